@@ -1,0 +1,81 @@
+# Build helpers shared by every library, program, tool and benchmark.
+#
+# A library layer is every .cpp of one folder (no list to keep by hand), so adding a
+# module is adding its two files.
+
+# quarn_library(<target> DIR <folder> [QT] [DEPS <targets>...])
+#   Sources: <folder>/*.cpp. QT turns on moc and links Qt Widgets; a core layer never says QT.
+function(quarn_library target)
+  cmake_parse_arguments(ARG "QT" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets)
+  endif()
+endfunction()
+
+# quarn_tests(<name> DIR <folder> [UI] [DEPS <targets>...])
+#   One test binary of every .cpp in <folder>, run through CTest. Every test gets a fresh HOME,
+#   XDG folders and temp folder; UI tests run Qt offscreen.
+function(quarn_tests name)
+  if(NOT QUARN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "UI" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARN_TEST_OUTPUT_DIRECTORY})
+  if(ARG_UI)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE quarn_testing_ui ${ARG_DEPS})
+  else()
+    target_link_libraries(${name} PRIVATE quarn_testing ${ARG_DEPS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    QUARN_TESTDATA_DIR="${QUARN_TESTDATA_DIR}"
+    QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUARN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# quarn_program(<target> SOURCES <files>... [DEPS <targets>...])
+function(quarn_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# Adds every listed folder that has a CMakeLists.txt.
+function(quarn_add_optional_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every child folder of <parent> that has a CMakeLists.txt, in name order.
+function(quarn_add_child_subdirectories parent)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+// Assertion failures of the system: checks on indexes and arguments that raise an exception
+// carrying the check's message, never abort the process.
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class EAssertionFailed : public std::logic_error {
+public:
+  explicit EAssertionFailed(const std::string& message) : std::logic_error(message) {}
+};
+
+// Raises EAssertionFailed(message) when condition is false.
+inline void Assert(bool condition, const std::string& message = "Assertion failure") {
+  if (!condition) throw EAssertionFailed(message);
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Hermetic tests: every test runs with HOME, the XDG folders and TMPDIR inside a fresh temporary
+// folder of its own, removed after the test.
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// The fresh folder of the running test (its HOME).
+const std::filesystem::path& TestHome();
+
+// Root folder of the shared sample files (../shared/testdata beside the project).
+std::filesystem::path TestDataDir();
+
+// Writes bytes to a file below TestHome() and returns its path.
+std::filesystem::path WriteTestFile(const std::string& relativeName, const std::string& bytes);
+
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Installs the listener that sets up the per-test folders; called by the test mains.
+void InstallTestEnvironment();
+
+} // namespace testing_support

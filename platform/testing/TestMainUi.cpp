@@ -1,0 +1,18 @@
+// Test main for widget tests: one offscreen QApplication for the whole binary.
+#include "platform/testing/TestEnvironment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  std::setlocale(LC_ALL, "C.UTF-8");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  testing_support::InstallTestEnvironment();
+  return RUN_ALL_TESTS();
+}
