@@ -17,7 +17,9 @@ fs::path g_home;
 
 class FreshHomeListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    std::string templ = (fs::temp_directory_path() / "quarn-test-XXXXXX").string();
+    // The temp folder of the run, taken before the first test points TMPDIR into its own HOME.
+    static const fs::path base = fs::temp_directory_path();
+    std::string templ = (base / "quarn-test-XXXXXX").string();
     if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     g_home = templ;
     const std::pair<const char*, const char*> dirs[] = {
