@@ -1,6 +1,7 @@
 #include "platform/RtfReader.h"
 
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <cctype>
 #include <cstdint>
@@ -15,24 +16,6 @@ struct GroupState {
   bool skip = false; // inside a destination whose text is not document text
   int unicodeSkip = 1;
 };
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -272,7 +255,8 @@ private:
       FHighSurrogate = 0;
     } else {
       std::string utf8;
-      AppendUtf8(utf8, unit);
+      // A surrogate without its partner stands for no character.
+      AppendUtf8(utf8, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
       AddDecoded(state, utf8);
       FHighSurrogate = 0;
     }

@@ -1,36 +1,12 @@
 #include "platform/RtfWriter.h"
 
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 
 namespace platform {
 namespace {
-
-// Decodes one UTF-8 sequence at text[i]; invalid bytes come back as U+FFFD, one byte at a time.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  const int extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || i + extra >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
 
 void AppendUnicode(std::string& out, char32_t cp) {
   // \uN takes a signed 16-bit value; characters beyond the BMP go as a surrogate pair.
@@ -60,7 +36,10 @@ std::string RtfEscape(std::string_view text) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = NextCodePoint(utf8, i);
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(utf8, i, cp);
+    i += length > 0 ? length : 1; // valid by now; never stall
+    if (length == 0) cp = 0xFFFD;
     if (cp == '\\' || cp == '{' || cp == '}') {
       out += '\\';
       out += static_cast<char>(cp);
