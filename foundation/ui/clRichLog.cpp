@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace foundation {
@@ -151,6 +152,7 @@ void TRichLog::AddFromFile(const std::filesystem::path& FileName, TLogVerb MsgTy
 
 void TRichLog::Clear() {
   FPending.clear();
+  FPendingDone = 0;
   clear();
 }
 
@@ -174,16 +176,32 @@ void TRichLog::AddColored(const std::string& Mesaj, TColor Color, bool Bold) {
     FPending.push_back(PendingLine{DecoratedLine(line), Color, Bold});
   if (!FPending.empty() && !FFlushQueued) {
     FFlushQueued = true;
-    QMetaObject::invokeMethod(this, &TRichLog::FlushPending, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TRichLog::FlushSome, Qt::QueuedConnection);
   }
 }
 
-void TRichLog::FlushPending() {
+void TRichLog::FlushPending() { AddPending(FPending.size()); }
+
+void TRichLog::FlushSome() {
   FFlushQueued = false;
-  if (FPending.empty()) return;
-  std::vector<PendingLine> lines;
-  lines.swap(FPending);
-  AppendLines(lines);
+  // About 30 ms of layout per pass of the event loop; the rest follows in the next passes.
+  constexpr std::size_t kLinesPerPass = 1000;
+  AddPending(kLinesPerPass);
+  if (FPendingDone < FPending.size()) {
+    FFlushQueued = true;
+    QMetaObject::invokeMethod(this, &TRichLog::FlushSome, Qt::QueuedConnection);
+  }
+}
+
+void TRichLog::AddPending(std::size_t maxLines) {
+  const std::size_t count = std::min(maxLines, FPending.size() - FPendingDone);
+  if (count == 0) return;
+  AppendLines(FPending.data() + FPendingDone, count);
+  FPendingDone += count;
+  if (FPendingDone == FPending.size()) {
+    FPending.clear();
+    FPendingDone = 0;
+  }
   if (FAutoScroll && !FScrollQueued) {
     // Posted, so that the scroll happens once the layout has caught up.
     FScrollQueued = true;
@@ -191,13 +209,13 @@ void TRichLog::FlushPending() {
   }
 }
 
-void TRichLog::AppendLines(const std::vector<PendingLine>& lines) {
+void TRichLog::AppendLines(const PendingLine* lines, std::size_t count) {
   QTextDocument* doc = document();
   QTextCursor cursor(doc);
   cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
   bool first = doc->isEmpty();
-  for (const PendingLine& line : lines) {
+  for (const PendingLine& line : std::span(lines, count)) {
     const QTextCharFormat format = FormatOf(line.color, line.bold);
     StartLine(cursor, first, format);
     cursor.insertText(OneLine(line.text), format);

@@ -1,8 +1,8 @@
 #pragma once
 // The rich-text log control: shows log lines coloured by level, filtered by its own verbosity.
-// Lines are collected and added to the document in batches when the event loop runs, so that a
-// long run logging many lines does not stall the window; every read of the lines and every save
-// takes the pending lines in first.
+// Lines are collected and added to the document in batches when the event loop runs, a limited
+// number per pass, so that a long run logging many lines never stalls the window; every read of
+// the lines and every save takes all pending lines in first.
 #include "foundation/cGraphUtil.h"
 #include "foundation/clLogUtils.h"
 
@@ -103,12 +103,15 @@ private:
   bool FInsertDate = false;
   bool FInsertTime = false;
   std::vector<PendingLine> FPending;
+  std::size_t FPendingDone = 0; // lines of FPending already added
   bool FFlushQueued = false;
   bool FScrollQueued = false;
 
   void AddLevel(TLogVerb level, const std::string& Mesaj);
   QString DecoratedLine(const std::string& line) const;
-  void AppendLines(const std::vector<PendingLine>& lines);
+  void AddPending(std::size_t maxLines);
+  void FlushSome();
+  void AppendLines(const PendingLine* lines, std::size_t count);
   QTextBlock BlockAt(int index);
   std::string PlainText();
 };

@@ -123,6 +123,19 @@ TEST_F(RichLog, LinesArriveInBatchesWhenTheEventLoopRuns) {
   EXPECT_EQ(log.textCursor().position(), log.document()->characterCount() - 1);
 }
 
+TEST_F(RichLog, AManyLinedBatchIsAddedOverSeveralPasses) {
+  std::string text;
+  for (int i = 0; i < 2500; ++i)
+    text += "line " + std::to_string(i) + "\n";
+  log.AddInfo(text);
+  QCoreApplication::processEvents();
+  const int afterOnePass = log.document()->blockCount();
+  EXPECT_GT(afterOnePass, 1);
+  EXPECT_LT(afterOnePass, 2500);
+  EXPECT_EQ(log.LineCount(), 2500); // a read takes the rest in at once
+  EXPECT_EQ(log.Line(2499), "line 2499");
+}
+
 TEST_F(RichLog, RemovesOnlyTrailingEmptyRows) {
   log.AddMsg("a\n\nb\n\n\n");
   log.AddMsg("\n");
