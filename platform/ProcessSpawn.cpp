@@ -65,6 +65,7 @@ bool SpawnProcess(const std::vector<std::string>& argv, const SpawnOptions& opti
   pid = -1;
   if (argv.empty() || argv.front().empty()) {
     error = "No program given";
+    errno = EINVAL;
     return false;
   }
   std::vector<char*> args;
@@ -93,6 +94,7 @@ bool SpawnProcess(const std::vector<std::string>& argv, const SpawnOptions& opti
   if (rc != 0) {
     pid = -1;
     error = "Cannot start " + argv.front() + ": " + std::strerror(rc);
+    errno = rc;
     return false;
   }
   return true;

@@ -22,7 +22,7 @@ struct SpawnOptions {
 };
 
 // Starts argv[0] (searched on PATH when it holds no '/') with the caller's environment. Returns
-// false and an error text when the program cannot be started.
+// false and an error text when the program cannot be started; errno then holds the reason.
 bool SpawnProcess(const std::vector<std::string>& argv, const SpawnOptions& options, pid_t& pid,
                   std::string& error);
 
