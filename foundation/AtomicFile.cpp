@@ -90,10 +90,4 @@ void TAtomicFile::Discard() noexcept {
   FTempName.clear();
 }
 
-void WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-  TAtomicFile out(file);
-  out.Write(bytes);
-  out.Commit();
-}
-
 } // namespace foundation

@@ -4,8 +4,10 @@
 #include "foundation/StreamErrors.h"
 #include "foundation/TypedStream.h"
 #include "platform/Assert.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -399,6 +401,15 @@ fs::path SafeChildPath(const fs::path& folder, std::string_view name) {
   return folder / SanitizeFileName(name);
 }
 
+// --- Special folders ---
+
+fs::path GetMyDocumentsFolder() { return platform::DocumentsFolder(); }
+fs::path GetDesktopFolder() { return platform::DesktopFolder(); }
+fs::path GetStartMenuFolder() {
+  return platform::WithTrailingDelimiter(DataHome() / "applications");
+}
+fs::path GetTempFolder() { return platform::TempFolder(); }
+
 // --- File content ---
 
 void StringToFile(const fs::path& fileName, std::string_view text, bool overwrite, bool writeBOM) {
@@ -411,11 +422,8 @@ void StringToFile(const fs::path& fileName, std::string_view text, bool overwrit
   }
   std::string bytes = writeBOM ? "\xEF\xBB\xBF" : "";
   bytes += text;
-  try {
-    WriteFileAtomically(fileName, bytes);
-  } catch (const EStreamError&) {
-    throw EFileError("Cannot write to file: " + fileName.string());
-  }
+  std::string error;
+  if (!platform::WriteFileAtomic(fileName, bytes, &error)) throw EFileError(error);
 }
 
 void StringToFileA(const fs::path& fileName, std::string_view text, bool overwrite) {
@@ -423,14 +431,7 @@ void StringToFileA(const fs::path& fileName, std::string_view text, bool overwri
 }
 
 bool AppendBytesToFile(const fs::path& fileName, std::string_view bytes, bool overwrite) {
-  if (overwrite || !Exists(fileName)) {
-    try {
-      WriteFileAtomically(fileName, bytes);
-      return true;
-    } catch (const EStreamError&) {
-      return false;
-    }
-  }
+  if (overwrite || !Exists(fileName)) return platform::WriteFileAtomic(fileName, bytes);
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;

@@ -70,6 +70,15 @@ std::string SanitizeFileName(std::string_view name);
 // Folder / SanitizeFileName(name): always a direct child of Folder.
 std::filesystem::path SafeChildPath(const std::filesystem::path& folder, std::string_view name);
 
+// --- Special folders (with a trailing '/') ---
+
+std::filesystem::path GetMyDocumentsFolder();
+std::filesystem::path GetDesktopFolder();
+// Where the user's menu entries live: $XDG_DATA_HOME/applications/.
+std::filesystem::path GetStartMenuFolder();
+// The user's private temporary folder.
+std::filesystem::path GetTempFolder();
+
 // --- File content ---
 
 // Writes UTF-8 text. Overwrite = false appends to an existing file (no byte-order mark in the
