@@ -164,6 +164,8 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
             "h\xC3\xA9");
   EXPECT_EQ(FileSizeOf(file), 4);
   EXPECT_EQ(FileSizeOf(home / "none"), -1);
+  EXPECT_EQ(FileSizeAsText(file), "4 bytes");
+  EXPECT_EQ(FileSizeAsText(home / "none"), "0 (file does not exist)");
   EXPECT_EQ(ReadFileToString(file), "caf\xE9");
   EXPECT_GT(FileDateTime(file), 40000.0);
   EXPECT_EQ(FileDateTime(home / "none"), -1);
@@ -284,6 +286,7 @@ TEST_F(ccIO, TheMountThatHoldsAPath) {
   EXPECT_TRUE(DriveIsReady(home));
   EXPECT_GT(DriveFreeSpace(home), 0);
   EXPECT_EQ(DriveFreeSpace(home / "none"), -1);
+  EXPECT_EQ(DriveFreeSpaceText(home / "none"), "0 Bytes");
   EXPECT_EQ(GetDriveTypeOf(home / "none"), DRIVE_NO_ROOT_DIR);
   EXPECT_FALSE(DriveIsReady(home / "none"));
 }
