@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -185,6 +186,27 @@ bool MoveIntoTrash(const fs::path& path, const fs::path& trash, const std::strin
     if (!written || !Exists(target)) return false; // a taken name tries the next one
   }
   return false;
+}
+
+// UTF-16 text (after its byte-order mark) as UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);
+    const auto hi = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
+    units += static_cast<char16_t>(lo | (hi << 8));
+  }
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    const bool high = cp >= 0xD800 && cp < 0xDC00;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    else if (cp >= 0xD800 && cp < 0xE000)
+      cp = 0xFFFD;
+    platform::AppendUtf8(out, cp);
+  }
+  return out;
 }
 
 bool DeletePath(const fs::path& path) {
@@ -440,40 +462,8 @@ std::string FileToString(const fs::path& fileName) {
   if (!in) throw EFileError("File does not exist!\r\n" + fileName.string());
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return bytes.substr(3);
-  const bool littleEndian = bytes.rfind("\xFF\xFE", 0) == 0;
-  if (littleEndian || bytes.rfind("\xFE\xFF", 0) == 0) {
-    std::u16string units;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto lo = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);
-      const auto hi = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
-      units += static_cast<char16_t>(lo | (hi << 8));
-    }
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-      char32_t cp = units[i];
-      if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-          units[i + 1] < 0xE000)
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-      else if (cp >= 0xD800 && cp < 0xE000)
-        cp = 0xFFFD;
-      if (cp < 0x80) {
-        out += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      }
-    }
-    return out;
-  }
+  if (bytes.rfind("\xFF\xFE", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), true);
+  if (bytes.rfind("\xFE\xFF", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), false);
   return platform::AnsiToUtf8(bytes);
 }
 

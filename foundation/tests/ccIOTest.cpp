@@ -162,6 +162,9 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
   EXPECT_EQ(FileToString(file), "caf\xC3\xA9");
   EXPECT_EQ(FileToString(WriteTestFile("u16.txt", std::string("\xFF\xFEh\0\xE9\0", 6))),
             "h\xC3\xA9");
+  EXPECT_EQ(
+      FileToString(WriteTestFile("u16be.txt", std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00", 8))),
+      "\xF0\x9F\x98\x80\xEF\xBF\xBD"); // a pair, then a lone surrogate
   EXPECT_EQ(FileSizeOf(file), 4);
   EXPECT_EQ(FileSizeOf(home / "none"), -1);
   EXPECT_EQ(FileSizeAsText(file), "4 bytes");
