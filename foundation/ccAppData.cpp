@@ -1,5 +1,6 @@
 #include "foundation/ccAppData.h"
 
+#include "foundation/ccIO.h"
 #include "foundation/ccRegistry.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
@@ -95,7 +96,7 @@ TAppData::TAppData(const std::string& aAppName, const std::string& WindowClassNa
   platform::SetApplicationTitle(aAppName);
   std::error_code ec;
   FRunningFirstTime = !fs::exists(IniFile(), ec);
-  fs::create_directories(AppDataFolder(), ec);
+  ForceDirectories(AppDataFolder());
   TerminateApplication = [] { std::exit(0); };
   Launcher = [](const std::vector<std::string>& argv) {
     std::string error;
@@ -116,7 +117,7 @@ void TAppData::CheckAppName() const {
 }
 
 std::string TAppData::LastUsedFolder() const {
-  return FLastFolder.empty() ? platform::DocumentsFolder().string() : FLastFolder;
+  return FLastFolder.empty() ? GetMyDocumentsFolder().string() : FLastFolder;
 }
 
 std::string TAppData::CurFolder() { return platform::ProgramFolder().string(); }
@@ -126,10 +127,7 @@ std::string TAppData::SysDir() { return platform::SystemFolder().string(); }
 std::string TAppData::AppDataFolder(bool ForceDir) const {
   CheckAppName();
   const fs::path folder = platform::WithTrailingDelimiter(platform::AppDataFolder(AppName));
-  if (ForceDir) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-  }
+  if (ForceDir) ForceDirectories(folder);
   return folder.string();
 }
 

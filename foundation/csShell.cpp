@@ -2,6 +2,7 @@
 
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
+#include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
@@ -93,14 +94,14 @@ fs::path DataHomeFolder() {
   return platform::WithTrailingDelimiter(folder);
 }
 
-fs::path ApplicationsFolder() {
+fs::path GetStartMenuFolder() {
   return platform::WithTrailingDelimiter(DataHomeFolder() / "applications");
 }
 
 bool CreateShortcut(const std::string& LinkName, const std::string& TargetPath, bool OnDesktop) {
   const std::string name = platform::DesktopFileComponent(LinkName);
   if (name.empty()) return false;
-  const fs::path folder = OnDesktop ? platform::DesktopFolder() : ApplicationsFolder();
+  const fs::path folder = OnDesktop ? GetDesktopFolder() : GetStartMenuFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path file = folder / (name + ".desktop");
@@ -122,7 +123,7 @@ bool CreateAppShortcut(const std::string& LinkName, bool OnDesktop) {
 void NotifyAssociationChanged() {
   int err = 0;
   LaunchProgram({"update-mime-database", (DataHomeFolder() / "mime").string()}, {}, err);
-  LaunchProgram({"update-desktop-database", ApplicationsFolder().string()}, {}, err);
+  LaunchProgram({"update-desktop-database", GetStartMenuFolder().string()}, {}, err);
 }
 
 std::string ProgrammaticName(const std::string& FileExt) {
@@ -142,7 +143,7 @@ fs::path AssociationMimeFile(const std::string& FileExt) {
 }
 
 fs::path AssociationDesktopFile(const std::string& FileExt) {
-  return ApplicationsFolder() / (platform::DesktopFileComponent(TAppData::AppShortName() + "-" +
+  return GetStartMenuFolder() / (platform::DesktopFileComponent(TAppData::AppShortName() + "-" +
                                                                 ProgrammaticName(FileExt)) +
                                  ".desktop");
 }

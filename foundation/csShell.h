@@ -10,8 +10,6 @@ namespace foundation {
 
 // $XDG_DATA_HOME/ (default ~/.local/share/).
 std::filesystem::path DataHomeFolder();
-// $XDG_DATA_HOME/applications/ - the user's applications menu.
-std::filesystem::path ApplicationsFolder();
 
 // Saves a shortcut LinkName + ".desktop" to TargetPath (working folder: the program folder) on the
 // desktop or in the applications menu (created when missing). False when it cannot be written.

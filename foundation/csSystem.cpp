@@ -2,6 +2,7 @@
 
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
+#include "foundation/ccIO.h"
 #include "foundation/ccWinVersion.h"
 #include "foundation/csShell.h"
 #include "platform/Assert.h"
@@ -17,7 +18,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -71,12 +71,6 @@ std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-std::string FreeSpaceText(const fs::path& path) {
-  struct statvfs st {};
-  if (statvfs(path.c_str(), &st) != 0) return "0 Bytes";
-  return FormatBytes(1, static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize));
 }
 
 } // namespace
@@ -234,7 +228,7 @@ std::string BuildSystemReport(const TScreenSummary& screens) {
   r += "  Total monitors: \t" + std::to_string(screens.Monitors) +
        ". Screen res: " + std::to_string(screens.Width) + "x" + std::to_string(screens.Height) +
        "\r\n";
-  r += "  Free space: \t\t" + FreeSpaceText(platform::HomeFolder());
+  r += "  Free space: \t\t" + DriveFreeSpaceText(platform::HomeFolder());
   r += "\r\n\r\n";
   // The Linux places that stand for the Windows shell folders.
   r += " [PATHS]\r\n";
