@@ -94,10 +94,6 @@ fs::path DataHomeFolder() {
   return platform::WithTrailingDelimiter(folder);
 }
 
-fs::path GetStartMenuFolder() {
-  return platform::WithTrailingDelimiter(DataHomeFolder() / "applications");
-}
-
 bool CreateShortcut(const std::string& LinkName, const std::string& TargetPath, bool OnDesktop) {
   const std::string name = platform::DesktopFileComponent(LinkName);
   if (name.empty()) return false;
