@@ -4,6 +4,7 @@
 #include "foundation/ccRegistry.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
+#include "platform/CrashHandler.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSpawn.h"
@@ -97,6 +98,7 @@ TAppData::TAppData(const std::string& aAppName, const std::string& WindowClassNa
   std::error_code ec;
   FRunningFirstTime = !fs::exists(IniFile(), ec);
   ForceDirectories(AppDataFolder());
+  platform::InstallCrashHandler(AppDataFolder(), AppName);
   TerminateApplication = [] { std::exit(0); };
   Launcher = [](const std::vector<std::string>& argv) {
     std::string error;

@@ -4,6 +4,9 @@
 // data folder, the INI file, the key-store entries), makes the program a single instance per user,
 // and starts it at login, restarts or removes it.
 //
+// Constructing it also installs the crash reporter, which writes its reports into the data
+// folder.
+//
 // The window-system parts (listening for hand-overs, bringing the main window to the front,
 // fonts and forms) live in foundation/ui/ccAppDataUi.h.
 #include "platform/SingleInstance.h"

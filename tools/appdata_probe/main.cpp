@@ -8,6 +8,8 @@
 //   appdata_probe register <program name>    writes "App data path" and "Install path"
 //   appdata_probe read-registry <program name>  prints both values of that program
 //   appdata_probe markers                    prints "tester=<0|1> home=<0|1>"
+//   appdata_probe selfdelete                 removes its own executable and ends (exit 0)
+//   appdata_probe crash <program name>       dies of SIGSEGV after construction
 #include "foundation/ccAppData.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "platform/IniFile.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -22,7 +25,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: appdata_probe instance <class> [file] | firstrun <name> | register <name>"
-               " | read-registry <name> | markers\n";
+               " | read-registry <name> | markers | selfdelete | crash <name>\n";
   return 64;
 }
 
@@ -81,6 +84,15 @@ int main(int argc, char** argv) {
     std::cout << "tester=" << foundation::TAppData::TesterMode()
               << " home=" << foundation::TAppData::RunningHome() << std::endl;
     return 0;
+  }
+  if (command == "selfdelete") {
+    foundation::TAppData app("AppDataProbe", "AppDataProbe.SelfDelete");
+    app.SelfDelete();
+    return 1; // SelfDelete ends the program
+  }
+  if (command == "crash" && argc == 3) {
+    foundation::TAppData app(arg, "AppDataProbe.Crash");
+    std::raise(SIGSEGV);
   }
   return Usage();
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -125,6 +126,31 @@ TEST(SingleInstanceProbe, MarkerFilesAreFoundIgnoringCase) {
   testing_support::WriteTestFile("prog/VodoDuzido", "");
   testing_support::WriteTestFile("prog/system/APPDATA_PROBE.ZVR", "");
   EXPECT_EQ(RunProbe({probe.string(), "markers"}, code), "tester=1 home=1\n");
+}
+
+TEST(SingleInstanceProbe, SelfDeleteRemovesTheExecutableAndEnds) {
+  const fs::path probe = testing_support::TestHome() / "doomed_probe";
+  fs::copy_file(kProbe, probe);
+  int code = -1;
+  RunProbe({probe.string(), "selfdelete"}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(fs::exists(probe));
+}
+
+TEST(SingleInstanceProbe, CrashWritesAReportIntoTheDataFolder) {
+  int code = -1;
+  RunProbe({kProbe, "crash", "Crash Probe"}, code);
+  EXPECT_EQ(code, 128 + SIGSEGV);
+  const fs::path data = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Crash Probe";
+  int reports = 0;
+  for (const auto& e : fs::directory_iterator(data)) {
+    if (e.path().filename().string().rfind("crash-", 0) != 0) continue;
+    ++reports;
+    const std::string text = testing_support::ReadFileBytes(e.path());
+    EXPECT_NE(text.find("Crash report of Crash Probe"), std::string::npos) << text;
+    EXPECT_NE(text.find("Backtrace:"), std::string::npos);
+  }
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(AppDataUiTest, ListenerAnswersOwnHandOversAndRestoresTheWindow) {
