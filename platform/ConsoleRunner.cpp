@@ -74,36 +74,44 @@ ConsoleRunner::Status ConsoleRunner::Run() {
   startMs_ = NowMs();
   std::string buffer(chunkSize_, '\0');
   Status stopReason = Status::Finished;
-  bool stopped = false;
+  bool exited = false;
+  int code = -1;
   for (;;) {
     if (ShouldStop(stopReason)) {
-      stopped = true;
-      break;
+      exitCode_ = exited ? code : KillProcess(pid, true);
+      return status_ = stopReason;
     }
     pollfd pfd{pipe.ReadEnd(), POLLIN, 0};
     const int ready = poll(&pfd, 1, 50);
     if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    const ssize_t n = read(pipe.ReadEnd(), buffer.data(), buffer.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break; // end of output
-    if (onOutput_) onOutput_(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    if (ready > 0) {
+      const ssize_t n = read(pipe.ReadEnd(), buffer.data(), buffer.size());
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) break; // end of output
+      if (onOutput_) onOutput_(std::string_view(buffer.data(), static_cast<size_t>(n)));
+      continue;
+    }
+    // A quiet pipe after the program has ended means its output is drained, even when a
+    // background child of it still holds the pipe open.
+    if (exited) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+      code = ExitCodeOfStatus(status);
+    }
   }
 
-  if (stopped) {
-    exitCode_ = KillProcess(pid, true);
-    return status_ = stopReason;
+  if (!exited) {
+    // Output ended; the program may still be exiting (or may have closed its output early).
+    const WaitResult r = WaitForProcess(
+        pid, code, 0, [&] { return ShouldStop(stopReason); }, 10);
+    if (r != WaitResult::Exited) {
+      exitCode_ = KillProcess(pid, true);
+      return status_ = (r == WaitResult::Failed ? Status::Finished : stopReason);
+    }
   }
-  // Output ended; the program may still be exiting (or may have closed its output early).
-  int code = -1;
-  const WaitResult r = WaitForProcess(
-      pid, code, 0, [&] { return ShouldStop(stopReason); }, 10);
-  if (r == WaitResult::Exited) {
-    exitCode_ = code;
-    return status_ = Status::Finished;
-  }
-  exitCode_ = KillProcess(pid, true);
-  return status_ = (r == WaitResult::Failed ? Status::Finished : stopReason);
+  exitCode_ = code;
+  return status_ = Status::Finished;
 }
 
 std::string ConsoleRunner::RunAndCapture(const std::vector<std::string>& argv, int& exitCode,

@@ -61,6 +61,15 @@ TEST(ConsoleRunner, TimeOutEndsTheProgramAndItsChildren) {
   EXPECT_EQ(out, "");
 }
 
+TEST(ConsoleRunner, EndsWhenTheProgramEndsEvenIfABackgroundChildKeepsTheOutputOpen) {
+  int code = -1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ConsoleRunner::RunAndCapture({"/bin/sh", "-c", "sleep 5 & echo done; exit 4"}, code),
+            "done\n");
+  EXPECT_EQ(code, 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST(ConsoleRunner, AbortCheckStopsTheRun) {
   ConsoleRunner runner({"/bin/sleep", "30"});
   int polls = 0;
