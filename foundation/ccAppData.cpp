@@ -169,11 +169,18 @@ bool TAppData::InstanceRunning() {
   return error.empty();
 }
 
+std::string TAppData::HandOverFileName(const std::string& CommandLine) {
+  if (CommandLine.empty() || fs::path(CommandLine).is_absolute()) return CommandLine;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(CommandLine, ec);
+  return ec ? CommandLine : absolute.string();
+}
+
 int32_t TAppData::ResurectInstance(const std::string& CommandLine) {
   int32_t reply = 0;
   std::string error;
   platform::SendHandOver(platform::SingleInstanceSocketPath(FSingleInstClassName), CopyDataID,
-                         CommandLine, kHandOverTimeoutMs, reply, error);
+                         HandOverFileName(CommandLine), kHandOverTimeoutMs, reply, error);
   return reply;
 }
 

@@ -75,6 +75,8 @@ public:
   // Hands the command line (one file name or empty) to the first instance and waits for it;
   // returns its answer (kHandOverReceived), 0 when it could not be delivered or was refused.
   int32_t ResurectInstance(const std::string& CommandLine);
+  // The first instance runs in another folder, so a relative file name is sent as absolute.
+  static std::string HandOverFileName(const std::string& CommandLine);
   // Unpacks a hand-over: false for a foreign tag (nothing else done) or an empty text; for our
   // own tag restores the main window, and with a text sets Result to 2006.
   bool ExtractData(TCopyDataMsg& Msg, std::string& s);

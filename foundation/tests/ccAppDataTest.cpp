@@ -139,6 +139,14 @@ TEST_F(AppDataTest, ExtractDataAcceptsOnlyOurTagAndAnswers2006) {
   EXPECT_EQ(s, "");
 }
 
+TEST_F(AppDataTest, HandOverSendsRelativeNamesAsAbsolute) {
+  fs::current_path(testing_support::TestHome());
+  EXPECT_EQ(TAppData::HandOverFileName("reads/x.ab1"),
+            (testing_support::TestHome() / "reads/x.ab1").string());
+  EXPECT_EQ(TAppData::HandOverFileName("/abs/x.ab1"), "/abs/x.ab1");
+  EXPECT_EQ(TAppData::HandOverFileName(""), "");
+}
+
 TEST_F(AppDataTest, OnlyOneInstanceHoldsTheClassAndHandOverFailsWithoutListener) {
   TAppData& a = Make();
   EXPECT_FALSE(a.InstanceRunning()); // now the first instance
