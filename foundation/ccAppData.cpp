@@ -67,11 +67,6 @@ bool MarkerPresent(const std::string& name) {
          FileExistsIgnoringCase(TAppData::CurFolder(), name);
 }
 
-fs::path ExecutablePath() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec);
-}
-
 fs::path AutostartFolder() { return platform::ConfigHomeFolder() / "autostart"; }
 
 } // namespace
@@ -137,7 +132,12 @@ std::string TAppData::AppDataFolderAllUsers() const { return AppDataFolder(true)
 
 std::string TAppData::IniFile() const { return AppDataFolder() + AppName + ".ini"; }
 
-std::string TAppData::AppShortName() { return ExecutablePath().stem().string(); }
+std::string TAppData::AppShortName() { return fs::path(ExePath()).stem().string(); }
+
+std::string TAppData::ExePath() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).string();
+}
 
 std::string TAppData::RegistryKeyOf(const std::string& appName) { return kRegistryBase + appName; }
 
@@ -203,13 +203,13 @@ void TAppData::Restore() {
 }
 
 void TAppData::Restart() {
-  const fs::path exe = ExecutablePath();
+  const fs::path exe = ExePath();
   if (!exe.empty() && Launcher) Launcher({exe.string()});
   if (TerminateApplication) TerminateApplication();
 }
 
 void TAppData::SelfDelete() {
-  const fs::path exe = ExecutablePath();
+  const fs::path exe = ExePath();
   std::error_code ec;
   if (!exe.empty()) fs::remove(exe, ec);
   if (TerminateApplication) TerminateApplication();
@@ -242,9 +242,7 @@ bool TAppData::RunFileAtWinStartUp(const std::string& FilePath, bool Active) {
   }
 }
 
-bool TAppData::RunSelfAtWinStartUp(bool Active) {
-  return RunFileAtWinStartUp(ExecutablePath().string(), Active);
-}
+bool TAppData::RunSelfAtWinStartUp(bool Active) { return RunFileAtWinStartUp(ExePath(), Active); }
 
 void TAppData::SetMaxPriority() {
   // Real-time scheduling needs privileges; the highest nice level allowed is the sound equivalent.

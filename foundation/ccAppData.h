@@ -61,6 +61,8 @@ public:
   std::string IniFile() const;
   // The executable's name without folder and extension.
   static std::string AppShortName();
+  // The executable's full path.
+  static std::string ExePath();
 
   // Key store: "App data path" and "Install path" under "Software\QuarnDesign\" + program name.
   void WriteAppDataFolder() const;

@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 namespace foundation {
 namespace {
 
-fs::path ExecutablePath() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec);
-}
-
 void CheckExtension(const std::string& FileExt) {
   platform::Assert(!FileExt.empty(), "FileExtension is empty!");
   platform::Assert(FileExt[0] == '.', "FileExtension should start with dot!");
@@ -113,7 +108,7 @@ bool CreateShortcut(const std::string& LinkName, const std::string& TargetPath, 
 }
 
 bool CreateAppShortcut(const std::string& LinkName, bool OnDesktop) {
-  return CreateShortcut(LinkName, ExecutablePath().string(), OnDesktop);
+  return CreateShortcut(LinkName, TAppData::ExePath(), OnDesktop);
 }
 
 void NotifyAssociationChanged() {
@@ -159,7 +154,7 @@ bool AssociateWith(const std::string& FileExt, const std::string& Description, b
                     {{"Type", "Application"},
                      {"Name", AppName.empty() ? TAppData::AppShortName() : AppName},
                      {"Comment", Description},
-                     {"Exec", platform::DesktopExecLine({ExecutablePath().string()}, "%f")},
+                     {"Exec", platform::DesktopExecLine({TAppData::ExePath()}, "%f")},
                      {"Icon", IconOfProgram()},
                      {"MimeType", AssociationMimeType(FileExt) + ";"},
                      {"NoDisplay", "true"}});

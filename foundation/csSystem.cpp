@@ -203,15 +203,13 @@ std::string WorkingSetText() {
 std::string BuildSystemReport(const TScreenSummary& screens) {
   TAppData* app = CurrentAppData();
   platform::Assert(app != nullptr, "BuildSystemReport: no application object");
-  std::error_code ec;
-  const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
   const std::string appDataFolder = app->AppDataFolder(true);
   const auto folder = [](const fs::path& p) { return platform::WithTrailingDelimiter(p).string(); };
 
   std::string r = "=< SYSTEM REPORT >=\r\n";
   r += "\r\n";
   r += " [APPLICATION]\r\n";
-  r += "  Exe name: \t" + exe + "\r\n";
+  r += "  Exe name: \t" + TAppData::ExePath() + "\r\n";
   r += "  AppDataFolder: " + appDataFolder + "\r\n";
   r += "  AppData.CurFolder: \t" + TAppData::CurFolder() + "\r\n";
   r += "  AppData.IniFile: \t" + app->IniFile() + "\r\n";
