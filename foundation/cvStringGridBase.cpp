@@ -1,0 +1,484 @@
+#include "foundation/cvStringGridBase.h"
+
+#include "platform/Assert.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace foundation {
+
+using platform::Assert;
+
+// ---------------------------------------------------------------------------------------------
+// TCellText
+
+namespace {
+
+struct HeapBlock {
+  std::uint32_t length;
+  char bytes[1];
+};
+
+} // namespace
+
+TCellText& TCellText::operator=(const TCellText& other) {
+  if (this != &other) Assign(other.View());
+  return *this;
+}
+
+TCellText& TCellText::operator=(TCellText&& other) noexcept {
+  if (this != &other) {
+    Release();
+    word_ = std::exchange(other.word_, 0);
+  }
+  return *this;
+}
+
+std::string_view TCellText::View() const {
+  if (word_ == 0) return {};
+  if (IsInline()) {
+    const auto* bytes = reinterpret_cast<const char*>(&word_);
+    return {bytes + 1, static_cast<std::size_t>((word_ >> 1) & 7u)};
+  }
+  const auto* block = reinterpret_cast<const HeapBlock*>(word_);
+  return {block->bytes, block->length};
+}
+
+void TCellText::Assign(std::string_view text) {
+  Release();
+  word_ = 0;
+  if (text.empty()) return;
+  if (text.size() <= kInlineMax) {
+    unsigned char bytes[sizeof(word_)] = {};
+    bytes[0] = static_cast<unsigned char>(1u | (text.size() << 1));
+    std::memcpy(bytes + 1, text.data(), text.size());
+    std::memcpy(&word_, bytes, sizeof(word_));
+    return;
+  }
+  Assert(text.size() <= UINT32_MAX, "Cell text too long");
+  char* raw = new char[offsetof(HeapBlock, bytes) + text.size()];
+  auto* block = reinterpret_cast<HeapBlock*>(raw);
+  block->length = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->bytes, text.data(), text.size());
+  word_ = reinterpret_cast<std::uintptr_t>(raw);
+}
+
+std::size_t TCellText::HeapBytes() const {
+  if (word_ == 0 || IsInline()) return 0;
+  return offsetof(HeapBlock, bytes) + reinterpret_cast<const HeapBlock*>(word_)->length;
+}
+
+void TCellText::Release() {
+  if (word_ != 0 && !IsInline()) delete[] reinterpret_cast<char*>(word_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers
+
+char32_t NextUtf8Char(std::string_view s, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
+  if (extra != 0 && pos + extra >= s.size()) extra = 0;
+  char32_t c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
+  for (int i = 1; i <= extra; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) {
+      extra = 0;
+      c = b0;
+      break;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  pos += 1 + extra;
+  return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char32_t FoldChar(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0xC0) return c;
+  if (c <= 0xDE && c != 0xD7) return c + 32;                  // Latin-1
+  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131) { // Latin Extended-A pairs
+    const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    return oddPairs ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
+  }
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32; // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 32;               // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+      ++pos;
+    } else {
+      AppendUtf8(out, FoldChar(NextUtf8Char(text, pos)));
+    }
+  }
+  return out;
+}
+
+bool ContainsText(std::string_view cell, std::string_view text, bool caseSens) {
+  if (caseSens) return cell.find(text) != std::string_view::npos;
+  return FoldCase(cell).find(FoldCase(text)) != std::string::npos;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  return FoldCase(a) == FoldCase(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCellTable
+
+TCellTable::TCellTable() {
+  colCount_ = 5;
+  colWidths_.assign(5, defaultColWidth_);
+  for (int r = 0; r < 5; ++r)
+    rows_.push_back(NewRow());
+}
+
+TCellTable::~TCellTable() = default;
+
+void TCellTable::CheckCell(int col, int row) const {
+  Assert(col >= 0 && col < colCount_ && row >= 0 && row < RowCount(),
+         "Grid index out of range: " + std::to_string(col) + ", " + std::to_string(row));
+}
+
+void TCellTable::SetRowCount(int value) {
+  value = std::max(value, 1);
+  if (value == RowCount()) return;
+  if (value <= fixedRows_) fixedRows_ = value - 1;
+  if (value < RowCount()) {
+    rows_.resize(value);
+  } else {
+    rows_.reserve(value);
+    while (RowCount() < value)
+      rows_.push_back(NewRow());
+  }
+  Changed(TTableChange::Layout);
+}
+
+void TCellTable::SetColCount(int value) {
+  value = std::max(value, 1);
+  if (value == colCount_) return;
+  if (value <= fixedCols_) fixedCols_ = value - 1;
+  colCount_ = value;
+  colWidths_.resize(value, defaultColWidth_);
+  for (Row& row : rows_) {
+    row.cells.resize(value);
+    std::erase_if(row.objects, [value](const auto& entry) { return entry.first >= value; });
+  }
+  Changed(TTableChange::Layout);
+}
+
+void TCellTable::SetSize(int cols, int rows) {
+  SetColCount(cols);
+  SetRowCount(rows);
+}
+
+void TCellTable::SetFixedRows(int value) {
+  Assert(value >= 0 && value < RowCount(), "Fixed row count must be less than row count");
+  if (value == fixedRows_) return;
+  fixedRows_ = value;
+  Changed(TTableChange::Layout);
+}
+
+void TCellTable::SetFixedCols(int value) {
+  Assert(value >= 0 && value < colCount_, "Fixed column count must be less than column count");
+  if (value == fixedCols_) return;
+  fixedCols_ = value;
+  Changed(TTableChange::Layout);
+}
+
+bool TCellTable::IsEmpty() const {
+  return fixedRows_ >= RowCount() || (fixedRows_ == 0 && RowCount() == 1);
+}
+
+std::string_view TCellTable::Cell(int col, int row) const {
+  if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return {};
+  return rows_[row].cells[col].View();
+}
+
+void TCellTable::SetCell(int col, int row, std::string_view text) {
+  CheckCell(col, row);
+  rows_[row].cells[col].Assign(text);
+  Changed(TTableChange::Cells);
+}
+
+TCellObject* TCellTable::Object(int col, int row) const {
+  if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return nullptr;
+  for (const auto& [c, object] : rows_[row].objects)
+    if (c == col) return object;
+  return nullptr;
+}
+
+void TCellTable::SetObject(int col, int row, TCellObject* object) {
+  CheckCell(col, row);
+  auto& objects = rows_[row].objects;
+  std::erase_if(objects, [col](const auto& entry) { return entry.first == col; });
+  if (object) objects.emplace_back(col, object);
+}
+
+void TCellTable::ClearObjAssignment() {
+  for (Row& row : rows_)
+    row.objects.clear();
+}
+
+int TCellTable::ColWidth(int col) const {
+  Assert(col >= 0 && col < colCount_, "Column index out of range: " + std::to_string(col));
+  return colWidths_[col];
+}
+
+void TCellTable::SetColWidth(int col, int width) {
+  Assert(col >= 0 && col < colCount_, "Column index out of range: " + std::to_string(col));
+  width = std::max(width, 0);
+  if (colWidths_[col] == width) return;
+  colWidths_[col] = width;
+  Changed(TTableChange::Widths);
+}
+
+void TCellTable::SetDefaultColWidth(int width) {
+  defaultColWidth_ = std::max(width, 0);
+  std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
+  Changed(TTableChange::Widths);
+}
+
+void TCellTable::Clear() {
+  fileName_.clear();
+  SetRowCount(1);
+}
+
+void TCellTable::ClearAll() {
+  SetColCount(1);
+  SetRowCount(1);
+  ClearRow(0);
+}
+
+void TCellTable::ClearRow(int row) {
+  CheckCell(0, row);
+  for (TCellText& cell : rows_[row].cells)
+    cell.Clear();
+  Changed(TTableChange::Cells);
+}
+
+void TCellTable::ClearCol(int col) {
+  CheckCell(col, 0);
+  for (Row& row : rows_)
+    row.cells[col].Clear();
+  Changed(TTableChange::Cells);
+}
+
+void TCellTable::MoveRow(int fromIndex, int toIndex) {
+  CheckCell(0, fromIndex);
+  CheckCell(0, toIndex);
+  if (fromIndex == toIndex) return;
+  const auto from = rows_.begin() + fromIndex;
+  const auto to = rows_.begin() + toIndex;
+  if (fromIndex < toIndex)
+    std::rotate(from, from + 1, to + 1);
+  else
+    std::rotate(to, from, from + 1);
+  Changed(TTableChange::Cells);
+}
+
+void TCellTable::MoveColumn(int fromIndex, int toIndex) {
+  CheckCell(fromIndex, 0);
+  CheckCell(toIndex, 0);
+  if (fromIndex == toIndex) return;
+  auto moveIn = [&](auto& items) {
+    const auto from = items.begin() + fromIndex;
+    const auto to = items.begin() + toIndex;
+    if (fromIndex < toIndex)
+      std::rotate(from, from + 1, to + 1);
+    else
+      std::rotate(to, from, from + 1);
+  };
+  moveIn(colWidths_);
+  const int lo = std::min(fromIndex, toIndex), hi = std::max(fromIndex, toIndex);
+  for (Row& row : rows_) {
+    moveIn(row.cells);
+    for (auto& entry : row.objects) {
+      int& c = entry.first;
+      if (c == fromIndex)
+        c = toIndex;
+      else if (c >= lo && c <= hi)
+        c += fromIndex < toIndex ? -1 : 1;
+    }
+  }
+  Changed(TTableChange::Layout);
+}
+
+void TCellTable::RemoveRow(int row) {
+  CheckCell(0, row);
+  MoveRow(row, RowCount() - 1);
+  SetRowCount(RowCount() - 1);
+}
+
+void TCellTable::RemoveColumn(int col) {
+  CheckCell(col, 0);
+  MoveColumn(col, colCount_ - 1);
+  SetColCount(colCount_ - 1);
+}
+
+void TCellTable::SwapRowText(int i, int j) {
+  CheckCell(0, i);
+  CheckCell(0, j);
+  std::swap(rows_[i].cells, rows_[j].cells);
+  Changed(TTableChange::Cells);
+}
+
+void TCellTable::ReverseOrder() {
+  if (RowCount() == 1) return;
+  for (int a = fixedRows_, b = RowCount() - 1; a < b; ++a, --b)
+    std::swap(rows_[a].cells, rows_[b].cells);
+  Changed(TTableChange::Cells);
+}
+
+void TCellTable::FixFixedRow() {
+  if (fixedRows_ == 0 && RowCount() > 1)
+    SetFixedRows(1);
+  else if (fixedRows_ > 0 && RowCount() < 2)
+    SetFixedRows(0);
+}
+
+TCellObject* TCellTable::GetItem(int index) const {
+  Assert(index > 0, "Index: " + std::to_string(index));
+  Assert(index < RowCount(),
+         "Index: " + std::to_string(index) + ". RowCount:" + std::to_string(RowCount()));
+  return Object(0, index);
+}
+
+int TCellTable::FindOnRow(int row, std::string_view text, bool caseSens) const {
+  if (row < 0 || row >= RowCount()) return -1;
+  const std::string folded = caseSens ? std::string() : FoldCase(text);
+  for (int c = 0; c < colCount_; ++c) {
+    const std::string_view cell = rows_[row].cells[c].View();
+    if (caseSens ? cell == text : FoldCase(cell) == folded) return c;
+  }
+  return -1;
+}
+
+int TCellTable::FindOnCol(int col, std::string_view text, bool caseSens) const {
+  if (col < 0 || col >= colCount_) return -1;
+  const std::string folded = caseSens ? std::string() : FoldCase(text);
+  for (int r = 0; r < RowCount(); ++r) {
+    const std::string_view cell = rows_[r].cells[col].View();
+    if (caseSens ? cell == text : FoldCase(cell) == folded) return r;
+  }
+  return -1;
+}
+
+int TCellTable::FindUniqueEntries(int byColumn) const {
+  CheckCell(byColumn, 0);
+  // Walk upwards, remembering what the later rows hold; the last row is never counted.
+  std::unordered_set<std::string> later;
+  int unique = 0;
+  for (int r = RowCount() - 1; r >= 0; --r) {
+    std::string folded = FoldCase(rows_[r].cells[byColumn].View());
+    if (r < RowCount() - 1 && !later.contains(folded)) ++unique;
+    later.insert(std::move(folded));
+  }
+  return unique;
+}
+
+std::optional<TGridCoord>
+TCellTable::FindNextCell(TGridCoord from, std::string_view text, bool caseSens,
+                         const std::function<bool(int, int)>& canSelect) const {
+  const int cols = colCount_ - fixedCols_;
+  const int rows = RowCount() - fixedRows_;
+  if (cols <= 0 || rows <= 0) return std::nullopt;
+  const long long total = static_cast<long long>(cols) * rows;
+  // Position of `from` in the row-major order of the non-fixed cells; a fixed start searches
+  // from the first non-fixed cell.
+  long long start = 0;
+  if (from.X >= fixedCols_ && from.Y >= fixedRows_ && from.X < colCount_ && from.Y < RowCount())
+    start = static_cast<long long>(from.Y - fixedRows_) * cols + (from.X - fixedCols_) + 1;
+  const std::string folded = caseSens ? std::string(text) : FoldCase(text);
+  for (long long step = 0; step < total; ++step) {
+    const long long index = (start + step) % total;
+    const int row = fixedRows_ + static_cast<int>(index / cols);
+    const int col = fixedCols_ + static_cast<int>(index % cols);
+    const std::string_view cell = rows_[row].cells[col].View();
+    const bool hit = caseSens ? cell.find(folded) != std::string_view::npos
+                              : FoldCase(cell).find(folded) != std::string::npos;
+    if (hit && (!canSelect || canSelect(col, row))) return TGridCoord{col, row};
+  }
+  return std::nullopt;
+}
+
+std::size_t TCellTable::CellBytes() const {
+  std::size_t bytes = 0;
+  for (const Row& row : rows_) {
+    bytes += sizeof(Row) + row.cells.capacity() * sizeof(TCellText) +
+             row.objects.capacity() * sizeof(row.objects[0]);
+    for (const TCellText& cell : row.cells)
+      bytes += cell.HeapBytes();
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {
+  const std::filesystem::path folder =
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  struct stat old {};
+  fchmod(fd, stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
+} // namespace foundation
