@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstring>
 
 namespace foundation {
 
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kHintLimit = 2000;
 constexpr int kSizingMargin = 2;
+constexpr std::size_t kCachedTextMax = 7;
+constexpr qsizetype kTextCacheLimit = 4096;
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -389,12 +392,15 @@ void TBaseStrGrid::paintEvent(QPaintEvent* event) {
 
   for (const Span& row : rows) {
     if (row.pos > area.bottom() || row.pos + row.size + gridLineWidth_ <= area.top()) continue;
+    // Default drawing keeps each text inside its row; owner drawing may paint where it likes.
+    if (defaultDrawing_) painter.setClipRect(QRect(0, row.pos, width, row.size));
     for (const Span& col : cols) {
       if (col.pos > area.right() || col.pos + col.size + gridLineWidth_ <= area.left()) continue;
       PaintCell(col.index, row.index, QRect(col.pos, row.pos, col.size, row.size));
     }
   }
 
+  painter.setClipping(false);
   // Grid lines: after each column and each row, fixed and scrolling parts by their options.
   if (gridLineWidth_ > 0 && !cols.empty() && !rows.empty()) {
     const QColor fixedLine = palette().color(QPalette::Dark);
@@ -471,8 +477,23 @@ void TBaseStrGrid::DrawCell(int aCol, int aRow, const QRect& rect, TGridDrawStat
 
 void TBaseStrGrid::DrawCellText(const QRect& rect, int x, int y, std::string_view text) {
   if (text.empty() || !canvas_) return;
-  canvas_->setPen(fontColor_);
-  const QRect box(x, y, rect.right() - x + 1, rect.bottom() - y + 1);
+  if (canvas_->pen().color() != fontColor_) canvas_->setPen(fontColor_);
+  const int room = rect.right() - x + 1;
+  if (text.size() <= kCachedTextMax) {
+    quint64 key = quint64(text.size()) << 56;
+    std::memcpy(&key, text.data(), text.size());
+    auto it = textCache_.constFind(key);
+    if (it == textCache_.cend()) {
+      if (textCache_.size() >= kTextCacheLimit) textCache_.clear();
+      QStaticText laidOut(ToQString(text));
+      laidOut.setTextFormat(Qt::PlainText);
+      laidOut.prepare(QTransform(), canvas_->font());
+      it = textCache_.insert(key, laidOut);
+    }
+    // The paint loop clips to the row, so only the width has to fit.
+    if (it->size().width() <= room) return canvas_->drawStaticText(x, y, *it);
+  }
+  const QRect box(x, y, room, rect.bottom() - y + 1);
   canvas_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
 }
 
@@ -752,7 +773,10 @@ void TBaseStrGrid::ApplyAutoRowHeight() {
 
 void TBaseStrGrid::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::FontChange) ApplyAutoRowHeight();
+  if (event->type() == QEvent::FontChange) {
+    textCache_.clear();
+    ApplyAutoRowHeight();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QHash>
+#include <QStaticText>
 
 #include <cstdlib>
 #include <functional>
@@ -300,6 +302,9 @@ private:
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;
   bool selecting_ = false;
+  // Laid-out short texts (up to 7 bytes, keyed by their bytes), so that repainting many small
+  // cells does not lay out the same text again and again.
+  QHash<quint64, QStaticText> textCache_;
   QLineEdit* editor_ = nullptr;
   TGridCoord editorCell_;
 
