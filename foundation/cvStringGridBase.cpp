@@ -14,6 +14,10 @@ namespace foundation {
 
 using platform::Assert;
 
+namespace {
+constexpr int kMaxColWidth = 1000000;
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TCellText
 
@@ -159,9 +163,9 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 TCellTable::TCellTable() {
   colCount_ = 5;
+  rowCount_ = 5;
   colWidths_.assign(5, defaultColWidth_);
-  for (int r = 0; r < 5; ++r)
-    rows_.push_back(NewRow());
+  cells_.resize(25);
 }
 
 TCellTable::~TCellTable() = default;
@@ -173,15 +177,11 @@ void TCellTable::CheckCell(int col, int row) const {
 
 void TCellTable::SetRowCount(int value) {
   value = std::max(value, 1);
-  if (value == RowCount()) return;
+  if (value == rowCount_) return;
   if (value <= fixedRows_) fixedRows_ = value - 1;
-  if (value < RowCount()) {
-    rows_.resize(value);
-  } else {
-    rows_.reserve(value);
-    while (RowCount() < value)
-      rows_.push_back(NewRow());
-  }
+  cells_.resize(static_cast<std::size_t>(value) * colCount_);
+  rowCount_ = value;
+  std::erase_if(objects_, [value](const auto& entry) { return entry.first.first >= value; });
   Changed(TTableChange::Layout);
 }
 
@@ -189,12 +189,16 @@ void TCellTable::SetColCount(int value) {
   value = std::max(value, 1);
   if (value == colCount_) return;
   if (value <= fixedCols_) fixedCols_ = value - 1;
+  std::vector<TCellText> cells(static_cast<std::size_t>(rowCount_) * value);
+  const int kept = std::min(value, colCount_);
+  for (int r = 0; r < rowCount_; ++r)
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_,
+              cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_ + kept,
+              cells.begin() + static_cast<std::ptrdiff_t>(r) * value);
+  cells_.swap(cells);
   colCount_ = value;
   colWidths_.resize(value, defaultColWidth_);
-  for (Row& row : rows_) {
-    row.cells.resize(value);
-    std::erase_if(row.objects, [value](const auto& entry) { return entry.first >= value; });
-  }
+  std::erase_if(objects_, [value](const auto& entry) { return entry.first.second >= value; });
   Changed(TTableChange::Layout);
 }
 
@@ -223,32 +227,44 @@ bool TCellTable::IsEmpty() const {
 
 std::string_view TCellTable::Cell(int col, int row) const {
   if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return {};
-  return rows_[row].cells[col].View();
+  return At(col, row).View();
 }
 
 void TCellTable::SetCell(int col, int row, std::string_view text) {
   CheckCell(col, row);
-  rows_[row].cells[col].Assign(text);
+  At(col, row).Assign(text);
   Changed(TTableChange::Cells);
 }
 
 TCellObject* TCellTable::Object(int col, int row) const {
-  if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return nullptr;
-  for (const auto& [c, object] : rows_[row].objects)
-    if (c == col) return object;
-  return nullptr;
+  const auto it = objects_.find({row, col});
+  return it == objects_.end() ? nullptr : it->second;
 }
 
 void TCellTable::SetObject(int col, int row, TCellObject* object) {
   CheckCell(col, row);
-  auto& objects = rows_[row].objects;
-  std::erase_if(objects, [col](const auto& entry) { return entry.first == col; });
-  if (object) objects.emplace_back(col, object);
+  if (object)
+    objects_[{row, col}] = object;
+  else
+    objects_.erase({row, col});
 }
 
-void TCellTable::ClearObjAssignment() {
-  for (Row& row : rows_)
-    row.objects.clear();
+void TCellTable::ClearObjAssignment() { objects_.clear(); }
+
+void TCellTable::MoveObjects(bool rows, int from, int to) {
+  if (objects_.empty()) return;
+  auto moved = [from, to](int i) {
+    if (i == from) return to;
+    if (from < to && i > from && i <= to) return i - 1;
+    if (from > to && i >= to && i < from) return i + 1;
+    return i;
+  };
+  std::map<std::pair<int, int>, TCellObject*> renumbered;
+  for (const auto& [key, object] : objects_) {
+    const auto [row, col] = key;
+    renumbered.emplace(rows ? std::pair(moved(row), col) : std::pair(row, moved(col)), object);
+  }
+  objects_.swap(renumbered);
 }
 
 int TCellTable::ColWidth(int col) const {
@@ -258,14 +274,15 @@ int TCellTable::ColWidth(int col) const {
 
 void TCellTable::SetColWidth(int col, int width) {
   Assert(col >= 0 && col < colCount_, "Column index out of range: " + std::to_string(col));
-  width = std::max(width, 0);
+  // A width read from a file must not overflow the sums of column positions.
+  width = std::clamp(width, 0, kMaxColWidth);
   if (colWidths_[col] == width) return;
   colWidths_[col] = width;
   Changed(TTableChange::Widths);
 }
 
 void TCellTable::SetDefaultColWidth(int width) {
-  defaultColWidth_ = std::max(width, 0);
+  defaultColWidth_ = std::clamp(width, 0, kMaxColWidth);
   std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
   Changed(TTableChange::Widths);
 }
@@ -283,28 +300,35 @@ void TCellTable::ClearAll() {
 
 void TCellTable::ClearRow(int row) {
   CheckCell(0, row);
-  for (TCellText& cell : rows_[row].cells)
-    cell.Clear();
+  for (int c = 0; c < colCount_; ++c)
+    At(c, row).Clear();
   Changed(TTableChange::Cells);
 }
 
 void TCellTable::ClearCol(int col) {
   CheckCell(col, 0);
-  for (Row& row : rows_)
-    row.cells[col].Clear();
+  for (int r = 0; r < rowCount_; ++r)
+    At(col, r).Clear();
   Changed(TTableChange::Cells);
 }
+
+namespace {
+
+// Moves the item at `from` to `to`, shifting the ones between (a block of `width` items each).
+template <typename It> void MoveBlock(It begin, int from, int to, std::ptrdiff_t width) {
+  const auto lo = begin + std::min(from, to) * width;
+  const auto hi = begin + (std::max(from, to) + 1) * width;
+  std::rotate(lo, from < to ? lo + width : hi - width, hi);
+}
+
+} // namespace
 
 void TCellTable::MoveRow(int fromIndex, int toIndex) {
   CheckCell(0, fromIndex);
   CheckCell(0, toIndex);
   if (fromIndex == toIndex) return;
-  const auto from = rows_.begin() + fromIndex;
-  const auto to = rows_.begin() + toIndex;
-  if (fromIndex < toIndex)
-    std::rotate(from, from + 1, to + 1);
-  else
-    std::rotate(to, from, from + 1);
+  MoveBlock(cells_.begin(), fromIndex, toIndex, colCount_);
+  MoveObjects(true, fromIndex, toIndex);
   Changed(TTableChange::Cells);
 }
 
@@ -312,26 +336,10 @@ void TCellTable::MoveColumn(int fromIndex, int toIndex) {
   CheckCell(fromIndex, 0);
   CheckCell(toIndex, 0);
   if (fromIndex == toIndex) return;
-  auto moveIn = [&](auto& items) {
-    const auto from = items.begin() + fromIndex;
-    const auto to = items.begin() + toIndex;
-    if (fromIndex < toIndex)
-      std::rotate(from, from + 1, to + 1);
-    else
-      std::rotate(to, from, from + 1);
-  };
-  moveIn(colWidths_);
-  const int lo = std::min(fromIndex, toIndex), hi = std::max(fromIndex, toIndex);
-  for (Row& row : rows_) {
-    moveIn(row.cells);
-    for (auto& entry : row.objects) {
-      int& c = entry.first;
-      if (c == fromIndex)
-        c = toIndex;
-      else if (c >= lo && c <= hi)
-        c += fromIndex < toIndex ? -1 : 1;
-    }
-  }
+  MoveBlock(colWidths_.begin(), fromIndex, toIndex, 1);
+  for (int r = 0; r < rowCount_; ++r)
+    MoveBlock(cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_, fromIndex, toIndex, 1);
+  MoveObjects(false, fromIndex, toIndex);
   Changed(TTableChange::Layout);
 }
 
@@ -350,14 +358,14 @@ void TCellTable::RemoveColumn(int col) {
 void TCellTable::SwapRowText(int i, int j) {
   CheckCell(0, i);
   CheckCell(0, j);
-  std::swap(rows_[i].cells, rows_[j].cells);
+  if (i != j) std::swap_ranges(&At(0, i), &At(0, i) + colCount_, &At(0, j));
   Changed(TTableChange::Cells);
 }
 
 void TCellTable::ReverseOrder() {
   if (RowCount() == 1) return;
   for (int a = fixedRows_, b = RowCount() - 1; a < b; ++a, --b)
-    std::swap(rows_[a].cells, rows_[b].cells);
+    std::swap_ranges(&At(0, a), &At(0, a) + colCount_, &At(0, b));
   Changed(TTableChange::Cells);
 }
 
@@ -379,7 +387,7 @@ int TCellTable::FindOnRow(int row, std::string_view text, bool caseSens) const {
   if (row < 0 || row >= RowCount()) return -1;
   const std::string folded = caseSens ? std::string() : FoldCase(text);
   for (int c = 0; c < colCount_; ++c) {
-    const std::string_view cell = rows_[row].cells[c].View();
+    const std::string_view cell = At(c, row).View();
     if (caseSens ? cell == text : FoldCase(cell) == folded) return c;
   }
   return -1;
@@ -389,7 +397,7 @@ int TCellTable::FindOnCol(int col, std::string_view text, bool caseSens) const {
   if (col < 0 || col >= colCount_) return -1;
   const std::string folded = caseSens ? std::string() : FoldCase(text);
   for (int r = 0; r < RowCount(); ++r) {
-    const std::string_view cell = rows_[r].cells[col].View();
+    const std::string_view cell = At(col, r).View();
     if (caseSens ? cell == text : FoldCase(cell) == folded) return r;
   }
   return -1;
@@ -401,7 +409,7 @@ int TCellTable::FindUniqueEntries(int byColumn) const {
   std::unordered_set<std::string> later;
   int unique = 0;
   for (int r = RowCount() - 1; r >= 0; --r) {
-    std::string folded = FoldCase(rows_[r].cells[byColumn].View());
+    std::string folded = FoldCase(At(byColumn, r).View());
     if (r < RowCount() - 1 && !later.contains(folded)) ++unique;
     later.insert(std::move(folded));
   }
@@ -425,7 +433,7 @@ TCellTable::FindNextCell(TGridCoord from, std::string_view text, bool caseSens,
     const long long index = (start + step) % total;
     const int row = fixedRows_ + static_cast<int>(index / cols);
     const int col = fixedCols_ + static_cast<int>(index % cols);
-    const std::string_view cell = rows_[row].cells[col].View();
+    const std::string_view cell = At(col, row).View();
     const bool hit = caseSens ? cell.find(folded) != std::string_view::npos
                               : FoldCase(cell).find(folded) != std::string::npos;
     if (hit && (!canSelect || canSelect(col, row))) return TGridCoord{col, row};
@@ -434,14 +442,10 @@ TCellTable::FindNextCell(TGridCoord from, std::string_view text, bool caseSens,
 }
 
 std::size_t TCellTable::CellBytes() const {
-  std::size_t bytes = 0;
-  for (const Row& row : rows_) {
-    bytes += sizeof(Row) + row.cells.capacity() * sizeof(TCellText) +
-             row.objects.capacity() * sizeof(row.objects[0]);
-    for (const TCellText& cell : row.cells)
-      bytes += cell.HeapBytes();
-  }
-  return bytes;
+  std::size_t bytes = cells_.capacity() * sizeof(TCellText);
+  for (const TCellText& cell : cells_)
+    bytes += cell.HeapBytes();
+  return bytes + objects_.size() * 64; // a map node, roughly
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,7 +91,7 @@ public:
   TCellTable& operator=(const TCellTable&) = delete;
 
   // Counts. A new table is 5 x 5 with one fixed row and column, like the platform grid.
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return rowCount_; }
   int ColCount() const { return colCount_; }
   void SetRowCount(int value);
   void SetColCount(int value);
@@ -168,13 +169,20 @@ protected:
   void CheckCell(int col, int row) const;
 
 private:
-  struct Row {
-    std::vector<TCellText> cells;
-    std::vector<std::pair<int, TCellObject*>> objects; // sparse: most cells carry none
-  };
-  Row NewRow() const { return Row{std::vector<TCellText>(colCount_), {}}; }
+  TCellText& At(int col, int row) {
+    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+  }
+  const TCellText& At(int col, int row) const {
+    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+  }
+  // Renumbers the objects' rows (or columns) after one moved from `from` to `to`.
+  void MoveObjects(bool rows, int from, int to);
 
-  std::vector<Row> rows_;
+  // Row-major cells, RowCount x ColCount: one word per cell and nothing per row.
+  std::vector<TCellText> cells_;
+  int rowCount_ = 0;
+  // Objects by (row, column); few cells carry one.
+  std::map<std::pair<int, int>, TCellObject*> objects_;
   std::vector<int> colWidths_;
   int colCount_ = 0;
   int fixedRows_ = 1;
