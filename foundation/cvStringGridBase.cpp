@@ -251,14 +251,16 @@ void TCellTable::SetObject(int col, int row, TCellObject* object) {
 
 void TCellTable::ClearObjAssignment() { objects_.clear(); }
 
+int TCellTable::MovedIndex(int index, int from, int to) {
+  if (index == from) return to;
+  if (from < to && index > from && index <= to) return index - 1;
+  if (from > to && index >= to && index < from) return index + 1;
+  return index;
+}
+
 void TCellTable::MoveObjects(bool rows, int from, int to) {
   if (objects_.empty()) return;
-  auto moved = [from, to](int i) {
-    if (i == from) return to;
-    if (from < to && i > from && i <= to) return i - 1;
-    if (from > to && i >= to && i < from) return i + 1;
-    return i;
-  };
+  auto moved = [from, to](int i) { return MovedIndex(i, from, to); };
   std::map<std::pair<int, int>, TCellObject*> renumbered;
   for (const auto& [key, object] : objects_) {
     const auto [row, col] = key;

@@ -130,6 +130,8 @@ public:
   void ClearCol(int col);
   // Moves a row (texts and objects) from one place to another, shifting the rows between.
   void MoveRow(int fromIndex, int toIndex);
+  // Where an index ends up after MoveRow / MoveColumn(from, to).
+  static int MovedIndex(int index, int from, int to);
   void MoveColumn(int fromIndex, int toIndex);
   // Removes a row or column (the platform grid's own delete).
   void RemoveRow(int row);

@@ -96,6 +96,8 @@ void TBaseStrGrid::SetGridLineWidth(int width) {
 
 void TBaseStrGrid::SetOptions(TGridOptions options) {
   options_ = options;
+  verticalScrollBar()->setTracking(options & goThumbTracking);
+  horizontalScrollBar()->setTracking(options & goThumbTracking);
   selection_ = SelectionOf(anchor_, {col_, row_});
   RequestRepaint();
 }
@@ -339,6 +341,11 @@ bool TBaseStrGrid::FocusCell(int aCol, int aRow, bool extendSelection) {
   aCol = std::clamp(aCol, FixedCols(), ColCount() - 1);
   aRow = std::clamp(aRow, FixedRows(), RowCount() - 1);
   if (!SelectCell(aCol, aRow)) return false;
+  MoveCurrentTo(aCol, aRow, extendSelection);
+  return true;
+}
+
+void TBaseStrGrid::MoveCurrentTo(int aCol, int aRow, bool extendSelection) {
   if (editor_) HideEditor(true);
   col_ = aCol;
   row_ = aRow;
@@ -346,7 +353,6 @@ bool TBaseStrGrid::FocusCell(int aCol, int aRow, bool extendSelection) {
   selection_ = SelectionOf(anchor_, {aCol, aRow});
   ScrollInView(aCol, aRow);
   RequestRepaint();
-  return true;
 }
 
 void TBaseStrGrid::SetSelection(const TGridRect& rect) {
@@ -657,7 +663,7 @@ bool TBaseStrGrid::MoveSelectedUp() {
   }
   table_->MoveRow(row_, row_ - 1);
   // The cursor goes with the row it is on.
-  FocusCell(col_, row_ - 1, false);
+  MoveCurrentTo(col_, row_ - 1, false);
   return true;
 }
 
@@ -667,7 +673,7 @@ bool TBaseStrGrid::MoveSelectedDown() {
     return false;
   }
   table_->MoveRow(row_, row_ + 1);
-  FocusCell(col_, row_ + 1, false);
+  MoveCurrentTo(col_, row_ + 1, false);
   return true;
 }
 
@@ -680,12 +686,7 @@ bool TBaseStrGrid::FindNext(std::string_view text, bool caseSens) {
   const auto found = table_->FindNextCell({col_, row_}, text, caseSens,
                                           [this](int c, int r) { return SelectCell(c, r); });
   if (!found) return false;
-  col_ = found->X;
-  row_ = found->Y;
-  anchor_ = *found;
-  selection_ = SelectionOf(anchor_, *found);
-  ScrollInView(col_, row_);
-  RequestRepaint();
+  MoveCurrentTo(found->X, found->Y, false);
   return true;
 }
 
@@ -900,6 +901,15 @@ void TBaseStrGrid::mousePressEvent(QMouseEvent* event) {
     }
   }
   const TGridCoord cell = MouseCoord(p.x(), p.y());
+  if (cell.X < 0 || cell.Y < 0) return;
+  if (cell.X < FixedCols() && cell.Y >= FixedRows() && (options_ & goRowMoving)) {
+    movingRow_ = cell.Y;
+    return;
+  }
+  if (cell.Y < FixedRows() && cell.X >= FixedCols() && (options_ & goColMoving)) {
+    movingCol_ = cell.X;
+    return;
+  }
   if (cell.X < FixedCols() || cell.Y < FixedRows()) return;
   FocusCell(cell.X, cell.Y, event->modifiers() & Qt::ShiftModifier);
   selecting_ = true;
@@ -927,7 +937,22 @@ void TBaseStrGrid::mouseReleaseEvent(QMouseEvent* event) {
   sizingCol_ = -1;
   selecting_ = false;
   const QPoint p = event->position().toPoint();
+  DropMovedLine(p.x(), p.y());
   MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TBaseStrGrid::DropMovedLine(int x, int y) {
+  const int fromRow = std::exchange(movingRow_, -1);
+  const int fromCol = std::exchange(movingCol_, -1);
+  const TGridCoord target = MouseCoord(x, y);
+  if (fromRow >= 0 && target.Y >= FixedRows() && target.Y != fromRow) {
+    table_->MoveRow(fromRow, target.Y);
+    MoveCurrentTo(col_, TCellTable::MovedIndex(row_, fromRow, target.Y), false);
+  }
+  if (fromCol >= 0 && target.X >= FixedCols() && target.X != fromCol) {
+    table_->MoveColumn(fromCol, target.X);
+    MoveCurrentTo(TCellTable::MovedIndex(col_, fromCol, target.X), row_, false);
+  }
 }
 
 void TBaseStrGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -267,6 +267,10 @@ private:
   int MaxLeftCol() const;
   void ScrollInView(int aCol, int aRow);
   TGridRect SelectionOf(TGridCoord anchor, TGridCoord current) const;
+  // Makes a cell current without asking SelectCell, and scrolls it into view.
+  void MoveCurrentTo(int aCol, int aRow, bool extendSelection);
+  // Moves a row or column by the mouse; the current cell goes with it.
+  void DropMovedLine(int x, int y);
   // The column whose right border is under x in the fixed rows, or -1.
   int SizingColumnAt(int x, int y) const;
   void PaintCell(int aCol, int aRow, const QRect& rect);
@@ -302,6 +306,8 @@ private:
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;
   bool selecting_ = false;
+  int movingRow_ = -1;
+  int movingCol_ = -1;
   // Laid-out short texts (up to 7 bytes, keyed by their bytes), so that repainting many small
   // cells does not lay out the same text again and again.
   QHash<quint64, QStaticText> textCache_;

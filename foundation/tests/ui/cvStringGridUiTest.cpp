@@ -60,14 +60,18 @@ protected:
     QKeyEvent event(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(&grid, &event);
   }
-  void Click(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const QPointF global = grid.viewport()->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+  void Click(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { Drag(at, at, mods); }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), grid.viewport()->mapToGlobal(QPointF(at)), button, buttons,
                       mods);
-    QCoreApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
-                        Qt::NoButton, mods);
-    QCoreApplication::sendEvent(grid.viewport(), &release);
+    QCoreApplication::sendEvent(grid.viewport(), &event);
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+    if (from != to) Mouse(QEvent::MouseMove, to, Qt::LeftButton, mods);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
   }
   QImage Render() {
     QImage image(grid.viewport()->size(), QImage::Format_ARGB32);
@@ -220,6 +224,17 @@ TEST_F(GridTest, MoveSelectedRowsAndTheShortSignal) {
   grid.InsertRow(1);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"2", "", "3", "1"}));
   EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(GridTest, MouseMovesRowsByTheFixedColumnAndSizesColumns) {
+  Fill({{"", "H"}, {"", "1"}, {"", "2"}, {"", "3"}});
+  grid.SetRow(1);
+  Drag(grid.CellRect(0, 1).center(), grid.CellRect(0, 3).center());
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"2", "3", "1"}));
+  EXPECT_EQ(grid.Row(), 3); // the cursor went with its row
+  const int border = grid.CellRect(1, 0).right() + 1;
+  Drag(QPoint(border, 5), QPoint(border + 30, 5));
+  EXPECT_EQ(grid.ColWidths(1), 80 + 30);
 }
 
 TEST_F(GridTest, HeaderClickSortsAndShiftClickModeAsksForShift) {
