@@ -23,10 +23,14 @@ constexpr int kMaxColWidth = 1000000;
 
 namespace {
 
-struct HeapBlock {
-  std::uint32_t length;
-  char bytes[1];
-};
+// A long text lives in a heap block: its length as 4 bytes, then its bytes.
+constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
+
+std::uint32_t BlockLength(const char* block) {
+  std::uint32_t length = 0;
+  std::memcpy(&length, block, kLengthBytes);
+  return length;
+}
 
 } // namespace
 
@@ -49,32 +53,33 @@ std::string_view TCellText::View() const {
     const auto* bytes = reinterpret_cast<const char*>(&word_);
     return {bytes + 1, static_cast<std::size_t>((word_ >> 1) & 7u)};
   }
-  const auto* block = reinterpret_cast<const HeapBlock*>(word_);
-  return {block->bytes, block->length};
+  const auto* block = reinterpret_cast<const char*>(word_);
+  return {block + kLengthBytes, BlockLength(block)};
 }
 
 void TCellText::Assign(std::string_view text) {
-  Release();
-  word_ = 0;
-  if (text.empty()) return;
-  if (text.size() <= kInlineMax) {
-    unsigned char bytes[sizeof(word_)] = {};
+  // The new word is built before the old one is released: text may point into this cell.
+  std::uintptr_t word = 0;
+  if (text.size() > kInlineMax) {
+    Assert(text.size() <= UINT32_MAX, "Cell text too long");
+    char* block = new char[kLengthBytes + text.size()];
+    const auto length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(block, &length, kLengthBytes);
+    std::memcpy(block + kLengthBytes, text.data(), text.size());
+    word = reinterpret_cast<std::uintptr_t>(block);
+  } else if (!text.empty()) {
+    unsigned char bytes[sizeof(word)] = {};
     bytes[0] = static_cast<unsigned char>(1u | (text.size() << 1));
     std::memcpy(bytes + 1, text.data(), text.size());
-    std::memcpy(&word_, bytes, sizeof(word_));
-    return;
+    std::memcpy(&word, bytes, sizeof(word));
   }
-  Assert(text.size() <= UINT32_MAX, "Cell text too long");
-  char* raw = new char[offsetof(HeapBlock, bytes) + text.size()];
-  auto* block = reinterpret_cast<HeapBlock*>(raw);
-  block->length = static_cast<std::uint32_t>(text.size());
-  std::memcpy(block->bytes, text.data(), text.size());
-  word_ = reinterpret_cast<std::uintptr_t>(raw);
+  Release();
+  word_ = word;
 }
 
 std::size_t TCellText::HeapBytes() const {
   if (word_ == 0 || IsInline()) return 0;
-  return offsetof(HeapBlock, bytes) + reinterpret_cast<const HeapBlock*>(word_)->length;
+  return kLengthBytes + BlockLength(reinterpret_cast<const char*>(word_));
 }
 
 void TCellText::Release() {

@@ -57,6 +57,9 @@ TEST(CellText, InlineHeapCopyAndMove) {
     copy.Assign("other");
     EXPECT_EQ(moved.View(), text);
   }
+  TCellText self(std::string(20, 's'));
+  self.Assign(self.View().substr(1)); // a text taken from the cell itself
+  EXPECT_EQ(self.View(), std::string(19, 's'));
   EXPECT_EQ(TCellText("1234567").HeapBytes(), 0u);
   EXPECT_GT(TCellText("12345678").HeapBytes(), 8u);
 }

@@ -55,7 +55,6 @@ public:
   TCellEvent OnEndEdit;
   TCellEvent OnLinkClick;
 
-  void Clear() override { table_->Clear(); }
   void SortColumn(int columnToSort);
   void SwapRowText(int i, int j) { table_->SwapRowText(i, j); }
   void ReverseOrder() { table_->ReverseOrder(); }
