@@ -370,68 +370,73 @@ void TBaseStrGrid::SetSelection(const TGridRect& rect) {
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+void TBaseStrGrid::VisibleSpans(std::vector<Span>& cols, std::vector<Span>& rows) const {
+  const int width = viewport()->width(), height = viewport()->height();
+  int x = 0;
+  auto addCols = [&](int from, int to) {
+    for (int c = from; c < to && x < width; x += ColWidths(c) + gridLineWidth_, ++c)
+      cols.push_back({c, x, ColWidths(c)});
+  };
+  addCols(0, FixedCols());
+  addCols(leftCol_, ColCount());
+  int y = 0;
+  auto addRows = [&](int from, int to) {
+    for (int r = from; r < to && y < height; y += RowPitch(), ++r)
+      rows.push_back({r, y, defaultRowHeight_});
+  };
+  addRows(0, FixedRows());
+  addRows(topRow_, RowCount());
+}
+
 void TBaseStrGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   canvas_ = &painter;
   const QRect area = event->rect();
-  const int width = viewport()->width(), height = viewport()->height();
   painter.fillRect(area, color_);
-
-  struct Span {
-    int index, pos, size;
-  };
   std::vector<Span> cols, rows;
-  int x = 0;
-  for (int c = 0; c < FixedCols() && x < width; ++c) {
-    cols.push_back({c, x, ColWidths(c)});
-    x += ColWidths(c) + gridLineWidth_;
-  }
-  for (int c = leftCol_; c < ColCount() && x < width; ++c) {
-    cols.push_back({c, x, ColWidths(c)});
-    x += ColWidths(c) + gridLineWidth_;
-  }
-  int y = 0;
-  for (int r = 0; r < FixedRows() && y < height; ++r, y += RowPitch())
-    rows.push_back({r, y, defaultRowHeight_});
-  for (int r = topRow_; r < RowCount() && y < height; ++r, y += RowPitch())
-    rows.push_back({r, y, defaultRowHeight_});
-
+  VisibleSpans(cols, rows);
   for (const Span& row : rows) {
     if (row.pos > area.bottom() || row.pos + row.size + gridLineWidth_ <= area.top()) continue;
     // Default drawing keeps each text inside its row; owner drawing may paint where it likes.
-    if (defaultDrawing_) painter.setClipRect(QRect(0, row.pos, width, row.size));
+    if (defaultDrawing_) painter.setClipRect(QRect(0, row.pos, viewport()->width(), row.size));
     for (const Span& col : cols) {
       if (col.pos > area.right() || col.pos + col.size + gridLineWidth_ <= area.left()) continue;
       PaintCell(col.index, row.index, QRect(col.pos, row.pos, col.size, row.size));
     }
   }
-
   painter.setClipping(false);
-  // Grid lines: after each column and each row, fixed and scrolling parts by their options.
-  if (gridLineWidth_ > 0 && !cols.empty() && !rows.empty()) {
-    const QColor fixedLine = palette().color(QPalette::Dark);
-    const QColor line = palette().color(QPalette::Midlight).darker(115);
-    const int right = std::min(width, x), bottom = std::min(height, y);
-    const int fixedBottom = std::min(bottom, FixedHeight());
-    const int fixedRight = std::min(right, FixedWidth());
-    for (const Span& col : cols) {
-      const int lx = col.pos + col.size;
-      const bool fixedCol = col.index < FixedCols();
-      if (options_ & goFixedVertLine)
-        painter.fillRect(lx, 0, gridLineWidth_, fixedCol ? bottom : fixedBottom, fixedLine);
-      if (!fixedCol && (options_ & goVertLine))
-        painter.fillRect(lx, fixedBottom, gridLineWidth_, bottom - fixedBottom, line);
-    }
-    for (const Span& row : rows) {
-      const int ly = row.pos + row.size;
-      const bool fixedRow = row.index < FixedRows();
-      if (options_ & goFixedHorzLine)
-        painter.fillRect(0, ly, fixedRow ? right : fixedRight, gridLineWidth_, fixedLine);
-      if (!fixedRow && (options_ & goHorzLine))
-        painter.fillRect(fixedRight, ly, right - fixedRight, gridLineWidth_, line);
-    }
-  }
+  PaintGridLines(painter, cols, rows);
   canvas_ = nullptr;
+}
+
+// A line after each column and each row; the fixed and the scrolling parts by their options.
+void TBaseStrGrid::PaintGridLines(QPainter& painter, const std::vector<Span>& cols,
+                                  const std::vector<Span>& rows) {
+  if (gridLineWidth_ <= 0 || cols.empty() || rows.empty()) return;
+  const QColor fixedLine = palette().color(QPalette::Dark);
+  const QColor line = palette().color(QPalette::Midlight).darker(115);
+  const int right =
+      std::min(viewport()->width(), cols.back().pos + cols.back().size + gridLineWidth_);
+  const int bottom =
+      std::min(viewport()->height(), rows.back().pos + rows.back().size + gridLineWidth_);
+  const int fixedBottom = std::min(bottom, FixedHeight());
+  const int fixedRight = std::min(right, FixedWidth());
+  for (const Span& col : cols) {
+    const int lx = col.pos + col.size;
+    const bool fixedCol = col.index < FixedCols();
+    if (options_ & goFixedVertLine)
+      painter.fillRect(lx, 0, gridLineWidth_, fixedCol ? bottom : fixedBottom, fixedLine);
+    if (!fixedCol && (options_ & goVertLine))
+      painter.fillRect(lx, fixedBottom, gridLineWidth_, bottom - fixedBottom, line);
+  }
+  for (const Span& row : rows) {
+    const int ly = row.pos + row.size;
+    const bool fixedRow = row.index < FixedRows();
+    if (options_ & goFixedHorzLine)
+      painter.fillRect(0, ly, fixedRow ? right : fixedRight, gridLineWidth_, fixedLine);
+    if (!fixedRow && (options_ & goHorzLine))
+      painter.fillRect(fixedRight, ly, right - fixedRight, gridLineWidth_, line);
+  }
 }
 
 void TBaseStrGrid::PaintCell(int aCol, int aRow, const QRect& rect) {
@@ -804,6 +809,11 @@ bool TBaseStrGrid::viewportEvent(QEvent* event) {
 // Keys
 
 void TBaseStrGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
+
+bool TBaseStrGrid::focusNextPrevChild(bool next) {
+  // With goTabs, Tab moves between cells instead of leaving the grid.
+  return (options_ & goTabs) ? false : QAbstractScrollArea::focusNextPrevChild(next);
+}
 
 void TBaseStrGrid::KeyDown(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods =

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLineEdit;
 class QMenu;
@@ -252,6 +253,7 @@ protected:
   void changeEvent(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void TableChanged(TTableChange what);
@@ -274,7 +276,13 @@ private:
   // The column whose right border is under x in the fixed rows, or -1.
   int SizingColumnAt(int x, int y) const;
   void PaintCell(int aCol, int aRow, const QRect& rect);
-  void PaintGridLines(QPainter& painter, const QRect& area);
+  // A visible row or column: its index, viewport position and size.
+  struct Span {
+    int index, pos, size;
+  };
+  void VisibleSpans(std::vector<Span>& cols, std::vector<Span>& rows) const;
+  void PaintGridLines(QPainter& painter, const std::vector<Span>& cols,
+                      const std::vector<Span>& rows);
   void SetStoredColor(QColor& field, const QColor& value);
   void ApplyAutoRowHeight();
   void RequestRepaint();
