@@ -241,6 +241,11 @@ void TCellTable::SetCell(int col, int row, std::string_view text) {
   Changed(TTableChange::Cells);
 }
 
+void TCellTable::HeaderCell(int col, std::string_view value) {
+  Assert(col < colCount_, "Invalid number of columns!");
+  SetCell(col, 0, value);
+}
+
 TCellObject* TCellTable::Object(int col, int row) const {
   const auto it = objects_.find({row, col});
   return it == objects_.end() ? nullptr : it->second;

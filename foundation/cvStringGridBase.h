@@ -109,6 +109,8 @@ public:
   // Cell texts; reading outside the table gives "", writing outside asserts.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // Writes the column's text in row 0; asserts that the column exists.
+  void HeaderCell(int col, std::string_view value);
   // Objects attached to cells (not owned by the table).
   TCellObject* Object(int col, int row) const;
   void SetObject(int col, int row, TCellObject* object);

@@ -104,6 +104,18 @@ TEST(CellTable, GetItemAssertsItsIndex) {
   }
 }
 
+TEST(CellTable, HeaderCellAssertsTheColumn) {
+  TCellTable t;
+  t.HeaderCell(4, "Pos");
+  EXPECT_EQ(t.Cell(4, 0), "Pos");
+  try {
+    t.HeaderCell(5, "x");
+    FAIL();
+  } catch (const platform::EAssertionFailed& e) {
+    EXPECT_STREQ(e.what(), "Invalid number of columns!");
+  }
+}
+
 TEST(CellTable, RowAndColumnMovesCarryTextsAndObjects) {
   TCellTable t;
   Fill(t, {{"h0", "h1", "h2"}, {"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}});

@@ -559,8 +559,7 @@ void TBaseStrGrid::Clear() { table_->Clear(); }
 void TBaseStrGrid::ClearAll() { table_->ClearAll(); }
 
 void TBaseStrGrid::HeaderCell(int aCol, std::string_view value, bool autoSize) {
-  Assert(aCol < ColCount(), "Invalid number of columns!");
-  SetCells(aCol, 0, value);
+  table_->HeaderCell(aCol, value);
   if (autoSize) ResizeColHeader(aCol);
 }
 
