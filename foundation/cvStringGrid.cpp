@@ -11,6 +11,8 @@
 
 namespace foundation {
 
+using namespace gridutil;
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -95,7 +97,7 @@ std::string DecodeFileText(std::string_view bytes) {
 // ---------------------------------------------------------------------------------------------
 // Text routines
 
-int CompareLogical(std::string_view a, std::string_view b) {
+int gridutil::CompareLogical(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (IsDigit(a[i]) && IsDigit(b[j])) {
@@ -122,7 +124,7 @@ int CompareLogical(std::string_view a, std::string_view b) {
   return 0;
 }
 
-std::string InsertCharEvery(char32_t separator, std::string_view text, int count) {
+std::string gridutil::InsertCharEvery(char32_t separator, std::string_view text, int count) {
   platform::Assert(count >= 1);
   const std::string sep = Utf8Of(separator);
   std::string out;
@@ -141,7 +143,7 @@ std::string InsertCharEvery(char32_t separator, std::string_view text, int count
   return out;
 }
 
-std::string EscapeHtml(std::string_view text) {
+std::string gridutil::EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {

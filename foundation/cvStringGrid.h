@@ -12,6 +12,8 @@ namespace foundation {
 
 enum TSortDirection { sdUp, sdDown };
 
+namespace gridutil {
+
 // Natural order: digit runs compare by value, letters without regard to case. <0, 0, >0.
 int CompareLogical(std::string_view a, std::string_view b);
 
@@ -21,6 +23,8 @@ std::string InsertCharEvery(char32_t separator, std::string_view text, int count
 
 // & < > and " as HTML entities.
 std::string EscapeHtml(std::string_view text);
+
+} // namespace gridutil
 
 class TEnhCellTable : public TCellTable {
 public:

@@ -12,6 +12,7 @@
 
 namespace foundation {
 
+using gridutil::FoldCase;
 using platform::Assert;
 
 namespace {
@@ -89,6 +90,8 @@ void TCellText::Release() {
 // ---------------------------------------------------------------------------------------------
 // Text helpers
 
+namespace gridutil {
+
 char32_t NextUtf8Char(std::string_view s, std::size_t& pos) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
   int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
@@ -162,6 +165,8 @@ bool ContainsText(std::string_view cell, std::string_view text, bool caseSens) {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return FoldCase(a) == FoldCase(b);
 }
+
+} // namespace gridutil
 
 // ---------------------------------------------------------------------------------------------
 // TCellTable
@@ -463,6 +468,8 @@ std::size_t TCellTable::CellBytes() const {
 // ---------------------------------------------------------------------------------------------
 // Files
 
+namespace gridutil {
+
 bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {
   const std::filesystem::path folder =
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -497,4 +504,5 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
   return !in.bad();
 }
 
+} // namespace gridutil
 } // namespace foundation

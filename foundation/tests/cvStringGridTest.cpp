@@ -182,8 +182,8 @@ TEST(NaturalSort, CompareLogical) {
                         {"Éa", "éb", -1},
                         {"99999999999999999999", "100000000000000000000", -1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(CompareLogical(c.a, c.b), c.expected) << c.a << " vs " << c.b;
-    EXPECT_EQ(CompareLogical(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    EXPECT_EQ(gridutil::CompareLogical(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(gridutil::CompareLogical(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
   }
 }
 
@@ -251,6 +251,17 @@ TEST_F(GridFile, LoadsVersion2AndLeavesTheTags) {
   EXPECT_EQ(t.Cell(1, 0), "H2");
   EXPECT_EQ(t.Cell(0, 1), "a\r\nb");
   EXPECT_EQ(t.Cell(1, 1), "c");
+}
+
+TEST_F(GridFile, Reads8BitFilesWhoseDelimiterIsByteFF) {
+  const auto path = WriteTestFile("ansi.dat", "QRN\xFF"
+                                              "0002\xFF\xFF"
+                                              "1\xFF"
+                                              "1\xFF"
+                                              "9\xFF"
+                                              "caf\xE9\xFF");
+  ASSERT_TRUE(t.LoadFromFile(path));
+  EXPECT_EQ(t.Cell(0, 0), "caf\xC3\xA9");
 }
 
 TEST_F(GridFile, RefusesBadFiles) {

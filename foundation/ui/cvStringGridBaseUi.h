@@ -214,7 +214,7 @@ public:
   void ResizeColHeaders();
   void ResizeToFitAll();
   // Fills a cell's rectangle, widened 4 pixels to the left; the second form does nothing for a
-  // selected cell. Meant for owner drawing (on Canvas()) or, outside painting, on the next paint.
+  // selected cell. They paint on Canvas(), so they act only from owner drawing.
   void FillCell(int aCol, int aRow, const QColor& color);
   void FillCell(const QRect& rect, const QColor& color, TGridDrawState state);
   // Suspends repainting until the matching EndUpdate.
