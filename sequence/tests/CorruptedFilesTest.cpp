@@ -98,9 +98,9 @@ bool IsTextSample(const std::string& name) { return name.starts_with("genbank/")
 void ReadWithEveryReader(const std::string& bytes, bool text) {
   foundation::TRamLog log;
   const std::string binary = WriteTestFile("copy.ab1", bytes).string();
-  TAbiObj abi(log);
+  TAbiObj abi(&log);
   abi.LoadFromFile(binary);
-  TScfRead scf(log);
+  TScfRead scf(&log);
   scf.LoadFromFile(binary);
   if (!text) return;
   TMultiGbk gbk(&log);

@@ -47,7 +47,7 @@ json SideJson(const sequence::TSide& side) {
 
 json DumpAbi(const std::string& file) {
   foundation::TRamLog log;
-  sequence::TAbiObj abi(log);
+  sequence::TAbiObj abi(&log);
   const bool ok = abi.LoadFromFile(file, true);
   json traces = json::array();
   for (const auto* t : {&abi.Trace1, &abi.Trace2, &abi.Trace3, &abi.Trace4})
@@ -62,7 +62,7 @@ json DumpAbi(const std::string& file) {
 
 json DumpScf(const std::string& file) {
   foundation::TRamLog log;
-  sequence::TScfRead scf(log);
+  sequence::TScfRead scf(&log);
   const bool ok = scf.LoadFromFile(file);
   json peaks = json::array();
   json qv = json::array();
