@@ -1,6 +1,7 @@
 #include "foundation/AtomicFile.h"
 
 #include "foundation/StreamErrors.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,9 +92,8 @@ void TAtomicFile::Discard() noexcept {
 }
 
 void WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-  TAtomicFile out(file);
-  out.Write(bytes);
-  out.Commit();
+  std::string error;
+  if (!platform::WriteFileAtomic(file, bytes, &error)) throw EWriteError(error);
 }
 
 } // namespace foundation

@@ -1,6 +1,7 @@
 #pragma once
-// Replacing a file without ever leaving it half written: the new content goes to a temporary
-// file in the same folder, which is synced and renamed over the target only when complete.
+// Replacing a file that is written piece by piece without ever leaving it half written: the new
+// content goes to a temporary file in the same folder, which is synced and renamed over the
+// target only when complete. (Whole byte strings go through platform::WriteFileAtomic.)
 #include <filesystem>
 #include <string_view>
 
@@ -33,7 +34,8 @@ private:
   int FHandle = -1;
 };
 
-// Replaces (or creates) File with Bytes through TAtomicFile.
+// Replaces (or creates) File with Bytes through platform::WriteFileAtomic; raises EWriteError
+// with the reason when that fails (the old file then stays intact).
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace foundation

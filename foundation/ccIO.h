@@ -70,6 +70,15 @@ std::string SanitizeFileName(std::string_view name);
 // Folder / SanitizeFileName(name): always a direct child of Folder.
 std::filesystem::path SafeChildPath(const std::filesystem::path& folder, std::string_view name);
 
+// --- Special folders (with a trailing '/') ---
+
+std::filesystem::path GetMyDocumentsFolder();
+std::filesystem::path GetDesktopFolder();
+// Where the user's menu entries live: $XDG_DATA_HOME/applications/.
+std::filesystem::path GetStartMenuFolder();
+// The user's private temporary folder.
+std::filesystem::path GetTempFolder();
+
 // --- File content ---
 
 // Writes UTF-8 text. Overwrite = false appends to an existing file (no byte-order mark in the
@@ -90,6 +99,8 @@ std::vector<std::string> FileToTSL(const std::filesystem::path& fileName);
 std::string ReadFileToString(const std::filesystem::path& fileName);
 // -1 when the size cannot be read.
 int64_t FileSizeOf(const std::filesystem::path& fileName);
+// FormatBytes(2, size), or "0 (file does not exist)".
+std::string FileSizeAsText(const std::filesystem::path& fileName);
 // Last-write time as a local date-time value (days since 30 December 1899); -1 on failure.
 double FileDateTime(const std::filesystem::path& fileName);
 
@@ -155,6 +166,8 @@ TDriveType GetDriveTypeOf(const std::filesystem::path& path);
 bool DriveIsReady(const std::filesystem::path& path);
 // Bytes free for the user on the mount that holds Path; -1 when it cannot be read.
 int64_t DriveFreeSpace(const std::filesystem::path& path);
+// FormatBytes(1, free bytes), or "0 Bytes" when the mount cannot be read.
+std::string DriveFreeSpaceText(const std::filesystem::path& path);
 // A or a = 1, B = 2 and so on.
 int DriveLetterToNumber(char letter);
 

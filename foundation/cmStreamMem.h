@@ -35,7 +35,7 @@ public:
   void WriteBuffer(const void* buffer, size_t count);
   // Replaces the content by the file's bytes, position 0 (raises EFOpenError, EReadError).
   void LoadFromFile(const std::filesystem::path& fileName);
-  // Replaces the file through a temporary file, fsync and rename (raises EFCreateError,
+  // Replaces the file through a temporary file, fsync and rename, creating its folder (raises
   // EWriteError; the old file stays intact then).
   void SaveToFile(const std::filesystem::path& fileName) const;
 

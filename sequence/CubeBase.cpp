@@ -322,6 +322,7 @@ void TCubeAbstract::CellSet(int i, const RCell5& Value) {
 void TCubeAbstract::CellReset(int i) {
   CheckBaseIndex(i, "TCubeAbstract.CellReset: ");
   CellAt(i).Clear();
+  MarkDirty(); // the letter became "?"
 }
 
 void TCubeAbstract::ResetAllCells() {

@@ -1,6 +1,8 @@
 #include "sequence/QuarnDNA.h"
 
-#include "platform/CodePage.h"
+#include "foundation/ccCore.h"
+#include "platform/Folders.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -14,57 +16,12 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-bool IsAscii(std::string_view Text) {
-  return std::all_of(Text.begin(), Text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+using platform::AppendUtf8;
+using platform::IsAscii;
 
-// Text as code points; bytes that are not valid UTF-8 are read as Windows-1252.
-std::u32string Decode(std::string_view Text) {
-  std::string converted;
-  if (!platform::IsValidUtf8(Text)) {
-    converted = platform::Win1252ToUtf8(Text);
-    Text = converted;
-  }
-  std::u32string out;
-  out.reserve(Text.size());
-  for (size_t i = 0; i < Text.size();) {
-    const auto b = static_cast<unsigned char>(Text[i]);
-    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-std::string Encode(std::u32string_view Chars) {
-  std::string out;
-  out.reserve(Chars.size());
-  for (char32_t cp : Chars)
-    AppendUtf8(out, cp);
-  return out;
-}
+// Text as code points; a malformed byte stands for itself (and is written back unchanged).
+std::u32string Decode(std::string_view Text) { return platform::Utf8ToU32(Text); }
+std::string Encode(std::u32string_view Chars) { return platform::U32ToUtf8(Chars); }
 
 char32_t UpCase(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
@@ -261,16 +218,13 @@ double GCPercent(std::string_view Text) {
   const auto gc = std::count_if(clean.begin(), clean.end(), [](char c) {
     return c == 'C' || c == 'G' || c == 'c' || c == 'g';
   });
-  const size_t length = IsAscii(clean) ? clean.size() : Decode(clean).size();
+  const size_t length = platform::CharCount(clean);
   return static_cast<double>(gc) * 100 / static_cast<double>(length);
 }
 
 std::string CleanSeqText(std::string_view Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text)
-    if (c != ' ' && c != '\r' && c != '\n' && !(c >= '0' && c <= '9')) out.push_back(c);
-  return out;
+  return foundation::RemoveDigits(
+      foundation::RemoveEnters(foundation::RemoveSpaces(std::string(Text))));
 }
 
 std::string CleanSequence(std::string_view Text, bool Protein) {
@@ -339,14 +293,8 @@ std::string AsFastaHeader(std::string_view Text) {
 }
 
 std::string CommentToFastaHeader(std::string_view Text) {
-  std::string out;
-  for (char c : TrimBlanks(Text)) {
-    if (c == '\r' || c == '\n')
-      out.push_back(' ');
-    else if (static_cast<unsigned char>(c) >= 32 || c == '\t')
-      out.push_back(c);
-  }
-  return AsFastaHeader(out);
+  const std::string oneLine = foundation::ReplaceEnters(std::string(TrimBlanks(Text)), " ");
+  return AsFastaHeader(foundation::RemoveControlChars(oneLine));
 }
 
 bool ContainsWordOf(std::string_view Target, std::string_view Text, int WordLen) {
@@ -418,10 +366,7 @@ bool IsMultiGenBankFile(const std::filesystem::path& FileName) {
 }
 
 std::string RecordNamePrefix(int Index, int Count) {
-  const size_t digits = std::to_string(std::max(Count - 1, 0)).size();
-  std::string number = std::to_string(Index);
-  if (number.size() < digits) number.insert(0, digits - number.size(), '0');
-  return "[" + number + "] ";
+  return "[" + foundation::LeadingZeros(std::to_string(Index), std::max(Count - 1, 0)) + "] ";
 }
 
 std::string PrefixRecordFileName(std::string_view FileName, int Index, int Count) {
@@ -431,12 +376,7 @@ std::string PrefixRecordFileName(std::string_view FileName, int Index, int Count
          std::string(FileName.substr(nameStart));
 }
 
-std::string GetNgsToolsFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string folder = ec ? std::string() : exe.parent_path().string() + "/";
-  return folder + "Torvane Brevik/";
-}
+std::string GetNgsToolsFolder() { return platform::ProgramFolder().string() + "Torvane Brevik/"; }
 
 std::string CharToText(char16_t Ch) {
   std::string out;
@@ -458,8 +398,11 @@ std::u16string TextToChars(std::string_view Text) {
 std::string CharsToText(std::u16string_view Chars) {
   std::string out;
   out.reserve(Chars.size());
-  for (char16_t c : Chars)
-    AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? U'\uFFFD' : c);
+  for (char16_t c : Chars) {
+    // A lone surrogate cannot be written as UTF-8; U+DC80..U+DCFF stand for raw bytes.
+    const bool rawByte = c >= 0xDC80 && c <= 0xDCFF;
+    AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF && !rawByte ? U'\uFFFD' : char32_t(c));
+  }
   return out;
 }
 

@@ -120,8 +120,8 @@ std::string GetNgsToolsFolder();
 // ---- 16-bit letters of binary records ----
 // One character of a cell as UTF-8 text.
 std::string CharToText(char16_t Ch);
-// UTF-8 text to 16-bit letters (characters above U+FFFF become U+FFFD); invalid UTF-8 bytes are
-// taken as Windows-1252.
+// UTF-8 text to 16-bit letters (characters above U+FFFF become U+FFFD); a malformed byte becomes
+// U+DC80..U+DCFF and is written back as the same byte.
 std::u16string TextToChars(std::string_view Text);
 std::string CharsToText(std::u16string_view Chars);
 

@@ -1,7 +1,7 @@
 #include "foundation/ccIO.h"
 
 #include "platform/Assert.h"
-#include "platform/UserInteraction.h"
+#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +19,10 @@ using testing_support::WriteTestFile;
 
 namespace {
 
-// Records the boxes shown and answers with a preset button.
-class RecordingUI : public platform::UserInteraction {
-public:
-  RecordingUI() { platform::InstallUserInteraction(this); }
-  ~RecordingUI() override { platform::InstallUserInteraction(nullptr); }
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-    boxes.push_back({text, caption, flags});
-    return answer;
-  }
-  void Beep(int, int) override {}
-  void PlaySound(const fs::path&) override {}
-  void SetBusyCursor(bool) override {}
-  void ProcessMessages() override {}
-
-  struct Box {
-    std::string text, caption;
-    unsigned flags;
-  };
-  std::vector<Box> boxes;
-  int answer = platform::IDOK;
-};
-
 class ccIO : public ::testing::Test {
 protected:
   void SetUp() override { platform::SetApplicationTitle("Tester"); }
-  RecordingUI ui;
+  platform::ScopedRecordingUI ui;
   fs::path home = TestHome();
 };
 
@@ -64,7 +42,7 @@ TEST_F(ccIO, ExistenceTestsTellWhatIsWrong) {
   EXPECT_TRUE(FolderExists(home / "dir"));
   EXPECT_FALSE(FolderExists((home / "dir").string() + " "));
   EXPECT_TRUE(DirectoryExistMsg(home / "dir"));
-  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.Boxes().empty());
 
   EXPECT_FALSE(DirectoryExistMsg(""));
   EXPECT_FALSE(DirectoryExistMsg(home / "none"));
@@ -76,11 +54,11 @@ TEST_F(ccIO, ExistenceTestsTellWhatIsWrong) {
       "Folder does not exist:\r\n" + (home / "none").string(),
       "A relative path was provided instead of a full path!\r\nrelative/none", "No file specified!",
       "File does not exist!\r\n" + (home / "none.txt").string()};
-  ASSERT_EQ(ui.boxes.size(), expected.size());
+  ASSERT_EQ(ui.Boxes().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(ui.boxes[i].text, expected[i]);
-    EXPECT_EQ(ui.boxes[i].caption, "Tester - Error");
-    EXPECT_EQ(ui.boxes[i].flags, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_EQ(ui.Boxes()[i].text, expected[i]);
+    EXPECT_EQ(ui.Boxes()[i].caption, "Tester - Error");
+    EXPECT_EQ(ui.Boxes()[i].flags, platform::MB_OK | platform::MB_ICONERROR);
   }
 }
 
@@ -93,11 +71,11 @@ TEST_F(ccIO, ForceDirectoriesHasThreeResults) {
   EXPECT_THROW(ForceDirectories(""), platform::EAssertionFailed);
 
   EXPECT_FALSE(ForceDirectoriesMsg(file / "sub"));
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Cannot create folder: " + (file / "sub").string() +
-                                  "\r\nProbably you are trying to write to a folder to which you "
-                                  "don't have write permissions, or, the folder you want to "
-                                  "create is invalid.");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Cannot create folder: " + (file / "sub").string() +
+                                    "\r\nProbably you are trying to write to a folder to which you "
+                                    "don't have write permissions, or, the folder you want to "
+                                    "create is invalid.");
 }
 
 TEST_F(ccIO, ListFilesOfMatchesMasksCaseInsensitively) {
@@ -122,8 +100,8 @@ TEST_F(ccIO, ListFilesOfMatchesMasksCaseInsensitively) {
     EXPECT_EQ(std::string(e.what()), "Folder does not exist! \r\n" + (home / "none").string());
   }
   EXPECT_TRUE(ListFilesOf(std::string(248, 'a'), "*", true, false).empty());
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Path is longer than 248 characters!");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Path is longer than 248 characters!");
 }
 
 TEST(ccIOMasks, WildcardMatching) {
@@ -155,9 +133,9 @@ TEST_F(ccIO, WriteTestLeavesNothingBehindAndKeepsFiles) {
     fs::create_directories(home / "ro");
     fs::permissions(home / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(CanWriteToFolderMsg(home / "ro"));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].caption, "Tester - Warning");
-    EXPECT_EQ(ui.boxes[0].text, CannotWriteToText((home / "ro").string()));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Tester - Warning");
+    EXPECT_EQ(ui.Boxes()[0].text, CannotWriteToText((home / "ro").string()));
     fs::permissions(home / "ro", fs::perms::owner_all);
   }
   EXPECT_EQ(CannotWriteToText("/x"),
@@ -184,8 +162,13 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
   EXPECT_EQ(FileToString(file), "caf\xC3\xA9");
   EXPECT_EQ(FileToString(WriteTestFile("u16.txt", std::string("\xFF\xFEh\0\xE9\0", 6))),
             "h\xC3\xA9");
+  EXPECT_EQ(
+      FileToString(WriteTestFile("u16be.txt", std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00", 8))),
+      "\xF0\x9F\x98\x80\xEF\xBF\xBD"); // a pair, then a lone surrogate
   EXPECT_EQ(FileSizeOf(file), 4);
   EXPECT_EQ(FileSizeOf(home / "none"), -1);
+  EXPECT_EQ(FileSizeAsText(file), "4 bytes");
+  EXPECT_EQ(FileSizeAsText(home / "none"), "0 (file does not exist)");
   EXPECT_EQ(ReadFileToString(file), "caf\xE9");
   EXPECT_GT(FileDateTime(file), 40000.0);
   EXPECT_EQ(FileDateTime(home / "none"), -1);
@@ -218,7 +201,7 @@ TEST_F(ccIO, CopyMoveAndDelete) {
 
   EXPECT_TRUE(ShellDeleteFile(home / "moved", false, false, true));
   EXPECT_FALSE(fs::exists(home / "moved"));
-  ui.answer = platform::IDNO;
+  ui.QueueAnswer(platform::IDNO);
   EXPECT_FALSE(ShellDeleteFile(home / "dst", false, true, false));
   EXPECT_TRUE(fs::exists(home / "dst"));
 }
@@ -306,8 +289,15 @@ TEST_F(ccIO, TheMountThatHoldsAPath) {
   EXPECT_TRUE(DriveIsReady(home));
   EXPECT_GT(DriveFreeSpace(home), 0);
   EXPECT_EQ(DriveFreeSpace(home / "none"), -1);
+  EXPECT_EQ(DriveFreeSpaceText(home / "none"), "0 Bytes");
   EXPECT_EQ(GetDriveTypeOf(home / "none"), DRIVE_NO_ROOT_DIR);
   EXPECT_FALSE(DriveIsReady(home / "none"));
+}
+
+TEST_F(ccIO, SpecialFoldersEndWithADelimiter) {
+  EXPECT_EQ(GetStartMenuFolder().string(), (home / ".local/share/applications/").string());
+  for (const auto& folder : {GetMyDocumentsFolder(), GetDesktopFolder(), GetTempFolder()})
+    EXPECT_EQ(folder.string().back(), '/') << folder;
 }
 
 TEST_F(ccIO, EmptyDirectoryKeepsTheFolder) {

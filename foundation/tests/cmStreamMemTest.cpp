@@ -261,7 +261,9 @@ TEST(TQuarnMemStream, FilesRoundTripAndSavingReplacesAtomically) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 
   EXPECT_THROW(s.LoadFromFile(file.parent_path() / "missing"), foundation::EFOpenError);
-  EXPECT_THROW(s.SaveToFile(file.parent_path() / "no" / "folder"), foundation::EFCreateError);
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_THROW(s.SaveToFile(file), foundation::EWriteError); // the name is now a folder
   EXPECT_EQ(s.AsString(), "new");
 }
 

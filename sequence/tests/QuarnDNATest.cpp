@@ -143,6 +143,6 @@ TEST(QuarnDNA, DefaultsAndRecords) {
 TEST(QuarnDNA, SixteenBitLettersRoundTrip) {
   EXPECT_EQ(TextToChars("AC-é"), std::u16string(u"AC-é"));
   EXPECT_EQ(CharsToText(u"AC-é"), "AC-é");
-  EXPECT_EQ(TextToChars("\xE9"), std::u16string(u"é")); // Windows-1252 byte
+  EXPECT_EQ(CharsToText(TextToChars("A\xE9")), "A\xE9"); // a malformed byte survives
   EXPECT_EQ(CharToText(u'?'), "?");
 }
