@@ -3,7 +3,9 @@
 #include "foundation/TypedStream.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
+#include "foundation/cmWrapString.h"
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,11 +16,6 @@ namespace {
 const char* const CrLf = "\r\n";
 constexpr size_t MinBases = 10;
 
-size_t CharCount(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 } // namespace
 
 std::vector<std::string> ReadNonEmptyLines(const std::string& FullFileName) {
@@ -91,7 +88,7 @@ bool TFastaObj::LoadLines(const std::string& FullFileName, bool CleanEnds) {
     text += lines[i];
   if (IsPart) text = text.substr(0, text.find('>'));
   if (CleanEnds) text = TrimNs(text);
-  if (CharCount(text) < MinBases) {
+  if (platform::CharCount(text) < MinBases) {
     RamLog->AddError("The sequence is too short!");
     return false;
   }
@@ -102,18 +99,8 @@ bool TFastaObj::LoadLines(const std::string& FullFileName, bool CleanEnds) {
 void TFastaObj::SaveAsFasta(const std::string& sFileName, bool Wrap) {
   SetFileName(sFileName);
   if (CommentIsEmpty()) GenerateComment();
-  std::string text = Comment() + CrLf;
-  const std::string& bases = FBases;
-  if (Wrap && RowLength > 0) {
-    const size_t row = static_cast<size_t>(RowLength);
-    for (size_t i = 0; i < bases.size(); i += row) {
-      text += bases.substr(i, row);
-      if (i + row <= bases.size()) text += CrLf;
-    }
-  } else {
-    text += bases;
-  }
-  foundation::StringToFileA(sFileName, text, true);
+  const std::string bases = Wrap ? foundation::WrapString(FBases, RowLength) : FBases;
+  foundation::StringToFileA(sFileName, Comment() + CrLf + bases, true);
 }
 
 void TFastaObj::SaveAsSEQ(const std::string& sFileName) {

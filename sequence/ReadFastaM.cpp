@@ -1,9 +1,9 @@
 #include "sequence/ReadFastaM.h"
 
+#include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
-#include "platform/UserInteraction.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,13 +16,6 @@ namespace {
 const char* const CrLf = "\r\n";
 constexpr int MinBases = 10;
 constexpr size_t MaxPathLength = 259;
-
-// Index with leading zeros to the digit count of Count.
-std::string PaddedNumber(int index, int count) {
-  std::string digits = std::to_string(index);
-  const size_t width = std::to_string(count).size();
-  return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
-}
 
 // At most MaxBytes bytes, cut on a character boundary.
 std::string CutUtf8(std::string text, size_t maxBytes) {
@@ -171,7 +164,9 @@ std::string TMultiFasta::SplitFileName(int Index) const {
       Name_UseOrigName ? foundation::ExtractOnlyName(fasta.FileName()) : "";
   const std::string custom = foundation::CorrectFilename(Name_CustomName, "_");
   const std::string increment =
-      Name_UseIncrement && Count() > 1 ? " " + PaddedNumber(Index + 1, Count()) : "";
+      Name_UseIncrement && Count() > 1
+          ? " " + foundation::LeadingZeros(std::to_string(Index + 1), Count())
+          : "";
   std::string commentPart;
   if (Name_UseComments) {
     std::string comment = TrimText(fasta.Comment());
@@ -190,9 +185,7 @@ std::string TMultiFasta::SplitFileName(int Index) const {
 
 void TMultiFasta::Split2Fasta() {
   if (!foundation::ForceDirectoriesMsg(OutputFolder)) {
-    platform::UI().MessageBox(std::string("Cannot create folder:") + CrLf + OutputFolder,
-                              platform::ApplicationTitle(),
-                              platform::MB_OK | platform::MB_ICONERROR);
+    foundation::ShowError(std::string("Cannot create folder:") + CrLf + OutputFolder);
     return;
   }
   for (int i = 0; i < Count(); ++i) {
