@@ -43,7 +43,8 @@ TimePoint FromDateTime(double dateTime) {
   const double localSeconds = (dateTime - kEpochOffsetDays) * 86400.0;
   const auto guess = static_cast<std::time_t>(std::llround(localSeconds));
   const double utc = localSeconds - LocalOffsetSeconds(guess);
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(utc)));
+  return TimePoint(
+      std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(utc)));
 }
 
 } // namespace platform

@@ -13,12 +13,18 @@ std::string g_title;
 
 std::vector<int> ButtonsOf(unsigned flags) {
   switch (flags & MB_TYPEMASK) {
-  case MB_OKCANCEL: return {IDOK, IDCANCEL};
-  case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-  case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-  case MB_YESNO: return {IDYES, IDNO};
-  case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-  default: return {IDOK};
+  case MB_OKCANCEL:
+    return {IDOK, IDCANCEL};
+  case MB_ABORTRETRYIGNORE:
+    return {IDABORT, IDRETRY, IDIGNORE};
+  case MB_YESNOCANCEL:
+    return {IDYES, IDNO, IDCANCEL};
+  case MB_YESNO:
+    return {IDYES, IDNO};
+  case MB_RETRYCANCEL:
+    return {IDRETRY, IDCANCEL};
+  default:
+    return {IDOK};
   }
 }
 

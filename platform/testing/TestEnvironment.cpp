@@ -17,12 +17,14 @@ fs::path g_home;
 
 class FreshHomeListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    std::string templ = (fs::temp_directory_path() / "quarn-test-XXXXXX").string();
+    // The temp folder of the process, not the previous test's (TMPDIR points there).
+    static const fs::path baseTemp = fs::temp_directory_path();
+    std::string templ = (baseTemp / "quarn-test-XXXXXX").string();
     if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     g_home = templ;
     const std::pair<const char*, const char*> dirs[] = {
-        {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-        {"XDG_CACHE_HOME", ".cache"},   {"XDG_RUNTIME_DIR", "run"},
+        {"XDG_CONFIG_HOME", ".config"},     {"XDG_DATA_HOME", ".local/share"},
+        {"XDG_CACHE_HOME", ".cache"},       {"XDG_RUNTIME_DIR", "run"},
         {"XDG_STATE_HOME", ".local/state"}, {"TMPDIR", "tmp"}};
     setenv("HOME", g_home.c_str(), 1);
     for (const auto& [var, sub] : dirs) {

@@ -18,12 +18,12 @@ TEST(CodePage, Win1252HighRangeIsExact) {
 }
 
 TEST(CodePage, AnsiRuleReadsBothAndLosesNothing) {
-  EXPECT_EQ(AnsiToUtf8("caf\xC3\xA9"), "caf\xC3\xA9");  // valid UTF-8 stays
-  EXPECT_EQ(AnsiToUtf8("caf\xE9"), "caf\xC3\xA9");      // else Windows-1252
-  EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9"), "caf\xE9");      // fits: written as 1252
-  const std::string greek = "\xCE\xB1\xCE\xB2";         // does not fit: stays UTF-8
+  EXPECT_EQ(AnsiToUtf8("caf\xC3\xA9"), "caf\xC3\xA9"); // valid UTF-8 stays
+  EXPECT_EQ(AnsiToUtf8("caf\xE9"), "caf\xC3\xA9");     // else Windows-1252
+  EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9"), "caf\xE9");     // fits: written as 1252
+  const std::string greek = "\xCE\xB1\xCE\xB2";        // does not fit: stays UTF-8
   EXPECT_EQ(Utf8ToAnsi(greek), greek);
   EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(greek)), greek);
-  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));  // overlong
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));     // overlong
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
 }
