@@ -170,7 +170,7 @@ public:
     FSingleBlock = FL1 * FL2 <= blocking.SingleBlockCells;
     // Checkpoints and one block's direction bits take about the same memory at this size.
     FK = FSingleBlock ? FDMax
-         : blocking.BlockDiagonals >= 2
+         : blocking.BlockDiagonals >= 3
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
