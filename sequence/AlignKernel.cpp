@@ -31,6 +31,7 @@ struct ScalarOps {
     bitsB = b;
   }
   static bool AnyGe(V a, V b) { return a >= b; }
+  static std::uint32_t GeBits(V a, V b) { return a >= b; }
 };
 
 } // namespace

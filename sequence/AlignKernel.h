@@ -46,7 +46,7 @@ const char* IsaName(TIsa Isa);
 // checkpointed trace-back runs on short sequences too.
 struct TBlocking {
   std::int64_t SingleBlockCells = std::int64_t(1) << 24; // up to this, keep every direction bit
-  std::int64_t BlockDiagonals = 0; // below 3: chosen from the matrix size
+  std::int64_t BlockDiagonals = 0;                       // below 3: chosen from the matrix size
 };
 TBlocking Blocking();
 void SetBlocking(const TBlocking& Value);

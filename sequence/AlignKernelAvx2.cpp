@@ -31,6 +31,11 @@ struct Avx2Ops16 {
   static bool AnyGe(V a, V b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi16(b, a))) != 0xFFFFFFFFu;
   }
+  static std::uint32_t GeBits(V a, V b) {
+    const __m256i less = _mm256_cmpgt_epi16(b, a);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(less, less), 0xD8);
+    return ~std::uint32_t(_mm256_movemask_epi8(packed)) & 0xFFFFu;
+  }
 };
 
 struct Avx2Ops32 {
@@ -53,6 +58,10 @@ struct Avx2Ops32 {
   }
   static bool AnyGe(V a, V b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(b, a))) != 0xFFFFFFFFu;
+  }
+  static std::uint32_t GeBits(V a, V b) {
+    return ~std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(b, a)))) &
+           0xFFu;
   }
 };
 

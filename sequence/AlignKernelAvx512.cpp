@@ -26,6 +26,7 @@ struct Avx512Ops16 {
     bitsB = b;
   }
   static bool AnyGe(V a, V b) { return _mm512_cmpge_epi16_mask(a, b) != 0; }
+  static std::uint32_t GeBits(V a, V b) { return _mm512_cmpge_epi16_mask(a, b); }
 };
 
 struct Avx512Ops32 {
@@ -48,6 +49,7 @@ struct Avx512Ops32 {
     bitsB = b;
   }
   static bool AnyGe(V a, V b) { return _mm512_cmpge_epi32_mask(a, b) != 0; }
+  static std::uint32_t GeBits(V a, V b) { return _mm512_cmpge_epi32_mask(a, b); }
 };
 
 } // namespace

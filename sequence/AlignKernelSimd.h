@@ -5,8 +5,9 @@
 //
 // Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load, Store, Set1, Add,
 // Max, MatchScore(a, b, match, nonMatch), CmpGt(a, b), Bits2(m1, m2, bits1, bits2) (one bit per
-// lane, lane 0 lowest) and AnyGe(a, b). Everything here has internal linkage and uses no library
-// templates, so nothing built for one instruction set leaks into code built for another.
+// lane, lane 0 lowest), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane). Everything here
+// has internal linkage and uses no library templates, so nothing built for one instruction set
+// leaks into code built for another.
 #include "sequence/AlignKernelPass.h"
 
 #include <cstdint>
@@ -17,25 +18,33 @@ namespace {
 inline std::int64_t MinI64(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
 inline std::int64_t MaxI64(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
 
-// Collects the direction bits of one diagonal, a vector at a time, into whole 64-bit words.
+// Collects the direction bits of one diagonal, a vector at a time, into whole 64-bit words
+// (little-endian, so a vector of 8, 16 or 32 lanes is simply stored as its bytes).
 template <int Lanes> class TBitWriter {
 public:
-  explicit TBitWriter(std::uint64_t* words) : FWords(words) {}
+  explicit TBitWriter(std::uint64_t* words)
+      : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words) {}
   void Put(std::uint32_t bits) {
-    constexpr std::uint32_t mask = Lanes >= 32 ? 0xFFFFFFFFu : (1u << Lanes) - 1u;
-    FAcc |= std::uint64_t(bits & mask) << FShift;
-    FShift += Lanes;
-    if (FShift == 64) {
-      *FWords++ = FAcc;
-      FAcc = 0;
-      FShift = 0;
+    if constexpr (Lanes % 8 == 0) {
+      __builtin_memcpy(FBytes, &bits, Lanes / 8);
+      FBytes += Lanes / 8;
+    } else {
+      FAcc |= std::uint64_t(bits & ((1u << Lanes) - 1u)) << FShift;
+      FShift += Lanes;
+      if (FShift == 64) {
+        *FWords++ = FAcc;
+        FAcc = 0;
+        FShift = 0;
+      }
     }
   }
   void Flush() {
-    if (FShift > 0) *FWords = FAcc;
+    if constexpr (Lanes % 8 != 0)
+      if (FShift > 0) *FWords = FAcc;
   }
 
 private:
+  unsigned char* FBytes;
   std::uint64_t* FWords;
   std::uint64_t FAcc = 0;
   int FShift = 0;
@@ -94,11 +103,15 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       Ops::Store(cur + i, h);
       if constexpr (TrackBest && !SubString) {
         if (Ops::AnyGe(h, vThreshold)) {
-          // Rare: a score reaches the best so far. Settle it cell by cell in row order.
+          // Rare: a score reaches the best so far. Settle those cells in row order.
           const std::int64_t n = MinI64(W, iHi - i + 1);
-          for (std::int64_t k = 0; k < n; ++k) {
+          std::uint32_t lanes = Ops::GeBits(h, vThreshold);
+          if (n < 32) lanes &= (1u << n) - 1u;
+          while (lanes != 0) {
+            const int k = __builtin_ctz(lanes);
+            lanes &= lanes - 1;
             const std::int64_t v = cur[i + k];
-            if (v < 1 || v < best) continue;
+            if (v < best) continue;
             const std::int64_t cj = d - (i + k), ci = i + k;
             if (v > best || cj > bestJ || (cj == bestJ && ci > bestI)) {
               best = v;

@@ -27,6 +27,10 @@ struct Sse41Ops16 {
     bitsB = bits >> 8;
   }
   static bool AnyGe(V a, V b) { return _mm_movemask_epi8(_mm_cmpgt_epi16(b, a)) != 0xFFFF; }
+  static std::uint32_t GeBits(V a, V b) {
+    const __m128i less = _mm_cmpgt_epi16(b, a);
+    return ~std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(less, less))) & 0xFFu;
+  }
 };
 
 struct Sse41Ops32 {
@@ -48,6 +52,9 @@ struct Sse41Ops32 {
     bitsB = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(b)));
   }
   static bool AnyGe(V a, V b) { return _mm_movemask_epi8(_mm_cmpgt_epi32(b, a)) != 0xFFFF; }
+  static std::uint32_t GeBits(V a, V b) {
+    return ~std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(b, a)))) & 0xFu;
+  }
 };
 
 } // namespace
