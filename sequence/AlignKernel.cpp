@@ -194,16 +194,19 @@ public:
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
-    FUp = ws.Up.Get(FSingleBlock ? SingleBlockWords() : FK * MaxDiagonalWords());
-    FLeft = ws.Left.Get(FSingleBlock ? SingleBlockWords() : FK * MaxDiagonalWords());
     FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
+    const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
+    FUp = ws.Up.Get(words);
+    FLeft = ws.Left.Get(words);
     T* a = FBuffers.A.Get(FL1 + Pad);
     T* rb = FBuffers.Rb.Get(FL2 + Pad);
     T* buf = FBuffers.Buf.Get(3 * (FL1 + Pad));
-    for (std::int64_t i = 0; i < FL1 + Pad; ++i)
-      a[i] = i >= 1 && i <= FL1 ? T(static_cast<unsigned char>(FSeq1[i - 1])) : T(0);
-    for (std::int64_t r = 0; r < FL2 + Pad; ++r)
-      rb[r] = r >= 1 && r <= FL2 ? T(static_cast<unsigned char>(FSeq2[FL2 - r])) : T(0);
+    std::fill(a, a + FL1 + Pad, T(0));
+    std::fill(rb, rb + FL2 + Pad, T(0));
+    for (std::int64_t i = 1; i <= FL1; ++i)
+      a[i] = T(static_cast<unsigned char>(FSeq1[i - 1]));
+    for (std::int64_t r = 1; r <= FL2; ++r)
+      rb[r] = T(static_cast<unsigned char>(FSeq2[FL2 - r]));
     FBase.A = a;
     FBase.Rb = rb;
     for (int k = 0; k < 3; ++k)
@@ -217,7 +220,7 @@ public:
     InitBorders();
     if (FSingleBlock) {
       p.StoreDirs = true;
-      SetOffsets(p);
+      SetDirs(p);
     } else {
       p.CkEvery = FK;
       p.Ck = FCk;
@@ -254,14 +257,15 @@ public:
   }
 
 private:
+  // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
   std::int64_t DiagonalWords(std::int64_t d) const {
     const std::int64_t count = std::min(FL1, d - 1) - std::max<std::int64_t>(1, d - FL2) + 1;
-    const std::int64_t bits = (count + FLanes - 1) / FLanes * FLanes;
-    return (bits + 63) / 64;
+    return (RoundToLanes(count) + 63) >> 6;
   }
-  std::int64_t MaxDiagonalWords() const {
-    const std::int64_t bits = (std::min(FL1, FL2) + FLanes - 1) / FLanes * FLanes;
-    return (bits + 63) / 64;
+  std::int64_t MaxDiagonalWords() const { return (RoundToLanes(std::min(FL1, FL2)) + 63) >> 6; }
+  // Lanes are a power of two.
+  std::int64_t RoundToLanes(std::int64_t count) const {
+    return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
   }
   std::int64_t SingleBlockWords() const {
     std::int64_t words = 0;
@@ -271,12 +275,16 @@ private:
   }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
-  void SetOffsets(TPass<T>& p) {
+  // Offsets of diagonals dFrom..dTo in the direction words; returns the words they need.
+  std::int64_t FillOffsets(std::int64_t dFrom, std::int64_t dTo) {
     std::int64_t words = 0;
-    for (std::int64_t d = p.DFrom; d <= p.DTo; ++d) {
-      FOffsets[d - p.DFrom] = words;
+    for (std::int64_t d = dFrom; d <= dTo; ++d) {
+      FOffsets[d - dFrom] = words;
       words += DiagonalWords(d);
     }
+    return words;
+  }
+  void SetDirs(TPass<T>& p) {
     p.UpBits = FUp;
     p.LeftBits = FLeft;
     p.DirOffset = FOffsets;
@@ -306,7 +314,8 @@ private:
       RestoreCheckpoint(2 * block - 1, block * FK);
     }
     p.StoreDirs = true;
-    SetOffsets(p);
+    FillOffsets(p.DFrom, p.DTo);
+    SetDirs(p);
     FRun(p);
     FBlockLo = p.DFrom;
     FBlockHi = p.DTo;
