@@ -208,6 +208,9 @@ TEST(AlignScores, DefaultValues) {
 }
 
 TEST(AlignMemory, PlainKernelReportsWhatItWouldHaveNeeded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
+#endif
   // Far beyond any address space: the matrices cannot be had.
   const std::string a(10'000'000, 'A'), b(10'000'000, 'C');
   const std::uint64_t bytes = std::uint64_t(10'000'001) * 10'000'001 * 5;
@@ -241,17 +244,25 @@ TEST(AlignMemory, PlainKernelReportsWhatItWouldHaveNeeded) {
   }
 }
 
-TEST(AlignBatch, EqualsOneCallPerRead) {
+TEST(AlignBatch, EqualsOneCallPerReadOnAnyNumberOfThreads) {
   const std::string a = "ACGTTGCATGGCATTACGATCGGATCCA";
   const std::vector<std::string> bs = {"GCATGGCATTACGA", "TTTTTTTT", "acgttgcatggc",
-                                       "CCATTACGATCGGATCCAGGGT"};
-  const auto batch = AlignAndMeasureBatch(a, bs, DefaultScores(), nullptr);
-  ASSERT_EQ(batch.size(), bs.size());
-  for (std::size_t k = 0; k < bs.size(); ++k) {
-    int overlap = 0;
-    EXPECT_EQ(batch[k].Identity, AlignAndMeasure(a, bs[k], overlap, DefaultScores(), nullptr));
-    EXPECT_EQ(batch[k].Overlap, overlap);
+                                       "CCATTACGATCGGATCCAGGGT", "G"};
+  for (unsigned threads : {1u, 3u, 0u}) {
+    const auto batch = AlignAndMeasureBatch(a, bs, DefaultScores(), nullptr, threads);
+    ASSERT_EQ(batch.size(), bs.size());
+    for (std::size_t k = 0; k < bs.size(); ++k) {
+      int overlap = 0;
+      EXPECT_EQ(batch[k].Identity, AlignAndMeasure(a, bs[k], overlap, DefaultScores(), nullptr));
+      EXPECT_EQ(batch[k].Overlap, overlap);
+    }
   }
+}
+
+TEST(AlignBatch, InternalErrorsReachTheCaller) {
+  const std::vector<std::string> bs = {"ACGT", "ACGT", "AC GT", "ACGT"};
+  EXPECT_THROW(AlignAndMeasureBatch("ACGTACGT", bs, DefaultScores(), nullptr, 2),
+               platform::EAssertionFailed);
 }
 
 } // namespace
