@@ -191,6 +191,38 @@ TEST_P(AlignKernels, EmptyOrSpacedInputIsAnInternalError) {
   }
 }
 
+TEST_P(AlignKernels, ScoresNearTheIntegerLimitAreExactOrRaise) {
+  REngScor huge;
+  huge.Match = 1'000'000'000;
+  huge.NonMatch = -1;
+  huge.GapOpen = -1;
+  const TLocal r = Local("AA", "AA", huge);
+  EXPECT_EQ(r.A1, "AA");
+  EXPECT_EQ(r.End1, 2);
+  EXPECT_THROW(Local("AAA", "AAA", huge), std::overflow_error);
+}
+
+TEST_P(AlignKernels, LongPrecontigPlacesTheRead) {
+  if (Exact()) GTEST_SKIP() << "the plain kernel would need gigabytes";
+  std::string precontig;
+  std::uint64_t x = 12345;
+  for (int k = 0; k < 300'000; ++k) {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    precontig += "ACGT"[x >> 62];
+  }
+  std::string expected = precontig.substr(123'456, 700);
+  // A letter unlike its neighbours, so that the gap has one place only.
+  std::size_t missing = 350;
+  while (expected[missing] == expected[missing - 1] || expected[missing] == expected[missing + 1])
+    ++missing;
+  std::string read = expected;
+  read.erase(missing, 1);
+  expected[missing] = '^';
+  int offset = 0;
+  EXPECT_EQ(SubString(precontig, read, offset), expected);
+  EXPECT_EQ(offset, 123'456);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, AlignKernels, ::testing::ValuesIn(KernelSets()),
                          [](const auto& info) {
                            std::string name = info.param.Name;
