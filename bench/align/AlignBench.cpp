@@ -3,8 +3,8 @@
 //   AlignLocalExact/1000       the plain full-matrix kernel, for the ratio (target >= 20x)
 //   AlignSubStringLong         a 1 kb read placed in a 1 Mb precontig (memory in megabytes)
 //   AlignAndMeasureBatch       one read measured against 100 others, all cores
-#include "sequence/Alignment.h"
 #include "sequence/AlignKernel.h"
+#include "sequence/Alignment.h"
 #include "sequence/AlignmentLocal.h"
 #include "sequence/AlignmentSubStr.h"
 
@@ -20,7 +20,8 @@ using sequence::kernel::TIsa;
 std::string RandomBases(std::mt19937_64& rng, std::size_t len) {
   std::uniform_int_distribution<int> letter(0, 3);
   std::string s(len, 'A');
-  for (char& c : s) c = "ACGT"[letter(rng)];
+  for (char& c : s)
+    c = "ACGT"[letter(rng)];
   return s;
 }
 
