@@ -24,6 +24,8 @@ struct TKernelSet {
   kernel::TIsa Isa;
 };
 
+void PrintTo(const TKernelSet& set, std::ostream* os) { *os << set.Name; }
+
 std::vector<TKernelSet> KernelSets() {
   std::vector<TKernelSet> sets = {{"exact", TAlignKernel::Exact, kernel::TIsa::Scalar}};
   for (auto isa :
