@@ -1,6 +1,6 @@
 #include "foundation/clLogUtils.h"
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -121,7 +121,7 @@ void WriteLogFile(const std::filesystem::path& fileName, const std::string& text
     if (::close(fd) != 0) ThrowFileError("Cannot write file", fileName);
     return;
   }
-  WriteFileAtomically(fileName, text);
+  if (!platform::WriteFileAtomic(fileName, text)) ThrowFileError("Cannot write file", fileName);
 }
 
 } // namespace foundation
