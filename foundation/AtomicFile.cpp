@@ -1,6 +1,7 @@
 #include "foundation/AtomicFile.h"
 
 #include "foundation/StreamErrors.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -88,6 +89,11 @@ void TAtomicFile::Discard() noexcept {
   FHandle = -1;
   if (!FTempName.empty()) ::unlink(FTempName.c_str());
   FTempName.clear();
+}
+
+void WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+  std::string error;
+  if (!platform::WriteFileAtomic(file, bytes, &error)) throw EWriteError(error);
 }
 
 } // namespace foundation

@@ -34,4 +34,8 @@ private:
   int FHandle = -1;
 };
 
+// Replaces (or creates) File with Bytes through platform::WriteFileAtomic; raises EWriteError
+// with the reason when that fails (the old file then stays intact).
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
 } // namespace foundation

@@ -3,12 +3,14 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/StreamErrors.h"
 #include "foundation/TypedStream.h"
+#include "foundation/ccCore.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,16 +32,6 @@ namespace fs = std::filesystem;
 
 namespace foundation {
 namespace {
-
-// Message boxes with the library's captions.
-void ShowErrorBox(const std::string& text) {
-  platform::UI().MessageBox(text, platform::ApplicationTitle() + " - Error",
-                            platform::MB_OK | platform::MB_ICONERROR);
-}
-void ShowWarningBox(const std::string& text) {
-  platform::UI().MessageBox(text, platform::ApplicationTitle() + " - Warning",
-                            platform::MB_OK | platform::MB_ICONWARNING);
-}
 
 std::string Trim(std::string_view text) {
   const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -196,6 +188,27 @@ bool MoveIntoTrash(const fs::path& path, const fs::path& trash, const std::strin
   return false;
 }
 
+// UTF-16 text (after its byte-order mark) as UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);
+    const auto hi = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
+    units += static_cast<char16_t>(lo | (hi << 8));
+  }
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    const bool high = cp >= 0xD800 && cp < 0xDC00;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    else if (cp >= 0xD800 && cp < 0xE000)
+      cp = 0xFFFD;
+    platform::AppendUtf8(out, cp);
+  }
+  return out;
+}
+
 bool DeletePath(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
@@ -224,19 +237,19 @@ bool FolderExists(const fs::path& folder, bool followLink) {
 bool DirectoryExistMsg(const fs::path& folder) {
   if (FolderExists(folder)) return true;
   if (folder.empty())
-    ShowErrorBox("DirectoryExistMsg: No folder specified!");
+    ShowError("DirectoryExistMsg: No folder specified!");
   else if (folder.is_absolute())
-    ShowErrorBox("Folder does not exist:\r\n" + folder.string());
+    ShowError("Folder does not exist:\r\n" + folder.string());
   else
-    ShowErrorBox("A relative path was provided instead of a full path!\r\n" + folder.string());
+    ShowError("A relative path was provided instead of a full path!\r\n" + folder.string());
   return false;
 }
 
 bool FileExistsMsg(const fs::path& fileName) {
   std::error_code ec;
   if (!fileName.empty() && fs::is_regular_file(fileName, ec)) return true;
-  ShowErrorBox(fileName.empty() ? "No file specified!"
-                                : "File does not exist!\r\n" + fileName.string());
+  ShowError(fileName.empty() ? "No file specified!"
+                             : "File does not exist!\r\n" + fileName.string());
   return false;
 }
 
@@ -287,9 +300,9 @@ int ForceDirectories(const fs::path& folder) {
 
 bool ForceDirectoriesMsg(const fs::path& folder) {
   if (ForceDirectories(folder) != -1) return true;
-  ShowErrorBox("Cannot create folder: " + folder.string() + "\r\n" +
-               "Probably you are trying to write to a folder to which you don't have write "
-               "permissions, or, the folder you want to create is invalid.");
+  ShowError("Cannot create folder: " + folder.string() + "\r\n" +
+            "Probably you are trying to write to a folder to which you don't have write "
+            "permissions, or, the folder you want to create is invalid.");
   return false;
 }
 
@@ -449,40 +462,8 @@ std::string FileToString(const fs::path& fileName) {
   if (!in) throw EFileError("File does not exist!\r\n" + fileName.string());
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return bytes.substr(3);
-  const bool littleEndian = bytes.rfind("\xFF\xFE", 0) == 0;
-  if (littleEndian || bytes.rfind("\xFE\xFF", 0) == 0) {
-    std::u16string units;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto lo = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);
-      const auto hi = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
-      units += static_cast<char16_t>(lo | (hi << 8));
-    }
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-      char32_t cp = units[i];
-      if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-          units[i + 1] < 0xE000)
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-      else if (cp >= 0xD800 && cp < 0xE000)
-        cp = 0xFFFD;
-      if (cp < 0x80) {
-        out += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      }
-    }
-    return out;
-  }
+  if (bytes.rfind("\xFF\xFE", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), true);
+  if (bytes.rfind("\xFE\xFF", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), false);
   return platform::AnsiToUtf8(bytes);
 }
 
@@ -493,8 +474,8 @@ std::vector<std::string> FileToTSL(const fs::path& fileName) {
 std::string ReadFileToString(const fs::path& fileName) {
   const int64_t size = FileSizeOf(fileName);
   if (size >= 2147483647) {
-    ShowErrorBox("File is larger than 2GB! Only files below 2GB are supported.\r\n" +
-                 fileName.string());
+    ShowError("File is larger than 2GB! Only files below 2GB are supported.\r\n" +
+              fileName.string());
     return {};
   }
   std::ifstream in(fileName, std::ios::binary);
@@ -507,6 +488,11 @@ int64_t FileSizeOf(const fs::path& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+std::string FileSizeAsText(const fs::path& fileName) {
+  const int64_t size = FileSizeOf(fileName);
+  return size < 0 ? "0 (file does not exist)" : FormatBytes(2, size);
 }
 
 double FileDateTime(const fs::path& fileName) {
@@ -556,7 +542,7 @@ bool CanWriteToFolder(const fs::path& path) {
 
 bool CanWriteToFolderMsg(const fs::path& path) {
   if (CanWriteToFolder(path)) return true;
-  ShowWarningBox(CannotWriteToText(path.string()));
+  ShowWarning(CannotWriteToText(path.string()));
   return false;
 }
 
@@ -615,7 +601,7 @@ bool ShellDeleteFile(const fs::path& path, bool allowUndo, bool confirm, bool si
       return false;
   }
   const bool done = allowUndo ? MoveToTrash(path) : DeletePath(path);
-  if (!done && !silent) ShowErrorBox("Cannot delete " + path.string());
+  if (!done && !silent) ShowError("Cannot delete " + path.string());
   return done;
 }
 
@@ -661,7 +647,7 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 std::vector<std::string> ListFilesOf(const fs::path& folder, const std::string& masks,
                                      bool fullPath, bool recursive) {
   if (folder.string().size() >= kMaxListedPath) {
-    ShowErrorBox("Path is longer than " + std::to_string(kMaxListedPath) + " characters!");
+    ShowError("Path is longer than " + std::to_string(kMaxListedPath) + " characters!");
     return {};
   }
   if (!FolderExists(folder)) throw EFileError("Folder does not exist! \r\n" + folder.string());
@@ -742,6 +728,11 @@ int64_t DriveFreeSpace(const fs::path& path) {
   struct statvfs st {};
   if (::statvfs(path.c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
+}
+
+std::string DriveFreeSpaceText(const fs::path& path) {
+  const int64_t free = DriveFreeSpace(path);
+  return free < 0 ? "0 Bytes" : FormatBytes(1, free);
 }
 
 int DriveLetterToNumber(char letter) {

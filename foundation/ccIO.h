@@ -99,6 +99,8 @@ std::vector<std::string> FileToTSL(const std::filesystem::path& fileName);
 std::string ReadFileToString(const std::filesystem::path& fileName);
 // -1 when the size cannot be read.
 int64_t FileSizeOf(const std::filesystem::path& fileName);
+// FormatBytes(2, size), or "0 (file does not exist)".
+std::string FileSizeAsText(const std::filesystem::path& fileName);
 // Last-write time as a local date-time value (days since 30 December 1899); -1 on failure.
 double FileDateTime(const std::filesystem::path& fileName);
 
@@ -164,6 +166,8 @@ TDriveType GetDriveTypeOf(const std::filesystem::path& path);
 bool DriveIsReady(const std::filesystem::path& path);
 // Bytes free for the user on the mount that holds Path; -1 when it cannot be read.
 int64_t DriveFreeSpace(const std::filesystem::path& path);
+// FormatBytes(1, free bytes), or "0 Bytes" when the mount cannot be read.
+std::string DriveFreeSpaceText(const std::filesystem::path& path);
 // A or a = 1, B = 2 and so on.
 int DriveLetterToNumber(char letter);
 

@@ -59,6 +59,8 @@ TQuarnBuffStream::CreateRead(const std::filesystem::path& fileName) {
 
 std::unique_ptr<TQuarnBuffStream>
 TQuarnBuffStream::CreateWrite(const std::filesystem::path& fileName) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) throw EFCreateError(fileName, EISDIR);
   auto output = std::make_unique<TAtomicFile>(fileName);
   const int handle = output->Handle();
   return std::unique_ptr<TQuarnBuffStream>(

@@ -1,6 +1,6 @@
 #include "foundation/cmStreamMem.h"
 
-#include "platform/AtomicFile.h"
+#include "foundation/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -70,11 +70,8 @@ void TQuarnMemStream::LoadFromFile(const std::filesystem::path& fileName) {
 }
 
 void TQuarnMemStream::SaveToFile(const std::filesystem::path& fileName) const {
-  std::string error;
-  if (!platform::WriteFileAtomic(
-          fileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()),
-          &error))
-    throw EWriteError(error);
+  WriteFileAtomically(fileName,
+                      std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
 }
 
 std::string TQuarnMemStream::ReadStringA() { return ReadStringA(ReadInteger()); }

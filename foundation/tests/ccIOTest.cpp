@@ -162,8 +162,13 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
   EXPECT_EQ(FileToString(file), "caf\xC3\xA9");
   EXPECT_EQ(FileToString(WriteTestFile("u16.txt", std::string("\xFF\xFEh\0\xE9\0", 6))),
             "h\xC3\xA9");
+  EXPECT_EQ(
+      FileToString(WriteTestFile("u16be.txt", std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00", 8))),
+      "\xF0\x9F\x98\x80\xEF\xBF\xBD"); // a pair, then a lone surrogate
   EXPECT_EQ(FileSizeOf(file), 4);
   EXPECT_EQ(FileSizeOf(home / "none"), -1);
+  EXPECT_EQ(FileSizeAsText(file), "4 bytes");
+  EXPECT_EQ(FileSizeAsText(home / "none"), "0 (file does not exist)");
   EXPECT_EQ(ReadFileToString(file), "caf\xE9");
   EXPECT_GT(FileDateTime(file), 40000.0);
   EXPECT_EQ(FileDateTime(home / "none"), -1);
@@ -284,6 +289,7 @@ TEST_F(ccIO, TheMountThatHoldsAPath) {
   EXPECT_TRUE(DriveIsReady(home));
   EXPECT_GT(DriveFreeSpace(home), 0);
   EXPECT_EQ(DriveFreeSpace(home / "none"), -1);
+  EXPECT_EQ(DriveFreeSpaceText(home / "none"), "0 Bytes");
   EXPECT_EQ(GetDriveTypeOf(home / "none"), DRIVE_NO_ROOT_DIR);
   EXPECT_FALSE(DriveIsReady(home / "none"));
 }

@@ -232,4 +232,5 @@ TEST(TQuarnBuffStream, FilesThatCannotBeOpenedRaiseFromTheFactory) {
   EXPECT_THROW(TQuarnBuffStream::CreateRead(home / "missing.bin"), foundation::EFOpenError);
   EXPECT_THROW(TQuarnBuffStream::CreateRead(home), foundation::EFOpenError);
   EXPECT_THROW(TQuarnBuffStream::CreateWrite(home / "no" / "x.bin"), foundation::EFCreateError);
+  EXPECT_THROW(TQuarnBuffStream::CreateWrite(home), foundation::EFCreateError);
 }
