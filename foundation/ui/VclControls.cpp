@@ -14,6 +14,14 @@
 
 namespace foundation {
 
+namespace {
+constexpr const char* kOwnsItsParts = "quarnOwnsItsParts";
+} // namespace
+
+void MarkOwnsItsParts(QWidget* control) { control->setProperty(kOwnsItsParts, true); }
+
+bool OwnsItsParts(const QObject* control) { return control->property(kOwnsItsParts).toBool(); }
+
 // --- TSpinEdit ---
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
@@ -57,7 +65,10 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 
 // --- TRadioGroup ---
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) { new QVBoxLayout(this); }
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+  new QVBoxLayout(this);
+  MarkOwnsItsParts(this);
+}
 
 void TRadioGroup::SetItems(const QStringList& items) {
   for (auto* button : buttons_)

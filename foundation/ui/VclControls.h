@@ -21,6 +21,11 @@ namespace foundation {
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
+// A control built of child widgets that are its own parts (not controls of the window): form
+// storage neither lists nor stores them.
+void MarkOwnsItsParts(QWidget* control);
+bool OwnsItsParts(const QObject* control);
+
 // Integer spin box. MinValue and MaxValue limit the arrows and SetValue, and the typed value
 // when the control is left; equal limits mean no limits. The text itself may hold any integer,
 // so a control can show that it is out of range.

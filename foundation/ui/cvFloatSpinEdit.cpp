@@ -78,6 +78,7 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QWidget(parent) {
   connect(UpDown->ButtonDown, &QToolButton::clicked, this,
           [this] { SetValue(std::max(FMinValue, FValue - FIncrement)); });
   resize(75, 21);
+  MarkOwnsItsParts(this);
 }
 
 void TFloatSpinEdit::resizeEvent(QResizeEvent*) {

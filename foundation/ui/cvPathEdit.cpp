@@ -69,6 +69,7 @@ private:
 
 TQuarnPathEdit::TQuarnPathEdit(QWidget* parent) : QGroupBox(parent) {
   resize(350, 41);
+  MarkOwnsItsParts(this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(3, 2, 1, 1);
   layout->setSpacing(1);

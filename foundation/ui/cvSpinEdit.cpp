@@ -27,6 +27,7 @@ TQuarnSpinEditSplit::TQuarnSpinEditSplit(QWidget* parent) : QWidget(parent) {
   for (auto* label : {FLabelFront, FLabelEnd})
     label->setAlignment(Qt::AlignVCenter);
   resize(width(), 22);
+  MarkOwnsItsParts(this);
   ArrangeControls();
 }
 
