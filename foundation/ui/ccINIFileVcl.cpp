@@ -65,7 +65,6 @@ struct Slot {
   std::string section;
   std::string key;
 
-  bool Exists() const { return ini.ValueExists(section, key); }
   int Int(int fallback = 0) const { return ini.ReadInteger(section, key, fallback); }
   bool Bool() const { return ini.ReadBool(section, key, false); }
   double Float() const { return ini.ReadFloat(section, key, 0); }

@@ -55,11 +55,12 @@ bool TQuarnIniFileEx::WriteComp(QObject* Comp) {
 
 bool TQuarnIniFileEx::ReadComp(QObject* Comp) {
   const bool handled = TQuarnIniFileVcl::ReadComp(Comp);
-  // A delayed spin edit given its stored value reports no change later.
-  if (auto* delayed = qobject_cast<TQuarnSpinEditD*>(Comp)) delayed->StopTimer();
   const std::string section = OwnerSection(Comp);
   const std::string key = NameOf(Comp);
-  if (handled || !platform::IniFile::ValueExists(section, key)) return true;
+  const bool stored = platform::IniFile::ValueExists(section, key);
+  // A delayed spin edit given its stored value reports no change later.
+  if (auto* delayed = qobject_cast<TQuarnSpinEditD*>(Comp); delayed && stored) delayed->StopTimer();
+  if (handled || !stored) return true;
   if (auto* track = qobject_cast<TRichLogTrckbr*>(Comp))
     track->TrackBar()->setValue(ReadInteger(section, key, track->TrackBar()->value()));
   else if (auto* spin = qobject_cast<TFloatSpinEdit*>(Comp))

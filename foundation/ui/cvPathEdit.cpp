@@ -107,7 +107,7 @@ TQuarnPathEdit::TQuarnPathEdit(QWidget* parent) : QGroupBox(parent) {
 
   connect(edtPath, &QLineEdit::textChanged, this, &TQuarnPathEdit::EditChange);
   edtPath->installEventFilter(new EnterFilter(this, [this] {
-    if (btnCreate->isVisible() && btnCreate->isEnabled()) CreateClick();
+    if (!btnCreate->isHidden() && btnCreate->isEnabled()) CreateClick();
     if (OnPressEnter) OnPressEnter(this);
   }));
   connect(btnExplore, &QPushButton::clicked, this, &TQuarnPathEdit::ExploreClick);
