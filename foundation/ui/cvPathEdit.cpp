@@ -39,6 +39,13 @@ bool HasInvalidFileNameChars(const std::string& name) {
   return false;
 }
 
+// A name longer than the file system allows.
+bool HasOverlongName(const std::string& path) {
+  for (const auto& part : std::filesystem::path(path))
+    if (part.native().size() > 255) return true;
+  return false;
+}
+
 // The mount that holds a path: the nearest folder of it that exists.
 std::filesystem::path ExistingAncestor(std::filesystem::path path) {
   std::error_code ec;
@@ -165,7 +172,8 @@ void TQuarnPathEdit::SetEnabled(bool value) {
 std::string TQuarnPathEdit::PathHasValidChars() const {
   const std::string text = edtPath->text().toStdString();
   if (text.empty()) return "The path is empty!";
-  if (CharCount(TrailPathDelimiter(text)) > kMaxPathChars) return "Path is too long: \r\n" + text;
+  if (CharCount(TrailPathDelimiter(text)) > kMaxPathChars || HasOverlongName(text))
+    return "Path is too long: \r\n" + text;
   if (FInputType == itFolder && !HasNoStrayColon(text)) return "The path has invalid characters!";
   if (FInputType == itFile &&
       HasInvalidFileNameChars(std::filesystem::path(text).filename().string()))

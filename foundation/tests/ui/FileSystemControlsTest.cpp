@@ -161,6 +161,14 @@ TEST(TQuarnPathEdit, ChecksThePathAsItIsTyped) {
   EXPECT_EQ(ui.Boxes()[0].text, "Path is too long: \r\n" + longPath + "/");
   EXPECT_FALSE(edit.btnCreate->isEnabled());
 
+  std::string greekName; // 130 characters, 260 bytes: short enough a path, too long a name
+  for (int i = 0; i < 130; ++i)
+    greekName += "\u03B1";
+  edit.SetInputType(itFile);
+  edit.SetPath("/tmp/" + greekName);
+  EXPECT_EQ(edit.PathHasValidChars(), "Path is too long: \r\n/tmp/" + greekName);
+  edit.SetInputType(itFolder);
+
   edit.SetPath("/tmp/a:b");
   EXPECT_EQ(edit.PathHasValidChars(), "The path has invalid characters!");
   edit.SetPath("/tmp/a|b");
