@@ -13,9 +13,7 @@ TAppDataEx::TAppDataEx(const std::string& aAppName, const std::string& WindowCla
   platform::Assert(LogWindow() == nullptr, "frmLog already created!");
   CreateLogWindow();
   TfrmLog* log = LogWindow();
-  log->OnSavePosition = [](TfrmLog& window) {
-    if (!AppInitializing) SaveFormToIniVcl(&window, false);
-  };
+  log->OnSavePosition = [](TfrmLog& window) { SaveFormToIniVcl(&window, false); };
   LoadFormFromIniVcl(log, false);
   platform::Assert(MainForm() != log, "The Log should not be the MainForm");
 }
