@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolBox>
+#include <QWidgetAction>
 
 #include <cmath>
 #include <filesystem>
@@ -331,9 +332,12 @@ bool IsOtherWindow(const QObject* object) {
   return widget && widget->isWindow() && !Is<QMenu>(object);
 }
 
-// Actions Qt makes for menus, tool bars and dock widgets by itself.
+// Actions Qt makes by itself: separators, holders of tool-bar widgets, and the actions of
+// menus, tool bars and dock widgets.
 bool IsImplicitAction(const QObject* object) {
-  if (!Is<QAction>(object)) return false;
+  const auto* action = qobject_cast<const QAction*>(object);
+  if (!action) return false;
+  if (action->isSeparator() || Is<QWidgetAction>(object)) return true;
   QObject* parent = object->parent();
   if (auto* menu = qobject_cast<QMenu*>(parent)) return menu->menuAction() == object;
   if (auto* bar = qobject_cast<QToolBar*>(parent)) return bar->toggleViewAction() == object;

@@ -1,5 +1,7 @@
 #include "foundation/ui/cvSpinEdit.h"
 
+#include "foundation/ui/cGraphUtilUi.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -28,6 +30,8 @@ TQuarnSpinEditSplit::TQuarnSpinEditSplit(QWidget* parent) : QWidget(parent) {
     label->setAlignment(Qt::AlignVCenter);
   resize(width(), 22);
   MarkOwnsItsParts(this);
+  // Under a style sheet the panel paints its own background rather than its parent's.
+  if (CustomStyleActive()) setAutoFillBackground(true);
   ArrangeControls();
 }
 

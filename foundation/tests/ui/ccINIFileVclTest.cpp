@@ -8,16 +8,21 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -307,4 +312,38 @@ TEST_F(FormStorageTest, DialogPathKeepsEveryCharacter) {
   LoadFormFromIniVcl(&again, false);
   EXPECT_EQ(fresh->directory().absolutePath().toStdString() + "/",
             file.parent_path().string() + "/");
+}
+
+TEST_F(FormStorageTest, MainWindowMenusToolBarsAndDocksRoundTrip) {
+  QMainWindow form;
+  form.setObjectName("frmMainWindow");
+  QMenu* menu = form.menuBar()->addMenu("View");
+  QAction* wrap = menu->addAction("Wrap lines");
+  wrap->setObjectName("mnuWrap");
+  wrap->setCheckable(true);
+  menu->addSeparator();
+  QToolBar* bar = form.addToolBar("Tools");
+  bar->addAction(wrap);
+  bar->addSeparator();
+  bar->addWidget(Add<QLineEdit>(nullptr, "edtSearch"));
+  auto* dock = new QDockWidget("Files", &form);
+  auto* dockPanel = new QWidget;
+  Add<QCheckBox>(dockPanel, "chkDocked")->setChecked(true);
+  dock->setWidget(dockPanel);
+  form.addDockWidget(Qt::LeftDockWidgetArea, dock);
+  form.setCentralWidget(new QWidget);
+  Add<QLineEdit>(form.centralWidget(), "edtCentral")->setText("centre");
+  form.statusBar()->showMessage("ready");
+
+  wrap->setChecked(true);
+  ASSERT_NO_THROW(SaveFormToIniVcl(&form, false));
+  platform::IniFile ini(app->IniFile());
+  EXPECT_TRUE(ini.ReadBool("frmMainWindow", "mnuWrap", false));
+  EXPECT_TRUE(ini.ReadBool("frmMainWindow", "chkDocked", false));
+  EXPECT_EQ(ini.ReadString("frmMainWindow", "edtCentral", ""), "centre");
+  EXPECT_TRUE(ini.ValueExists("frmMainWindow", "edtSearch"));
+
+  wrap->setChecked(false);
+  LoadFormFromIniVcl(&form, false);
+  EXPECT_TRUE(wrap->isChecked());
 }
