@@ -78,7 +78,7 @@ struct ControlBinding {
   bool (*matches)(const QObject*);
   Where where;
   void (*write)(Slot&);      // null: nothing stored (frames are walked, not stored)
-  bool (*read)(const Slot&); // null: not read back; else whether the key was there
+  bool (*read)(const Slot&); // null: not read here (left to a derived class)
   // The key whose presence means a stored value (a font's name key; else the key itself).
   std::string (*presenceKey)(const std::string& name);
 };
