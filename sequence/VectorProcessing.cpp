@@ -303,7 +303,13 @@ void TVectorDetector::SaveWithBackup(const fs::path& FileName) const {
   if (fs::is_regular_file(FileName, ec)) {
     fs::path backup = FileName;
     backup += VectorBackupSuffix;
-    foundation::WriteFileAtomically(backup, ReadWholeFile(FileName));
+    const std::string current = ReadWholeFile(FileName);
+    // A damaged database would replace the last good copy: the backup then stays as it is.
+    if (current.size() % VectorRecordSize == 0)
+      foundation::WriteFileAtomically(backup, current);
+    else
+      Warn("The damaged recognition sequence database " + FileName.string() +
+           " was not copied over its backup.");
   }
   SaveToFile(FileName);
 }

@@ -77,7 +77,8 @@ public:
   // Replaces the file with every entry in list order (raises on write errors; the old file then
   // stays as it was).
   void SaveToFile(const std::filesystem::path& FileName) const;
-  // Copies the current file to FileName + ".backup", then saves.
+  // Copies the current file to FileName + ".backup", then saves. A current file that is not made
+  // of whole records is not copied (the backup keeps the last good one).
   void SaveWithBackup(const std::filesystem::path& FileName) const;
   // The first-run content (one inactive degenerated entry, two active ones), saved to FileName.
   void BuildSampleVectors(const std::filesystem::path& FileName);

@@ -117,6 +117,12 @@ TEST_F(VectorTest, DamagedDatabaseKeepsItsCompleteRecords) {
   EXPECT_THAT(Warnings()[0], HasSubstr("incomplete record"));
   EXPECT_EQ(ReadFileBytes(file), damaged);
   EXPECT_EQ(ReadFileBytes(backup), "old backup");
+
+  // Saving the loaded records later keeps the backup of the last good file.
+  detector.SaveWithBackup(file);
+  EXPECT_EQ(ReadFileBytes(backup), "old backup");
+  EXPECT_EQ(ReadFileBytes(file).size(), 2 * VectorRecordSize);
+  EXPECT_EQ(Warnings().size(), 2u);
 }
 
 TEST_F(VectorTest, EmptyAndMissingDatabases) {
