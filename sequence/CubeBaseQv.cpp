@@ -14,15 +14,6 @@ namespace sequence {
 
 namespace {
 
-constexpr char16_t kAcgt[] = {u'A', u'C', u'G', u'T'};
-
-char16_t UpCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool IsAcgt(char16_t c) {
-  c = UpCase(c);
-  return c == u'A' || c == u'C' || c == u'G' || c == u'T';
-}
-
 bool IsN(char16_t c) { return c == u'N' || c == u'n'; }
 
 int HeightAt(const RTrace& t, int k) { return t.Height[static_cast<size_t>(k)]; }
@@ -61,7 +52,7 @@ TCubeAbstractQV::TTraceScope::~TTraceScope() {
 }
 
 const RTrace& TCubeAbstractQV::WorkingTrace(char16_t Letter) const {
-  switch (UpCase(Letter)) {
+  switch (UpLetter(Letter)) {
   case u'A':
     return TraceA;
   case u'C':
@@ -77,7 +68,7 @@ const RTrace& TCubeAbstractQV::WorkingTrace(char16_t Letter) const {
 
 int TCubeAbstractQV::PeakHeightOf(int BasePos) const {
   const RCell5& cell = CellAt(BasePos);
-  if (!IsAcgt(cell.Base)) return 0;
+  if (!IsTraceLetter(cell.Base)) return 0;
   const RTrace& t = WorkingTrace(cell.Base);
   if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > TraceLength(t)) return 0;
   return HeightAt(t, cell.Ptr2Smpl);
@@ -89,7 +80,8 @@ void TCubeAbstractQV::CheckDomeArgs(const RTrace& t, int p) const {
   Assert(t.Height.size() > 1, "Dome: the trace is empty!");
   Assert(p >= 1 && p <= TraceLength(t),
          "Dome: point " + std::to_string(p) + " outside 1.." + std::to_string(TraceLength(t)));
-  Assert(IsAcgt(t.Color) || t.Color == u'N', "Dome: invalid trace letter " + CharToText(t.Color));
+  Assert(IsTraceLetter(t.Color) || t.Color == u'N',
+         "Dome: invalid trace letter " + CharToText(t.Color));
 }
 
 int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
@@ -147,7 +139,7 @@ int TCubeAbstractQV::ComputeAverageDomeArea() const {
   int64_t sum = 0;
   for (int i = 1; i <= FNoOfBases; ++i) {
     const RCell5& cell = CellAt(i);
-    if (!IsAcgt(cell.Base) || cell.Ptr2Smpl < 1 || cell.Ptr2Smpl > FSamples) continue;
+    if (!IsTraceLetter(cell.Base) || cell.Ptr2Smpl < 1 || cell.Ptr2Smpl > FSamples) continue;
     sum += DomeArea(WorkingTrace(cell.Base), cell.Ptr2Smpl);
   }
   return static_cast<int>(std::min<int64_t>(sum / FNoOfBases, std::numeric_limits<int>::max()));
@@ -165,7 +157,7 @@ void TCubeAbstractQV::CheckAcgtBase(int BasePos) const {
   Assert(BasePos >= 1 && BasePos <= FNoOfBases, "ComputeDomeMargins: base " +
                                                     std::to_string(BasePos) + " outside 1.." +
                                                     std::to_string(FNoOfBases));
-  Assert(IsAcgt(CellAt(BasePos).Base),
+  Assert(IsTraceLetter(CellAt(BasePos).Base),
          "ComputeDomeMargins: base " + std::to_string(BasePos) + " is not A, C, G or T");
 }
 
@@ -180,8 +172,8 @@ void TCubeAbstractQV::ComputeDomeMargins(int BasePos, int& DomeStart_, int& Dome
 
 float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
   const RCell5& cell = CellAt(BasePos);
-  if (!IsAcgt(cell.Base)) return 0;
-  const char16_t own = UpCase(cell.Base);
+  if (!IsTraceLetter(cell.Base)) return 0;
+  const char16_t own = UpLetter(cell.Base);
   const RTrace& t = WorkingTrace(own);
   const int start = DomeStart(t, cell.Ptr2Smpl);
   const int end = DomeEnd(t, cell.Ptr2Smpl);
@@ -190,7 +182,7 @@ float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
   int64_t noise = 0;
   for (int k = start; k <= end; ++k) {
     int other = 0;
-    for (char16_t letter : kAcgt)
+    for (char16_t letter : TraceLetters)
       if (letter != own) other = std::max(other, HeightAt(WorkingTrace(letter), k));
     noise += std::min(HeightAt(t, k), other);
   }
@@ -198,7 +190,7 @@ float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
 }
 
 float TCubeAbstractQV::Noise2SignalPercent(int BasePos) {
-  if (!IsAcgt(getBase(BasePos))) return 0;
+  if (!IsTraceLetter(getBase(BasePos))) return 0;
   TTraceScope scope(*this);
   return Noise2SignalOf(BasePos);
 }
@@ -221,22 +213,22 @@ float TCubeAbstractQV::PeakSpacingOf(int i) const {
 }
 
 float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
-  const char16_t own = UpCase(CellAt(i).Base);
+  const char16_t own = UpLetter(CellAt(i).Base);
   if (own == u'N') return 0;
   const int lo = std::max(1, i - HalfWidth);
   const int hi = std::min(FNoOfBases, i + HalfWidth);
   int called = 1;
   for (int j = lo; j <= hi; ++j)
-    if (IsAcgt(CellAt(j).Base)) called = std::max(called, PeakHeightOf(j));
+    if (IsTraceLetter(CellAt(j).Base)) called = std::max(called, PeakHeightOf(j));
   // Uncalled signal: other traces between the window's outer peaks, where they stay under the
   // base's own trace.
   const int from = std::max(CellAt(lo).Ptr2Smpl + 2, 1);
   const int to = std::min(CellAt(hi).Ptr2Smpl - 2, FSamples);
-  const RTrace* ownTrace = IsAcgt(own) ? &WorkingTrace(own) : nullptr;
+  const RTrace* ownTrace = IsTraceLetter(own) ? &WorkingTrace(own) : nullptr;
   int uncalled = 1;
   for (int k = from; k <= to; ++k) {
     const int ownHeight = ownTrace ? HeightAt(*ownTrace, k) : 0;
-    for (char16_t letter : kAcgt) {
+    for (char16_t letter : TraceLetters) {
       if (letter == own) continue;
       const int u = HeightAt(WorkingTrace(letter), k);
       if (u <= ownHeight) uncalled = std::max(uncalled, u);
@@ -247,7 +239,7 @@ float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
 
 float TCubeAbstractQV::AmplitudeOf(int i) const {
   const RCell5& cell = CellAt(i);
-  if (!IsAcgt(cell.Base)) return 1;
+  if (!IsTraceLetter(cell.Base)) return 1;
   int h = PeakHeightOf(i);
   if (h == 0) h = 1;
   const RTrace& t = WorkingTrace(cell.Base);
@@ -268,7 +260,7 @@ void TCubeAbstractQV::ComputeMeasures(std::vector<RTempQvData>& Data) const {
     d.UnCaR = std::min((d.UnCaR7 + d.UnCaR3) / 2, 100.0f);
     d.PeakHeight =
         average == 0 ? 0 : std::min(static_cast<float>(PeakHeightOf(i)) * 100 / average, 100.0f);
-    if (IsAcgt(CellAt(i).Base)) {
+    if (IsTraceLetter(CellAt(i).Base)) {
       double n = Noise2SignalOf(i);
       if (n <= 0) n = 0.1;
       d.Background = static_cast<float>(std::min(0.0059 * n * n - 1.5537 * n + 71, 100.0));
@@ -329,8 +321,8 @@ void TCubeAbstractQV::RelinkToSummit(int BasePos, int From, int To) {
 void TCubeAbstractQV::ReasignPeaks() {
   const int last = FSamples;
   for (int b = 1; b <= FNoOfBases; ++b) {
-    const char16_t letter = UpCase(CellAt(b).Base);
-    if (!IsAcgt(letter)) continue;
+    const char16_t letter = UpLetter(CellAt(b).Base);
+    if (!IsTraceLetter(letter)) continue;
     const int p = CellAt(b).Ptr2Smpl;
     if (p < 2 || p > last - 1) continue;
     const auto h = [&](int k) { return Base2SampleHeight(letter, k); };
@@ -357,7 +349,7 @@ char16_t TCubeAbstractQV::RecallBase(int p) const {
       static_cast<double>(FAverageDomeArea) * static_cast<double>(SmallDomeThreshold) / 100;
   int64_t best = -1;
   char16_t winner = u'N';
-  for (char16_t letter : kAcgt) {
+  for (char16_t letter : TraceLetters) {
     const RTrace& t = WorkingTrace(letter);
     const int s = DomeStart(t, p);
     const int e = DomeEnd(t, p);

@@ -75,6 +75,17 @@ public:
   int NormalizeA();
 
 protected:
+  // The trace letters in the order every scan over the traces uses.
+  static constexpr char16_t TraceLetters[4] = {u'A', u'C', u'G', u'T'};
+  static char16_t UpLetter(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+  }
+  // A, C, G or T in either case.
+  static bool IsTraceLetter(char16_t c) {
+    c = UpLetter(c);
+    return c == u'A' || c == u'C' || c == u'G' || c == u'T';
+  }
+
   int32_t FAverageDomeArea = 0; // 0: not computed yet
   bool FQvComputedInt = false;
   bool FQVExist = false;

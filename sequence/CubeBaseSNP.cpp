@@ -14,12 +14,6 @@ namespace sequence {
 
 namespace {
 
-constexpr char16_t kAcgt[] = {u'A', u'C', u'G', u'T'};
-
-char16_t UpCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool IsAcgt(char16_t c) { return c == u'A' || c == u'C' || c == u'G' || c == u'T'; }
-
 int HeightAt(const RTrace& t, int k) {
   Assert(k >= 1 && static_cast<size_t>(k) < t.Height.size(),
          "Double peak: point " + std::to_string(k) + " outside the trace");
@@ -80,8 +74,8 @@ void TCubeAbstractSnp::WidenOverFlatTop(const RTrace& t, int& Start, int& End) c
 }
 
 bool TCubeAbstractSnp::DoublePeakAt(int i, char16_t& L) {
-  const char16_t letter = i >= 1 && i <= FNoOfBases ? UpCase(CellAt(i).Base) : u'?';
-  if (!IsAcgt(letter))
+  const char16_t letter = i >= 1 && i <= FNoOfBases ? UpLetter(CellAt(i).Base) : u'?';
+  if (!IsTraceLetter(letter))
     throw platform::EAssertionFailed("Base at pos " + std::to_string(i) + "[" + CharToText(letter) +
                                      "]+ should not be IUPAC!");
   TTraceScope scope(*this);
@@ -102,7 +96,7 @@ bool TCubeAbstractSnp::DoublePeakAt(int i, char16_t& L) {
   bool found = false;
   int64_t acceptedArea = -1;
   RCell5& cell = CellAt(i);
-  for (char16_t other : kAcgt) {
+  for (char16_t other : TraceLetters) {
     if (other == letter) continue;
     const RTrace& u = WorkingTrace(other);
     for (int j = left + 1; j <= right - 1; ++j) {
@@ -136,7 +130,7 @@ void TCubeAbstractSnp::DetectDoublePeaks() {
   TTraceScope scope(*this);
   const int last = LastGoodBase();
   for (int i = GoodQVStart() + 1; i <= last - 1; ++i) {
-    const char16_t letter = UpCase(CellAt(i).Base);
+    const char16_t letter = UpLetter(CellAt(i).Base);
     if (letter == u'-' || letter == u'N') continue;
     char16_t second = 0;
     if (!DoublePeakAt(i, second)) continue;
