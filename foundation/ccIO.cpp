@@ -1,6 +1,5 @@
 #include "foundation/ccIO.h"
 
-#include "foundation/AtomicFile.h"
 #include "foundation/StreamErrors.h"
 #include "foundation/TypedStream.h"
 #include "foundation/ccCore.h"
@@ -72,26 +71,22 @@ bool Exists(const fs::path& path) {
 bool CopyContentAtomically(const fs::path& source, const fs::path& dest) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  try {
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) throw EReadError();
-    TAtomicFile out(dest);
-    ::fchmod(out.Handle(), st.st_mode & 0777);
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-      const ssize_t n = ::read(in, chunk.data(), chunk.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw EReadError();
-      if (n == 0) break;
-      out.Write(std::string_view(chunk.data(), static_cast<size_t>(n)));
+  struct stat st {};
+  platform::AtomicFileWriter out;
+  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && out.Open(dest);
+  if (ok) ::fchmod(out.Handle(), st.st_mode & 0777);
+  std::vector<char> chunk(ok ? 1 << 20 : 0);
+  while (ok) {
+    const ssize_t n = ::read(in, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0 && out.Commit();
+      break;
     }
-    out.Commit();
-  } catch (const std::exception&) {
-    ::close(in);
-    return false;
+    ok = out.Write(std::string_view(chunk.data(), static_cast<size_t>(n)));
   }
   ::close(in);
-  return true;
+  return ok;
 }
 
 std::vector<std::string> SplitMasks(const std::string& masks) {
@@ -478,10 +473,21 @@ std::string ReadFileToString(const fs::path& fileName) {
               fileName.string());
     return {};
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ReadWholeFile(fileName, bytes)) return {};
   return bytes;
+}
+
+bool ReadWholeFile(const fs::path& fileName, std::string& bytes) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  std::error_code ec;
+  const auto size = fs::file_size(fileName, ec);
+  if (ec) return false;
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
 }
 
 int64_t FileSizeOf(const fs::path& fileName) {

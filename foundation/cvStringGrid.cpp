@@ -1,6 +1,8 @@
 #include "foundation/cvStringGrid.h"
 
+#include "foundation/ccIO.h"
 #include "platform/Assert.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -224,7 +226,7 @@ bool TEnhCellTable::SaveToFile(const std::filesystem::path& fileName) {
   for (int r = 0; r < RowCount(); ++r)
     for (int c = 0; c < ColCount(); ++c)
       field(Cell(c, r));
-  return WriteFileReplacing(fileName, text);
+  return platform::WriteFileAtomicInExistingFolder(fileName, text);
 }
 
 bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
@@ -278,7 +280,7 @@ bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
 }
 
 bool TEnhCellTable::SaveAsCsv(const std::filesystem::path& fileName, char32_t delimiter) const {
-  return WriteFileReplacing(fileName, GetAllContent(delimiter));
+  return platform::WriteFileAtomicInExistingFolder(fileName, GetAllContent(delimiter));
 }
 
 void TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
@@ -316,7 +318,7 @@ bool TEnhCellTable::SaveHeaderWidths(const std::filesystem::path& fileName) cons
   std::string text = "Column widths\r\n" + std::to_string(ColCount()) + "\r\n";
   for (int c = 0; c < ColCount(); ++c)
     text += std::to_string(ColWidth(c)) + "\r\n";
-  return WriteFileReplacing(fileName, text);
+  return platform::WriteFileAtomicInExistingFolder(fileName, text);
 }
 
 bool TEnhCellTable::LoadHeaderWidths(const std::filesystem::path& fileName) {

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace foundation {
@@ -465,44 +461,4 @@ std::size_t TCellTable::CellBytes() const {
   return bytes + objects_.size() * 64; // a map node, roughly
 }
 
-// ---------------------------------------------------------------------------------------------
-// Files
-
-namespace gridutil {
-
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  fchmod(fd, stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return false;
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return !in.bad();
-}
-
-} // namespace gridutil
 } // namespace foundation

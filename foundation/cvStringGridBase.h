@@ -200,14 +200,4 @@ private:
   std::string fileName_;
 };
 
-namespace gridutil {
-
-// Writes bytes to a file through a temporary file in the same folder, fsync and rename, so that
-// a failed write leaves the old file intact.
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes);
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
-
-} // namespace gridutil
-
 } // namespace foundation
