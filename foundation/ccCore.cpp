@@ -14,31 +14,20 @@ namespace foundation {
 namespace {
 
 using platform::Assert;
+using platform::CharToUtf8;
+using platform::FoldCase;
 using platform::U32ToUtf8;
 using platform::Utf8ToU32;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCaseAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), UpperAscii);
-  return s;
-}
-
-// Byte offset of sub in text ignoring ASCII case, npos when absent.
-size_t FindInsensitive(const std::string& text, const std::string& sub, size_t from = 0) {
+// Byte offset of sub in text ignoring case, npos when absent (as when sub is empty).
+size_t FindInsensitive(const std::string& text, const std::string& sub) {
   if (sub.empty()) return std::string::npos;
-  return UpperCaseAscii(text).find(UpperCaseAscii(sub), from);
+  return platform::FindIgnoringCase(text, sub);
 }
 
 // 1-based character position of a byte offset.
 int CharPosOf(const std::string& text, size_t byteOffset) {
   return static_cast<int>(platform::CharCount(std::string_view(text).substr(0, byteOffset))) + 1;
-}
-
-std::string CharToUtf8(char32_t ch) {
-  std::string s;
-  platform::AppendUtf8(s, ch);
-  return s;
 }
 
 std::string RemoveBytes(const std::string& text, bool (*remove)(char)) {
@@ -269,11 +258,12 @@ std::string ReplaceCharCopy(const std::string& text, char32_t oldCh, char32_t ne
 std::string ReplaceString(const std::string& text, const std::string& oldText,
                           const std::string& newText) {
   if (oldText.empty()) return text;
-  const std::string upperText = UpperCaseAscii(text), upperOld = UpperCaseAscii(oldText);
+  // Folding keeps byte offsets, so matches in the folded text cut the original.
+  const std::string foldedText = FoldCase(text), foldedOld = FoldCase(oldText);
   std::string result;
   size_t start = 0;
-  for (size_t pos = upperText.find(upperOld); pos != std::string::npos;
-       pos = upperText.find(upperOld, start)) {
+  for (size_t pos = foldedText.find(foldedOld); pos != std::string::npos;
+       pos = foldedText.find(foldedOld, start)) {
     result.append(text, start, pos - start);
     result += newText;
     start = pos + oldText.size();
@@ -451,8 +441,8 @@ int CountOccurrences(const std::string& sub, const std::string& text, bool caseS
   if (sub.empty() || text.empty()) return 0;
   // Ignoring case, the removed length over the length of sub is the count of the
   // non-overlapping occurrences found from the left.
-  const std::string haystack = caseSensitive ? text : UpperCaseAscii(text);
-  const std::string needle = caseSensitive ? sub : UpperCaseAscii(sub);
+  const std::string haystack = caseSensitive ? text : FoldCase(text);
+  const std::string needle = caseSensitive ? sub : FoldCase(sub);
   int count = 0;
   for (size_t pos = haystack.find(needle); pos != std::string::npos;
        pos = haystack.find(needle, pos + needle.size()))

@@ -7,7 +7,8 @@
 // RemoveLastChar, LastPosOfChar, PosInsensitive, FirstCharIs, ReplaceChar, CountChar,
 // ReplaceNonAnsiChars) work on Unicode characters, so positions are 1-based character
 // positions. The others look only for ASCII characters or whole substrings, where bytes and
-// characters give the same result. Ignoring case folds ASCII letters only.
+// characters give the same result. Ignoring case folds letters as platform::FoldCase does
+// (ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic).
 //
 // Positions are 1-based. Number texts always use '.' as the decimal separator.
 #include <cstdint>
