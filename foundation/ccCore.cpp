@@ -1,6 +1,7 @@
 #include "foundation/ccCore.h"
 
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 #include "platform/UserInteraction.h"
 #include "platform/Utf8.h"
 
@@ -360,16 +361,7 @@ std::vector<std::string> SplitToStringList(const std::string& text, const std::s
 }
 
 std::vector<std::string> TextToStringList(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsEnter(text[i])) continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
+  return platform::SplitLines(text);
 }
 
 std::string CopyAfterText(const std::string& text, const std::string& marker) {

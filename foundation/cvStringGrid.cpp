@@ -5,6 +5,7 @@
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -37,21 +38,6 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
     out.append(with);
     pos = hit + what.size();
   }
-}
-
-// Lines as a text list reads them: a line ends at CR, LF or CR LF; a final line break adds no
-// empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, std::string_view delimiter) {
@@ -218,7 +204,7 @@ bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
   const std::string decoded = DecodeFileText(bytes);
   std::string text;
   text.reserve(decoded.size() + 2);
-  for (const std::string_view line : SplitLines(decoded)) {
+  for (const std::string_view line : platform::SplitLineViews(decoded)) {
     text.append(line);
     text.append(kCrLf);
   }
@@ -265,7 +251,7 @@ bool TEnhCellTable::SaveAsCsv(const std::filesystem::path& fileName, char32_t de
 
 void TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
   const std::string sep = platform::CharToUtf8(delimiter);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   std::vector<std::vector<std::string_view>> rows;
   rows.reserve(lines.size());
   std::size_t cols = 1;
@@ -305,7 +291,7 @@ bool TEnhCellTable::LoadHeaderWidths(const std::filesystem::path& fileName) {
   std::string bytes;
   if (!ReadWholeFile(fileName, bytes)) return false;
   const std::string text = DecodeFileText(bytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   int count = 0;
   if (lines.size() < 2 || !ParseInt(lines[1], count) || count != ColCount()) return false;
   // A file cut short must not leave some columns changed and others not.
@@ -389,7 +375,7 @@ void TEnhCellTable::PasteText(std::string_view text, int topRow, int leftCol) {
 }
 
 void TEnhCellTable::ImportColumn(std::string_view text, int startRow, int col) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   const long long needed = static_cast<long long>(startRow) + static_cast<long long>(lines.size());
   platform::Assert(needed <= INT_MAX, "Too many lines");
   if (RowCount() - startRow < static_cast<long long>(lines.size()))
