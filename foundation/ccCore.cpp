@@ -333,6 +333,15 @@ std::string ReplaceNonAnsiChars(const std::string& text, char32_t ch) {
   return U32ToUtf8(chars);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
 std::string TrimEnters(const std::string& text) {
   const size_t first = text.find_first_not_of("\r\n");
   if (first == std::string::npos) return text;

@@ -72,6 +72,8 @@ std::string RemoveDigits(const std::string& text);
 std::string RemoveControlChars(const std::string& text);
 std::string ReplaceNonAnsiChars(const std::string& text, char32_t ch);
 std::string TrimEnters(const std::string& text);
+// The text without the characters up to the blank (spaces and controls) at either end.
+std::string_view TrimBlanks(std::string_view text);
 // "CRLF " and " CRLF" become "CRLF", then every "CRLF" becomes a line break (CR LF).
 std::string UnescapeEnters(const std::string& text);
 // The pieces between delimiters; an empty text gives no piece.

@@ -32,15 +32,6 @@ namespace fs = std::filesystem;
 namespace foundation {
 namespace {
 
-std::string Trim(std::string_view text) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string UpperAscii(std::string text) {
   for (auto& c : text)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -94,7 +85,7 @@ std::vector<std::string> SplitMasks(const std::string& masks) {
   size_t start = 0;
   for (;;) {
     const auto end = masks.find(';', start);
-    std::string mask = Trim(std::string_view(masks).substr(start, end - start));
+    std::string mask(TrimBlanks(std::string_view(masks).substr(start, end - start)));
     if (!mask.empty()) result.push_back(std::move(mask));
     if (end == std::string::npos) break;
     start = end + 1;
@@ -218,7 +209,7 @@ std::string GetFirstParam() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::string program, first;
   if (!std::getline(in, program, '\0') || !std::getline(in, first, '\0')) return {};
-  return Trim(first);
+  return std::string(TrimBlanks(first));
 }
 
 bool FolderExists(const fs::path& folder, bool followLink) {
@@ -263,7 +254,7 @@ bool HasValidPathChars(std::string_view path) {
 }
 
 bool HasNoStrayColon(std::string_view path) {
-  if (Trim(path).empty()) return true;
+  if (TrimBlanks(path).empty()) return true;
   for (std::string_view prefix : {"\\\\?\\UNC\\", "\\\\?\\"}) {
     if (path.substr(0, prefix.size()) == prefix) {
       path.remove_prefix(prefix.size());
@@ -363,7 +354,7 @@ std::string CorrectFilename(const std::string& name, const std::string& replaceW
     else
       out += c;
   }
-  return Trim(out);
+  return std::string(TrimBlanks(out));
 }
 
 std::string ShortenFileName(const std::string& path, int64_t maxLength) {
