@@ -13,6 +13,7 @@
 #include "foundation/StreamErrors.h"
 #include "platform/Assert.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,7 +29,7 @@ inline constexpr std::string_view kCheckPointMarker = "<*>Checkpoint<*>";
 // The text of a list: every line followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // Lines of a text split at CR LF, CR or LF; a final line break adds no empty line.
-std::vector<std::string> SplitLines(std::string_view text);
+using platform::SplitLines;
 
 template <class Derived> class TTypedStream {
 public:

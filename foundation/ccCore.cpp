@@ -1,6 +1,7 @@
 #include "foundation/ccCore.h"
 
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 #include "platform/UserInteraction.h"
 #include "platform/Utf8.h"
 
@@ -14,31 +15,20 @@ namespace foundation {
 namespace {
 
 using platform::Assert;
+using platform::CharToUtf8;
+using platform::FoldCase;
 using platform::U32ToUtf8;
 using platform::Utf8ToU32;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCaseAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), UpperAscii);
-  return s;
-}
-
-// Byte offset of sub in text ignoring ASCII case, npos when absent.
-size_t FindInsensitive(const std::string& text, const std::string& sub, size_t from = 0) {
+// Byte offset of sub in text ignoring case, npos when absent (as when sub is empty).
+size_t FindInsensitive(const std::string& text, const std::string& sub) {
   if (sub.empty()) return std::string::npos;
-  return UpperCaseAscii(text).find(UpperCaseAscii(sub), from);
+  return platform::FindIgnoringCase(text, sub);
 }
 
 // 1-based character position of a byte offset.
 int CharPosOf(const std::string& text, size_t byteOffset) {
   return static_cast<int>(platform::CharCount(std::string_view(text).substr(0, byteOffset))) + 1;
-}
-
-std::string CharToUtf8(char32_t ch) {
-  std::string s;
-  platform::AppendUtf8(s, ch);
-  return s;
 }
 
 std::string RemoveBytes(const std::string& text, bool (*remove)(char)) {
@@ -269,11 +259,12 @@ std::string ReplaceCharCopy(const std::string& text, char32_t oldCh, char32_t ne
 std::string ReplaceString(const std::string& text, const std::string& oldText,
                           const std::string& newText) {
   if (oldText.empty()) return text;
-  const std::string upperText = UpperCaseAscii(text), upperOld = UpperCaseAscii(oldText);
+  // Folding keeps byte offsets, so matches in the folded text cut the original.
+  const std::string foldedText = FoldCase(text), foldedOld = FoldCase(oldText);
   std::string result;
   size_t start = 0;
-  for (size_t pos = upperText.find(upperOld); pos != std::string::npos;
-       pos = upperText.find(upperOld, start)) {
+  for (size_t pos = foldedText.find(foldedOld); pos != std::string::npos;
+       pos = foldedText.find(foldedOld, start)) {
     result.append(text, start, pos - start);
     result += newText;
     start = pos + oldText.size();
@@ -342,6 +333,15 @@ std::string ReplaceNonAnsiChars(const std::string& text, char32_t ch) {
   return U32ToUtf8(chars);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
 std::string TrimEnters(const std::string& text) {
   const size_t first = text.find_first_not_of("\r\n");
   if (first == std::string::npos) return text;
@@ -370,16 +370,7 @@ std::vector<std::string> SplitToStringList(const std::string& text, const std::s
 }
 
 std::vector<std::string> TextToStringList(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsEnter(text[i])) continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
+  return platform::SplitLines(text);
 }
 
 std::string CopyAfterText(const std::string& text, const std::string& marker) {
@@ -451,8 +442,8 @@ int CountOccurrences(const std::string& sub, const std::string& text, bool caseS
   if (sub.empty() || text.empty()) return 0;
   // Ignoring case, the removed length over the length of sub is the count of the
   // non-overlapping occurrences found from the left.
-  const std::string haystack = caseSensitive ? text : UpperCaseAscii(text);
-  const std::string needle = caseSensitive ? sub : UpperCaseAscii(sub);
+  const std::string haystack = caseSensitive ? text : FoldCase(text);
+  const std::string needle = caseSensitive ? sub : FoldCase(sub);
   int count = 0;
   for (size_t pos = haystack.find(needle); pos != std::string::npos;
        pos = haystack.find(needle, pos + needle.size()))

@@ -7,7 +7,8 @@
 // RemoveLastChar, LastPosOfChar, PosInsensitive, FirstCharIs, ReplaceChar, CountChar,
 // ReplaceNonAnsiChars) work on Unicode characters, so positions are 1-based character
 // positions. The others look only for ASCII characters or whole substrings, where bytes and
-// characters give the same result. Ignoring case folds ASCII letters only.
+// characters give the same result. Ignoring case folds letters as platform::FoldCase does
+// (ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic).
 //
 // Positions are 1-based. Number texts always use '.' as the decimal separator.
 #include <cstdint>
@@ -71,6 +72,8 @@ std::string RemoveDigits(const std::string& text);
 std::string RemoveControlChars(const std::string& text);
 std::string ReplaceNonAnsiChars(const std::string& text, char32_t ch);
 std::string TrimEnters(const std::string& text);
+// The text without the characters up to the blank (spaces and controls) at either end.
+std::string_view TrimBlanks(std::string_view text);
 // "CRLF " and " CRLF" become "CRLF", then every "CRLF" becomes a line break (CR LF).
 std::string UnescapeEnters(const std::string& text);
 // The pieces between delimiters; an empty text gives no piece.

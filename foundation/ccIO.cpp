@@ -1,6 +1,5 @@
 #include "foundation/ccIO.h"
 
-#include "foundation/AtomicFile.h"
 #include "foundation/StreamErrors.h"
 #include "foundation/TypedStream.h"
 #include "foundation/ccCore.h"
@@ -33,15 +32,6 @@ namespace fs = std::filesystem;
 namespace foundation {
 namespace {
 
-std::string Trim(std::string_view text) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string UpperAscii(std::string text) {
   for (auto& c : text)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -72,26 +62,22 @@ bool Exists(const fs::path& path) {
 bool CopyContentAtomically(const fs::path& source, const fs::path& dest) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  try {
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) throw EReadError();
-    TAtomicFile out(dest);
-    ::fchmod(out.Handle(), st.st_mode & 0777);
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-      const ssize_t n = ::read(in, chunk.data(), chunk.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw EReadError();
-      if (n == 0) break;
-      out.Write(std::string_view(chunk.data(), static_cast<size_t>(n)));
+  struct stat st {};
+  platform::AtomicFileWriter out;
+  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && out.Open(dest);
+  if (ok) ::fchmod(out.Handle(), st.st_mode & 0777);
+  std::vector<char> chunk(ok ? 1 << 20 : 0);
+  while (ok) {
+    const ssize_t n = ::read(in, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0 && out.Commit();
+      break;
     }
-    out.Commit();
-  } catch (const std::exception&) {
-    ::close(in);
-    return false;
+    ok = out.Write(std::string_view(chunk.data(), static_cast<size_t>(n)));
   }
   ::close(in);
-  return true;
+  return ok;
 }
 
 std::vector<std::string> SplitMasks(const std::string& masks) {
@@ -99,7 +85,7 @@ std::vector<std::string> SplitMasks(const std::string& masks) {
   size_t start = 0;
   for (;;) {
     const auto end = masks.find(';', start);
-    std::string mask = Trim(std::string_view(masks).substr(start, end - start));
+    std::string mask(TrimBlanks(std::string_view(masks).substr(start, end - start)));
     if (!mask.empty()) result.push_back(std::move(mask));
     if (end == std::string::npos) break;
     start = end + 1;
@@ -223,7 +209,7 @@ std::string GetFirstParam() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::string program, first;
   if (!std::getline(in, program, '\0') || !std::getline(in, first, '\0')) return {};
-  return Trim(first);
+  return std::string(TrimBlanks(first));
 }
 
 bool FolderExists(const fs::path& folder, bool followLink) {
@@ -268,7 +254,7 @@ bool HasValidPathChars(std::string_view path) {
 }
 
 bool HasNoStrayColon(std::string_view path) {
-  if (Trim(path).empty()) return true;
+  if (TrimBlanks(path).empty()) return true;
   for (std::string_view prefix : {"\\\\?\\UNC\\", "\\\\?\\"}) {
     if (path.substr(0, prefix.size()) == prefix) {
       path.remove_prefix(prefix.size());
@@ -368,7 +354,7 @@ std::string CorrectFilename(const std::string& name, const std::string& replaceW
     else
       out += c;
   }
-  return Trim(out);
+  return std::string(TrimBlanks(out));
 }
 
 std::string ShortenFileName(const std::string& path, int64_t maxLength) {
@@ -478,10 +464,21 @@ std::string ReadFileToString(const fs::path& fileName) {
               fileName.string());
     return {};
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ReadWholeFile(fileName, bytes)) return {};
   return bytes;
+}
+
+bool ReadWholeFile(const fs::path& fileName, std::string& bytes) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  std::error_code ec;
+  const auto size = fs::file_size(fileName, ec);
+  if (ec) return false;
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
 }
 
 int64_t FileSizeOf(const fs::path& fileName) {

@@ -95,6 +95,8 @@ bool AppendBytesToFile(const std::filesystem::path& fileName, std::string_view b
 // the 8-bit text rule. Raises EFileError when the file cannot be read.
 std::string FileToString(const std::filesystem::path& fileName);
 std::vector<std::string> FileToTSL(const std::filesystem::path& fileName);
+// The raw bytes of a file; false when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes);
 // The raw bytes; a file of 2 GB or more shows an error and gives "" (as does a failed read).
 std::string ReadFileToString(const std::filesystem::path& fileName);
 // -1 when the size cannot be read.

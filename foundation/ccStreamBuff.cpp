@@ -38,7 +38,7 @@ size_t ReadAt(int handle, uint8_t* bytes, size_t count, int64_t offset) {
 } // namespace
 
 TQuarnBuffStream::TQuarnBuffStream(int handle, size_t bufferSize,
-                                   std::unique_ptr<TAtomicFile> output)
+                                   std::unique_ptr<platform::AtomicFileWriter> output)
     : FHandle(handle), FOutput(std::move(output)), FBuffer(bufferSize),
       FUncaughtAtOpen(std::uncaught_exceptions()) {
   struct stat st {};
@@ -61,7 +61,8 @@ std::unique_ptr<TQuarnBuffStream>
 TQuarnBuffStream::CreateWrite(const std::filesystem::path& fileName) {
   std::error_code ec;
   if (std::filesystem::is_directory(fileName, ec)) throw EFCreateError(fileName, EISDIR);
-  auto output = std::make_unique<TAtomicFile>(fileName);
+  auto output = std::make_unique<platform::AtomicFileWriter>();
+  if (!output->Open(fileName)) throw EFCreateError(fileName, output->ErrorCode());
   const int handle = output->Handle();
   return std::unique_ptr<TQuarnBuffStream>(
       new TQuarnBuffStream(handle, kWriteBufferSize, std::move(output)));
@@ -94,8 +95,10 @@ void TQuarnBuffStream::Close() {
   if (FHandle < 0) return;
   Flush();
   if (FOutput) {
-    FOutput->Commit();
+    const bool committed = FOutput->Commit(); // closes the handle either way
     FOutput.reset();
+    FHandle = -1;
+    if (!committed) throw EWriteError();
   } else {
     ::close(FHandle);
   }

@@ -6,8 +6,8 @@
 // A written file replaces its old version only when complete: the bytes go to a temporary file
 // beside it, which Close() (or the destructor, unless an exception is unwinding) syncs and renames
 // over the target. Close() reports failures; the destructor cannot.
-#include "foundation/AtomicFile.h"
 #include "foundation/TypedStream.h"
+#include "platform/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -101,11 +101,13 @@ public:
   std::string ReadMagicBytes(int64_t n) { return ReadStringA(n); }
 
 private:
-  TQuarnBuffStream(int handle, size_t bufferSize, std::unique_ptr<TAtomicFile> output);
+  TQuarnBuffStream(int handle, size_t bufferSize,
+                   std::unique_ptr<platform::AtomicFileWriter> output);
   void ReleaseHandle() noexcept;
 
   int FHandle;
-  std::unique_ptr<TAtomicFile> FOutput; // set for a written file until it is in place
+  std::unique_ptr<platform::AtomicFileWriter>
+      FOutput; // set for a written file until it is in place
   std::vector<uint8_t> FBuffer;
   int64_t FBufferStart = 0;  // file offset of FBuffer[0]
   size_t FBufferLength = 0;  // valid (read) or pending (write) bytes

@@ -39,22 +39,6 @@ std::uint32_t LevelColor(TLogVerb level) {
   throw std::invalid_argument("Invalid verbosity");
 }
 
-std::vector<std::string> SplitLogLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
-
 void TLogDisplay::AddMsg(const std::string& Mesaj, TLogVerb MsgType) {
   switch (MsgType) {
   case lvVerbose:

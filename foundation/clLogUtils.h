@@ -31,10 +31,6 @@ inline bool PassesVerbosity(TLogVerb level, TLogVerb verbosity) { return level >
 std::uint32_t LevelColor(TLogVerb level);
 constexpr std::uint32_t LogPlainColor = 0x000000;
 
-// Splits text into lines the way a string list takes its text: at CR, LF or CR LF; no line for
-// the empty text and no extra empty line after a final break.
-std::vector<std::string> SplitLogLines(std::string_view text);
-
 // What every display of the log (the rich-text control, a test double) can be asked to do. The
 // in-memory log mirrors its lines to one of these; it never owns it.
 class TLogDisplay {

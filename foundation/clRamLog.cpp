@@ -3,6 +3,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,7 +17,7 @@ std::string TRamLog::LevelTag(TLogVerb level) {
 
 void TRamLog::AddRaw(const std::string& tag, const std::string& Mesaj) {
   const std::string prefix = tag + std::string(static_cast<std::size_t>(std::max(Indent, 0)), ' ');
-  for (const std::string& line : SplitLogLines(Mesaj))
+  for (const std::string& line : platform::SplitLines(Mesaj))
     RawLines.push_back(prefix + line);
 }
 
@@ -101,7 +102,7 @@ void TRamLog::ExportTo(TLogDisplay& aRichLog) const {
 }
 
 void TRamLog::importRawData(const std::string& RamLogRawLines) {
-  for (const std::string& line : SplitLogLines(RamLogRawLines)) {
+  for (const std::string& line : platform::SplitLines(RamLogRawLines)) {
     RawLines.push_back(line);
     if (!RichLog || line.empty() || line == EmptyRow) continue;
     // A one-character line has no tag to read a level from: show it as it is.

@@ -1,6 +1,6 @@
 #include "foundation/cmStreamMem.h"
 
-#include "foundation/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -70,8 +70,11 @@ void TQuarnMemStream::LoadFromFile(const std::filesystem::path& fileName) {
 }
 
 void TQuarnMemStream::SaveToFile(const std::filesystem::path& fileName) const {
-  WriteFileAtomically(fileName,
-                      std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
+  std::string error;
+  if (!platform::WriteFileAtomic(
+          fileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()),
+          &error))
+    throw EWriteError(error);
 }
 
 std::string TQuarnMemStream::ReadStringA() { return ReadStringA(ReadInteger()); }

@@ -1,7 +1,12 @@
 #include "foundation/cvStringGrid.h"
 
+#include "foundation/ccCore.h"
+#include "foundation/ccIO.h"
 #include "platform/Assert.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,12 +25,6 @@ constexpr std::string_view kMagic = "QRN";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Utf8Of(char32_t c) {
-  std::string s;
-  AppendUtf8(s, c);
-  return s;
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
   std::string out;
   out.reserve(text.size());
@@ -39,21 +38,6 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
     out.append(with);
     pos = hit + what.size();
   }
-}
-
-// Lines as a text list reads them: a line ends at CR, LF or CR LF; a final line break adds no
-// empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, std::string_view delimiter) {
@@ -115,32 +99,16 @@ int gridutil::CompareLogical(std::string_view a, std::string_view b) {
       if (const int c = na.compare(nb); c != 0) return c < 0 ? -1 : 1;
       continue;
     }
-    const char32_t ca = FoldChar(NextUtf8Char(a, i));
-    const char32_t cb = FoldChar(NextUtf8Char(b, j));
+    char32_t ca, cb;
+    i += platform::DecodeUtf8Lossless(a, i, ca);
+    j += platform::DecodeUtf8Lossless(b, j, cb);
+    ca = platform::FoldChar(ca);
+    cb = platform::FoldChar(cb);
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
-}
-
-std::string gridutil::InsertCharEvery(char32_t separator, std::string_view text, int count) {
-  platform::Assert(count >= 1);
-  const std::string sep = Utf8Of(separator);
-  std::string out;
-  out.reserve(text.size() + text.size() / count * sep.size());
-  int inGroup = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (inGroup == count) {
-      out += sep;
-      inGroup = 0;
-    }
-    const std::size_t start = pos;
-    NextUtf8Char(text, pos);
-    out.append(text.substr(start, pos - start));
-    ++inGroup;
-  }
-  return out;
 }
 
 std::string gridutil::EscapeHtml(std::string_view text) {
@@ -204,7 +172,7 @@ void TEnhCellTable::SortColumn(int columnToSort) {
 
 bool TEnhCellTable::SaveToFile(const std::filesystem::path& fileName) {
   SetFileName(fileName.string());
-  const std::string delimiter = Utf8Of(Delimiter);
+  const std::string delimiter = platform::CharToUtf8(Delimiter);
   const std::string blank = " ";
   std::string text;
   // Every field is followed by the delimiter; a delimiter inside a text would shift every
@@ -224,7 +192,7 @@ bool TEnhCellTable::SaveToFile(const std::filesystem::path& fileName) {
   for (int r = 0; r < RowCount(); ++r)
     for (int c = 0; c < ColCount(); ++c)
       field(Cell(c, r));
-  return WriteFileReplacing(fileName, text);
+  return platform::WriteFileAtomicInExistingFolder(fileName, text);
 }
 
 bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
@@ -236,11 +204,11 @@ bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
   const std::string decoded = DecodeFileText(bytes);
   std::string text;
   text.reserve(decoded.size() + 2);
-  for (const std::string_view line : SplitLines(decoded)) {
+  for (const std::string_view line : platform::SplitLineViews(decoded)) {
     text.append(line);
     text.append(kCrLf);
   }
-  const std::vector<std::string_view> fields = SplitAt(text, Utf8Of(Delimiter));
+  const std::vector<std::string_view> fields = SplitAt(text, platform::CharToUtf8(Delimiter));
   if (fields.size() < 2 || fields[0] != kMagic) return false;
   const bool v3 = fields[1] == "0003";
   if (!v3 && fields[1] != "0002") return false;
@@ -278,12 +246,12 @@ bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
 }
 
 bool TEnhCellTable::SaveAsCsv(const std::filesystem::path& fileName, char32_t delimiter) const {
-  return WriteFileReplacing(fileName, GetAllContent(delimiter));
+  return platform::WriteFileAtomicInExistingFolder(fileName, GetAllContent(delimiter));
 }
 
 void TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
-  const std::string sep = Utf8Of(delimiter);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::string sep = platform::CharToUtf8(delimiter);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   std::vector<std::vector<std::string_view>> rows;
   rows.reserve(lines.size());
   std::size_t cols = 1;
@@ -316,14 +284,14 @@ bool TEnhCellTable::SaveHeaderWidths(const std::filesystem::path& fileName) cons
   std::string text = "Column widths\r\n" + std::to_string(ColCount()) + "\r\n";
   for (int c = 0; c < ColCount(); ++c)
     text += std::to_string(ColWidth(c)) + "\r\n";
-  return WriteFileReplacing(fileName, text);
+  return platform::WriteFileAtomicInExistingFolder(fileName, text);
 }
 
 bool TEnhCellTable::LoadHeaderWidths(const std::filesystem::path& fileName) {
   std::string bytes;
   if (!ReadWholeFile(fileName, bytes)) return false;
   const std::string text = DecodeFileText(bytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   int count = 0;
   if (lines.size() < 2 || !ParseInt(lines[1], count) || count != ColCount()) return false;
   // A file cut short must not leave some columns changed and others not.
@@ -337,7 +305,7 @@ bool TEnhCellTable::LoadHeaderWidths(const std::filesystem::path& fileName) {
 // Export
 
 std::string TEnhCellTable::GetContent(const TGridRect& rect, char32_t delimiter) const {
-  const std::string sep = Utf8Of(delimiter);
+  const std::string sep = platform::CharToUtf8(delimiter);
   const std::string_view inCell = delimiter == U';' ? "," : ";";
   std::string text;
   for (int r = rect.Top; r <= rect.Bottom; ++r) {
@@ -355,12 +323,8 @@ std::string TEnhCellTable::GetContentAsHTML(const TGridRect& rect, int splitEver
       "<table width=\"" + std::to_string(tableWidth) + "\" border=\"1\" align=\"center\">\r\n";
   auto cellText = [&](int c, int r) {
     const std::string_view text = Cell(c, r);
-    const std::size_t chars =
-        static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
-          return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        }));
-    if (chars > static_cast<std::size_t>(std::max(splitEvery, 0)))
-      return EscapeHtml(InsertCharEvery(U' ', text, splitEvery));
+    if (platform::CharCount(text) > static_cast<std::size_t>(std::max(splitEvery, 0)))
+      return EscapeHtml(InsertCharEvery(U' ', std::string(text), splitEvery));
     return EscapeHtml(text);
   };
   for (int r = rect.Top; r <= rect.Bottom; ++r) {
@@ -411,7 +375,7 @@ void TEnhCellTable::PasteText(std::string_view text, int topRow, int leftCol) {
 }
 
 void TEnhCellTable::ImportColumn(std::string_view text, int startRow, int col) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   const long long needed = static_cast<long long>(startRow) + static_cast<long long>(lines.size());
   platform::Assert(needed <= INT_MAX, "Too many lines");
   if (RowCount() - startRow < static_cast<long long>(lines.size()))

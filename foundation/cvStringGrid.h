@@ -17,10 +17,6 @@ namespace gridutil {
 // Natural order: digit runs compare by value, letters without regard to case. <0, 0, >0.
 int CompareLogical(std::string_view a, std::string_view b);
 
-// Text with Separator inserted after every Count characters (not after the last group);
-// asserts Count >= 1.
-std::string InsertCharEvery(char32_t separator, std::string_view text, int count);
-
 // & < > and " as HTML entities.
 std::string EscapeHtml(std::string_view text);
 

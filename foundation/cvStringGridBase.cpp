@@ -1,19 +1,16 @@
 #include "foundation/cvStringGridBase.h"
 
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace foundation {
 
-using gridutil::FoldCase;
 using platform::Assert;
+using platform::FoldCase;
 
 namespace {
 constexpr int kMaxColWidth = 1000000;
@@ -86,87 +83,6 @@ std::size_t TCellText::HeapBytes() const {
 void TCellText::Release() {
   if (word_ != 0 && !IsInline()) delete[] reinterpret_cast<char*>(word_);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Text helpers
-
-namespace gridutil {
-
-char32_t NextUtf8Char(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-  if (extra != 0 && pos + extra >= s.size()) extra = 0;
-  char32_t c = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) {
-      extra = 0;
-      c = b0;
-      break;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  pos += 1 + extra;
-  return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-char32_t FoldChar(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if (c <= 0xDE && c != 0xD7) return c + 32;                  // Latin-1
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131) { // Latin Extended-A pairs
-    const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    return oddPairs ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
-  }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32; // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 32;               // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
-}
-
-std::string FoldCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto b = static_cast<unsigned char>(text[pos]);
-    if (b < 0x80) {
-      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-      ++pos;
-    } else {
-      AppendUtf8(out, FoldChar(NextUtf8Char(text, pos)));
-    }
-  }
-  return out;
-}
-
-bool ContainsText(std::string_view cell, std::string_view text, bool caseSens) {
-  if (caseSens) return cell.find(text) != std::string_view::npos;
-  return FoldCase(cell).find(FoldCase(text)) != std::string::npos;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return FoldCase(a) == FoldCase(b);
-}
-
-} // namespace gridutil
 
 // ---------------------------------------------------------------------------------------------
 // TCellTable
@@ -465,44 +381,4 @@ std::size_t TCellTable::CellBytes() const {
   return bytes + objects_.size() * 64; // a map node, roughly
 }
 
-// ---------------------------------------------------------------------------------------------
-// Files
-
-namespace gridutil {
-
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  fchmod(fd, stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return false;
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return !in.bad();
-}
-
-} // namespace gridutil
 } // namespace foundation

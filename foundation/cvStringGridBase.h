@@ -70,24 +70,6 @@ struct TGridRect {
 enum class TTableChange { Cells, Layout, Widths };
 
 // Helpers of the grids' text and files, kept apart from the library's general routines.
-namespace gridutil {
-
-// UTF-8 helpers of the grids: decode one character at `pos` (advancing it; a stray byte stands
-// for itself), encode one, fold one to lower case (ASCII, Latin-1, Latin Extended-A, Greek,
-// Cyrillic).
-char32_t NextUtf8Char(std::string_view text, std::size_t& pos);
-void AppendUtf8(std::string& out, char32_t c);
-char32_t FoldChar(char32_t c);
-
-// Case-insensitive containment (`PosInsensitive`) or plain containment.
-bool ContainsText(std::string_view cell, std::string_view text, bool caseSens);
-// Equality ignoring case.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-// The text with every character folded by FoldChar.
-std::string FoldCase(std::string_view text);
-
-} // namespace gridutil
-
 class TCellTable {
 public:
   TCellTable();
@@ -199,15 +181,5 @@ private:
   int defaultColWidth_ = 64;
   std::string fileName_;
 };
-
-namespace gridutil {
-
-// Writes bytes to a file through a temporary file in the same folder, fsync and rename, so that
-// a failed write leaves the old file intact.
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes);
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
-
-} // namespace gridutil
 
 } // namespace foundation

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,21 +12,27 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-bool Fail(std::string* error, const std::string& what, int err) {
-  if (error) *error = what + ": " + std::strerror(err);
-  return false;
+// The process umask, read without changing it (umask() would race with other threads).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return 022;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+// Writing through a symbolic link replaces the file it points to, not the link. A link that
+// cannot be resolved (dangling, or a loop) gives an empty path.
+fs::path ResolveTarget(const fs::path& target) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+  fs::path resolved = fs::canonical(target, ec);
+  return ec ? fs::path() : resolved;
+}
+
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -37,42 +44,89 @@ void SyncFolder(const fs::path& folder) {
 
 } // namespace
 
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Fail(const std::string& what, int err) {
+  errorCode_ = err;
+  error_ = what + ": " + std::strerror(err);
+  return false;
+}
+
+bool AtomicFileWriter::Open(const fs::path& target) {
+  Discard();
+  target_ = ResolveTarget(target);
+  if (target_.empty()) {
+    target_ = target;
+    return Fail("Cannot resolve " + target.string(), ENOENT);
+  }
+  const fs::path folder = FolderOf(target_);
+  // Keep the temporary name within the 255-byte limit whatever the target's name.
+  const std::string stem = target_.filename().string().substr(0, 200);
+  std::string temp = (folder / ("." + stem + ".tmp-XXXXXX")).string();
+  handle_ = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (handle_ < 0) return Fail("Cannot create a temporary file in " + folder.string(), errno);
+  tempName_ = temp;
+  struct stat old {};
+  const mode_t mode =
+      ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  ::fchmod(handle_, mode);
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (handle_ < 0) return Fail("Cannot write " + target_.string(), EBADF);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(handle_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail("Cannot write " + target_.string(), errno);
+    if (n == 0) return Fail("Cannot write " + target_.string(), EIO);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (handle_ < 0) return Fail("Cannot write " + target_.string(), EBADF);
+  const bool synced = ::fsync(handle_) == 0;
+  int err = errno;
+  const bool closed = ::close(handle_) == 0;
+  if (synced && !closed) err = errno;
+  handle_ = -1;
+  if (synced && closed && ::rename(tempName_.c_str(), target_.c_str()) == 0) {
+    tempName_.clear();
+    SyncFolder(FolderOf(target_));
+    return true;
+  }
+  if (synced && closed) err = errno;
+  Discard();
+  return Fail("Cannot write " + target_.string(), err);
+}
+
+void AtomicFileWriter::Discard() noexcept {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  tempName_.clear();
+}
+
 bool WriteFileAtomic(const fs::path& file, std::string_view bytes, std::string* error) {
   std::error_code ec;
-  // Writing through a symbolic link replaces the file it points to, not the link.
-  fs::path target = file;
-  if (fs::symlink_status(file, ec).type() == fs::file_type::symlink) {
-    target = fs::canonical(file, ec);
-    if (ec) return Fail(error, "Cannot resolve " + file.string(), ec.value());
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+  const fs::path resolved = ResolveTarget(file);
+  const fs::path folder = FolderOf(resolved.empty() ? file : resolved);
   fs::create_directories(folder, ec);
-  if (ec) return Fail(error, "Cannot create folder " + folder.string(), ec.value());
+  if (ec) {
+    if (error) *error = "Cannot create folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  return WriteFileAtomicInExistingFolder(file, bytes, error);
+}
 
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, "Cannot create a temporary file in " + folder.string(), errno);
-
-  struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return Fail(error, "Cannot write " + target.string(), err);
-  }
-  SyncFolder(folder);
-  return true;
+bool WriteFileAtomicInExistingFolder(const fs::path& file, std::string_view bytes,
+                                     std::string* error) {
+  AtomicFileWriter writer;
+  if (writer.Open(file) && writer.Write(bytes) && writer.Commit()) return true;
+  if (error) *error = writer.Error();
+  return false;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,20 +34,6 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-// Splits text at CR LF, LF or CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 } // namespace
 
 bool SameTextAscii(const std::string& a, const std::string& b) {
@@ -71,7 +58,7 @@ void IniFile::Load() {
   const std::string text = AnsiToUtf8(bytes);
 
   Section* current = nullptr;
-  for (std::string_view rawLine : SplitLines(text)) {
+  for (std::string_view rawLine : SplitLineViews(text)) {
     const std::string line = Trim(rawLine);
     if (line.empty()) continue;
     if (line.front() == '[' && line.find(']') != std::string::npos) {

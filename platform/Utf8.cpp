@@ -59,6 +59,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string CharToUtf8(char32_t cp) {
+  std::string out;
+  AppendUtf8(out, cp);
+  return out;
+}
+
 std::u32string Utf8ToU32(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
@@ -90,6 +96,41 @@ size_t CharCount(std::string_view utf8) {
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+char32_t FoldChar(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 32;
+  if (cp < 0xC0) return cp;
+  if (cp <= 0xDE && cp != 0xD7) return cp + 32;                   // Latin-1
+  if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x131) { // Latin Extended-A pairs
+    const bool oddPairs = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+    return oddPairs ? (cp % 2 == 1 ? cp + 1 : cp) : (cp % 2 == 0 ? cp + 1 : cp);
+  }
+  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 32; // Greek
+  if (cp >= 0x410 && cp <= 0x42F) return cp + 32;                // Cyrillic
+  if (cp >= 0x400 && cp <= 0x40F) return cp + 80;
+  return cp;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char32_t cp;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+      ++i;
+    } else {
+      i += DecodeUtf8Lossless(text, i, cp);
+      AppendUtf8(out, FoldChar(cp));
+    }
+  }
+  return out;
+}
+
+size_t FindIgnoringCase(std::string_view text, std::string_view sub, size_t from) {
+  return FoldCase(text).find(FoldCase(sub), from);
 }
 
 } // namespace platform

@@ -273,19 +273,7 @@ int FirstInvalidChar(std::string_view Text, std::string_view Allowed, std::strin
   return 0;
 }
 
-namespace {
-// Delphi-style trim: characters up to the blank are removed from both ends.
-std::string_view TrimBlanks(std::string_view s) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!s.empty() && blank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && blank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-} // namespace
-
-bool IsEmptyFastaHeader(std::string_view Line) { return TrimBlanks(Line) == ">"; }
+bool IsEmptyFastaHeader(std::string_view Line) { return foundation::TrimBlanks(Line) == ">"; }
 
 std::string AsFastaHeader(std::string_view Text) {
   if (!Text.empty() && Text.front() == '>') return std::string(Text);
@@ -293,7 +281,8 @@ std::string AsFastaHeader(std::string_view Text) {
 }
 
 std::string CommentToFastaHeader(std::string_view Text) {
-  const std::string oneLine = foundation::ReplaceEnters(std::string(TrimBlanks(Text)), " ");
+  const std::string oneLine =
+      foundation::ReplaceEnters(std::string(foundation::TrimBlanks(Text)), " ");
   return AsFastaHeader(foundation::RemoveControlChars(oneLine));
 }
 
@@ -378,11 +367,7 @@ std::string PrefixRecordFileName(std::string_view FileName, int Index, int Count
 
 std::string GetNgsToolsFolder() { return platform::ProgramFolder().string() + "Torvane Brevik/"; }
 
-std::string CharToText(char16_t Ch) {
-  std::string out;
-  AppendUtf8(out, Ch);
-  return out;
-}
+std::string CharToText(char16_t Ch) { return platform::CharToUtf8(Ch); }
 
 std::u16string TextToChars(std::string_view Text) {
   std::u16string out;

@@ -243,6 +243,14 @@ TEST(CoreText, CopyRoutines) {
   EXPECT_EQ(TextToStringList("a\n\n"), (std::vector<std::string>{"a", ""}));
 }
 
+TEST(CoreText, IgnoringCaseFoldsLettersBeyondAscii) {
+  const std::string capitalE = "\xC3\x89", smallYa = "\xD1\x8F", capitalYa = "\xD0\xAF";
+  EXPECT_EQ(PosInsensitive(kE2, "x" + capitalE), 2);
+  EXPECT_EQ(ReplaceString("a" + capitalYa + "b" + smallYa, smallYa, "-"), "a-b-");
+  EXPECT_EQ(CountOccurrences(capitalE, std::string(kE2) + "x" + kE2, false), 2);
+  EXPECT_EQ(CopyAfterText("Name " + capitalE + ": v", kE2 + std::string(":")), " v");
+}
+
 TEST(CoreText, SearchingAndCounting) {
   EXPECT_EQ(LastPosOfChar(U'/', "a/b/c"), 4);
   EXPECT_EQ(LastPosOfChar(U'/', std::string(kE2) + "/"), 2); // character position

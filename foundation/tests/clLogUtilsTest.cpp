@@ -40,16 +40,5 @@ TEST(LogUtils, LevelPassesVerbosityWhenNotBelowIt) {
   EXPECT_FALSE(PassesVerbosity(lvWarnings, lvErrors));
 }
 
-TEST(LogUtils, SplitsLinesLikeAStringList) {
-  using V = std::vector<std::string>;
-  EXPECT_EQ(SplitLogLines(""), V{});
-  EXPECT_EQ(SplitLogLines("a"), V{"a"});
-  EXPECT_EQ(SplitLogLines("a\r\n"), V{"a"});
-  EXPECT_EQ(SplitLogLines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitLogLines("a\n\nb"), (V{"a", "", "b"}));
-  EXPECT_EQ(SplitLogLines("\r\n"), V{""});
-  EXPECT_EQ(SplitLogLines("a\n\r"), (V{"a", ""}));
-}
-
 } // namespace
 } // namespace foundation

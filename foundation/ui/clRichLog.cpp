@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "platform/TextLines.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -150,7 +151,7 @@ QString TRichLog::DecoratedLine(const std::string& line) const {
 void TRichLog::AddColored(const std::string& Mesaj, TColor Color, bool Bold) {
   std::string message = Mesaj;
   std::replace(message.begin(), message.end(), '\0', ' ');
-  for (const std::string& line : SplitLogLines(message))
+  for (const std::string& line : platform::SplitLines(message))
     FPending.push_back(PendingLine{DecoratedLine(line), Color, Bold});
   if (!FPending.empty() && !FFlushQueued) {
     FFlushQueued = true;
