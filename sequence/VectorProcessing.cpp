@@ -1,6 +1,8 @@
 #include "sequence/VectorProcessing.h"
 
-#include "foundation/AtomicFile.h"
+#include "foundation/StreamErrors.h"
+#include "foundation/ccIO.h"
+#include "platform/AtomicFile.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -135,11 +137,15 @@ size_t FindNoCase(std::string_view Text, std::string_view Word) {
 }
 
 std::string ReadWholeFile(const fs::path& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open " + FileName.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Cannot read " + FileName.string());
+  std::string bytes;
+  if (!foundation::ReadWholeFile(FileName, bytes))
+    throw std::runtime_error("Cannot read " + FileName.string());
   return bytes;
+}
+
+void WriteWholeFile(const fs::path& FileName, std::string_view bytes) {
+  std::string error;
+  if (!platform::WriteFileAtomic(FileName, bytes, &error)) throw foundation::EWriteError(error);
 }
 
 } // namespace
@@ -295,7 +301,7 @@ void TVectorDetector::SaveToFile(const fs::path& FileName) const {
   bytes.reserve(FVectors.size() * VectorRecordSize);
   for (const TVector& v : FVectors)
     bytes += VectorToRecord(v);
-  foundation::WriteFileAtomically(FileName, bytes);
+  WriteWholeFile(FileName, bytes);
 }
 
 void TVectorDetector::SaveWithBackup(const fs::path& FileName) const {
@@ -306,7 +312,7 @@ void TVectorDetector::SaveWithBackup(const fs::path& FileName) const {
     const std::string current = ReadWholeFile(FileName);
     // A damaged database would replace the last good copy: the backup then stays as it is.
     if (current.size() % VectorRecordSize == 0)
-      foundation::WriteFileAtomically(backup, current);
+      WriteWholeFile(backup, current);
     else
       Warn("The damaged recognition sequence database " + FileName.string() +
            " was not copied over its backup.");
