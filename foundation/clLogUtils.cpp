@@ -1,10 +1,10 @@
 #include "foundation/clLogUtils.h"
 
+#include "foundation/AtomicFile.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -121,26 +121,7 @@ void WriteLogFile(const std::filesystem::path& fileName, const std::string& text
     if (::close(fd) != 0) ThrowFileError("Cannot write file", fileName);
     return;
   }
-  std::string tmpl = fileName.string() + ".XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) ThrowFileError("Cannot create file", fileName);
-  const std::filesystem::path tmp(tmpl);
-  try {
-    ::fchmod(fd, 0644);
-    WriteAll(fd, text, fileName);
-    if (::fsync(fd) != 0) ThrowFileError("Cannot write file", fileName);
-    if (::close(fd) != 0) {
-      fd = -1;
-      ThrowFileError("Cannot write file", fileName);
-    }
-    fd = -1;
-    std::filesystem::rename(tmp, fileName);
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw;
-  }
+  WriteFileAtomically(fileName, text);
 }
 
 } // namespace foundation

@@ -64,9 +64,8 @@ public:
 namespace foundation {
 
 // Writes a log's text to a file as UTF-8 without a byte-order mark, creating the file's folder.
-// Overwrite replaces the file through a temporary file in the same folder (fsync, rename), so a
-// failed save leaves the old file intact; otherwise the text is appended. Failures raise
-// std::filesystem::filesystem_error.
+// Overwrite replaces the file atomically, so a failed save leaves the old file intact; otherwise
+// the text is appended. Failures raise std::filesystem::filesystem_error or EStreamError.
 void WriteLogFile(const std::filesystem::path& fileName, const std::string& text, bool overwrite);
 
 } // namespace foundation
