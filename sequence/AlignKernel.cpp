@@ -1,0 +1,511 @@
+#include "sequence/AlignKernel.h"
+
+#include "sequence/AlignKernelPass.h"
+#include "sequence/AlignKernelSimd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace sequence::kernel {
+
+namespace {
+
+// One lane, no vector instructions: the fallback for processors without SSE4.1.
+struct ScalarOps {
+  using T = std::int32_t;
+  using V = std::int32_t;
+  using M = bool;
+  static constexpr int Lanes = 1;
+  static V Load(const T* p) { return *p; }
+  static void Store(T* p, V v) { *p = v; }
+  static V Set1(int x) { return x; }
+  static V Add(V a, V b) { return a + b; }
+  static V Max(V a, V b) { return a > b ? a : b; }
+  static V MatchScore(V a, V b, V match, V nonMatch) { return a == b ? match : nonMatch; }
+  static M CmpGt(V a, V b) { return a > b; }
+  static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
+    bitsA = a;
+    bitsB = b;
+  }
+  static bool AnyGe(V a, V b) { return a >= b; }
+  static std::uint32_t GeBits(V a, V b) { return a >= b; }
+};
+
+} // namespace
+
+void RunPassScalar(TPass<std::int32_t>& p) { RunPassT<ScalarOps>(p); }
+
+namespace {
+
+// Matrices up to SingleBlockCells cells keep all direction bits (4 MB by default); larger ones
+// are traced back from checkpoints a block of diagonals at a time.
+TBlocking GBlocking;
+// Room after every array for the lanes of the last vector of a diagonal.
+constexpr std::int64_t Pad = 64;
+
+std::atomic<TIsa> GActiveIsa{BestIsa()};
+
+// A grow-only array whose contents are not initialised: kept between calls of one thread so
+// that the kernels neither allocate nor zero-fill on every alignment.
+template <class T> class TBuffer {
+public:
+  T* Get(std::int64_t count) {
+    if (count > FCapacity) {
+      FData.reset();
+      FCapacity = 0;
+      FData.reset(new T[std::size_t(count)]);
+      FCapacity = count;
+    }
+    return FData.get();
+  }
+  std::uint64_t Bytes() const { return std::uint64_t(FCapacity) * sizeof(T); }
+  void Release() {
+    FData.reset();
+    FCapacity = 0;
+  }
+
+private:
+  std::unique_ptr<T[]> FData;
+  std::int64_t FCapacity = 0;
+};
+
+template <class T> struct TLaneBuffers { TBuffer<T> A, Rb, Buf, Ck; };
+
+struct TWorkspace {
+  TLaneBuffers<std::int16_t> W16;
+  TLaneBuffers<std::int32_t> W32;
+  TBuffer<std::uint64_t> Up, Left;
+  TBuffer<std::int64_t> Offsets;
+
+  // What a thread keeps between calls stays small; a huge alignment gives its memory back.
+  void Trim() {
+    constexpr std::uint64_t keep = std::uint64_t(64) << 20;
+    const std::uint64_t total = W16.A.Bytes() + W16.Rb.Bytes() + W16.Buf.Bytes() + W16.Ck.Bytes() +
+                                W32.A.Bytes() + W32.Rb.Bytes() + W32.Buf.Bytes() + W32.Ck.Bytes() +
+                                Up.Bytes() + Left.Bytes() + Offsets.Bytes();
+    if (total <= keep) return;
+    *this = TWorkspace();
+  }
+};
+
+thread_local TWorkspace GWorkspace;
+
+template <class T> using TRunFn = void (*)(TPass<T>&);
+
+TRunFn<std::int16_t> Run16(TIsa isa) {
+  switch (isa) {
+  case TIsa::Avx512:
+    return static_cast<TRunFn<std::int16_t>>(RunPassAvx512);
+  case TIsa::Avx2:
+    return static_cast<TRunFn<std::int16_t>>(RunPassAvx2);
+  case TIsa::Sse41:
+    return static_cast<TRunFn<std::int16_t>>(RunPassSse41);
+  case TIsa::Scalar:
+    break;
+  }
+  return nullptr;
+}
+
+TRunFn<std::int32_t> Run32(TIsa isa) {
+  switch (isa) {
+  case TIsa::Avx512:
+    return static_cast<TRunFn<std::int32_t>>(RunPassAvx512);
+  case TIsa::Avx2:
+    return static_cast<TRunFn<std::int32_t>>(RunPassAvx2);
+  case TIsa::Sse41:
+    return static_cast<TRunFn<std::int32_t>>(RunPassSse41);
+  case TIsa::Scalar:
+    break;
+  }
+  return RunPassScalar;
+}
+
+int LanesOf(TIsa isa, bool narrow) {
+  switch (isa) {
+  case TIsa::Avx512:
+    return narrow ? 32 : 16;
+  case TIsa::Avx2:
+    return narrow ? 16 : 8;
+  case TIsa::Sse41:
+    return narrow ? 8 : 4;
+  case TIsa::Scalar:
+    break;
+  }
+  return 1;
+}
+
+// Largest magnitude any stored score or compared candidate can reach (one more for the
+// "minus one" of the tie tests). Paths gain at most max(0, Match, NonMatch) per diagonal step
+// when gaps cost; otherwise every step may gain the largest score.
+long double ScoreMagnitude(bool subString, std::int64_t L1, std::int64_t L2, const REngScor& s) {
+  const long double m = s.Match, x = s.NonMatch, g = s.GapOpen;
+  const long double gain = std::max({0.0L, m, x});
+  const long double loss = std::min({0.0L, m, x});
+  if (g > 0) {
+    const long double largest = std::max({std::fabs(m), std::fabs(x), std::fabs(g)});
+    return (L1 + L2 + 2) * largest + 1;
+  }
+  if (!subString) return std::max((std::min(L1, L2) + 1) * gain, -std::min(loss, g));
+  return std::max((L2 + 1) * gain, -((L2 + 2) * g + loss - 1));
+}
+
+// Runs the passes of one alignment with lanes of type T and answers direction queries,
+// recomputing blocks of diagonals from checkpoints when the matrix is large.
+template <class T> class TDiagonalEngine {
+public:
+  TDiagonalEngine(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool subString,
+                  const std::string& seq1, const std::string& seq2, const REngScor& scores)
+      : FBuffers(buffers), FRun(run), FLanes(lanes), FL1(std::int64_t(seq1.size())),
+        FL2(std::int64_t(seq2.size())), FSeq1(seq1), FSeq2(seq2) {
+    FBase.SubString = subString;
+    FBase.L1 = FL1;
+    FBase.L2 = FL2;
+    FBase.Match = scores.Match;
+    FBase.NonMatch = scores.NonMatch;
+    FBase.GapOpen = scores.GapOpen;
+    FDMax = FL1 + FL2;
+    const TBlocking blocking = GBlocking;
+    FSingleBlock = FL1 * FL2 <= blocking.SingleBlockCells;
+    // Checkpoints and one block's direction bits take about the same memory at this size.
+    FK = FSingleBlock ? FDMax
+         : blocking.BlockDiagonals >= 3
+             ? blocking.BlockDiagonals
+             : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
+    FCkStride = std::min(FL1, FL2) + 1;
+  }
+
+  // Bytes of work memory this alignment needs.
+  std::uint64_t BytesNeeded() const {
+    const std::uint64_t lanes = (FL1 + Pad) * 4 + (FL2 + Pad);
+    std::uint64_t ck = 0, words = 0, offsets = 0;
+    if (FSingleBlock) {
+      words = SingleBlockWords();
+      offsets = FDMax + 1;
+    } else {
+      ck = std::uint64_t(CkSlots()) * FCkStride;
+      words = std::uint64_t(FK) * MaxDiagonalWords();
+      offsets = FK + 1;
+    }
+    return (lanes + ck) * sizeof(T) + 2 * words * 8 + offsets * 8;
+  }
+
+  // Allocates (may throw std::bad_alloc) and computes the end cell.
+  void Run(TWorkspace& ws) {
+    FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
+    const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
+    FUp = ws.Up.Get(words);
+    FLeft = ws.Left.Get(words);
+    T* a = FBuffers.A.Get(FL1 + Pad);
+    T* rb = FBuffers.Rb.Get(FL2 + Pad);
+    T* buf = FBuffers.Buf.Get(3 * (FL1 + Pad));
+    // Three diagonals only; lanes past a diagonal's end then never read stale values.
+    std::fill(buf, buf + 3 * (FL1 + Pad), T(0));
+    std::fill(a, a + FL1 + Pad, T(0));
+    std::fill(rb, rb + FL2 + Pad, T(0));
+    for (std::int64_t i = 1; i <= FL1; ++i)
+      a[i] = T(static_cast<unsigned char>(FSeq1[i - 1]));
+    for (std::int64_t r = 1; r <= FL2; ++r)
+      rb[r] = T(static_cast<unsigned char>(FSeq2[FL2 - r]));
+    FBase.A = a;
+    FBase.Rb = rb;
+    for (int k = 0; k < 3; ++k)
+      FBase.Buf[k] = buf + k * (FL1 + Pad);
+    if (!FSingleBlock) FCk = FBuffers.Ck.Get(CkSlots() * FCkStride);
+
+    TPass<T> p = FBase;
+    p.DFrom = 2;
+    p.DTo = FDMax;
+    p.TrackBest = true;
+    InitBorders();
+    if (FSingleBlock) {
+      p.StoreDirs = true;
+      SetDirs(p);
+    } else {
+      p.CkEvery = FK;
+      p.Ck = FCk;
+      p.CkStride = FCkStride;
+    }
+    FRun(p);
+    FHaveBest = p.HaveBest;
+    FBest = p.Best;
+    FBestJ = p.BestJ;
+    FBestI = p.BestI;
+    if (FSingleBlock) {
+      FBlockLo = 2;
+      FBlockHi = FDMax;
+    }
+  }
+
+  bool HaveBest() const { return FHaveBest; }
+  std::int64_t Best() const { return FBest; }
+  std::int64_t BestJ() const { return FBestJ; }
+  std::int64_t BestI() const { return FBestI; }
+
+  enum TDir { dirDiag, dirUp, dirLeft };
+
+  // Direction of cell (j, i), i and j >= 1, on or before the end cell's diagonal.
+  TDir Dir(std::int64_t j, std::int64_t i) {
+    const std::int64_t d = i + j;
+    if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
+    const std::int64_t p = i - std::max<std::int64_t>(1, d - FL2);
+    const std::int64_t word = FOffsets[d - FBlockLo] + (p >> 6);
+    const int bit = int(p & 63);
+    if ((FUp[word] >> bit) & 1) return dirUp;
+    if ((FLeft[word] >> bit) & 1) return dirLeft;
+    return dirDiag;
+  }
+
+private:
+  // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
+  std::int64_t DiagonalWords(std::int64_t d) const {
+    const std::int64_t count = std::min(FL1, d - 1) - std::max<std::int64_t>(1, d - FL2) + 1;
+    return (RoundToLanes(count) + 63) >> 6;
+  }
+  std::int64_t MaxDiagonalWords() const { return (RoundToLanes(std::min(FL1, FL2)) + 63) >> 6; }
+  // Lanes are a power of two.
+  std::int64_t RoundToLanes(std::int64_t count) const {
+    return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
+  }
+  std::int64_t SingleBlockWords() const {
+    std::int64_t words = 0;
+    for (std::int64_t d = 2; d <= FDMax; ++d)
+      words += DiagonalWords(d);
+    return words;
+  }
+  std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
+
+  // Offsets of diagonals dFrom..dTo in the direction words; returns the words they need.
+  std::int64_t FillOffsets(std::int64_t dFrom, std::int64_t dTo) {
+    std::int64_t words = 0;
+    for (std::int64_t d = dFrom; d <= dTo; ++d) {
+      FOffsets[d - dFrom] = words;
+      words += DiagonalWords(d);
+    }
+    return words;
+  }
+  void SetDirs(TPass<T>& p) {
+    p.UpBits = FUp;
+    p.LeftBits = FLeft;
+    p.DirOffset = FOffsets;
+  }
+
+  // Diagonals 0 and 1: the corner and the first cells of row 0 and column 0.
+  void InitBorders() {
+    FBase.Buf[0][0] = 0;
+    FBase.Buf[1][0] = FBase.SubString ? T(FBase.GapOpen) : T(0);
+    FBase.Buf[1][1] = 0;
+  }
+
+  void RestoreCheckpoint(std::int64_t slot, std::int64_t d) {
+    const std::int64_t base = std::max<std::int64_t>(0, d - FL2), top = std::min(FL1, d);
+    std::copy(FCk + slot * FCkStride, FCk + slot * FCkStride + (top - base + 1),
+              FBase.Buf[d % 3] + base);
+  }
+
+  void LoadBlock(std::int64_t block) {
+    TPass<T> p = FBase;
+    p.DFrom = std::max<std::int64_t>(2, block * FK + 1);
+    p.DTo = std::min(FDMax, (block + 1) * FK);
+    if (block == 0) {
+      InitBorders();
+    } else {
+      RestoreCheckpoint(2 * block - 2, block * FK - 1);
+      RestoreCheckpoint(2 * block - 1, block * FK);
+    }
+    p.StoreDirs = true;
+    FillOffsets(p.DFrom, p.DTo);
+    SetDirs(p);
+    FRun(p);
+    FBlockLo = p.DFrom;
+    FBlockHi = p.DTo;
+  }
+
+  TLaneBuffers<T>& FBuffers;
+  TRunFn<T> FRun;
+  int FLanes;
+  std::int64_t FL1, FL2, FDMax, FK, FCkStride;
+  const std::string& FSeq1;
+  const std::string& FSeq2;
+  bool FSingleBlock;
+  TPass<T> FBase;
+  std::uint64_t* FUp = nullptr;
+  std::uint64_t* FLeft = nullptr;
+  std::int64_t* FOffsets = nullptr;
+  T* FCk = nullptr;
+  std::int64_t FBlockLo = 1, FBlockHi = 0;
+  bool FHaveBest = false;
+  std::int64_t FBest = 0, FBestJ = 0, FBestI = 0;
+};
+
+template <class T>
+TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
+                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+  try {
+    engine.Run(GWorkspace);
+  } catch (const std::bad_alloc&) {
+    GWorkspace.Trim();
+    result.BytesNeeded = engine.BytesNeeded();
+    return TOutcome::NoMemory;
+  }
+  using TEngine = TDiagonalEngine<T>;
+  std::int64_t j = std::int64_t(seq2.size()), i = std::int64_t(seq1.size());
+  std::int64_t score = 0;
+  if (engine.HaveBest()) {
+    j = engine.BestJ();
+    i = engine.BestI();
+    score = engine.Best();
+  }
+  result.End1 = int(i);
+  result.End2 = int(j);
+  std::string& out1 = result.Aligned1;
+  std::string& out2 = result.Aligned2;
+  out1.clear();
+  out2.clear();
+  // The scores along the path are recovered from the end score step by step, so the trace stops
+  // exactly where the matrix holds 0.
+  while (j >= 1 && i >= 1 && score != 0) {
+    switch (engine.Dir(j, i)) {
+    case TEngine::dirDiag:
+      score -= seq1[i - 1] == seq2[j - 1] ? scores.Match : scores.NonMatch;
+      out1 += seq1[i - 1];
+      out2 += seq2[j - 1];
+      --i;
+      --j;
+      break;
+    case TEngine::dirLeft:
+      score -= scores.GapOpen;
+      out1 += seq1[i - 1];
+      out2 += '-';
+      --i;
+      break;
+    case TEngine::dirUp:
+      score -= scores.GapOpen;
+      out1 += '-';
+      out2 += seq2[j - 1];
+      --j;
+      break;
+    }
+  }
+  std::reverse(out1.begin(), out1.end());
+  std::reverse(out2.begin(), out2.end());
+  result.Start1 = int(i) + 1;
+  result.Start2 = int(j) + 1;
+  GWorkspace.Trim();
+  return TOutcome::Done;
+}
+
+template <class T>
+TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
+                       const std::string& precontig, const std::string& read,
+                       const REngScor& scores, TSubStringResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, true, precontig, read, scores);
+  try {
+    engine.Run(GWorkspace);
+  } catch (const std::bad_alloc&) {
+    GWorkspace.Trim();
+    result.BytesNeeded = engine.BytesNeeded();
+    return TOutcome::NoMemory;
+  }
+  using TEngine = TDiagonalEngine<T>;
+  std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
+  std::string& traced = result.Aligned;
+  traced.clear();
+  while (j >= 1 && i >= 1) {
+    switch (engine.Dir(j, i)) {
+    case TEngine::dirLeft:
+      traced += '^';
+      --i;
+      break;
+    case TEngine::dirDiag:
+      traced += read[j - 1];
+      --i;
+      --j;
+      break;
+    case TEngine::dirUp:
+      traced += read[j - 1];
+      --j;
+      break;
+    }
+  }
+  const std::int64_t hanging = j;
+  for (; j >= 1; --j)
+    traced += read[j - 1];
+  std::reverse(traced.begin(), traced.end());
+  result.Offset = int(i - hanging);
+  GWorkspace.Trim();
+  return TOutcome::Done;
+}
+
+// Picks the lane width from the score range and runs the alignment on the active instruction set.
+template <class TFn16, class TFn32>
+TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& seq2,
+                  const REngScor& scores, TFn16 with16, TFn32 with32) {
+  const TIsa isa = ActiveIsa();
+  const long double magnitude =
+      ScoreMagnitude(subString, std::int64_t(seq1.size()), std::int64_t(seq2.size()), scores);
+  if (isa != TIsa::Scalar && magnitude < 32767)
+    return with16(GWorkspace.W16, Run16(isa), LanesOf(isa, true));
+  if (magnitude < 2147483647.0L) return with32(GWorkspace.W32, Run32(isa), LanesOf(isa, false));
+  return TOutcome::ScoresTooLarge;
+}
+
+} // namespace
+
+TOutcome AlignLocalFast(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+                        TLocalResult& Result) {
+  auto with = [&](auto& buffers, auto run, int lanes) {
+    return LocalWith(buffers, run, lanes, Seq1, Seq2, Scores, Result);
+  };
+  return Dispatch(false, Seq1, Seq2, Scores, with, with);
+}
+
+TOutcome AlignSubStringFast(const std::string& Precontig, const std::string& Read,
+                            const REngScor& Scores, TSubStringResult& Result) {
+  auto with = [&](auto& buffers, auto run, int lanes) {
+    return SubStringWith(buffers, run, lanes, Precontig, Read, Scores, Result);
+  };
+  return Dispatch(true, Precontig, Read, Scores, with, with);
+}
+
+TIsa BestIsa() {
+  static const TIsa best = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+      return TIsa::Avx512;
+    if (__builtin_cpu_supports("avx2")) return TIsa::Avx2;
+    if (__builtin_cpu_supports("sse4.1")) return TIsa::Sse41;
+    return TIsa::Scalar;
+  }();
+  return best;
+}
+
+TBlocking Blocking() { return GBlocking; }
+void SetBlocking(const TBlocking& Value) { GBlocking = Value; }
+
+TIsa ActiveIsa() { return GActiveIsa.load(std::memory_order_relaxed); }
+
+TIsa SetActiveIsa(TIsa Isa) {
+  const TIsa active = std::min(Isa, BestIsa());
+  GActiveIsa.store(active, std::memory_order_relaxed);
+  return active;
+}
+
+const char* IsaName(TIsa Isa) {
+  switch (Isa) {
+  case TIsa::Avx512:
+    return "avx512bw";
+  case TIsa::Avx2:
+    return "avx2";
+  case TIsa::Sse41:
+    return "sse4.1";
+  case TIsa::Scalar:
+    break;
+  }
+  return "scalar";
+}
+
+} // namespace sequence::kernel

@@ -1,0 +1,73 @@
+// Pass of the fast alignment kernels on AVX2 (compiled with its own flags; called only when the
+// processor has it).
+#include "sequence/AlignKernelSimd.h"
+
+#include <immintrin.h>
+
+namespace sequence::kernel {
+namespace {
+
+struct Avx2Ops16 {
+  using T = std::int16_t;
+  using V = __m256i;
+  using M = __m256i;
+  static constexpr int Lanes = 16;
+  static V Load(const T* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(T* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static V Set1(int x) { return _mm256_set1_epi16(short(x)); }
+  static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
+  static V MatchScore(V a, V b, V match, V nonMatch) {
+    return _mm256_blendv_epi8(nonMatch, match, _mm256_cmpeq_epi16(a, b));
+  }
+  static M CmpGt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+  static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
+    // Packing to bytes interleaves the 128-bit halves; the permute puts them back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
+    const std::uint32_t bits = std::uint32_t(_mm256_movemask_epi8(packed));
+    bitsA = bits & 0xFFFFu;
+    bitsB = bits >> 16;
+  }
+  static bool AnyGe(V a, V b) {
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi16(b, a))) != 0xFFFFFFFFu;
+  }
+  static std::uint32_t GeBits(V a, V b) {
+    const __m256i less = _mm256_cmpgt_epi16(b, a);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(less, less), 0xD8);
+    return ~std::uint32_t(_mm256_movemask_epi8(packed)) & 0xFFFFu;
+  }
+};
+
+struct Avx2Ops32 {
+  using T = std::int32_t;
+  using V = __m256i;
+  using M = __m256i;
+  static constexpr int Lanes = 8;
+  static V Load(const T* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(T* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static V Set1(int x) { return _mm256_set1_epi32(x); }
+  static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
+  static V Max(V a, V b) { return _mm256_max_epi32(a, b); }
+  static V MatchScore(V a, V b, V match, V nonMatch) {
+    return _mm256_blendv_epi8(nonMatch, match, _mm256_cmpeq_epi32(a, b));
+  }
+  static M CmpGt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
+  static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
+    bitsA = std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(a)));
+    bitsB = std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(b)));
+  }
+  static bool AnyGe(V a, V b) {
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(b, a))) != 0xFFFFFFFFu;
+  }
+  static std::uint32_t GeBits(V a, V b) {
+    return ~std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(b, a)))) &
+           0xFFu;
+  }
+};
+
+} // namespace
+
+void RunPassAvx2(TPass<std::int16_t>& p) { RunPassT<Avx2Ops16>(p); }
+void RunPassAvx2(TPass<std::int32_t>& p) { RunPassT<Avx2Ops32>(p); }
+
+} // namespace sequence::kernel

@@ -1,0 +1,51 @@
+#pragma once
+// One pass of the fast alignment kernels over a run of anti-diagonals of the score matrix. This
+// header is shared by the per-instruction-set files: it holds plain data and declarations only,
+// so that nothing compiled for one instruction set can be picked up by code built for another.
+#include <cstdint>
+
+namespace sequence::kernel {
+
+// Cells of anti-diagonal d = i + j, where column i runs over the first sequence (1..L1) and row
+// j over the second (1..L2). Scores of a diagonal are kept in an array indexed by i.
+template <class T> struct TPass {
+  bool SubString = false; // false: local alignment (clamped at 0); true: read against precontig
+  bool StoreDirs = false; // write the direction bits of every cell
+  bool TrackBest = false; // find the end cell while passing
+
+  const T* A = nullptr;  // A[i] = letter i of the first sequence, padded after L1
+  const T* Rb = nullptr; // Rb[r] = letter L2 + 1 - r of the second sequence, padded after L2
+  std::int64_t L1 = 0, L2 = 0;
+  std::int32_t Match = 0, NonMatch = 0, GapOpen = 0;
+
+  std::int64_t DFrom = 0, DTo = 0; // diagonals computed, inclusive; DFrom - 1 and DFrom - 2 ready
+  T* Buf[3] = {nullptr, nullptr, nullptr}; // diagonal d lives in Buf[d % 3], L1 + lanes + 1 long
+
+  // Direction bits: bit p of a diagonal's words belongs to cell i = iLo + p. "Up" and "left"
+  // are never both set; neither means diagonal.
+  std::uint64_t* UpBits = nullptr;
+  std::uint64_t* LeftBits = nullptr;
+  const std::int64_t* DirOffset = nullptr; // first word of diagonal d at DirOffset[d - DFrom]
+
+  // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and
+  // 2k - 1 of Ck (CkStride values each, starting at i = max(0, d - L2)).
+  std::int64_t CkEvery = 0;
+  T* Ck = nullptr;
+  std::int64_t CkStride = 0;
+
+  // End cell found so far (in and out). Local: the last cell in row order holding the greatest
+  // score (Best 0 means none above 0). Substring: the first column of the last row holding the
+  // greatest score.
+  std::int64_t Best = 0, BestJ = 0, BestI = 0;
+  bool HaveBest = false;
+};
+
+void RunPassScalar(TPass<std::int32_t>& p);
+void RunPassSse41(TPass<std::int16_t>& p);
+void RunPassSse41(TPass<std::int32_t>& p);
+void RunPassAvx2(TPass<std::int16_t>& p);
+void RunPassAvx2(TPass<std::int32_t>& p);
+void RunPassAvx512(TPass<std::int16_t>& p);
+void RunPassAvx512(TPass<std::int32_t>& p);
+
+} // namespace sequence::kernel

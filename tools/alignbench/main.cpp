@@ -1,0 +1,95 @@
+// alignbench [--exact] [--pairs N] [--len L] [--isa scalar|sse4.1|avx2|avx512bw]
+// Aligns N mutated pairs of length L with AlignLocal (trace-back included, one thread) and prints
+// "cells_per_second <number>". --exact times the plain full-matrix kernel instead.
+#include "sequence/AlignKernel.h"
+#include "sequence/AlignmentLocal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: alignbench [--exact] [--pairs N] [--len L] "
+                       "[--isa scalar|sse4.1|avx2|avx512bw]\n");
+  return 2;
+}
+
+// A random sequence and a copy with about 10% substitutions, insertions and deletions.
+std::pair<std::string, std::string> MutatedPair(std::mt19937_64& rng, int len) {
+  std::uniform_int_distribution<int> letter(0, 3);
+  std::uniform_real_distribution<double> chance(0, 1);
+  std::string a(len, 'A');
+  for (char& c : a) c = "ACGT"[letter(rng)];
+  std::string b;
+  for (char c : a) {
+    const double x = chance(rng);
+    if (x < 0.033) continue;
+    if (x < 0.066) b += "ACGT"[letter(rng)];
+    b += x < 0.1 ? "ACGT"[letter(rng)] : c;
+  }
+  b.resize(len, 'A');
+  return {a, b};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  bool exact = false;
+  long pairs = 200, len = 1000;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--exact") {
+      exact = true;
+    } else if ((arg == "--pairs" || arg == "--len" || arg == "--isa") && k + 1 < argc) {
+      const char* value = argv[++k];
+      if (arg == "--isa") {
+        using sequence::kernel::TIsa;
+        bool known = false;
+        for (auto isa : {TIsa::Scalar, TIsa::Sse41, TIsa::Avx2, TIsa::Avx512})
+          if (std::strcmp(value, sequence::kernel::IsaName(isa)) == 0) {
+            sequence::kernel::SetActiveIsa(isa);
+            known = true;
+          }
+        if (!known) return Usage();
+        continue;
+      }
+      char* end = nullptr;
+      const long n = std::strtol(value, &end, 10);
+      if (*end != '\0' || n < 1) return Usage();
+      (arg == "--pairs" ? pairs : len) = n;
+    } else {
+      return Usage();
+    }
+  }
+
+  std::mt19937_64 rng(42);
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (long k = 0; k < pairs; ++k) inputs.push_back(MutatedPair(rng, int(len)));
+  sequence::REngScor scores;
+  scores.SetDefaultValues();
+  const auto align = exact ? sequence::AlignLocalExact : sequence::AlignLocal;
+
+  double cells = 0;
+  long checksum = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& [a, b] : inputs) {
+    std::string s1 = a, s2 = b;
+    int start1, start2, end1, end2;
+    if (!align(s1, s2, start1, start2, end1, end2, scores, nullptr)) return 1;
+    cells += double(a.size()) * double(b.size());
+    checksum += end1 + end2;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "%s kernel, %ld pairs of %ld, checksum %ld\n",
+               exact ? "plain" : sequence::kernel::IsaName(sequence::kernel::ActiveIsa()), pairs,
+               len, checksum);
+  std::printf("cells_per_second %.4g\n", cells / seconds);
+  return 0;
+}
