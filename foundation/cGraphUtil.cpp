@@ -17,11 +17,6 @@ constexpr TColor kDefaultSystemColors[] = {
     0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
     0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xD77800, 0xF0F0F0};
 
-TColor DefaultSystemColor(int index) {
-  constexpr int count = sizeof(kDefaultSystemColors) / sizeof(kDefaultSystemColors[0]);
-  return index >= 0 && index < count ? kDefaultSystemColors[index] : clBlack;
-}
-
 TSystemColorSource& SystemColorSource() {
   static TSystemColorSource source = DefaultSystemColor;
   return source;
@@ -40,6 +35,11 @@ int HexDigit(char c) {
 }
 
 } // namespace
+
+TColor DefaultSystemColor(int index) {
+  constexpr int count = sizeof(kDefaultSystemColors) / sizeof(kDefaultSystemColors[0]);
+  return index >= 0 && index < count ? kDefaultSystemColors[index] : clBlack;
+}
 
 void SetSystemColorSource(TSystemColorSource source) {
   SystemColorSource() = source ? std::move(source) : TSystemColorSource(DefaultSystemColor);

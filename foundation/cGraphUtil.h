@@ -51,7 +51,9 @@ constexpr std::uint8_t GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 // A system colour (the low byte of a 0xFF...... value) as RGB. The default source gives the
 // desktop's usual defaults; the widget layer installs one that reads the palette.
 using TSystemColorSource = std::function<TColor(int index)>;
+// nullptr restores the defaults.
 void SetSystemColorSource(TSystemColorSource source);
+TColor DefaultSystemColor(int index);
 
 // System colours resolved to RGB; any other value unchanged.
 TColor ColorToRGB(TColor Color);

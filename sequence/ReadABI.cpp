@@ -64,7 +64,10 @@ std::string Num(int64_t v) { return std::to_string(v); }
 
 } // namespace
 
-TAbiObj::TAbiObj(foundation::TRamLog& aLog) : Log(aLog) { Clear(); }
+TAbiObj::TAbiObj(foundation::TRamLog* aLog) : Log(aLog) {
+  platform::Assert(aLog != nullptr, "TAbiObj.Log is NIL!");
+  Clear();
+}
 
 TAbiObj::~TAbiObj() = default;
 
@@ -94,8 +97,8 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   try {
     result = ReadFile();
   } catch (const std::exception&) {
-    Log.AddError("Invalid ABI file. Please send this file to us and we will try to recover the "
-                 "information from it.");
+    Log->AddError("Invalid ABI file. Please send this file to us and we will try to recover the "
+                  "information from it.");
     result = false;
   }
   FStream.reset();
@@ -106,7 +109,7 @@ bool TAbiObj::ReadFile() {
   FStream->LoadFromFile(FFileName);
   const auto size = static_cast<uint64_t>(FStream->Size());
   if (size < MinFileSize) {
-    Log.AddError("The size of this ABI file is invalid!");
+    Log->AddError("The size of this ABI file is invalid!");
     return false;
   }
 
@@ -118,11 +121,11 @@ bool TAbiObj::ReadFile() {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower != "abif") {
     if (magic == ".scf")
-      Log.AddError(std::string("This is a SCF file with a wrong extension.") + CrLf +
-                   "Please correct file's extension and try again.");
+      Log->AddError(std::string("This is a SCF file with a wrong extension.") + CrLf +
+                    "Please correct file's extension and try again.");
     else
-      Log.AddError("This ABI file is corrupt! Please send it to us and we will try to recover "
-                   "the information.");
+      Log->AddError("This ABI file is corrupt! Please send it to us and we will try to recover "
+                    "the information.");
     return false;
   }
   std::memcpy(H.MagicNumber, magic.data(), 4);
@@ -139,8 +142,8 @@ bool TAbiObj::ReadFile() {
   m.DataOffset = FStream->RevReadLongInt();
   m.DataHandle = FStream->RevReadLongInt();
   if (static_cast<uint32_t>(m.DataOffset) >= size) {
-    Log.AddError("Premature end of file. This ABI file is corrupt! Please send it to us and we "
-                 "will try to recover the information.");
+    Log->AddError("Premature end of file. This ABI file is corrupt! Please send it to us and we "
+                  "will try to recover the information.");
     return false;
   }
   SeekChecked(TagsOffset, TagsLength);
@@ -152,15 +155,15 @@ bool TAbiObj::ReadFile() {
   NoOfSamples = std::max({Trace1.NumberOf, Trace2.NumberOf, Trace3.NumberOf, Trace4.NumberOf});
   if (Trace1.NumberOf != NoOfSamples || Trace2.NumberOf != NoOfSamples ||
       Trace3.NumberOf != NoOfSamples || Trace4.NumberOf != NoOfSamples)
-    Log.AddVerb("Mismatch between the number of samples in the 4 traces! Expanding all other 3 "
-                "traces to the length of the longest trace.");
+    Log->AddVerb("Mismatch between the number of samples in the 4 traces! Expanding all other 3 "
+                 "traces to the length of the longest trace.");
   if (NoOfSamples <= 5) {
-    Log.AddError("This ABI file has no chromatogram!");
+    Log->AddError("This ABI file has no chromatogram!");
     return false;
   }
 
   bool result = Side1.NrOfBases >= MinBases && Side2.NrOfBases >= MinBases;
-  if (!result) Log.AddError("This ABI file has less less than " + Num(MinBases) + " bases!");
+  if (!result) Log->AddError("This ABI file has less less than " + Num(MinBases) + " bases!");
 
   ReadLetters(Side1);
   ReadLetters(Side2);
@@ -174,7 +177,7 @@ bool TAbiObj::ReadFile() {
   FRepairBudget = MaxSharedPointerRepairs;
   const bool shared1 = FixSharedPointers(Side1);
   const bool shared2 = FixSharedPointers(Side2);
-  if (shared1 || shared2) Log.AddVerb("Bases pointing to the same sample found. Fixed.");
+  if (shared1 || shared2) Log->AddVerb("Bases pointing to the same sample found. Fixed.");
   FixFirstSpacing(Side1);
   FixFirstSpacing(Side2);
   FixPointerOrder(Side1);
@@ -188,7 +191,7 @@ bool TAbiObj::ReadFile() {
   for (TAbiTrace* t : {&Trace1, &Trace2, &Trace3, &Trace4})
     ReadTrace(*t);
 
-  Log.AddHint("We strongly recommend you to use the SCF format instead of ABI!");
+  Log->AddHint("We strongly recommend you to use the SCF format instead of ABI!");
   return result;
 }
 
@@ -249,14 +252,14 @@ void TAbiObj::ReadTrace(TAbiTrace& Trace) {
 
 bool TAbiObj::ReadPointers(TSide& Side) {
   if (Side.NrOfPtrs == 0) {
-    Log.AddError("Number of pointers to samples is: zero!");
+    Log->AddError("Number of pointers to samples is: zero!");
     return false;
   }
   const auto size = static_cast<uint64_t>(FStream->Size());
   const uint64_t offset = Side.PtrsMXOffset;
   if (offset + 2 * uint64_t(Side.NrOfPtrs) >= size) {
-    Log.AddVerb("PtrsMXOffset beyond end of file! The program will attempt to recover data from "
-                "file.");
+    Log->AddVerb("PtrsMXOffset beyond end of file! The program will attempt to recover data from "
+                 "file.");
     // Drop positions from the end until the block ends before the end of the file.
     const uint64_t fits = offset < size ? (size - offset - 1) / 2 : 0;
     Side.NrOfPtrs = static_cast<uint32_t>(std::min<uint64_t>(Side.NrOfPtrs, fits));
@@ -272,10 +275,10 @@ void TAbiObj::CheckPointerCount(TSide& Side) {
   const std::string counts =
       "No of bases (" + Num(Side.NrOfBases) + ") <> No of pointers  (" + Num(Side.NrOfPtrs) + ") !";
   if (Side.NrOfPtrs > Side.NrOfBases) {
-    Log.AddVerb(counts);
+    Log->AddVerb(counts);
     Side.NrOfPtrs = Side.NrOfBases;
   } else if (Side.NrOfPtrs < Side.NrOfBases) {
-    Log.AddVerb("!" + counts + " (Side)");
+    Log->AddVerb("!" + counts + " (Side)");
   }
 }
 
@@ -284,8 +287,9 @@ void TAbiObj::FixPointers(TSide& Side) {
   for (int64_t i = 1; i <= n; ++i) {
     if (Pos(Side, i) != 0) continue;
     Pos(Side, i) = 1;
-    Log.AddVerb("Warning in " + ShortFileName(FFileName) + " file! The base " +
-                std::string(1, Letter(Side, i)) + " on position " + Num(i) + " points to sample 0");
+    Log->AddVerb("Warning in " + ShortFileName(FFileName) + " file! The base " +
+                 std::string(1, Letter(Side, i)) + " on position " + Num(i) +
+                 " points to sample 0");
   }
   for (int64_t i = 1; i <= n; ++i) {
     const uint16_t old = Pos(Side, i);
@@ -293,9 +297,9 @@ void TAbiObj::FixPointers(TSide& Side) {
     const int64_t prev = Pos(Side, i - 1);
     const int64_t gap = (i == 1 || i == n) ? 12 : std::abs(int64_t(Pos(Side, i + 1)) - prev);
     Pos(Side, i) = ToWord(prev + gap / 2);
-    Log.AddVerb("The base " + Num(i) + " points to sample " + Num(old) +
-                " which is out of range. Current number of samples " + Num(NoOfSamples) +
-                ". Fixed.");
+    Log->AddVerb("The base " + Num(i) + " points to sample " + Num(old) +
+                 " which is out of range. Current number of samples " + Num(NoOfSamples) +
+                 ". Fixed.");
   }
 }
 
@@ -313,7 +317,7 @@ bool TAbiObj::FixSharedPointers(TSide& Side) {
         if (FRepairBudget-- == 0) throw EAbiRange();
         const uint32_t next = uint32_t(shared) + 1;
         Pos(Side, j) = next > NoOfSamples ? 0 : ToWord(next);
-        Log.AddVerb("Invalid pointer to sample: " + Num(Pos(Side, j)) + ". Fixed.");
+        Log->AddVerb("Invalid pointer to sample: " + Num(Pos(Side, j)) + ". Fixed.");
         changed = true;
       }
     }
@@ -327,7 +331,7 @@ void TAbiObj::FixFirstSpacing(TSide& Side) {
   const int64_t p2 = Pos(Side, 2);
   if (p2 - p1 > 36 || p1 > p2) {
     Pos(Side, 1) = ToWord(p2 - 12);
-    Log.AddVerb("Invalid sample spaceation. Fixed._");
+    Log->AddVerb("Invalid sample spaceation. Fixed._");
   }
 }
 
@@ -336,8 +340,8 @@ void TAbiObj::FixPointerOrder(TSide& Side) {
   for (int64_t i = 4; i >= 1; --i) {
     if (Pos(Side, i + 1) < Pos(Side, i)) {
       Pos(Side, i) = ToWord(int64_t(Pos(Side, i + 1)) - 1);
-      Log.AddVerb("Invalid pointer position at the beginning of the chromatogram (base no:" +
-                  Num(i) + "). Fixed.");
+      Log->AddVerb("Invalid pointer position at the beginning of the chromatogram (base no:" +
+                   Num(i) + "). Fixed.");
       changed = true;
     }
   }
@@ -352,7 +356,7 @@ void TAbiObj::FixPointerOrder(TSide& Side) {
     Pos(Side, n) = ToWord(std::min<int64_t>(int64_t(Pos(Side, n - 1)) + 12, NoOfSamples));
     changed = true;
   }
-  if (changed) Log.AddVerb("Invalid pointers position. Fixed.");
+  if (changed) Log->AddVerb("Invalid pointers position. Fixed.");
 }
 
 void TAbiObj::FixLastPointer(TSide& Side) {
@@ -361,8 +365,8 @@ void TAbiObj::FixLastPointer(TSide& Side) {
   if (old > Pos(Side, n - 1)) return;
   const uint16_t fixed = ToWord(std::min<int64_t>(int64_t(Pos(Side, n - 1)) + 12, NoOfSamples));
   Pos(Side, n) = fixed;
-  Log.AddVerb("Last base (" + Num(n) + "/" + std::string(1, Letter(Side, n)) +
-              ") was pointing to sample " + Num(old) + " instead of " + Num(fixed) + ". Fixed.");
+  Log->AddVerb("Last base (" + Num(n) + "/" + std::string(1, Letter(Side, n)) +
+               ") was pointing to sample " + Num(old) + " instead of " + Num(fixed) + ". Fixed.");
 }
 
 void TAbiObj::ReadQVs(TSide& Side) {
@@ -370,8 +374,8 @@ void TAbiObj::ReadQVs(TSide& Side) {
   platform::Assert(int64_t(Side.QvOffset) < size - int64_t(Side.NrOfBases),
                    "QV matrix out of range!");
   if (Side.NrOfBases != Side.QvCount)
-    Log.AddVerb("QV matrix <> number of bases: " + Num(Side.NrOfBases) +
-                ". QVs: " + Num(Side.QvCount));
+    Log->AddVerb("QV matrix <> number of bases: " + Num(Side.NrOfBases) +
+                 ". QVs: " + Num(Side.QvCount));
   Side.QvMX.assign(Side.NrOfBases, 0);
   const uint32_t count = std::min(Side.QvCount, Side.NrOfBases);
   SeekChecked(Side.QvOffset, count);

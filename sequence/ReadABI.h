@@ -55,7 +55,8 @@ struct TSide {
 
 class TAbiObj {
 public:
-  explicit TAbiObj(foundation::TRamLog& aLog);
+  // The log is kept, never freed; a missing log fails an assertion.
+  explicit TAbiObj(foundation::TRamLog* aLog);
   ~TAbiObj();
   TAbiObj(const TAbiObj&) = delete;
   TAbiObj& operator=(const TAbiObj&) = delete;
@@ -65,7 +66,7 @@ public:
   std::vector<RDirEntry> Directories;
   TAbiTrace Trace1, Trace2, Trace3, Trace4;
   TSide Side1, Side2;
-  foundation::TRamLog& Log;
+  foundation::TRamLog* Log; // not owned
 
   const std::string& FileName() const { return FFileName; }
 

@@ -2,13 +2,15 @@
 
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
+#include "platform/Assert.h"
 
 #include <cstring>
 
 namespace sequence {
 
-TScfObj::TScfObj(foundation::TRamLog& aLog)
+TScfObj::TScfObj(foundation::TRamLog* aLog)
     : Log(aLog), FStream(std::make_unique<foundation::TQuarnMemStream>()) {
+  platform::Assert(aLog != nullptr, "TScfObj.Log is NIL!");
   Clear();
 }
 
@@ -52,7 +54,7 @@ void TScfObj::RepairProbabilities() {
     tooHigh = b.prob_A > 100 || b.prob_C > 100 || b.prob_G > 100 || b.prob_T > 100;
   }
   if (!tooHigh) return;
-  Log.AddWarn("Invalid QV info found (QV probability over 100%)! Attempting to recover data.");
+  Log->AddWarn("Invalid QV info found (QV probability over 100%)! Attempting to recover data.");
   for (size_t i = 1; i < BaseArray.size(); ++i) {
     TBase_v30& b = BaseArray[i];
     b.prob_A /= 5;

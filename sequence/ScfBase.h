@@ -49,12 +49,13 @@ inline constexpr uint32_t ScfHeaderSize = 128;
 
 class TScfObj {
 public:
-  explicit TScfObj(foundation::TRamLog& aLog);
+  // The log is kept, never freed; a missing log fails an assertion.
+  explicit TScfObj(foundation::TRamLog* aLog);
   virtual ~TScfObj();
   TScfObj(const TScfObj&) = delete;
   TScfObj& operator=(const TScfObj&) = delete;
 
-  foundation::TRamLog& Log;
+  foundation::TRamLog* Log; // not owned
 
   RHeaderSCF H{};
   std::vector<uint16_t> TraceA, TraceC, TraceG, TraceT;

@@ -69,12 +69,12 @@ bool TScfRead::LoadFromFile(const std::string& FullFileName) {
   try {
     result = ReadFile();
   } catch (const std::exception&) {
-    Log.AddError(" Invalid SCF file. Please send the file to us and we will try to recover it. " +
-                 FullFileName);
+    Log->AddError(" Invalid SCF file. Please send the file to us and we will try to recover it. " +
+                  FullFileName);
     result = false;
   }
   if (NoOfBases() < 2 || NrOfSamples() < 2) {
-    Log.AddError(" Invalid file: the sample is empty.");
+    Log->AddError(" Invalid file: the sample is empty.");
     result = false;
   }
   FStream->Clear();
@@ -85,7 +85,7 @@ bool TScfRead::ReadFile() {
   FStream->LoadFromFile(FFileName);
   // A header with empty blocks is the smallest file the format allows.
   if (FStream->Size() < static_cast<int64_t>(ScfHeaderSize)) {
-    Log.AddError(" Invalid file! The file is too small.");
+    Log->AddError(" Invalid file! The file is too small.");
     return false;
   }
   switch (ReadHeader()) {
@@ -94,17 +94,17 @@ bool TScfRead::ReadFile() {
   case THeaderRead::BadSignature: {
     FStream->SetPosition(0);
     if (SameNoCase(FStream->ReadStringA(4), "ABIF"))
-      Log.AddError(std::string(" This is an ABI file with wrong extension.") + CrLf +
-                   "Please correct your file name and try again.");
+      Log->AddError(std::string(" This is an ABI file with wrong extension.") + CrLf +
+                    "Please correct your file name and try again.");
     else
-      Log.AddError(" This is not a valid SCF file! Signature doesn't match.");
+      Log->AddError(" This is not a valid SCF file! Signature doesn't match.");
     return false;
   }
   case THeaderRead::BadLayout:
     return false;
   }
   if (Version() < "3.00") {
-    Log.AddError(" SCF version below 3.00 detected! Only SCF v3.00 or higher is supported.");
+    Log->AddError(" SCF version below 3.00 detected! Only SCF v3.00 or higher is supported.");
     return false;
   }
   ReadSamples();
@@ -112,7 +112,7 @@ bool TScfRead::ReadFile() {
   FStream->SetPosition(H.PrivateOffset);
   PrivateData = H.PrivateSize ? FStream->ReadStringA(static_cast<int32_t>(H.PrivateSize)) : "";
   if (NoOfBases() > 2) return true;
-  Log.AddError(" Sample file is empty!");
+  Log->AddError(" Sample file is empty!");
   return false;
 }
 
@@ -138,7 +138,7 @@ TScfRead::THeaderRead TScfRead::ReadHeader() {
   for (uint32_t& s : h.Spare)
     s = FStream->RevReadLongWord();
   if (h.SampleSize != 1 && h.SampleSize != 2) {
-    Log.AddError(" SCF is malformed! Invalid samples size.");
+    Log->AddError(" SCF is malformed! Invalid samples size.");
     h.SampleSize = 1;
   }
 
@@ -148,7 +148,7 @@ TScfRead::THeaderRead TScfRead::ReadHeader() {
     H = h;
     H.NoOfSamples = 0;
     H.NoOfBases = 0;
-    Log.AddError(" SCF is malformed! The comment block lies beyond the end of the file.");
+    Log->AddError(" SCF is malformed! The comment block lies beyond the end of the file.");
     return THeaderRead::BadLayout;
   }
   const uint64_t traceBytes = uint64_t(h.NoOfSamples) * h.SampleSize * 4;
@@ -221,7 +221,7 @@ void TScfRead::ReadBases() {
     BaseArray[i].Base = 'N';
     fixed = true;
   }
-  if (fixed) Log.AddWarn("   Invalid bases detected and automatically fixed.");
+  if (fixed) Log->AddWarn("   Invalid bases detected and automatically fixed.");
   for (int s = 0; s < 3; ++s)
     readBlock([s](TBase_v30& b) -> uint8_t& { return b.Spare[s]; });
 }

@@ -1,7 +1,9 @@
 // Every sample file, and deterministic corrupted copies of them, must be read without a crash,
 // a hang or an escaping exception. QUARN_FUZZ_COPIES sets the number of copies (1000 by default;
 // run 10000 in a sanitizer build).
+#include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadABI.h"
+#include "sequence/ReadFastaM.h"
 #include "sequence/ScfRead.h"
 
 #include "foundation/clRamLog.h"
@@ -90,13 +92,24 @@ void Corrupt(std::string& bytes, std::mt19937& rng) {
   }
 }
 
-// Every reader that might meet the file reads it; none may raise.
-void ReadWithEveryReader(const std::filesystem::path& file) {
+bool IsTextSample(const std::string& name) { return name.starts_with("genbank/"); }
+
+// Every reader that might meet the bytes reads them; none may raise.
+void ReadWithEveryReader(const std::string& bytes, bool text) {
   foundation::TRamLog log;
-  TAbiObj abi(log);
-  abi.LoadFromFile(file.string());
-  TScfRead scf(log);
-  scf.LoadFromFile(file.string());
+  const std::string binary = WriteTestFile("copy.ab1", bytes).string();
+  TAbiObj abi(&log);
+  abi.LoadFromFile(binary);
+  TScfRead scf(&log);
+  scf.LoadFromFile(binary);
+  if (!text) return;
+  TMultiGbk gbk(&log);
+  gbk.LoadFromFile(WriteTestFile("copy.gb", bytes).string());
+  const std::string fastaName = WriteTestFile("copy.fasta", bytes).string();
+  TMultiFasta multi(&log);
+  multi.LoadFromFile(fastaName, true);
+  TFastaObj fasta(&log);
+  fasta.LoadFromFile(fastaName, true);
 }
 
 } // namespace
@@ -104,19 +117,14 @@ void ReadWithEveryReader(const std::filesystem::path& file) {
 TEST(CorruptedFiles, SampleFilesAndCorruptedCopiesReadWithoutCrashing) {
   const std::vector<TSampleFile> files = SampleFiles();
   ASSERT_GT(files.size(), 30u);
-  for (const TSampleFile& f : files) {
-    const auto path =
-        WriteTestFile("intact/" + std::filesystem::path(f.name).filename().string(), f.bytes);
-    EXPECT_NO_THROW(ReadWithEveryReader(path)) << f.name;
-  }
+  for (const TSampleFile& f : files)
+    EXPECT_NO_THROW(ReadWithEveryReader(f.bytes, IsTextSample(f.name))) << f.name;
   std::mt19937 rng(20261217);
   const size_t copies = CopyCount();
   for (size_t i = 0; i < copies; ++i) {
     const TSampleFile& f = files[rng() % files.size()];
     std::string bytes = f.bytes;
     Corrupt(bytes, rng);
-    const auto path =
-        WriteTestFile("copy" + std::filesystem::path(f.name).extension().string(), bytes);
-    EXPECT_NO_THROW(ReadWithEveryReader(path)) << f.name << ", copy " << i;
+    EXPECT_NO_THROW(ReadWithEveryReader(bytes, IsTextSample(f.name))) << f.name << ", copy " << i;
   }
 }

@@ -43,7 +43,7 @@ std::string EvenRead(size_t bases, uint32_t points = 2000) {
 class ReadABITest : public testing::Test {
 protected:
   foundation::TRamLog log;
-  TAbiObj abi{log};
+  TAbiObj abi{&log};
 
   bool Load(const std::string& bytes, const std::string& name = "read.ab1") {
     return abi.LoadFromFile(WriteTestFile(name, bytes).string());
@@ -161,6 +161,16 @@ TEST_F(ReadABITest, OutOfRangeOrderAndLastPositionsAreRepaired) {
                   {"The base 5 points to sample 900 which is out of range. Current number of "
                    "samples 200. Fixed.",
                    "Invalid sample spaceation. Fixed._", "Invalid pointers position. Fixed."}));
+}
+
+TEST_F(ReadABITest, PositionsOutOfOrderAtTheStartAreRepaired) {
+  TAbifBuilder b;
+  b.AddRead("ACGTACGTAC", {10, 22, 20, 46, 58, 70, 82, 94, 106, 118}, 200);
+  ASSERT_TRUE(Load(b.Build()));
+  EXPECT_THAT(Peaks(abi.Side1), ElementsAre(10, 19, 20, 46, 58, 70, 82, 94, 106, 118));
+  EXPECT_THAT(Verbose(), testing::IsSupersetOf({"Invalid pointer position at the beginning of the "
+                                                "chromatogram (base no:2). Fixed.",
+                                                "Invalid pointers position. Fixed."}));
 }
 
 TEST_F(ReadABITest, CountsThatDoNotMatchAreReported) {

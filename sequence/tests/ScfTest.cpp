@@ -67,7 +67,7 @@ void Fill(TScfWriter& w, const TScfContent& c) {
 
 std::string ScfBytes(const TScfContent& c = {}) {
   foundation::TRamLog log;
-  TScfWriter w(log);
+  TScfWriter w(&log);
   Fill(w, c);
   const auto path = TestHome() / "made.scf";
   w.SaveToFile(path.string());
@@ -89,7 +89,7 @@ std::string RunCommand(const std::string& command) {
 class ScfTest : public testing::Test {
 protected:
   foundation::TRamLog log;
-  TScfRead scf{log};
+  TScfRead scf{&log};
 
   bool Load(const std::string& bytes, const std::string& name = "read.scf") {
     log.Clear(false);

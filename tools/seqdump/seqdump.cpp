@@ -3,7 +3,9 @@
 // the file was accepted (2 on a usage error).
 #include "foundation/clLogUtils.h"
 #include "foundation/clRamLog.h"
+#include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadABI.h"
+#include "sequence/ReadFastaM.h"
 #include "sequence/ScfRead.h"
 
 #include <nlohmann/json.hpp>
@@ -45,7 +47,7 @@ json SideJson(const sequence::TSide& side) {
 
 json DumpAbi(const std::string& file) {
   foundation::TRamLog log;
-  sequence::TAbiObj abi(log);
+  sequence::TAbiObj abi(&log);
   const bool ok = abi.LoadFromFile(file, true);
   json traces = json::array();
   for (const auto* t : {&abi.Trace1, &abi.Trace2, &abi.Trace3, &abi.Trace4})
@@ -60,7 +62,7 @@ json DumpAbi(const std::string& file) {
 
 json DumpScf(const std::string& file) {
   foundation::TRamLog log;
-  sequence::TScfRead scf(log);
+  sequence::TScfRead scf(&log);
   const bool ok = scf.LoadFromFile(file);
   json peaks = json::array();
   json qv = json::array();
@@ -100,6 +102,34 @@ json DumpScf(const std::string& file) {
           {"log", LogJson(log)}};
 }
 
+json RecordJson(const sequence::TBasicSample& sample, const std::string& bases) {
+  return {{"name", sample.ShortName()}, {"comment", sample.Comment()}, {"bases", bases}};
+}
+
+json DumpFasta(const std::string& file) {
+  foundation::TRamLog log;
+  sequence::TMultiFasta fasta(&log);
+  const bool ok = fasta.LoadFromFile(file, false);
+  json records = json::array();
+  for (int i = 0; i < fasta.Count(); ++i)
+    records.push_back(RecordJson(fasta.getFasta(i), fasta.getFasta(i).Bases()));
+  return {{"ok", ok}, {"records", records}, {"log", LogJson(log)}};
+}
+
+// A GenBank record has no title line: the comment shown is the one made of its fields.
+json DumpGenBank(const std::string& file) {
+  foundation::TRamLog log;
+  sequence::TMultiGbk gbk(&log);
+  const bool ok = gbk.LoadFromFile(file);
+  json records = json::array();
+  for (int i = 0; i < gbk.Count(); ++i) {
+    sequence::TGbkObjExp& bank = gbk.getBank(i);
+    bank.GenerateComment();
+    records.push_back(RecordJson(bank, bank.Bases()));
+  }
+  return {{"ok", ok}, {"records", records}, {"log", LogJson(log)}};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +145,10 @@ int main(int argc, char** argv) {
       out = DumpAbi(file);
     else if (kind == "scf")
       out = DumpScf(file);
+    else if (kind == "fasta")
+      out = DumpFasta(file);
+    else if (kind == "gbk")
+      out = DumpGenBank(file);
     else {
       std::cerr << "unknown kind: " << kind << "\n";
       return 2;
