@@ -1,5 +1,6 @@
 #include "foundation/clRamLog.h"
 
+#include "foundation/ccIO.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 
@@ -138,7 +139,7 @@ void TRamLog::LoadFromStream(TQuarnMemStream& Stream) {
 }
 
 void TRamLog::SaveAsTextFile(const std::filesystem::path& FullPath) const {
-  WriteLogFile(FullPath, Text_(), true);
+  StringToFile(FullPath, Text_(), true, false);
 }
 
 TLogVerb TRamLog::LevelOfRawLine(const std::string& line) {

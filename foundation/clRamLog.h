@@ -70,7 +70,7 @@ public:
   // Either way the log keeps the lines it had.
   void LoadFromStream(TQuarnMemStream& Stream);
 
-  // Writes Text_ as UTF-8 without a byte-order mark, replacing the file.
+  // Writes Text_ as UTF-8 without a byte-order mark, replacing the file (EFileError on failure).
   void SaveAsTextFile(const std::filesystem::path& FullPath) const;
 
   // The level that a raw line's tag stands for; plain and bold lines count as info. A line of

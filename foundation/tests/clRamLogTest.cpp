@@ -209,15 +209,6 @@ TEST(RamLog, SavesItsTextAsUtf8WithoutBom) {
   EXPECT_EQ(testing_support::ReadFileBytes(path), "new");
 }
 
-TEST(LogFile, AppendModeAddsToTheFile) {
-  const auto path = testing_support::TestHome() / "a.txt";
-  WriteLogFile(path, "one", false);
-  WriteLogFile(path, "two", false);
-  EXPECT_EQ(testing_support::ReadFileBytes(path), "onetwo");
-  EXPECT_THROW(WriteLogFile(testing_support::TestHome() / "a.txt" / "x", "z", true),
-               std::filesystem::filesystem_error);
-}
-
 } // namespace
 } // namespace foundation
 

@@ -1,5 +1,6 @@
 #include "foundation/ui/FormLog.h"
 
+#include "foundation/ccAppData.h"
 #include "foundation/ui/ccCoreUi.h"
 #include "foundation/ui/clRichLog.h"
 #include "foundation/ui/clRichLogTrack.h"
@@ -77,7 +78,7 @@ void TfrmLog::LogError(QObject*) {
 void TfrmLog::btnClearClick() { Log->Clear(); }
 
 void TfrmLog::FormDestroy() {
-  if (OnSavePosition) OnSavePosition(*this);
+  if (!AppInitializing && OnSavePosition) OnSavePosition(*this);
 }
 
 TfrmLog* LogWindow() { return Window().get(); }

@@ -29,8 +29,8 @@ public:
   QPushButton* btnClear;
   TRichLogTrckbr* trkLogVerb;
 
-  // Called when the window goes away, to keep its position; the application object sets it
-  // (and leaves it unset while it is still initialising).
+  // Called when the window goes away, unless the application is still initialising, to keep
+  // the window's position (the INI persistence of forms is bound here).
   std::function<void(TfrmLog&)> OnSavePosition;
 
   // Shows the window when "Show the log on error" is ticked.

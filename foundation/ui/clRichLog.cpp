@@ -1,8 +1,8 @@
 #include "foundation/ui/clRichLog.h"
 
+#include "foundation/ccIO.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
@@ -13,9 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <fstream>
 #include <span>
-#include <sstream>
 
 namespace foundation {
 namespace {
@@ -59,23 +57,6 @@ void StartLine(QTextCursor& cursor, bool& first, const QTextCharFormat& format) 
   else
     cursor.insertBlock(QTextBlockFormat(), format);
   first = false;
-}
-
-// Whole file, or false when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return true;
-}
-
-// Text-file bytes as UTF-8: a byte-order mark is dropped, 8-bit text converted.
-std::string TextOfFile(std::string bytes) {
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  return platform::AnsiToUtf8(bytes);
 }
 
 } // namespace
@@ -143,10 +124,7 @@ void TRichLog::AddMsgInt(const std::string& Mesaj, std::int64_t i) {
 }
 
 void TRichLog::AddFromFile(const std::filesystem::path& FileName, TLogVerb MsgType) {
-  // Reads the file as the file routines' FileToTSL does: BOM dropped, 8-bit text converted.
-  std::string bytes;
-  if (!ReadWholeFile(FileName, bytes)) return;
-  for (const std::string& line : SplitLogLines(TextOfFile(std::move(bytes))))
+  for (const std::string& line : FileToTSL(FileName))
     AddMsg(line, MsgType);
 }
 
@@ -291,7 +269,7 @@ std::string TRichLog::PlainText() {
 }
 
 void TRichLog::AppendToFile(const std::filesystem::path& FullPath) {
-  WriteLogFile(FullPath, PlainText(), false);
+  StringToFile(FullPath, PlainText(), false, false);
 }
 
 void TRichLog::SaveAsRtf(const std::filesystem::path& FullPath) {
@@ -311,18 +289,20 @@ void TRichLog::SaveAsRtf(const std::filesystem::path& FullPath) {
     }
     writer.AddLine(std::move(line));
   }
-  WriteLogFile(FullPath, writer.Document(), true);
+  StringToFile(FullPath, writer.Document(), true, false);
 }
 
 bool TRichLog::LoadFromFile(const std::filesystem::path& FullPath) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FullPath, ec)) return false;
-  std::string bytes;
-  if (!ReadWholeFile(FullPath, bytes)) return false;
   std::vector<platform::RtfLine> lines;
-  if (!platform::ReadRtf(bytes, lines)) {
-    for (const std::string& line : SplitLogLines(TextOfFile(std::move(bytes))))
-      lines.push_back(platform::RtfLine{platform::RtfRun{line, LogPlainColor, false}});
+  if (!platform::ReadRtf(ReadFileToString(FullPath), lines)) {
+    try {
+      for (const std::string& line : FileToTSL(FullPath))
+        lines.push_back(platform::RtfLine{platform::RtfRun{line, LogPlainColor, false}});
+    } catch (const EFileError&) {
+      return false;
+    }
   }
   Clear();
   QTextCursor cursor(document());

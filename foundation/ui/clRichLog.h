@@ -60,14 +60,16 @@ public:
   void AddMsgInt(const std::string& Mesaj, std::int64_t i);
   // Today's date in the locale's short format, without time or date prefix.
   void AddDateStamp();
-  // Every line of the text file through AddMsg(line, MsgType); nothing when it cannot be read.
+  // Every line of the text file (FileToTSL) through AddMsg(line, MsgType); EFileError when the
+  // file cannot be read.
   void AddFromFile(const std::filesystem::path& FileName, TLogVerb MsgType);
   // Adds the message line by line in the colour (and boldness) given.
   void AddColored(const std::string& Mesaj, TColor Color, bool Bold = false);
 
-  // Rich text with the lines' colours and boldness (file errors pass to the caller).
+  // Rich text with the lines' colours and boldness (EFileError passes to the caller).
   void SaveAsRtf(const std::filesystem::path& FullPath);
-  // Appends the plain text (every line followed by CR LF) as UTF-8 without a byte-order mark.
+  // Appends the plain text (every line followed by CR LF) as UTF-8 without a byte-order mark
+  // (EFileError passes to the caller).
   void AppendToFile(const std::filesystem::path& FullPath);
   // False when the file does not exist or cannot be read; else replaces the lines by the file's
   // (our rich text with its colours, or plain text) and returns True.

@@ -1,5 +1,7 @@
 #include "foundation/ui/FormLog.h"
 
+#include "foundation/ccAppData.h"
+
 #include "foundation/ui/clRichLog.h"
 #include "foundation/ui/clRichLogTrack.h"
 #include "platform/Assert.h"
@@ -72,6 +74,12 @@ TEST_F(LogWindowTest, RoutinesWriteToTheWindowsLog) {
 
 TEST_F(LogWindowTest, SavesItsPositionWhenItGoesAway) {
   int saves = 0;
+  window().OnSavePosition = [&](TfrmLog&) { ++saves; };
+  AppInitializing = true;
+  FreeLogWindow();
+  EXPECT_EQ(saves, 0);
+  AppInitializing = false;
+  CreateLogWindow();
   window().OnSavePosition = [&](TfrmLog&) { ++saves; };
   FreeLogWindow();
   EXPECT_EQ(saves, 1);

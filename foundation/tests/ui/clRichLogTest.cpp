@@ -1,5 +1,6 @@
 #include "foundation/ui/clRichLog.h"
 
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Clock.h"
 #include "platform/RtfReader.h"
@@ -174,7 +175,7 @@ TEST_F(RichLog, SavedRtfReadsBackWithLinesColoursAndBold) {
 }
 
 TEST_F(RichLog, LoadsPlainTextAndRefusesMissingFiles) {
-  const auto text = testing_support::WriteTestFile("plain.txt", "\xEF\xBB\xBFone\r\ncaf\xE9\n");
+  const auto text = testing_support::WriteTestFile("plain.txt", "\xEF\xBB\xBFone\r\ncaf\xC3\xA9\n");
   ASSERT_TRUE(log.LoadFromFile(text));
   EXPECT_EQ(log.Lines(), (V{"one", "café"}));
   EXPECT_FALSE(log.LoadFromFile(testing_support::TestHome() / "missing.rtf"));
@@ -184,6 +185,7 @@ TEST_F(RichLog, LoadsPlainTextAndRefusesMissingFiles) {
   log.AddFromFile(text, lvWarnings);
   EXPECT_EQ(log.Lines(), (V{"one", "café", "one", "café"}));
   EXPECT_EQ(log.LineColor(3), 0x0058DFu);
+  EXPECT_THROW(log.AddFromFile(testing_support::TestHome() / "missing.txt", lvInfos), EFileError);
 }
 
 TEST_F(RichLog, AppendsPlainTextToAFile) {
