@@ -381,7 +381,7 @@ TEST_F(TrimTest, SlidingCountMatchesWindowByWindowScan) {
 // ---------------------------------------------------------------- a real read
 
 TEST_F(QvTest, RealChromatogramNeverPassesSeventyOne) {
-  TAbiObj abi(log);
+  TAbiObj abi(&log);
   ASSERT_TRUE(abi.LoadFromFile((testing_support::TestDataDir() / "abi/3730.ab1").string()));
   const TSide& side = abi.Side1;
   const int n = static_cast<int>(std::min<size_t>(side.NrOfPtrs, side.BaseArray.size()));
