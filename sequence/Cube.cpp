@@ -3,6 +3,7 @@
 #include "foundation/cGraphUtil.h"
 #include "foundation/cmMath.h"
 #include "platform/Assert.h"
+#include "sequence/VectorProcessing.h"
 
 #include <algorithm>
 
@@ -125,7 +126,10 @@ std::string TCubeObj::ContigBases() {
   std::u16string letters;
   for (int i = first; i <= last; ++i)
     letters.push_back(CellAt(i).Base);
-  return RemoveGaps(CharsToText(letters));
+  std::string text = CharsToText(letters);
+  if (const auto* detector = dynamic_cast<const TVectorDetector*>(Vectors.Detector))
+    text = detector->CleanVectors(text);
+  return RemoveGaps(text);
 }
 
 int TCubeObj::ContigCount() {

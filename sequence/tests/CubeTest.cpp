@@ -4,6 +4,7 @@
 #include "foundation/cGraphUtil.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "sequence/VectorProcessing.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,17 @@ TEST_F(CubeObj, ContigLine) {
   EXPECT_EQ(cube.ContigBases(), "ACG.T");
   cube.setBase(4, u'-');
   EXPECT_EQ(cube.ContigBases(), "AG.T");
+
+  // An attached detector cuts its vectors out of the contig text.
+  Make("..TTTTTTTTTTGAATTCAAAAAAAAAACCCCCC..");
+  cube.IsContig = true;
+  TVectorDetector detector;
+  detector.Add("Eco", "TTTTTTTTTTGAATTC", true);
+  detector.BuildActiveLists();
+  cube.Vectors.Detector = &detector;
+  EXPECT_LT(cube.ContigBases().size(), 32u);
+  cube.Vectors.Detector = nullptr;
+  EXPECT_EQ(cube.ContigBases().size(), 32u);
 
   Make(".....");
   EXPECT_THROW(cube.ContigStarts(), platform::EAssertionFailed);
