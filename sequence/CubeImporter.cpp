@@ -376,7 +376,7 @@ std::string TCubeImport::ExportToSCF(bool Clean) {
 std::unique_ptr<TFastaObj> TCubeImport::AsFasta(const std::string& aFileName, bool Clean) {
   auto fasta = std::make_unique<TFastaObj>(RamLog);
   fasta->SetBases(Clean ? GoodBasesNoVector() : Bases());
-  fasta->SetComment(CommentToFastaHeader(Comment()));
+  fasta->SetComment(Comment());
   fasta->SetFileName(aFileName);
   return fasta;
 }
@@ -534,8 +534,9 @@ void TCubeImport::FakeChroma(int PeakHeight, bool Randomiz) {
   for (int i = 1; i <= FNoOfBases; ++i)
     CellAt(i).Trimmed = false;
   DirtyGoodBases = true;
-  const int goodStart = GoodQVStart();
-  const int goodEnd = LastGoodBase();
+  // With every base untrimmed the good range is the whole read (a single base has no inside).
+  const int goodStart = 1;
+  const int goodEnd = FNoOfBases;
 
   // Each peak reaches five points past its summit, so the trace runs to 12 x N + 5 and one
   // point more keeps the last summit off the end; base i peaks at point 12 x i.
