@@ -21,6 +21,18 @@ function(quarn_library target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PUBLIC Qt6::Widgets)
+    # moc does not notice a header added to an existing build by the glob: when the list of
+    # headers changes, drop the moc timestamp so that it runs again.
+    string(REPLACE ";" "\n" header_list "${headers}")
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
+    set(old_list "")
+    if(EXISTS ${list_file})
+      file(READ ${list_file} old_list)
+    endif()
+    if(NOT old_list STREQUAL "${header_list}")
+      file(WRITE ${list_file} "${header_list}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
   endif()
 endfunction()
 

@@ -1,12 +1,6 @@
 #include "foundation/clLogUtils.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace foundation {
 
@@ -83,64 +77,6 @@ void TLogDisplay::AddMsg(const std::string& Mesaj, TLogVerb MsgType) {
     return;
   }
   throw std::invalid_argument("Invalid verbosity");
-}
-
-} // namespace foundation
-
-namespace foundation {
-namespace {
-
-[[noreturn]] void ThrowFileError(const std::string& what, const std::filesystem::path& path) {
-  throw std::filesystem::filesystem_error(what, path,
-                                          std::error_code(errno, std::generic_category()));
-}
-
-void WriteAll(int fd, const std::string& text, const std::filesystem::path& path) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowFileError("Cannot write file", path);
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-} // namespace
-
-void WriteLogFile(const std::filesystem::path& fileName, const std::string& text, bool overwrite) {
-  if (fileName.has_parent_path()) std::filesystem::create_directories(fileName.parent_path());
-  if (!overwrite) {
-    int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowFileError("Cannot open file", fileName);
-    try {
-      WriteAll(fd, text, fileName);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    if (::close(fd) != 0) ThrowFileError("Cannot write file", fileName);
-    return;
-  }
-  std::string tmpl = fileName.string() + ".XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) ThrowFileError("Cannot create file", fileName);
-  const std::filesystem::path tmp(tmpl);
-  try {
-    ::fchmod(fd, 0644);
-    WriteAll(fd, text, fileName);
-    if (::fsync(fd) != 0) ThrowFileError("Cannot write file", fileName);
-    if (::close(fd) != 0) {
-      fd = -1;
-      ThrowFileError("Cannot write file", fileName);
-    }
-    fd = -1;
-    std::filesystem::rename(tmp, fileName);
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw;
-  }
 }
 
 } // namespace foundation

@@ -2,7 +2,6 @@
 // Log levels shared by the in-memory log and the rich-text log, and the small pieces of text
 // handling both of them apply to a message before it becomes lines.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,15 +57,5 @@ public:
   // The level routine of MsgType.
   void AddMsg(const std::string& Mesaj, TLogVerb MsgType);
 };
-
-} // namespace foundation
-
-namespace foundation {
-
-// Writes a log's text to a file as UTF-8 without a byte-order mark, creating the file's folder.
-// Overwrite replaces the file through a temporary file in the same folder (fsync, rename), so a
-// failed save leaves the old file intact; otherwise the text is appended. Failures raise
-// std::filesystem::filesystem_error.
-void WriteLogFile(const std::filesystem::path& fileName, const std::string& text, bool overwrite);
 
 } // namespace foundation

@@ -1,5 +1,7 @@
 #include "foundation/clRamLog.h"
 
+#include "foundation/ccIO.h"
+#include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 
 #include <algorithm>
@@ -110,8 +112,34 @@ void TRamLog::importRawData(const std::string& RamLogRawLines) {
   }
 }
 
+namespace {
+constexpr int kStreamReserved = 16;
+}
+
+void TRamLog::SaveToStream(TQuarnMemStream& Stream) const {
+  Stream.WriteStringA(StreamHeader);
+  Stream.WriteInteger(Count());
+  Stream.WritePadding(kStreamReserved);
+  for (const std::string& line : RawLines)
+    Stream.WriteStringU(line);
+}
+
+void TRamLog::LoadFromStream(TQuarnMemStream& Stream) {
+  if (Stream.ReadStringA() != StreamHeader) throw std::runtime_error("Invalid log header!");
+  const int32_t count = Stream.ReadInteger();
+  Stream.ReadPadding(kStreamReserved);
+  std::vector<std::string> lines;
+  // Every line takes at least its four count bytes: a damaged count cannot reserve more.
+  const int64_t left = Stream.Size() - Stream.Position();
+  lines.reserve(static_cast<std::size_t>(std::clamp<int64_t>(count, 0, left / 4)));
+  for (int32_t i = 0; i < count; ++i)
+    lines.push_back(Stream.ReadStringU());
+  RawLines.insert(RawLines.end(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+}
+
 void TRamLog::SaveAsTextFile(const std::filesystem::path& FullPath) const {
-  WriteLogFile(FullPath, Text_(), true);
+  StringToFile(FullPath, Text_(), true, false);
 }
 
 TLogVerb TRamLog::LevelOfRawLine(const std::string& line) {

@@ -11,6 +11,8 @@
 
 namespace foundation {
 
+class TQuarnMemStream;
+
 class TRamLog {
 public:
   TRamLog() = default;
@@ -60,7 +62,15 @@ public:
   // Appends raw lines (tags included) from text; shows them when a display is attached.
   void importRawData(const std::string& RamLogRawLines);
 
-  // Writes Text_ as UTF-8 without a byte-order mark, replacing the file.
+  // The log section of project files and sample records: the counted 8-bit header "\r\n#Log",
+  // the Int32 line count, 16 zero bytes, then each raw line as a counted UTF-8 string.
+  void SaveToStream(TQuarnMemStream& Stream) const;
+  // Appends the stream's lines to the existing ones and shows nothing. A wrong header raises
+  // std::runtime_error("Invalid log header!"); a damaged count or line raises the stream's error.
+  // Either way the log keeps the lines it had.
+  void LoadFromStream(TQuarnMemStream& Stream);
+
+  // Writes Text_ as UTF-8 without a byte-order mark, replacing the file (EFileError on failure).
   void SaveAsTextFile(const std::filesystem::path& FullPath) const;
 
   // The level that a raw line's tag stands for; plain and bold lines count as info. A line of
@@ -74,6 +84,7 @@ public:
   static constexpr const char* PlainTag = "#7#";
   static constexpr const char* BoldTag = "#b#";
   static constexpr const char* EmptyRow = " ";
+  static constexpr const char* StreamHeader = "\r\n#Log";
 
 protected:
   // Spaces put after the tag of every stored line.

@@ -201,6 +201,8 @@ public:
     T* a = FBuffers.A.Get(FL1 + Pad);
     T* rb = FBuffers.Rb.Get(FL2 + Pad);
     T* buf = FBuffers.Buf.Get(3 * (FL1 + Pad));
+    // Three diagonals only; lanes past a diagonal's end then never read stale values.
+    std::fill(buf, buf + 3 * (FL1 + Pad), T(0));
     std::fill(a, a + FL1 + Pad, T(0));
     std::fill(rb, rb + FL2 + Pad, T(0));
     for (std::int64_t i = 1; i <= FL1; ++i)

@@ -1,6 +1,11 @@
 #include "sequence/Alignment.h"
 
+#include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace sequence {
 
@@ -52,14 +57,51 @@ bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor
 
 std::vector<TOverlapMeasure> AlignAndMeasureBatch(const std::string& A,
                                                   const std::vector<std::string>& Bs,
-                                                  const REngScor& Scores,
-                                                  foundation::TRamLog* Log) {
-  std::vector<TOverlapMeasure> result(Bs.size());
-  for (std::size_t k = 0; k < Bs.size(); ++k) {
-    int overlap = 0;
-    const float identity = AlignAndMeasure(A, Bs[k], overlap, Scores, Log);
-    if (identity != -1) result[k] = {identity, overlap};
+                                                  const REngScor& Scores, foundation::TRamLog* Log,
+                                                  unsigned Threads) {
+  platform::Assert(!A.empty(), "Sample1 is empty.");
+  for (const std::string& b : Bs)
+    platform::Assert(!b.empty(), "Sample2 is empty.");
+  const std::size_t count = Bs.size();
+  std::vector<TOverlapMeasure> result(count);
+  // The log is not shared between threads: each entry's failure text is kept and logged after.
+  std::vector<std::string> failures(count);
+  auto measureRange = [&](std::size_t from, std::size_t to) {
+    foundation::TRamLog local;
+    for (std::size_t k = from; k < to; ++k) {
+      int overlap = 0;
+      const float identity = AlignAndMeasure(A, Bs[k], overlap, Scores, Log ? &local : nullptr);
+      if (identity != -1) {
+        result[k] = {identity, overlap};
+      } else if (local.Count() > 0) {
+        failures[k] = foundation::TRamLog::TextOfRawLine(local.Lines().back());
+        local.Clear(false);
+      }
+    }
+  };
+  if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(Threads, count);
+  if (workers <= 1) {
+    measureRange(0, count);
+  } else {
+    // An internal error on a worker reaches the caller as it would without threads.
+    std::vector<std::exception_ptr> errors(workers);
+    std::vector<std::thread> pool;
+    for (std::size_t w = 0; w < workers; ++w)
+      pool.emplace_back([&, w] {
+        try {
+          measureRange(count * w / workers, count * (w + 1) / workers);
+        } catch (...) {
+          errors[w] = std::current_exception();
+        }
+      });
+    for (auto& t : pool)
+      t.join();
+    for (const auto& error : errors)
+      if (error) std::rethrow_exception(error);
   }
+  for (const std::string& failure : failures)
+    if (Log && !failure.empty()) Log->AddError(failure);
   return result;
 }
 

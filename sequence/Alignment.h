@@ -25,14 +25,16 @@ bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor
                       int IdentProc, int MinOverlap, foundation::TRamLog* Log,
                       TAlignKernel Kernel = TAlignKernel::Fast);
 
-// One read measured against many (the neighbour search): entry k is AlignAndMeasure(A, Bs[k]);
-// Identity -1 (and Overlap 0) where that alignment failed.
+// One read measured against many (the neighbour search): entry k is AlignAndMeasure(A, Bs[k]),
+// with Identity -1 (and Overlap 0) where that alignment failed; failures are logged in entry
+// order. The alignments run on up to Threads threads (0: one per processor core).
 struct TOverlapMeasure {
   float Identity = -1;
   int Overlap = 0;
 };
 std::vector<TOverlapMeasure> AlignAndMeasureBatch(const std::string& A,
                                                   const std::vector<std::string>& Bs,
-                                                  const REngScor& Scores, foundation::TRamLog* Log);
+                                                  const REngScor& Scores, foundation::TRamLog* Log,
+                                                  unsigned Threads = 0);
 
 } // namespace sequence

@@ -2,7 +2,7 @@
 //   AlignLocal/<isa>/1000      1 kb x 1 kb mutated pairs, trace-back included (target >= 4e9)
 //   AlignLocalExact/1000       the plain full-matrix kernel, for the ratio (target >= 20x)
 //   AlignSubStringLong         a 1 kb read placed in a 1 Mb precontig (memory in megabytes)
-//   AlignAndMeasureBatch       one read measured against 100 others
+//   AlignAndMeasureBatch       one read measured against 100 others, all cores
 #include "sequence/Alignment.h"
 #include "sequence/AlignKernel.h"
 #include "sequence/AlignmentLocal.h"
@@ -110,7 +110,7 @@ void BM_AlignAndMeasureBatch(benchmark::State& state) {
     benchmark::DoNotOptimize(sequence::AlignAndMeasureBatch(a, others, scores, nullptr));
   state.SetItemsProcessed(std::int64_t(state.iterations()) * 100);
 }
-BENCHMARK(BM_AlignAndMeasureBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlignAndMeasureBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

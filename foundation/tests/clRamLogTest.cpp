@@ -1,6 +1,7 @@
 #include "foundation/clRamLog.h"
 
 #include "RecordingLogDisplay.h"
+#include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -208,13 +209,98 @@ TEST(RamLog, SavesItsTextAsUtf8WithoutBom) {
   EXPECT_EQ(testing_support::ReadFileBytes(path), "new");
 }
 
-TEST(LogFile, AppendModeAddsToTheFile) {
-  const auto path = testing_support::TestHome() / "a.txt";
-  WriteLogFile(path, "one", false);
-  WriteLogFile(path, "two", false);
-  EXPECT_EQ(testing_support::ReadFileBytes(path), "onetwo");
-  EXPECT_THROW(WriteLogFile(testing_support::TestHome() / "a.txt" / "x", "z", true),
-               std::filesystem::filesystem_error);
+} // namespace
+} // namespace foundation
+
+namespace foundation {
+namespace {
+
+std::string Le32(std::uint32_t v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                     static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+}
+
+std::string StreamBytes(const TRamLog& log) {
+  TQuarnMemStream stream;
+  log.SaveToStream(stream);
+  return stream.AsString();
+}
+
+TQuarnMemStream StreamOf(const std::string& bytes) {
+  TQuarnMemStream stream;
+  stream.PushData(bytes);
+  stream.SetPosition(0);
+  return stream;
+}
+
+TEST(RamLogStream, BytesFollowTheLayout) {
+  TRamLog log;
+  log.AddInfo("é");
+  log.AddEmptyRow();
+  log.AddBold("B");
+  const std::string expected = Le32(6) + "\r\n#Log" + Le32(3) + std::string(16, '\0') + Le32(5) +
+                               "#3#\xC3\xA9" + Le32(1) + " " + Le32(4) + "#b#B";
+  EXPECT_EQ(StreamBytes(log), expected);
+  TRamLog empty;
+  EXPECT_EQ(StreamBytes(empty), Le32(6) + "\r\n#Log" + Le32(0) + std::string(16, '\0'));
+  EXPECT_EQ(StreamBytes(empty).size(), 30u);
+}
+
+TEST(RamLogStream, LevelsAndTagsRoundTripAndLoadingAppends) {
+  RecordingLogDisplay display;
+  TRamLog source;
+  for (int level = lvVerbose; level <= lvErrors; ++level)
+    source.AddMsgLvl("level " + std::to_string(level), static_cast<TLogVerb>(level));
+  source.AddMsg("plain");
+  source.AddBold("bold");
+  source.AddEmptyRow();
+  TQuarnMemStream stream = StreamOf(StreamBytes(source));
+
+  TRamLog target;
+  target.RichLog = &display;
+  target.AddInfo("kept");
+  display.shown.clear();
+  target.LoadFromStream(stream);
+  std::vector<std::string> expected{"#3#kept"};
+  expected.insert(expected.end(), source.Lines().begin(), source.Lines().end());
+  EXPECT_EQ(target.Lines(), expected);
+  EXPECT_EQ(stream.Position(), stream.Size());
+  EXPECT_TRUE(display.shown.empty());
+  for (int level = lvVerbose; level <= lvErrors; ++level)
+    EXPECT_EQ(TRamLog::LevelOfRawLine(target.Lines()[level + 1]), level);
+}
+
+TEST(RamLogStream, WrongHeaderIsRefused) {
+  for (const std::string& header : {std::string("#Log"), std::string("\r\n#LOG")}) {
+    TQuarnMemStream stream =
+        StreamOf(Le32(header.size()) + header + Le32(0) + std::string(16, '\0'));
+    TRamLog log;
+    try {
+      log.LoadFromStream(stream);
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Invalid log header!");
+    }
+    EXPECT_EQ(log.Count(), 0);
+  }
+}
+
+TEST(RamLogStream, DamagedCountOrLineFailsAndKeepsTheLog) {
+  const std::string head = Le32(6) + "\r\n#Log";
+  const std::string pad(16, '\0');
+  const std::string damaged[] = {
+      head + Le32(2) + pad + Le32(3) + "#3#",        // fewer lines than counted
+      head + Le32(0x7FFFFFFF) + pad + Le32(1) + " ", // absurd count
+      head + Le32(1) + pad + Le32(99) + "#3#short",  // line count past the end
+      head + Le32(1) + std::string(10, '\0'),        // reserved bytes cut
+  };
+  for (const std::string& bytes : damaged) {
+    TQuarnMemStream stream = StreamOf(bytes);
+    TRamLog log;
+    log.AddInfo("kept");
+    EXPECT_ANY_THROW(log.LoadFromStream(stream));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"#3#kept"});
+  }
 }
 
 } // namespace

@@ -34,15 +34,14 @@ struct TSubOutcome {
 
 TLocalOutcome RunLocal(bool exact, std::string a, std::string b, const REngScor& s) {
   TLocalOutcome r;
-  r.Ok = (exact ? AlignLocalExact : AlignLocal)(a, b, r.Start1, r.Start2, r.End1, r.End2, s,
-                                                nullptr);
+  r.Ok =
+      (exact ? AlignLocalExact : AlignLocal)(a, b, r.Start1, r.Start2, r.End1, r.End2, s, nullptr);
   r.A1 = std::move(a);
   r.A2 = std::move(b);
   return r;
 }
 
-TSubOutcome RunSub(bool exact, const std::string& precontig, std::string read,
-                   const REngScor& s) {
+TSubOutcome RunSub(bool exact, const std::string& precontig, std::string read, const REngScor& s) {
   TSubOutcome r;
   r.Ok = (exact ? AlignSubStringExact : AlignSubString)(precontig, read, r.Offset, s, nullptr);
   r.Read = std::move(read);
@@ -115,16 +114,17 @@ public:
   std::string Random(int len, const char* alphabet = "ACGT") {
     const int n = int(std::char_traits<char>::length(alphabet));
     std::string s(len, 'A');
-    for (char& c : s) c = alphabet[Uniform(0, n - 1)];
+    for (char& c : s)
+      c = alphabet[Uniform(0, n - 1)];
     return s;
   }
 
   std::string Mutate(const std::string& s, double rate, int maxLen) {
     std::string out;
     for (char c : s) {
-      if (Chance(rate / 3)) continue;                  // deletion
+      if (Chance(rate / 3)) continue;                     // deletion
       if (Chance(rate / 3)) out += Random(Uniform(1, 3)); // insertion
-      out += Chance(rate / 3) ? Random(1)[0] : c;       // substitution
+      out += Chance(rate / 3) ? Random(1)[0] : c;         // substitution
     }
     if (out.empty()) out = Random(1);
     if (int(out.size()) > maxLen) out.resize(maxLen);
@@ -133,7 +133,8 @@ public:
 
   std::string Homopolymers(int len) {
     std::string s;
-    while (int(s.size()) < len) s += std::string(Uniform(1, 20), "ACGT"[Uniform(0, 3)]);
+    while (int(s.size()) < len)
+      s += std::string(Uniform(1, 20), "ACGT"[Uniform(0, 3)]);
     s.resize(len);
     return s;
   }
@@ -231,11 +232,20 @@ std::string ReverseComplement(const std::string& s) {
   std::string rc(s.rbegin(), s.rend());
   for (char& c : rc) {
     switch (c) {
-    case 'A': c = 'T'; break;
-    case 'T': c = 'A'; break;
-    case 'C': c = 'G'; break;
-    case 'G': c = 'C'; break;
-    default: break;
+    case 'A':
+      c = 'T';
+      break;
+    case 'T':
+      c = 'A';
+      break;
+    case 'C':
+      c = 'G';
+      break;
+    case 'G':
+      c = 'C';
+      break;
+    default:
+      break;
     }
   }
   return rc;

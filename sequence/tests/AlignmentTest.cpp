@@ -191,6 +191,38 @@ TEST_P(AlignKernels, EmptyOrSpacedInputIsAnInternalError) {
   }
 }
 
+TEST_P(AlignKernels, ScoresNearTheIntegerLimitAreExactOrRaise) {
+  REngScor huge;
+  huge.Match = 1'000'000'000;
+  huge.NonMatch = -1;
+  huge.GapOpen = -1;
+  const TLocal r = Local("AA", "AA", huge);
+  EXPECT_EQ(r.A1, "AA");
+  EXPECT_EQ(r.End1, 2);
+  EXPECT_THROW(Local("AAA", "AAA", huge), std::overflow_error);
+}
+
+TEST_P(AlignKernels, LongPrecontigPlacesTheRead) {
+  if (Exact()) GTEST_SKIP() << "the plain kernel would need gigabytes";
+  std::string precontig;
+  std::uint64_t x = 12345;
+  for (int k = 0; k < 300'000; ++k) {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    precontig += "ACGT"[x >> 62];
+  }
+  std::string expected = precontig.substr(123'456, 700);
+  // A letter unlike its neighbours, so that the gap has one place only.
+  std::size_t missing = 350;
+  while (expected[missing] == expected[missing - 1] || expected[missing] == expected[missing + 1])
+    ++missing;
+  std::string read = expected;
+  read.erase(missing, 1);
+  expected[missing] = '^';
+  int offset = 0;
+  EXPECT_EQ(SubString(precontig, read, offset), expected);
+  EXPECT_EQ(offset, 123'456);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, AlignKernels, ::testing::ValuesIn(KernelSets()),
                          [](const auto& info) {
                            std::string name = info.param.Name;
@@ -208,6 +240,9 @@ TEST(AlignScores, DefaultValues) {
 }
 
 TEST(AlignMemory, PlainKernelReportsWhatItWouldHaveNeeded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
+#endif
   // Far beyond any address space: the matrices cannot be had.
   const std::string a(10'000'000, 'A'), b(10'000'000, 'C');
   const std::uint64_t bytes = std::uint64_t(10'000'001) * 10'000'001 * 5;
@@ -241,17 +276,25 @@ TEST(AlignMemory, PlainKernelReportsWhatItWouldHaveNeeded) {
   }
 }
 
-TEST(AlignBatch, EqualsOneCallPerRead) {
+TEST(AlignBatch, EqualsOneCallPerReadOnAnyNumberOfThreads) {
   const std::string a = "ACGTTGCATGGCATTACGATCGGATCCA";
   const std::vector<std::string> bs = {"GCATGGCATTACGA", "TTTTTTTT", "acgttgcatggc",
-                                       "CCATTACGATCGGATCCAGGGT"};
-  const auto batch = AlignAndMeasureBatch(a, bs, DefaultScores(), nullptr);
-  ASSERT_EQ(batch.size(), bs.size());
-  for (std::size_t k = 0; k < bs.size(); ++k) {
-    int overlap = 0;
-    EXPECT_EQ(batch[k].Identity, AlignAndMeasure(a, bs[k], overlap, DefaultScores(), nullptr));
-    EXPECT_EQ(batch[k].Overlap, overlap);
+                                       "CCATTACGATCGGATCCAGGGT", "G"};
+  for (unsigned threads : {1u, 3u, 0u}) {
+    const auto batch = AlignAndMeasureBatch(a, bs, DefaultScores(), nullptr, threads);
+    ASSERT_EQ(batch.size(), bs.size());
+    for (std::size_t k = 0; k < bs.size(); ++k) {
+      int overlap = 0;
+      EXPECT_EQ(batch[k].Identity, AlignAndMeasure(a, bs[k], overlap, DefaultScores(), nullptr));
+      EXPECT_EQ(batch[k].Overlap, overlap);
+    }
   }
+}
+
+TEST(AlignBatch, InternalErrorsReachTheCaller) {
+  const std::vector<std::string> bs = {"ACGT", "ACGT", "AC GT", "ACGT"};
+  EXPECT_THROW(AlignAndMeasureBatch("ACGTACGT", bs, DefaultScores(), nullptr, 2),
+               platform::EAssertionFailed);
 }
 
 } // namespace

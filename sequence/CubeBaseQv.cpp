@@ -1,0 +1,538 @@
+#include "sequence/CubeBaseQv.h"
+
+#include "foundation/clRamLog.h"
+#include "foundation/cmMath.h"
+#include "platform/Assert.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+using platform::Assert;
+
+namespace sequence {
+
+namespace {
+
+constexpr char16_t kAcgt[] = {u'A', u'C', u'G', u'T'};
+
+char16_t UpCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool IsAcgt(char16_t c) {
+  c = UpCase(c);
+  return c == u'A' || c == u'C' || c == u'G' || c == u'T';
+}
+
+bool IsN(char16_t c) { return c == u'N' || c == u'n'; }
+
+int HeightAt(const RTrace& t, int k) { return t.Height[static_cast<size_t>(k)]; }
+
+int TraceLength(const RTrace& t) { return static_cast<int>(t.Height.size()) - 1; }
+
+} // namespace
+
+TCubeAbstractQV::TCubeAbstractQV(foundation::TRamLog* aLog) : TCubeAbstract(aLog) {
+  SetDefaultEngTrim(EngTrim1);
+  SetDefaultEngTrim(EngTrim2);
+}
+
+void TCubeAbstractQV::Clear() {
+  TCubeAbstract::Clear();
+  FQVExist = false;
+  FQvComputedInt = false;
+}
+
+// ---------------------------------------------------------------- working traces
+
+TCubeAbstractQV::TTraceScope::TTraceScope(TCubeAbstractQV& Cube) : FCube(Cube) {
+  if (FCube.FTraceScopes == 0) {
+    FCube.ExtractTrace(u'A', FCube.TraceA);
+    FCube.ExtractTrace(u'C', FCube.TraceC);
+    FCube.ExtractTrace(u'G', FCube.TraceG);
+    FCube.ExtractTrace(u'T', FCube.TraceT);
+  }
+  ++FCube.FTraceScopes;
+}
+
+TCubeAbstractQV::TTraceScope::~TTraceScope() {
+  if (--FCube.FTraceScopes > 0) return;
+  for (RTrace* t : {&FCube.TraceA, &FCube.TraceC, &FCube.TraceG, &FCube.TraceT})
+    *t = RTrace{};
+}
+
+const RTrace& TCubeAbstractQV::WorkingTrace(char16_t Letter) const {
+  switch (UpCase(Letter)) {
+  case u'A':
+    return TraceA;
+  case u'C':
+    return TraceC;
+  case u'G':
+    return TraceG;
+  case u'T':
+    return TraceT;
+  default:
+    throw platform::EAssertionFailed("WorkingTrace: invalid letter " + CharToText(Letter));
+  }
+}
+
+int TCubeAbstractQV::PeakHeightOf(int BasePos) const {
+  const RCell5& cell = CellAt(BasePos);
+  if (!IsAcgt(cell.Base)) return 0;
+  const RTrace& t = WorkingTrace(cell.Base);
+  if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > TraceLength(t)) return 0;
+  return HeightAt(t, cell.Ptr2Smpl);
+}
+
+// ---------------------------------------------------------------- dome geometry
+
+void TCubeAbstractQV::CheckDomeArgs(const RTrace& t, int p) const {
+  Assert(t.Height.size() > 1, "Dome: the trace is empty!");
+  Assert(p >= 1 && p <= TraceLength(t),
+         "Dome: point " + std::to_string(p) + " outside 1.." + std::to_string(TraceLength(t)));
+  Assert(IsAcgt(t.Color) || t.Color == u'N', "Dome: invalid trace letter " + CharToText(t.Color));
+}
+
+int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
+  CheckDomeArgs(t, p);
+  int start = p;
+  for (int r = p; r >= 2; --r)
+    if (HeightAt(t, r - 1) >= HeightAt(t, r)) {
+      start = r;
+      break;
+    }
+  if (p == 1) return start;
+  // Only a neighbouring peak at or after the valley can cut the dome short.
+  for (int s = p - 1; s >= start; --s) {
+    if (!SampleHasBaseAssignedEx(s, t.Color)) continue;
+    start = s + (s - start) / 2;
+    if (start <= s) start = s + 1;
+    break;
+  }
+  return std::min(start, p);
+}
+
+int TCubeAbstractQV::DomeEnd(const RTrace& t, int p) const {
+  CheckDomeArgs(t, p);
+  const int last = TraceLength(t);
+  int end = p;
+  for (int i = p; i <= last - 2; ++i)
+    if (HeightAt(t, i) >= HeightAt(t, i + 1) && HeightAt(t, i + 1) <= HeightAt(t, i + 2)) {
+      end = i + 1;
+      break;
+    }
+  for (int a = p + 1; a <= end; ++a) {
+    if (!SampleHasBaseAssignedEx(a, t.Color)) continue;
+    end = a - (end - a) / 2;
+    if (end >= a) end = a - 1;
+    break;
+  }
+  return std::max(end, p);
+}
+
+int64_t TCubeAbstractQV::TraceSum(const RTrace& t, int Start, int End) {
+  if (Start < 1 || End < 1 || End < Start) return 0;
+  Assert(End <= TraceLength(t), "TraceSum: " + std::to_string(End));
+  int64_t sum = 0;
+  for (int k = Start; k <= End; ++k)
+    sum += HeightAt(t, k);
+  return sum;
+}
+
+int64_t TCubeAbstractQV::DomeArea(const RTrace& t, int p) const {
+  return TraceSum(t, DomeStart(t, p), DomeEnd(t, p));
+}
+
+int TCubeAbstractQV::ComputeAverageDomeArea() const {
+  if (FNoOfBases <= 0) return 0;
+  int64_t sum = 0;
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    const RCell5& cell = CellAt(i);
+    if (!IsAcgt(cell.Base) || cell.Ptr2Smpl < 1 || cell.Ptr2Smpl > FSamples) continue;
+    sum += DomeArea(WorkingTrace(cell.Base), cell.Ptr2Smpl);
+  }
+  return static_cast<int>(std::min<int64_t>(sum / FNoOfBases, std::numeric_limits<int>::max()));
+}
+
+int TCubeAbstractQV::AverageDomeArea() {
+  if (FAverageDomeArea == 0) {
+    TTraceScope scope(*this);
+    FAverageDomeArea = ComputeAverageDomeArea();
+  }
+  return FAverageDomeArea;
+}
+
+void TCubeAbstractQV::CheckAcgtBase(int BasePos) const {
+  Assert(BasePos >= 1 && BasePos <= FNoOfBases, "ComputeDomeMargins: base " +
+                                                    std::to_string(BasePos) + " outside 1.." +
+                                                    std::to_string(FNoOfBases));
+  Assert(IsAcgt(CellAt(BasePos).Base),
+         "ComputeDomeMargins: base " + std::to_string(BasePos) + " is not A, C, G or T");
+}
+
+void TCubeAbstractQV::ComputeDomeMargins(int BasePos, int& DomeStart_, int& DomeEnd_) {
+  CheckAcgtBase(BasePos);
+  RTrace t;
+  ExtractTrace(CellAt(BasePos).Base, t);
+  const int p = getPtr2Smpl(BasePos);
+  DomeStart_ = DomeStart(t, p);
+  DomeEnd_ = DomeEnd(t, p);
+}
+
+float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
+  const RCell5& cell = CellAt(BasePos);
+  if (!IsAcgt(cell.Base)) return 0;
+  const char16_t own = UpCase(cell.Base);
+  const RTrace& t = WorkingTrace(own);
+  const int start = DomeStart(t, cell.Ptr2Smpl);
+  const int end = DomeEnd(t, cell.Ptr2Smpl);
+  const int64_t area = TraceSum(t, start, end);
+  if (area == 0) return 0;
+  int64_t noise = 0;
+  for (int k = start; k <= end; ++k) {
+    int other = 0;
+    for (char16_t letter : kAcgt)
+      if (letter != own) other = std::max(other, HeightAt(WorkingTrace(letter), k));
+    noise += std::min(HeightAt(t, k), other);
+  }
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+}
+
+float TCubeAbstractQV::Noise2SignalPercent(int BasePos) {
+  if (!IsAcgt(getBase(BasePos))) return 0;
+  TTraceScope scope(*this);
+  return Noise2SignalOf(BasePos);
+}
+
+// ---------------------------------------------------------------- quality values
+
+float TCubeAbstractQV::PeakSpacingOf(int i) const {
+  const int lo = std::max(1, i - 3);
+  const int hi = std::min(FNoOfBases, i + 3);
+  int minD = std::numeric_limits<int>::max();
+  int maxD = std::numeric_limits<int>::min();
+  for (int j = lo; j < hi; ++j) {
+    const int d = CellAt(j + 1).Ptr2Smpl - CellAt(j).Ptr2Smpl;
+    minD = std::min(minD, d);
+    maxD = std::max(maxD, d);
+  }
+  if (lo >= hi) return 0;
+  if (maxD <= 0) maxD = 1;
+  return static_cast<float>(static_cast<double>(minD) / maxD * 100);
+}
+
+float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
+  const char16_t own = UpCase(CellAt(i).Base);
+  if (own == u'N') return 0;
+  const int lo = std::max(1, i - HalfWidth);
+  const int hi = std::min(FNoOfBases, i + HalfWidth);
+  int called = 1;
+  for (int j = lo; j <= hi; ++j)
+    if (IsAcgt(CellAt(j).Base)) called = std::max(called, PeakHeightOf(j));
+  // Uncalled signal: other traces between the window's outer peaks, where they stay under the
+  // base's own trace.
+  const int from = std::max(CellAt(lo).Ptr2Smpl + 2, 1);
+  const int to = std::min(CellAt(hi).Ptr2Smpl - 2, FSamples);
+  const RTrace* ownTrace = IsAcgt(own) ? &WorkingTrace(own) : nullptr;
+  int uncalled = 1;
+  for (int k = from; k <= to; ++k) {
+    const int ownHeight = ownTrace ? HeightAt(*ownTrace, k) : 0;
+    for (char16_t letter : kAcgt) {
+      if (letter == own) continue;
+      const int u = HeightAt(WorkingTrace(letter), k);
+      if (u <= ownHeight) uncalled = std::max(uncalled, u);
+    }
+  }
+  return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
+}
+
+float TCubeAbstractQV::AmplitudeOf(int i) const {
+  const RCell5& cell = CellAt(i);
+  if (!IsAcgt(cell.Base)) return 1;
+  int h = PeakHeightOf(i);
+  if (h == 0) h = 1;
+  const RTrace& t = WorkingTrace(cell.Base);
+  const int s = DomeStart(t, cell.Ptr2Smpl);
+  const int e = DomeEnd(t, cell.Ptr2Smpl);
+  const int d = h - std::max(HeightAt(t, s), HeightAt(t, e));
+  if (d < 0) return 0;
+  return static_cast<float>(static_cast<double>(d) * 100 / h);
+}
+
+void TCubeAbstractQV::ComputeMeasures(std::vector<RTempQvData>& Data) const {
+  const int average = AveragePeakHeight();
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    RTempQvData& d = Data[static_cast<size_t>(i)];
+    d.PeakSp = PeakSpacingOf(i);
+    d.UnCaR7 = WindowUnCaR(i, 3);
+    d.UnCaR3 = WindowUnCaR(i, 1);
+    d.UnCaR = std::min((d.UnCaR7 + d.UnCaR3) / 2, 100.0f);
+    d.PeakHeight =
+        average == 0 ? 0 : std::min(static_cast<float>(PeakHeightOf(i)) * 100 / average, 100.0f);
+    if (IsAcgt(CellAt(i).Base)) {
+      double n = Noise2SignalOf(i);
+      if (n <= 0) n = 0.1;
+      d.Background = static_cast<float>(std::min(0.0059 * n * n - 1.5537 * n + 71, 100.0));
+    } else {
+      d.Background = 0;
+    }
+    d.Amplitude = AmplitudeOf(i);
+  }
+}
+
+float TCubeAbstractQV::CombinedValue(const RTempQvData& d) const {
+  if (dbgShowPeakSp) return d.PeakSp;
+  if (dbgShowUnCaR) return d.UnCaR;
+  if (dbgShowPeakHeight) return d.PeakHeight;
+  if (dbgShowBackground) return d.Background;
+  if (dbgShowAmplitude) return d.Amplitude;
+  if (dbgShowCombined)
+    return std::min({d.PeakSp, d.UnCaR, std::min({d.PeakHeight, d.Background, d.Amplitude})});
+  return -777;
+}
+
+void TCubeAbstractQV::CalculateQVs() {
+  if (!HasChroma() || FSamples == 0) throw std::runtime_error("Non chromatogram file!");
+  if (FNoOfBases <= 6) return;
+  std::vector<RTempQvData> data(static_cast<size_t>(FNoOfBases) + 1);
+  {
+    TTraceScope scope(*this);
+    ComputeMeasures(data);
+  }
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    if (IsN(CellAt(i).Base)) {
+      setQV(i, 0);
+      continue;
+    }
+    const float v = std::clamp(CombinedValue(data[static_cast<size_t>(i)]), 0.0f, 100.0f);
+    setQV(i, foundation::RoundHalfUp(v));
+  }
+  FQVExist = true;
+  FQvComputedInt = true;
+  RamLog->AddVerb("  QVs computed with DNA Welto's internal algorithm.");
+}
+
+void TCubeAbstractQV::QVsFromProbabilities() {
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    const RBaseProb p = CellAt(i).CellProb;
+    setQV(i, std::max({p.A, p.C, p.G, p.T}));
+  }
+}
+
+// ---------------------------------------------------------------- peaks and N bases
+
+void TCubeAbstractQV::RelinkToSummit(int BasePos, int From, int To) {
+  if (PointAt(To).Ptr2Base > 0) return; // the summit belongs to another base
+  PointAt(From).Ptr2Base = 0;
+  LinkBaseToSample(BasePos, To);
+}
+
+void TCubeAbstractQV::ReasignPeaks() {
+  const int last = FSamples;
+  for (int b = 1; b <= FNoOfBases; ++b) {
+    const char16_t letter = UpCase(CellAt(b).Base);
+    if (!IsAcgt(letter)) continue;
+    const int p = CellAt(b).Ptr2Smpl;
+    if (p < 2 || p > last - 1) continue;
+    const auto h = [&](int k) { return Base2SampleHeight(letter, k); };
+    if (h(p - 1) < h(p) && h(p) < h(p + 1)) { // rising flank: the summit lies after p
+      if (p + 5 > last - 1) return;
+      for (int q = p; q <= p + 5; ++q)
+        if (h(q + 1) <= h(q)) {
+          RelinkToSummit(b, p, q);
+          break;
+        }
+    } else if (h(p - 1) > h(p) && h(p) > h(p + 1)) { // falling flank: the summit lies before p
+      if (p - 5 < 2) return;
+      for (int q = p; q >= p - 5; --q)
+        if (h(q - 1) <= h(q)) {
+          RelinkToSummit(b, p, q);
+          break;
+        }
+    }
+  }
+}
+
+char16_t TCubeAbstractQV::RecallBase(int p) const {
+  const double smallDome =
+      static_cast<double>(FAverageDomeArea) * static_cast<double>(SmallDomeThreshold) / 100;
+  int64_t best = -1;
+  char16_t winner = u'N';
+  for (char16_t letter : kAcgt) {
+    const RTrace& t = WorkingTrace(letter);
+    const int s = DomeStart(t, p);
+    const int e = DomeEnd(t, p);
+    const int64_t area = TraceSum(t, s, e);
+    if (static_cast<double>(area) <= smallDome) continue;
+    const int64_t mean = e == s ? 0 : area / (e - s);
+    int top = 0;
+    for (int k = s; k <= e; ++k)
+      top = std::max(top, HeightAt(t, k));
+    const int64_t score = (mean + top + area) / 3;
+    if (score > best) {
+      best = score;
+      winner = letter;
+    }
+  }
+  return winner;
+}
+
+void TCubeAbstractQV::RecallNBases() {
+  TTraceScope scope(*this);
+  AverageDomeArea();
+  for (int b = 1; b <= FNoOfBases; ++b) {
+    if (!IsN(CellAt(b).Base)) continue;
+    const char16_t letter = RecallBase(CellAt(b).Ptr2Smpl);
+    if (letter == u'N') continue;
+    setBase(b, letter);
+    RBaseProb& prob = CellAt(b).CellProb;
+    prob = RBaseProb{};
+    switch (letter) {
+    case u'A':
+      prob.A = 1;
+      break;
+    case u'C':
+      prob.C = 1;
+      break;
+    case u'G':
+      prob.G = 1;
+      break;
+    default:
+      prob.T = 1;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- end trimming
+
+void TCubeAbstractQV::FindTrimRange(int& Start, int& End) const {
+  const int n = FNoOfBases;
+  const int w = EngTrim1.WindLength;
+  const int threshold = EngTrim1.GoodQVTresh;
+  const double needed = static_cast<double>(w) * EngTrim1.GoodBasesNr / 100;
+  const auto good = [&](int i) { return CellAt(i).QV >= threshold ? 1 : 0; };
+
+  int first = 0;
+  for (int i = 1; i <= n && first == 0; ++i)
+    if (good(i)) first = i;
+  // Left end: the first window of w + 1 bases that holds enough good bases; the count slides.
+  int windowStart = 0;
+  if (first > 0 && first <= n - w) {
+    int count = 0;
+    for (int k = first; k <= first + w; ++k)
+      count += good(k);
+    for (int i = first;; ++i) {
+      if (count >= needed) {
+        windowStart = i;
+        break;
+      }
+      if (i + 1 > n - w) break;
+      count += good(i + w + 1) - good(i);
+    }
+  }
+  if (windowStart == 0) {
+    Start = n - 1;
+    End = n;
+    return;
+  }
+  Start = windowStart;
+  while (!good(Start))
+    ++Start;
+
+  int last = n;
+  while (last >= 1 && !good(last))
+    --last;
+  // Right end: the same window scanned from the last good base downwards.
+  int windowEnd = last;
+  if (last >= w + 1) {
+    int count = 0;
+    for (int k = last - w; k <= last; ++k)
+      count += good(k);
+    for (int e = last;; --e) {
+      if (count >= needed) {
+        windowEnd = e;
+        break;
+      }
+      if (e - 1 < w + 1) break;
+      count += good(e - w - 1) - good(e);
+    }
+  }
+  End = windowEnd;
+  while (End > 1 && !good(End))
+    --End;
+}
+
+void TCubeAbstractQV::TrimEnds() {
+  Assert(EngTrim1.WindLength > 0, "TrimEnds: WindLength " + std::to_string(EngTrim1.WindLength));
+  Assert(EngTrim1.GoodBasesNr > 0, "TrimEnds: GoodBasesNr " + std::to_string(EngTrim1.GoodBasesNr));
+  Assert(EngTrim1.GoodQVTresh > 0, "TrimEnds: GoodQVTresh " + std::to_string(EngTrim1.GoodQVTresh));
+  DirtyGoodBases = true;
+  int start = 1;
+  int end = FNoOfBases;
+  if (FQVExist && EngTrim1.GoodQVTresh >= 2) FindTrimRange(start, end);
+  // The writers extend the range that is already there; an old range ending before the new
+  // start would leave every cell trimmed in between, so the new range is written over a clean
+  // read.
+  if (start >= 1 && start < FNoOfBases)
+    for (int i = 1; i <= FNoOfBases; ++i)
+      CellAt(i).Trimmed = false;
+  SetGoodQVStart(start);
+  SetLastGoodBase(end);
+}
+
+// ---------------------------------------------------------------- averages
+
+int TCubeAbstractQV::AverageQV() const {
+  Assert(FQVExist, "This sample has no QV info.");
+  const int first = GoodQVStart();
+  const int last = LastGoodBase();
+  if (last < first) return 0;
+  int64_t sum = 0;
+  for (int i = first; i <= last; ++i)
+    sum += CellAt(i).QV;
+  return static_cast<int>(sum / (last - first + 1));
+}
+
+int TCubeAbstractQV::AverageQVAll() const {
+  Assert(FQVExist, "This sample has no QV info.");
+  if (FNoOfBases <= 0) return 0;
+  int64_t sum = 0;
+  for (int i = 1; i <= FNoOfBases; ++i)
+    sum += CellAt(i).QV;
+  return static_cast<int>(sum / FNoOfBases);
+}
+
+int TCubeAbstractQV::MaxPeakHeightA() const {
+  int top = 0;
+  for (int s = 1; s <= FSamples; ++s)
+    top = std::max<int>(top, PointAt(s).HeightA);
+  return top;
+}
+
+int TCubeAbstractQV::AveragePeakHeightA(int Start, int Stop) const {
+  Assert(Start >= 1 && Stop <= FSamples,
+         "AveragePeakHeightA: " + std::to_string(Start) + ".." + std::to_string(Stop));
+  if (Stop < Start) return 0;
+  int64_t sum = 0;
+  for (int s = Start; s <= Stop; ++s)
+    sum += PointAt(s).HeightA;
+  return static_cast<int>(sum / (Stop - Start + 1));
+}
+
+int TCubeAbstractQV::NormalizeA() {
+  const int last = FSamples;
+  if (last < 1) return -77;
+  const int64_t m = static_cast<int64_t>(AveragePeakHeight()) * MaxPeakHeightA() / 2;
+  for (int i = 1; i <= last; ++i) {
+    int c = AveragePeakHeightA(std::max(1, std::min(i + 1, last)), std::min(last, i + 350));
+    if (c == 0) c = 1;
+    if (c >= m) continue;
+    const int factor =
+        foundation::RoundHalfUp(static_cast<long double>(m) / c / static_cast<long double>(100));
+    RSample& point = PointAt(i);
+    point.HeightA =
+        static_cast<uint16_t>(std::clamp<int64_t>(int64_t{point.HeightA} * factor, 0, 65535));
+  }
+  return -77;
+}
+
+} // namespace sequence

@@ -1,0 +1,76 @@
+#pragma once
+// Column-based reader of one GenBank flat-file record: only the fields listed in TBank, each from
+// the first block of its keyword.
+#include "sequence/ReadBasicSample.h"
+
+#include <string>
+#include <vector>
+
+namespace sequence {
+
+struct ROrganism {
+  std::string Default; // the organism name
+  std::string Data;    // the taxonomic lineage
+};
+
+struct TSource {
+  std::string Default; // the text of the SOURCE line
+  ROrganism Organism;
+};
+
+struct TFeatures {
+  std::string Default; // the text after the FEATURES keyword
+  std::string organism, isolate, clone, mol_type, strain, note, gene, codon_start, transl_table,
+      product, protein_id, db_xref, translation;
+};
+
+struct TReference {
+  std::string authors, title, journal, pubmed;
+};
+
+struct RReferences {
+  std::string Default; // the text of the first REFERENCE line
+  std::vector<TReference> RefList;
+};
+
+struct TBank {
+  std::string LOCUS, DEFINITION, ACCESSION, VERSION, KEYWORDS, ORIGIN, COMMENT;
+  TSource SOURCE;
+  TFeatures FEATURES;
+  RReferences REFERENCE;
+};
+
+class TGbkObj : public TBasicSample {
+public:
+  explicit TGbkObj(foundation::TRamLog* aLog);
+
+  TBank Records;
+
+  int GetNoOfBases() const override;
+  const std::string& Bases() override { return Records.ORIGIN; }
+  void Clear() override;
+
+  void AddRawData(const std::string& sLine);
+  // Parses the raw lines, then empties them. A qualifier whose quoted value would continue past
+  // the end of the features block raises std::out_of_range.
+  void Parse();
+  // The whole file as one record. Problems are logged; the text result is always empty.
+  std::string LoadFromFile(const std::string& FullFileName);
+
+protected:
+  std::vector<std::string> FBody;
+
+private:
+  struct TBlock {
+    size_t first = 0, end = 0; // lines [first, end)
+    bool found() const { return end > first; }
+  };
+  TBlock FindBlock(std::string_view Keyword) const;
+  std::string JoinedText(std::string_view Keyword, size_t Column) const;
+  void ParseSource();
+  void ParseFeatures();
+  std::string ParseFeaturesSub(const TBlock& Block, const std::string& Qualifier);
+  void ParseOrigin();
+};
+
+} // namespace sequence
