@@ -1,7 +1,7 @@
-// seqdump abi|scf|fasta|gbk FILE
+// seqdump abi|scf|fasta|gbk FILE (and the import commands of seqdump_import.cpp)
 // Prints one JSON object with what the reader made of FILE and its log; exits 0 whether or not
 // the file was accepted (2 on a usage error).
-#include "foundation/clLogUtils.h"
+#include "SeqdumpJson.h"
 #include "foundation/clRamLog.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadABI.h"
@@ -21,16 +21,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-json LogJson(const foundation::TRamLog& log) {
-  json lines = json::array();
-  for (const std::string& raw : log.Lines()) {
-    if (raw.size() < 2) continue; // empty rows
-    lines.push_back(
-        {{"level", foundation::VerbosityToText(foundation::TRamLog::LevelOfRawLine(raw))},
-         {"text", foundation::TRamLog::TextOfRawLine(raw)}});
-  }
-  return lines;
-}
+using seqdump::LogJson;
 
 json TraceJson(const std::string& name, const std::vector<uint16_t>& points) {
   return {{"name", name},
@@ -133,6 +124,7 @@ json DumpGenBank(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+  if (int rc = 0; seqdump::RunImportCommand(argc, argv, rc)) return rc;
   if (argc != 3) {
     std::cerr << "usage: seqdump abi|scf|fasta|gbk FILE\n";
     return 2;

@@ -1,0 +1,197 @@
+#pragma once
+// The data model of one assembly job: an ordered list of sample lines (the optional reference on
+// line 0, the reads, the contig as the last line) that together form one alignment matrix, plus
+// the job's settings and the record of the user's contig edits. Columns are numbered from 0; a
+// line's AsmOffset is the column of its base 1.
+#include "assembly/AsmConsensor.h"
+#include "assembly/AsmJobTypes.h"
+#include "assembly/MutationTable.h"
+#include "sequence/AlignmentLocal.h"
+#include "sequence/CubeStream.h"
+#include "sequence/QuarnDNA.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace foundation {
+class TRamLog;
+}
+
+namespace assembly {
+
+class TAsmJobAbst {
+public:
+  using TLine = sequence::TCubeStream;
+
+  explicit TAsmJobAbst(foundation::TRamLog* aLog);
+  TAsmJobAbst(const TAsmJobAbst&) = delete;
+  TAsmJobAbst& operator=(const TAsmJobAbst&) = delete;
+  virtual ~TAsmJobAbst();
+
+  virtual void Reset_();
+
+  // ---- Settings and state ----
+  bool IntBsCalFlip = false;
+  uint32_t Performance = 0;
+  bool LowQualityInput = false;
+  std::function<void(TAsmJobAbst* Sender, const std::string& sProgress)> OnAsmblProgress;
+  std::function<void(TAsmJobAbst* Sender)> OnAsmblDone;
+  TEditMatrix EditMx;
+  bool AutoSaveLog = true;
+  std::vector<std::string>* InputSamples = nullptr; // the caller's list
+  std::string Reference;                            // empty: no reference
+  bool AutoSaveContig = true;
+  bool AutoSaveProj = true;
+  bool UseAlternBsClr = false;
+  TBatchType BatchType = baManual;
+  TMutationType MutationType = mtNone;
+  TViewerType ViewerType = viContigAsm;
+  bool FixHomopolymers = true;
+  int DirectionChrPos = 0;
+  bool RecomputeQVs = true;
+  bool RecallNPeaks = true;
+  bool TrusFastaFiles = false;
+  TInvalidFileOp InvalidFileOp = opCopy;
+  bool RemLowQualSmpls = false;
+  bool ShowVectors = true;
+  std::string ContigPrefix = "?";
+  std::string ContigExt = "?";
+  std::string ProjName = "?";
+  sequence::REngTrim EngTrim;
+  sequence::REngScor EngScor;
+  sequence::REngAsm EngAsm;
+  sequence::REngSNP EngSNP;
+  sequence::IVectorDetector* VectorDetector = nullptr; // not owned
+  foundation::TRamLog* Log;                            // not owned
+  IMutationTable* LogMut = nullptr;                    // not owned
+  int CurrentSet = 0;
+  int GapThreshold = 22;
+  int MaximImport = 600;
+  int InitialFiles = 0;
+  int InvalidSmples = 0;
+  std::vector<std::string> SmplUnAssem;
+  std::vector<std::string> SmplInvalid;
+  uint32_t RainbowTextClr = 0x0078FF;
+  uint32_t ColorBookmarkT = 0xFFFFFF;
+  uint32_t ColorBookmarkB = 0x000000;
+  uint32_t BaseColorC = 0, BaseColorG = 0, BaseColorA = 0, BaseColorT = 0, BaseColorN = 0,
+           BaseColorGap = 0;
+  uint32_t ColorVector = 0xFEF800;
+  uint32_t ColorSolvedBkg = 0x3EE5E5;
+  uint32_t ColorEErrorB = 0xAAAAF2;
+  uint32_t FontColor = 0x000000;
+  uint32_t ColorBkg = 0xF7F7F7;
+
+  // The consensus of one column at a time (owned by the job).
+  TConsensor Consensor;
+
+  int RulerOffset() const { return FRulerOffset; }
+  // Stores Value - 1.
+  void SetRulerOffset(int Value) { FRulerOffset = Value - 1; }
+  bool InMutationMode() const { return MutationType != mtNone; }
+
+  // ---- Lines (the list owns them) ----
+  int Count() const { return static_cast<int>(FLines.size()); }
+  int Add(std::unique_ptr<TLine> Line);
+  void Insert(int Index, std::unique_ptr<TLine> Line);
+  // Takes a line out of the list and hands it to the caller.
+  std::unique_ptr<TLine> Extract(int Index);
+  // Moves a line from one place to another, shifting the lines between.
+  void Move(int FromIndex, int ToIndex);
+  void ClearLines();
+
+  TLine* getCub(int MatrixLine) const;
+  bool RefExists() const;
+  bool ContigExists() const;
+  int ContigLine() const;
+  int InputLines() const;
+  int InputLinesNoRef() const;
+  int startLine() const { return RefExists() ? 1 : 0; }
+  // Width of the matrix: 1 + the largest AsmEnd of all lines; 0 without lines.
+  int CellCount() const;
+  TLine* GetReferenceCub() const;
+  TLine* ReferenceCub() const { return GetReferenceCub(); }
+  TLine* Contig() const;
+  void RemoveLine(int MatrixLine);
+  void RemoveCub(const TLine* Item);
+  void RemoveContigLine();
+  // Stable sort of the reads by AsmOffset; the reference and the contig keep their places.
+  void SortByOffset();
+  // Shifts every input line so that the smallest AsmOffset becomes 0.
+  void NormalizeOffsets();
+  // Gives ContigClass 'A' to every read reachable from Cube through neighbour links.
+  void MarkContigClass(sequence::TCubeObj* Cube);
+  void ApplyColors(sequence::TCubeObj& Sample) const;
+
+  // ---- Cells (col = matrix column, line = line index) ----
+  bool CellHasBase(int col, int line) const;
+  bool CellHasBase(const sequence::TCubeObj& Sample, int col) const;
+  int Cell2CubBasePos(int col, int line) const;
+  int Cell2CubBasePos(int col, const sequence::TCubeObj& Sample) const;
+  sequence::RCell5 Cell(int col, int line) const;
+  void CellSet(int col, const sequence::RCell5& Value);
+  void CellSet(int col, int line, const sequence::RCell5& Value);
+  char16_t getBase(int col, int line) const;
+  void setBase(int col, int line, char16_t Base);
+  char16_t getCntgBase(int col) const;
+  void setCntgBase(int col, char16_t Base);
+  char16_t getSnpOrig(int col, int line) const;
+  int CellQV(int col, int line) const;
+  bool CellGray(int col, int line) const;
+  bool CellGrayEx(int col, int line) const;
+  bool CellIsNotBlank(int col, int line) const;
+  bool CellIsMutant(int col, int line) const;
+  bool ColumnIsEmpty(int col) const;
+  bool ColumnIsAllGray(int col) const;
+  bool ColumnHasQv(int col) const;
+  int ColumnHasGap(int col) const;
+  bool AllLinesHaveQV() const;
+
+  // ---- Mismatch marks ----
+  sequence::TMismStat getCellMism(int col, int line) const;
+  void setCellMism(int col, int line, sequence::TMismStat Status);
+  void SetMismatch(int col, sequence::TMismStat Status);
+  void SetMismatchRef(int col, sequence::TMismStat Status);
+  bool MarkRefMismatch(int col);
+  void MarkRefMismatches(int FromCol, int ToCol);
+
+  // ---- Edits (numbered from 1) ----
+  int EditCount() const { return static_cast<int>(EditMx.size()); }
+  void SetEditCount(int n);
+  int LastEdit() const { return EditCount() - 1; }
+  void EditContigBase(int col, char16_t NewBase, sequence::TMismStat Mismatch);
+  void EditBase(int col, int line, sequence::TMismStat Mismatch, char16_t NewBase);
+  void RestoreEdits(int FromColumn);
+
+  // The contig cell of one column from the read cells of that column.
+  void ConsensColumn(int col, sequence::RCell5& Result);
+
+protected:
+  int FRulerOffset = 0;
+
+private:
+  std::vector<std::unique_ptr<TLine>> FLines;
+
+  // Checks of a column against a width computed once by the caller.
+  static void CheckCol(int col, int Width);
+  void CheckLine(int line) const;
+  // Base position of a column in a sample; no checks.
+  static int BasePosOf(const sequence::TCubeObj& Sample, int col) {
+    return col - Sample.AsmOffset() + 1;
+  }
+  static bool HasBaseAt(const sequence::TCubeObj& Sample, int col) {
+    return Sample.AsmOffset() <= col && col <= Sample.AsmEnd();
+  }
+  static bool GrayAt(const sequence::TCubeObj& Sample, int col);
+  static bool NotBlankAt(const sequence::TCubeObj& Sample, int col) {
+    return HasBaseAt(Sample, col) && !GrayAt(Sample, col);
+  }
+  bool MarkRefMismatchAt(int col);
+  void RestoreEditAt(int col);
+  void AddConsensInput(const TLine& Read, int col);
+};
+
+} // namespace assembly

@@ -1,0 +1,188 @@
+#include "assembly/ObjectPrecontig.h"
+
+#include "assembly/tests/JobFixture.h"
+#include "sequence/QuarnDNA.h"
+
+#include <string>
+
+using namespace assembly;
+using namespace asm_testing;
+
+namespace {
+
+class Precontig : public ::testing::Test {
+protected:
+  foundation::TRamLog log;
+  TPrecObj prec{&log};
+
+  void SetUp() override {
+    prec.Scores.SetDefaultValues();
+    prec.AsmblParam.WordSize = 12;
+    prec.AsmblParam.IdentProc = 75;
+    prec.AsmblParam.MinOverlap = 20;
+  }
+
+  std::unique_ptr<sequence::TCubeStream> Read(const std::string& bases,
+                                              const std::string& name = "read") {
+    return MakeLine(log, bases, 0, 30, name);
+  }
+
+  bool LogHas(const std::string& text) const {
+    for (const std::string& line : log.Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Bases with `Mismatches` letters changed, spread evenly over the length.
+std::string WithMismatches(const std::string& bases, int Mismatches) {
+  std::string result = bases;
+  const int n = static_cast<int>(bases.size());
+  for (int k = 0; k < Mismatches; ++k) {
+    const int pos = static_cast<int>((k + 0.5) * n / Mismatches);
+    result[pos] = result[pos] == 'A' ? 'C' : 'A';
+  }
+  return result;
+}
+
+} // namespace
+
+TEST(MergePrecontigBase, RulesInOrder) {
+  struct Case {
+    char c1, c2, expected;
+  } cases[] = {
+      {'A', 'a', 'A'}, {'A', 'C', '$'}, {'A', '-', '_'}, {'-', '-', '-'}, {'$', '-', 'N'},
+      {'-', '$', 'N'}, {'$', 'G', '$'}, {'$', '$', '$'}, {'_', 'T', '_'}, {'-', '_', '_'},
+      {'$', '_', '_'}, {'R', 'Y', '$'}, {'n', 'N', 'n'},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TPrecObj::MergePrecontigBase(c.c1, c.c2), c.expected) << c.c1 << " " << c.c2;
+  EXPECT_EQ(MessageOf([] { TPrecObj::MergePrecontigBase('U', 'A'); }), "Base1 is not valid: U");
+  EXPECT_EQ(MessageOf([] { TPrecObj::MergePrecontigBase('A', 'U'); }), "Base2 is not valid: U");
+}
+
+TEST_F(Precontig, DefineTakesTheSeedsGoodBasesInUpperCase) {
+  auto seed = Read("ttACGTacgtGG", "seed_F");
+  seed->SetGoodQVStart(3);
+  seed->SetLastGoodBase(10);
+  prec.Define(*seed);
+  EXPECT_EQ(prec.Bases, "ACGTACGT");
+  EXPECT_EQ(prec.ParentName, "seed_F");
+  EXPECT_TRUE(seed->Assembled);
+  EXPECT_EQ(prec.PrecontigLength(), 8);
+}
+
+TEST_F(Precontig, MergeIdenticalExtendingAndReversedReads) {
+  const std::string genome = RandomBases(400, 7);
+  auto seed = Read(genome.substr(100, 200));
+  prec.Define(*seed);
+
+  auto same = Read(genome.substr(100, 200));
+  EXPECT_TRUE(prec.MergeRead(*same, false));
+  EXPECT_EQ(prec.Bases, genome.substr(100, 200));
+  EXPECT_TRUE(same->Assembled);
+
+  auto right = Read(genome.substr(250, 150));
+  EXPECT_TRUE(prec.MergeRead(*right, false));
+  EXPECT_EQ(prec.Bases, genome.substr(100, 300));
+
+  // Its reverse complement overlaps the left end: it is merged and turned round.
+  auto left = Read(sequence::ReverseComplement(genome.substr(0, 150)));
+  EXPECT_TRUE(prec.MergeRead(*left, true));
+  EXPECT_EQ(prec.Bases, genome);
+  EXPECT_EQ(left->GoodBases(), genome.substr(0, 150));
+}
+
+TEST_F(Precontig, MergeMarksDifferencesAndGaps) {
+  const std::string genome = RandomBases(120, 11);
+  auto seed = Read(genome);
+  prec.Define(*seed);
+  std::string variant = genome;
+  variant[30] = variant[30] == 'A' ? 'C' : 'A';
+  variant.erase(80, 1);
+  auto read = Read(variant);
+  ASSERT_TRUE(prec.MergeRead(*read, false));
+  EXPECT_EQ(prec.Bases.size(), genome.size());
+  EXPECT_EQ(prec.Bases[30], '$');
+  EXPECT_EQ(std::count(prec.Bases.begin(), prec.Bases.end(), '_'), 1);
+  EXPECT_EQ(std::count(prec.Bases.begin(), prec.Bases.end(), '$'), 1);
+}
+
+TEST_F(Precontig, MarginalFailureHint) {
+  const std::string genome = RandomBases(150, 3);
+  struct Case {
+    int Length, Mismatches;
+    bool Hint;
+    const char* Identity;
+  } cases[] = {
+      {150, 48, true, "68"},  // 68 % + 8 reaches 75
+      {150, 51, false, "66"}, // 66 % + 8 does not
+      {100, 32, false, "68"}, // overlaps of 100 bases never hint
+  };
+  for (const Case& c : cases) {
+    log.Clear(false);
+    prec.Bases = genome.substr(0, c.Length);
+    auto read = Read(WithMismatches(genome.substr(0, c.Length), c.Mismatches), "dir/weak_R");
+    read->SetFileName("/data/dir/weak_R.ab1");
+    EXPECT_FALSE(prec.MergeRead(*read, false));
+    EXPECT_EQ(prec.Bases, genome.substr(0, c.Length));
+    EXPECT_FALSE(read->Assembled);
+    EXPECT_EQ(LogHas("   Sequence weak_R.ab1 marginally failed to be incorporated into contig with "
+                     "an identity percent of " +
+                     std::string(c.Identity) +
+                     " (cutoff threshold is: 75). If you want to incorporate this sequence please "
+                     "relax the assembly parameters."),
+              c.Hint)
+        << c.Length << " " << c.Mismatches;
+  }
+}
+
+TEST_F(Precontig, BuildContigWalksAndRemovesLinks) {
+  const std::string genome = RandomBases(500, 5);
+  auto seed = Read(genome.substr(150, 200), "seed");
+  auto a = Read(genome.substr(300, 200), "a");
+  auto b = Read(sequence::ReverseComplement(genome.substr(0, 200)), "b");
+  auto stray = Read(RandomBases(200, 99), "stray");
+  seed->vAddVecin(a.get());
+  a->vAddVecin(seed.get());
+  a->vAddVecin(b.get());
+  b->vAddVecin(a.get());
+  seed->vAddVecin(b.get());
+  b->vAddVecin(seed.get());
+  b->vAddVecin(stray.get());
+  stray->vAddVecin(b.get());
+
+  prec.Define(*seed);
+  // The seed is already assembled: nothing happens, its links stay.
+  prec.BuildContig(seed.get());
+  EXPECT_EQ(seed->VeciniList.size(), 2u);
+
+  std::vector<std::string> progress;
+  prec.AsmblProgress = [&](TPrecObj*, const std::string& text) { progress.push_back(text); };
+  prec.BuildContig(a.get());
+  EXPECT_EQ(prec.Bases, genome);
+  EXPECT_TRUE(a->Assembled);
+  EXPECT_TRUE(b->Assembled);
+  EXPECT_FALSE(stray->Assembled);
+  EXPECT_TRUE(a->VeciniList.empty());
+  EXPECT_TRUE(b->VeciniList.empty());
+  EXPECT_TRUE(stray->VeciniList.empty());
+  EXPECT_TRUE(seed->VeciniList.empty()); // followed (and removed) from the other side
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[0], "Current task: Overlapping sequences. Progress: a");
+}
+
+TEST_F(Precontig, FindOffsetPlacesTheFirstGoodBase) {
+  const std::string genome = RandomBases(300, 21);
+  prec.Bases = genome;
+  // Trimmed start of 5 bases, good bases from genome position 100, one base missing.
+  std::string good = genome.substr(100, 80);
+  good.erase(40, 1);
+  auto read = Read("ttttt" + good + "gg");
+  read->SetGoodQVStart(6);
+  read->SetLastGoodBase(5 + static_cast<int>(good.size()));
+  ASSERT_TRUE(prec.FindOffset(*read));
+  EXPECT_EQ(read->AsmOffset(), 100 - 5);
+  EXPECT_EQ(read->NoOfBases(), 5 + 80 + 2);
+  EXPECT_EQ(read->GoodBases(), genome.substr(100, 40) + "-" + genome.substr(141, 39));
+}
