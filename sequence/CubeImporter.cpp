@@ -210,21 +210,12 @@ bool TCubeImport::AssignScf(const TScfObj& SCF) {
       p.HeightG = SCF.TraceG.at(k);
       p.HeightT = SCF.TraceT.at(k);
     }
-    if (FVersion >= "3.10") ConvertScf310QVs();
+    // Files of version 3.10 and later are taken as they are: their probability bytes already
+    // are quality values.
     return FinishImport();
   } catch (const std::exception&) {
     RamLog->AddError("SCF file cannot be imported. Please report this error to us.");
     return false;
-  }
-}
-
-// Files of version 3.10 and later store log-odds values, 10 log10(p / (1 - p)) for the chance
-// p that the call is right; the Phred value of the same chance is 10 log10(1 + 10^(q / 10)).
-void TCubeImport::ConvertScf310QVs() {
-  for (int i = 1; i <= FNoOfBases; ++i) {
-    const double q = std::min(CellAt(i).QV, uint8_t{100});
-    const double phred = 10.0 * std::log10(1.0 + std::pow(10.0, q / 10.0));
-    CellAt(i).QV = static_cast<uint8_t>(std::clamp(std::lround(phred), 0L, 100L));
   }
 }
 

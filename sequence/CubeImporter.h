@@ -88,7 +88,6 @@ private:
   bool FRecallNPeaks = true;
 
   bool AssignPlain(const TBasicSample& Source, const std::string& SourceBases);
-  void ConvertScf310QVs();
   std::unique_ptr<TCubeImport> TrimmedCopy();
   std::string OwnNameWithExt(const std::string& Ext) const;
 };

@@ -153,7 +153,7 @@ TEST_F(CubeImport, ScfWithoutProbabilitiesGetsQVsFromTheTraces) {
   EXPECT_TRUE(back.QvComputedInternally());
 }
 
-TEST_F(CubeImport, ScfFromVersion310HasItsValuesTurnedIntoPhredValues) {
+TEST_F(CubeImport, ScfFromVersion310TakesItsValuesAsQualities) {
   MakeSynthetic("ACGTTGCAACGTTGCAACGTTGCA");
   TScfWriter writer(&log);
   writer.SetNrOfSamples(uint32_t(cube.NoOfSamples()));
@@ -161,7 +161,6 @@ TEST_F(CubeImport, ScfFromVersion310HasItsValuesTurnedIntoPhredValues) {
   writer.H.SampleSize = 2;
   writer.SetNoOfBases(uint32_t(cube.NoOfBases()));
   const uint8_t stored[] = {0, 3, 20, 100};
-  const int expected[] = {3, 5, 20, 100}; // 10 log10(1 + 10^(q/10)), rounded
   for (int i = 1; i <= cube.NoOfBases(); ++i) {
     TBase_v30& b = writer.BaseArray[size_t(i)];
     b.Ptr2Smpl = uint32_t(cube.getPtr2Smpl(i));
@@ -182,7 +181,7 @@ TEST_F(CubeImport, ScfFromVersion310HasItsValuesTurnedIntoPhredValues) {
   ASSERT_TRUE(back.Import(file.string())) << ::testing::PrintToString(Errors());
   EXPECT_EQ(back.Version(), "3.10");
   for (int i = 1; i <= 8; ++i)
-    EXPECT_EQ(back.getQV(i), expected[i % 4]) << i;
+    EXPECT_EQ(back.getQV(i), stored[i % 4]) << i;
 }
 
 TEST_F(CubeImport, PlainSequencesNeedTenBases) {
