@@ -408,6 +408,51 @@ fs::path GetStartMenuFolder() {
   return platform::WithTrailingDelimiter(DataHome() / "applications");
 }
 fs::path GetTempFolder() { return platform::TempFolder(); }
+fs::path GetWindowsFolder() { return GetSpecialFolder(CSIDL_WINDOWS, false); }
+
+fs::path GetSpecialFolder(int csidl, bool create) {
+  fs::path folder;
+  switch (csidl) {
+  case CSIDL_DESKTOP:
+  case CSIDL_DESKTOPDIRECTORY:
+    folder = GetDesktopFolder();
+    break;
+  case CSIDL_PERSONAL:
+    folder = GetMyDocumentsFolder();
+    break;
+  case CSIDL_STARTMENU:
+    folder = GetStartMenuFolder();
+    break;
+  case CSIDL_APPDATA:
+    folder = platform::ConfigHomeFolder();
+    break;
+  case CSIDL_LOCAL_APPDATA:
+    folder = DataHome();
+    break;
+  case CSIDL_COMMON_APPDATA:
+    folder = "/var/lib";
+    break;
+  case CSIDL_WINDOWS:
+    folder = "/usr";
+    break;
+  case CSIDL_SYSTEM:
+    folder = "/usr/bin";
+    break;
+  case CSIDL_PROGRAM_FILES:
+    folder = "/opt";
+    break;
+  case CSIDL_PROGRAM_FILES_COMMON:
+    folder = "/usr/share";
+    break;
+  case CSIDL_COMMON_DOCUMENTS:
+    folder = "/usr/share/doc";
+    break;
+  default:
+    return {};
+  }
+  if (create && !FolderExists(folder)) ForceDirectories(folder);
+  return platform::WithTrailingDelimiter(folder);
+}
 
 // --- File content ---
 

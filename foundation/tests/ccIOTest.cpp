@@ -298,6 +298,17 @@ TEST_F(ccIO, SpecialFoldersEndWithADelimiter) {
   EXPECT_EQ(GetStartMenuFolder().string(), (home / ".local/share/applications/").string());
   for (const auto& folder : {GetMyDocumentsFolder(), GetDesktopFolder(), GetTempFolder()})
     EXPECT_EQ(folder.string().back(), '/') << folder;
+
+  EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOPDIRECTORY, false), GetDesktopFolder());
+  EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), GetMyDocumentsFolder());
+  EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA, false).string(), (home / ".config/").string());
+  EXPECT_EQ(GetWindowsFolder().string(), "/usr/");
+  EXPECT_TRUE(GetSpecialFolder(0x7FFF, true).empty());
+  const auto documents = GetMyDocumentsFolder();
+  std::error_code ec;
+  fs::remove_all(documents, ec);
+  EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, true), documents);
+  EXPECT_TRUE(FolderExists(documents));
 }
 
 TEST_F(ccIO, EmptyDirectoryKeepsTheFolder) {
