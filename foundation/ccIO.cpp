@@ -358,15 +358,20 @@ std::string CorrectFilename(const std::string& name, const std::string& replaceW
 }
 
 std::string ShortenFileName(const std::string& path, int64_t maxLength) {
-  if (static_cast<int64_t>(path.size()) <= maxLength) return path;
+  // Lengths count characters, so a cut never splits one.
+  const auto length = [](const std::string& text) {
+    return static_cast<int64_t>(platform::CharCount(text));
+  };
+  if (length(path) <= maxLength) return path;
   const size_t start = NameStart(path);
   const size_t dot = ExtensionStart(path);
   const std::string folder = path.substr(0, start);
   const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
-  const std::string name = path.substr(start, path.size() - start - ext.size());
-  const int64_t keep = std::max<int64_t>(0, maxLength - static_cast<int64_t>(folder.size()) -
-                                                static_cast<int64_t>(ext.size()));
-  return folder + name.substr(0, static_cast<size_t>(keep)) + ext;
+  const std::u32string name =
+      platform::Utf8ToU32(std::string_view(path).substr(start, path.size() - start - ext.size()));
+  const int64_t keep = std::max<int64_t>(0, maxLength - length(folder) - length(ext));
+  return folder +
+         platform::U32ToUtf8(std::u32string_view(name).substr(0, static_cast<size_t>(keep))) + ext;
 }
 
 std::string ExtractLastFolder(const std::string& path) {

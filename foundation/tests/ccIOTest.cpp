@@ -252,6 +252,10 @@ TEST(ccIOPaths, SurgeryAndChecks) {
   EXPECT_EQ(CorrectFilename(" a:b*c?\t ", "_"), "a_b_c__");
   EXPECT_EQ(ShortenFileName("/ab/cdefgh.txt", 12), "/ab/cdef.txt");
   EXPECT_EQ(ShortenFileName("/ab/c.txt", 12), "/ab/c.txt");
+  // Characters, not bytes: a name of accented letters is cut between them.
+  EXPECT_EQ(ShortenFileName("/ab/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt", 10),
+            "/ab/\xC3\xA9\xC3\xA9.txt");
+  EXPECT_EQ(ShortenFileName("/ab/\xC3\xA9\xC3\xA9.txt", 10), "/ab/\xC3\xA9\xC3\xA9.txt");
   EXPECT_EQ(ExtractLastFolder("/x/yy/file.txt"), "yy");
   EXPECT_EQ(ExtractLastFolder("/x/yy/"), "yy");
   EXPECT_EQ(ExtractLastFolder("file.txt"), "");
