@@ -180,6 +180,21 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
   EXPECT_EQ(ReadFileBytes(file), "new");
 }
 
+TEST_F(ccIO, FilesOf2GBAndMoreAreNotRead) {
+  // A sparse file: the size is there without the bytes.
+  const auto big = home / "big.bin";
+  const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  const bool sized = ::ftruncate(fd, 2147483647) == 0;
+  ::close(fd);
+  if (!sized) GTEST_SKIP() << "no sparse files here";
+  EXPECT_EQ(ReadFileToString(big), "");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text,
+            "File is larger than 2GB! Only files below 2GB are supported.\r\n" + big.string());
+  EXPECT_EQ(ui.Boxes()[0].caption, "Tester - Error");
+}
+
 TEST_F(ccIO, CopyMoveAndDelete) {
   const auto src = WriteTestFile("src/a.ab1", "A");
   WriteTestFile("src/sub/b.ab1", "B");
