@@ -6,6 +6,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -117,10 +118,11 @@ std::string FormatRealDigits(uint8_t digits, bool removeZeros, long double value
   if (std::isinf(value)) {
     result = value < 0 ? "-INF" : "INF";
   } else {
-    // 16 significant digits: "d.ddddddddddddddde+XX".
+    // 16 significant digits: "d.ddddddddddddddde+XX", the same in every locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15Le", std::fabs(value));
-    const std::string sci = buf;
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 15);
+    const std::string sci(buf, written.ptr);
     const size_t e = sci.find('e');
     const std::string mantissa = sci.substr(0, 1) + sci.substr(2, e - 2);
     const int exponent = std::stoi(sci.substr(e + 1));

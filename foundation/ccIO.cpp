@@ -358,15 +358,20 @@ std::string CorrectFilename(const std::string& name, const std::string& replaceW
 }
 
 std::string ShortenFileName(const std::string& path, int64_t maxLength) {
-  if (static_cast<int64_t>(path.size()) <= maxLength) return path;
+  // Lengths count characters, so a cut never splits one.
+  const auto length = [](const std::string& text) {
+    return static_cast<int64_t>(platform::CharCount(text));
+  };
+  if (length(path) <= maxLength) return path;
   const size_t start = NameStart(path);
   const size_t dot = ExtensionStart(path);
   const std::string folder = path.substr(0, start);
   const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
-  const std::string name = path.substr(start, path.size() - start - ext.size());
-  const int64_t keep = std::max<int64_t>(0, maxLength - static_cast<int64_t>(folder.size()) -
-                                                static_cast<int64_t>(ext.size()));
-  return folder + name.substr(0, static_cast<size_t>(keep)) + ext;
+  const std::u32string name =
+      platform::Utf8ToU32(std::string_view(path).substr(start, path.size() - start - ext.size()));
+  const int64_t keep = std::max<int64_t>(0, maxLength - length(folder) - length(ext));
+  return folder +
+         platform::U32ToUtf8(std::u32string_view(name).substr(0, static_cast<size_t>(keep))) + ext;
 }
 
 std::string ExtractLastFolder(const std::string& path) {
@@ -408,6 +413,51 @@ fs::path GetStartMenuFolder() {
   return platform::WithTrailingDelimiter(DataHome() / "applications");
 }
 fs::path GetTempFolder() { return platform::TempFolder(); }
+fs::path GetWindowsFolder() { return GetSpecialFolder(CSIDL_WINDOWS, false); }
+
+fs::path GetSpecialFolder(int csidl, bool create) {
+  fs::path folder;
+  switch (csidl) {
+  case CSIDL_DESKTOP:
+  case CSIDL_DESKTOPDIRECTORY:
+    folder = GetDesktopFolder();
+    break;
+  case CSIDL_PERSONAL:
+    folder = GetMyDocumentsFolder();
+    break;
+  case CSIDL_STARTMENU:
+    folder = GetStartMenuFolder();
+    break;
+  case CSIDL_APPDATA:
+    folder = platform::ConfigHomeFolder();
+    break;
+  case CSIDL_LOCAL_APPDATA:
+    folder = DataHome();
+    break;
+  case CSIDL_COMMON_APPDATA:
+    folder = "/var/lib";
+    break;
+  case CSIDL_WINDOWS:
+    folder = "/usr";
+    break;
+  case CSIDL_SYSTEM:
+    folder = "/usr/bin";
+    break;
+  case CSIDL_PROGRAM_FILES:
+    folder = "/opt";
+    break;
+  case CSIDL_PROGRAM_FILES_COMMON:
+    folder = "/usr/share";
+    break;
+  case CSIDL_COMMON_DOCUMENTS:
+    folder = "/usr/share/doc";
+    break;
+  default:
+    return {};
+  }
+  if (create && !FolderExists(folder)) ForceDirectories(folder);
+  return platform::WithTrailingDelimiter(folder);
+}
 
 // --- File content ---
 

@@ -72,12 +72,32 @@ std::filesystem::path SafeChildPath(const std::filesystem::path& folder, std::st
 
 // --- Special folders (with a trailing '/') ---
 
+// Shell folder identifiers, with the Linux places that stand for them (GetSpecialFolder).
+inline constexpr int CSIDL_DESKTOP = 0x0000;              // the desktop folder
+inline constexpr int CSIDL_PERSONAL = 0x0005;             // Documents
+inline constexpr int CSIDL_STARTMENU = 0x000B;            // $XDG_DATA_HOME/applications/
+inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;     // the desktop folder
+inline constexpr int CSIDL_APPDATA = 0x001A;              // $XDG_CONFIG_HOME/
+inline constexpr int CSIDL_LOCAL_APPDATA = 0x001C;        // $XDG_DATA_HOME/
+inline constexpr int CSIDL_COMMON_APPDATA = 0x0023;       // /var/lib/
+inline constexpr int CSIDL_WINDOWS = 0x0024;              // /usr/
+inline constexpr int CSIDL_SYSTEM = 0x0025;               // /usr/bin/
+inline constexpr int CSIDL_PROGRAM_FILES = 0x0026;        // /opt/
+inline constexpr int CSIDL_PROGRAM_FILES_COMMON = 0x002B; // /usr/share/
+inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002E;     // /usr/share/doc/
+
+// The folder of a shell folder identifier (created first when Create and it is missing); empty
+// for an identifier that has no place here.
+std::filesystem::path GetSpecialFolder(int csidl, bool create);
+
 std::filesystem::path GetMyDocumentsFolder();
 std::filesystem::path GetDesktopFolder();
 // Where the user's menu entries live: $XDG_DATA_HOME/applications/.
 std::filesystem::path GetStartMenuFolder();
 // The user's private temporary folder.
 std::filesystem::path GetTempFolder();
+// What stands for the Windows folder: /usr/.
+std::filesystem::path GetWindowsFolder();
 
 // --- File content ---
 

@@ -24,6 +24,8 @@ int HexValue(char c) {
   return -1;
 }
 
+constexpr std::size_t kMaxGroupDepth = 1000;
+
 class Parser {
 public:
   Parser(std::string_view rtf, std::vector<RtfLine>& lines) : FText(rtf), FLines(lines) {}
@@ -35,6 +37,9 @@ public:
     while (i < FText.size()) {
       const char c = FText[i];
       if (c == '{') {
+        // Real documents nest a few levels; a file of nothing but braces is refused before its
+        // group stack outgrows the file.
+        if (stack.size() >= kMaxGroupDepth) return false;
         stack.push_back(state);
         FDepth = stack.size();
         ++i;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,14 @@ TEST(FormatRealDigits, RoundsAndRemovesZeros) {
   for (const Case& c : cases)
     EXPECT_EQ(FormatRealDigits(c.digits, c.removeZeros, c.value), c.text)
         << c.digits << " " << static_cast<double>(c.value);
+}
+
+TEST(FormatRealDigits, DecimalPointWhateverTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma";
+  EXPECT_EQ(FormatRealDigits(2, false, 1234.5L), "1234.50");
+  EXPECT_EQ(FormatBytes(2, 1536), "1.5 KB");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(FormatRealDigits, AssertsItsArguments) {

@@ -180,6 +180,21 @@ TEST_F(ccIO, TextFilesWithAndWithoutByteOrderMark) {
   EXPECT_EQ(ReadFileBytes(file), "new");
 }
 
+TEST_F(ccIO, FilesOf2GBAndMoreAreNotRead) {
+  // A sparse file: the size is there without the bytes.
+  const auto big = home / "big.bin";
+  const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  const bool sized = ::ftruncate(fd, 2147483647) == 0;
+  ::close(fd);
+  if (!sized) GTEST_SKIP() << "no sparse files here";
+  EXPECT_EQ(ReadFileToString(big), "");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text,
+            "File is larger than 2GB! Only files below 2GB are supported.\r\n" + big.string());
+  EXPECT_EQ(ui.Boxes()[0].caption, "Tester - Error");
+}
+
 TEST_F(ccIO, CopyMoveAndDelete) {
   const auto src = WriteTestFile("src/a.ab1", "A");
   WriteTestFile("src/sub/b.ab1", "B");
@@ -252,6 +267,10 @@ TEST(ccIOPaths, SurgeryAndChecks) {
   EXPECT_EQ(CorrectFilename(" a:b*c?\t ", "_"), "a_b_c__");
   EXPECT_EQ(ShortenFileName("/ab/cdefgh.txt", 12), "/ab/cdef.txt");
   EXPECT_EQ(ShortenFileName("/ab/c.txt", 12), "/ab/c.txt");
+  // Characters, not bytes: a name of accented letters is cut between them.
+  EXPECT_EQ(ShortenFileName("/ab/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt", 10),
+            "/ab/\xC3\xA9\xC3\xA9.txt");
+  EXPECT_EQ(ShortenFileName("/ab/\xC3\xA9\xC3\xA9.txt", 10), "/ab/\xC3\xA9\xC3\xA9.txt");
   EXPECT_EQ(ExtractLastFolder("/x/yy/file.txt"), "yy");
   EXPECT_EQ(ExtractLastFolder("/x/yy/"), "yy");
   EXPECT_EQ(ExtractLastFolder("file.txt"), "");
@@ -298,6 +317,17 @@ TEST_F(ccIO, SpecialFoldersEndWithADelimiter) {
   EXPECT_EQ(GetStartMenuFolder().string(), (home / ".local/share/applications/").string());
   for (const auto& folder : {GetMyDocumentsFolder(), GetDesktopFolder(), GetTempFolder()})
     EXPECT_EQ(folder.string().back(), '/') << folder;
+
+  EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOPDIRECTORY, false), GetDesktopFolder());
+  EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), GetMyDocumentsFolder());
+  EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA, false).string(), (home / ".config/").string());
+  EXPECT_EQ(GetWindowsFolder().string(), "/usr/");
+  EXPECT_TRUE(GetSpecialFolder(0x7FFF, true).empty());
+  const auto documents = GetMyDocumentsFolder();
+  std::error_code ec;
+  fs::remove_all(documents, ec);
+  EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, true), documents);
+  EXPECT_TRUE(FolderExists(documents));
 }
 
 TEST_F(ccIO, EmptyDirectoryKeepsTheFolder) {

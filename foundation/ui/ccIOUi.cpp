@@ -1,5 +1,6 @@
 #include "foundation/ui/ccIOUi.h"
 
+#include "foundation/ccAppData.h"
 #include "foundation/ccIO.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
@@ -29,6 +30,8 @@ void PrepareFileDialog(QFileDialog& dialog, const std::string& fileName, const s
 bool RunFileDialog(QFileDialog& dialog, std::string& fileName) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName = dialog.selectedFiles().constFirst().toStdString();
+  // The next dialog of the program starts where the user went.
+  if (TAppData* app = CurrentAppData()) app->SetLastUsedFolder(ExtractFolder(fileName, true));
   return true;
 }
 
@@ -52,7 +55,10 @@ QString QtFilterOf(const std::string& filter) {
 }
 
 fs::path InitialFolderOf(const std::string& fileName) {
-  if (fileName.empty()) return platform::AppDataFolder(platform::ApplicationTitle());
+  if (fileName.empty()) {
+    if (const TAppData* app = CurrentAppData()) return app->AppDataFolder();
+    return platform::AppDataFolder(platform::ApplicationTitle());
+  }
   if (FolderExists(fileName)) return TrailPathDelimiter(fileName);
   return ExtractFolder(fileName, true);
 }

@@ -79,6 +79,10 @@ TEST(Rtf, RefusesWhatIsNotABalancedDocument) {
     EXPECT_FALSE(ReadRtf(bad, lines)) << bad;
     EXPECT_TRUE(lines.empty());
   }
+  const std::string deep = "{\\rtf1" + std::string(100000, '{') + "x" + std::string(100001, '}');
+  EXPECT_FALSE(ReadRtf(deep, lines));
+  const std::string nested = "{\\rtf1" + std::string(50, '{') + "x" + std::string(51, '}');
+  EXPECT_TRUE(ReadRtf(nested, lines));
   // Out-of-range colour indexes and absurd numbers fall back to black.
   EXPECT_EQ(ReadBack("{\\rtf1{\\colortbl;}\\cf7 a\\cf99999999999999 b\\cf-1 c}"),
             (std::vector<RtfLine>{{RtfRun{"abc", 0, false}}}));

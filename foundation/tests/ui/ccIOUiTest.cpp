@@ -1,11 +1,15 @@
 #include "foundation/ui/ccIOUi.h"
 
+#include "foundation/ccAppData.h"
+
 #include "platform/UserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QApplication>
 #include <QTimer>
+
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace foundation;
 using testing_support::TestHome;
@@ -59,4 +63,25 @@ TEST(ccIOUi, DialogsHandBackTheChoice) {
   AnswerNextDialog(QString::fromStdString((TestHome() / "docs").string()));
   EXPECT_TRUE(SelectFolder(folder, "Pick"));
   EXPECT_EQ(folder, (TestHome() / "docs/").string());
+}
+
+TEST(ccIOUi, ChoicesBecomeTheProgramsLastUsedFolder) {
+  testing_hooks::ForgetAppDataConstructed();
+  auto owned = std::make_unique<TAppData>("DialogProgram", "DialogProgram.Class");
+  TAppData& app = *owned;
+  EXPECT_EQ(InitialFolderOf("").string(), app.AppDataFolder());
+
+  const auto file = testing_support::WriteTestFile("picked/a.txt", "x");
+  std::string chosen;
+  AnswerNextDialog(QString::fromStdString(file.string()));
+  ASSERT_TRUE(PromptToLoadFile(chosen));
+  EXPECT_EQ(app.LastUsedFolder(), (TestHome() / "picked/").string());
+
+  std::string target = (TestHome() / "saved/b.txt").string();
+  std::filesystem::create_directories(TestHome() / "saved");
+  AnswerNextDialog(QString::fromStdString(target));
+  ASSERT_TRUE(PromptToSaveFile(target));
+  EXPECT_EQ(app.LastUsedFolder(), (TestHome() / "saved/").string());
+  owned.reset();
+  testing_hooks::ForgetAppDataConstructed();
 }
