@@ -1,3 +1,4 @@
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/DiskDrives.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/cGraphUtilUi.h"
@@ -218,6 +219,30 @@ TEST(TQuarnPathEdit, KeepsAttachedListsOnTheTypedFolder) {
   EXPECT_EQ(folders.Directory(), Folder(folder));
   EXPECT_EQ(folderChanges, 0); // set without its event
   EXPECT_EQ(pathChanges, 1);
+}
+
+TEST(TQuarnPathEdit, ExploreShowsTheFileOrFolderThroughTheDesktopOpener) {
+  platform::ScopedRecordingUI ui;
+  std::vector<std::vector<std::string>> opened;
+  SetProgramLauncher([&](const std::vector<std::string>& argv, const fs::path&, int&) {
+    opened.push_back(argv);
+    return true;
+  });
+  const fs::path folder = SampleFolder();
+  TQuarnPathEdit edit;
+  edit.btnExplore->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "No file/folder selected!");
+  edit.SetPath(folder.string());
+  edit.btnExplore->click();
+  edit.SetInputType(itFile);
+  edit.SetPath((folder / "c.txt").string());
+  edit.btnExplore->click();
+  SetProgramLauncher(nullptr);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", Folder(folder)}));
+  EXPECT_EQ(opened[1], (std::vector<std::string>{"xdg-open", folder.string()}));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
 }
 
 TEST(TDiskDriveCombo, ListsMountedVolumesOfTheViewedTypes) {

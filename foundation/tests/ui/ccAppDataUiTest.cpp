@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -209,4 +211,17 @@ TEST(SystemUi, ClipboardRoundTripAndReportWithScreens) {
   const TScreenSummary s = CurrentScreens();
   EXPECT_GE(s.Monitors, 1);
   EXPECT_GT(s.Width, 0);
+}
+
+TEST(AppDataForms, NewFormsTakeTheMainWindowsFont) {
+  QWidget main;
+  QFont font("Serif", 17);
+  main.setFont(font);
+  SetMainForm(&main);
+  std::unique_ptr<QWidget> form(CreateForm<QWidget>(false));
+  EXPECT_EQ(form->font().pointSize(), 17);
+  EXPECT_FALSE(form->isVisible());
+  SetMainForm(nullptr);
+  std::unique_ptr<QWidget> plain(CreateForm<QWidget>(false));
+  EXPECT_NE(plain->font().pointSize(), 17);
 }
