@@ -81,7 +81,11 @@ TEST(TQuarnFileList, SelectsByNameIgnoringCaseAndMovesTheSelection) {
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back(), std::make_pair(1, 2));
 
+  int changes = 0;
+  list.OnChange = [&](QObject*) { ++changes; };
   list.SelectItem(0);
+  list.SelectItem(0);
+  EXPECT_EQ(changes, 2); // selecting the current item again still reports it
   moves.clear();
   EXPECT_FALSE(list.MoveSelectionUp());
   EXPECT_TRUE(moves.empty());
