@@ -261,4 +261,6 @@ TEST(TDiskDriveCombo, ListsMountedVolumesOfTheViewedTypes) {
   combo.SetDisplayLabel(false);
   combo.SetTextCase(tcUpperCase);
   EXPECT_EQ(combo.ItemText(root), (root.rootPath() + " ").toUpper());
+  combo.SetDisplaySysName(true); // the system's own name, case and brackets as they are
+  EXPECT_EQ(combo.ItemText(root), root.displayName());
 }
