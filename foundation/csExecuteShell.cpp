@@ -2,6 +2,7 @@
 
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
+#include "platform/Folders.h"
 #include "platform/ProcessSpawn.h"
 
 #include <algorithm>
@@ -50,6 +51,23 @@ int ShellCodeOfErrno(int err, bool opener) {
 bool IsRunnableProgram(const fs::path& p) {
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
+}
+
+fs::path CanonicalFolder(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(folder, ec);
+  return ec ? fs::path() : canonical;
+}
+
+// Only our own programs (beside our executable or in its "system" folder) are started directly.
+// Anything else is opened with the desktop's default program, so a user's document that merely
+// carries the executable bit (every file on many removable and network drives does) is never run.
+bool IsOwnProgram(const fs::path& p) {
+  if (!IsRunnableProgram(p)) return false;
+  const fs::path folder = CanonicalFolder(p.parent_path());
+  if (folder.empty()) return false;
+  return folder == CanonicalFolder(platform::ProgramFolder()) ||
+         folder == CanonicalFolder(platform::SystemFolder());
 }
 
 std::string LowerScheme(const std::string& url) {
@@ -157,7 +175,7 @@ bool ShellExecuteWithMessages(const std::string& FileName, const std::string& Pa
   const fs::path path = fs::absolute(FileName, ec);
   if (ec || !fs::exists(path.parent_path(), ec)) return Fail(3, FileName, ShowErrors);
   if (!fs::exists(path, ec)) return Fail(2, FileName, ShowErrors);
-  if (IsRunnableProgram(path)) {
+  if (IsOwnProgram(path)) {
     std::vector<std::string> argv{path.string()};
     for (auto& a : SplitParams(Params))
       argv.push_back(std::move(a));

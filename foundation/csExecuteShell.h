@@ -32,8 +32,9 @@ bool HasUriScheme(const std::string& text);
 // is interpreted.
 std::vector<std::string> SplitParams(const std::string& params);
 
-// Opens FileName: an executable file is started with Params (in its own folder), a document,
-// folder or web address is handed to the desktop's default program. On failure, with ShowErrors,
+// Opens FileName: a program of ours (beside our executable or in "system") is started with
+// Params (in its own folder); any other file, a folder or a web address is handed to the
+// desktop's default program. On failure, with ShowErrors,
 // shows the matching error text. Addresses of other schemes (file:, javascript:, ...) are refused.
 bool ShellExecuteWithMessages(const std::string& FileName, const std::string& Params,
                               bool ShowErrors, int ShowCmd);

@@ -75,12 +75,21 @@ TEST_F(LauncherTest, DocumentsOpenByAbsolutePathInTheirFolder) {
   EXPECT_EQ(folders[0], doc.parent_path());
 }
 
-TEST_F(LauncherTest, ProgramsStartWithTheirParamsSplitAtBlanks) {
-  const fs::path prog = testing_support::WriteTestFile("bin/tool", "#!/bin/sh\n");
-  fs::permissions(prog, fs::perms::owner_all);
+TEST_F(LauncherTest, OwnProgramsStartWithTheirParamsSplitAtBlanks) {
+  // This test program lies beside "our executable" (itself); the launcher only records.
+  const fs::path prog = fs::read_symlink("/proc/self/exe");
   EXPECT_TRUE(ShellExecuteWithMessages(prog.string(), "-in \"my file.fa\" ;rm", true, 1));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (std::vector<std::string>{prog.string(), "-in", "my file.fa", ";rm"}));
+  EXPECT_EQ(folders[0], prog.parent_path());
+}
+
+TEST_F(LauncherTest, ExecutableFilesOfTheUserAreOpenedNeverRun) {
+  const fs::path doc = testing_support::WriteTestFile("stick/reads.fasta", "#!/bin/sh\nexit 1\n");
+  fs::permissions(doc, fs::perms::owner_all);
+  EXPECT_TRUE(ShellExecuteWithMessages(doc.string(), "-x", true, 1));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", doc.string()}));
 }
 
 TEST_F(LauncherTest, FailuresShowTheShellErrorTexts) {

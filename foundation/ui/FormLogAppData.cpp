@@ -1,6 +1,7 @@
 #include "foundation/ui/FormLogAppData.h"
 
 #include "foundation/ui/FormLog.h"
+#include "foundation/ui/ccAppDataUi.h"
 #include "foundation/ui/ccINIFileVcl.h"
 #include "platform/Assert.h"
 

@@ -4,8 +4,16 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace foundation {
+
+namespace {
+QPointer<QWidget> g_mainForm;
+} // namespace
+
+QWidget* MainForm() { return g_mainForm.data(); }
+void SetMainForm(QWidget* form) { g_mainForm = form; }
 
 TSingleInstanceListener::TSingleInstanceListener(TAppData& app, QObject* parent)
     : QObject(parent), app_(app),

@@ -38,6 +38,12 @@ private:
   platform::SingleInstanceServer* server_;
 };
 
+// The program's main window (the one whose closing ends the program); null when none is set.
+// Form storage treats it apart (no saving while the program starts, "LastUsedFolder"), and new
+// forms take its font.
+QWidget* MainForm();
+void SetMainForm(QWidget* form);
+
 // The main window the application object restores (shows it normally, raises and activates it).
 void SetSingleInstanceName(TAppData& app, QWidget* mainWindow);
 void RestoreWindow(QWidget* window);
@@ -49,7 +55,7 @@ void UseQtTermination(TAppData& app);
 void SetAppFont(const QFont& font);
 
 // Creates a form; a form other than the main window gets the main window's font.
-template <class TForm> TForm* CreateForm(bool Show, QWidget* mainWindow = nullptr) {
+template <class TForm> TForm* CreateForm(bool Show, QWidget* mainWindow = MainForm()) {
   auto* form = new TForm();
   if (mainWindow && form != mainWindow) form->setFont(mainWindow->font());
   if (Show) form->show();
@@ -57,7 +63,7 @@ template <class TForm> TForm* CreateForm(bool Show, QWidget* mainWindow = nullpt
 }
 
 // Creates a form the same way and shows it modally; the caller frees it.
-template <class TForm> TForm* CreateFormModal(QWidget* mainWindow = nullptr) {
+template <class TForm> TForm* CreateFormModal(QWidget* mainWindow = MainForm()) {
   auto* form = CreateForm<TForm>(false, mainWindow);
   form->hide();
   form->exec();

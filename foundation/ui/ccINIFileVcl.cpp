@@ -24,7 +24,6 @@
 #include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,8 +43,6 @@
 namespace foundation {
 
 namespace {
-
-QPointer<QWidget> g_mainForm;
 
 template <class T> bool Is(const QObject* object) { return qobject_cast<const T*>(object); }
 template <class T> T* As(QObject* object) { return qobject_cast<T*>(object); }
@@ -388,9 +385,6 @@ bool IsResizable(const QWidget& form) {
 constexpr int kDefaultCharSet = 1;
 
 } // namespace
-
-QWidget* MainForm() { return g_mainForm.data(); }
-void SetMainForm(QWidget* form) { g_mainForm = form; }
 
 void WriteFont(TQuarnIniFile& ini, const std::string& ident, const QFont& font, TColor color) {
   int size = font.pointSize();

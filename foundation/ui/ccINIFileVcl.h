@@ -9,6 +9,7 @@
 // objectName. The controls a window owns are its child widgets and actions, except the parts
 // of compound controls, Qt's own inner widgets and other windows.
 #include "foundation/ccINIFile.h"
+#include "foundation/ui/ccAppDataUi.h"
 
 #include <QFont>
 
@@ -20,10 +21,6 @@ class QObject;
 class QWidget;
 
 namespace foundation {
-
-// The program's main window (the one whose closing ends the program); null when none is set.
-QWidget* MainForm();
-void SetMainForm(QWidget* form);
 
 // A font under a key prefix: keys P (empty), P+"Name", P+"CharSet", P+"Color", P+"Size",
 // P+"Style". The colour is the text colour; clWindowText stands for the palette's own.

@@ -24,8 +24,10 @@ void TQuarnFileList::SelectItem(int ItemPos) {
   platform::Assert(ItemPos >= 0);
   platform::Assert(ItemPos < count(), "TQuarnFileList.SelectItem ItemPos< Count");
   clearSelection();
-  setCurrentRow(ItemPos); // fires the change
+  const bool moves = currentRow() != ItemPos;
+  setCurrentRow(ItemPos); // fires the change when the row moves
   item(ItemPos)->setSelected(true);
+  if (!moves) Change(); // callers rely on the change also for the item already current
 }
 
 void TQuarnFileList::SelectItem(const std::string& ItemName) {

@@ -2,6 +2,7 @@
 
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/cvEdit.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -242,9 +241,11 @@ void TQuarnPathEdit::ExploreClick() {
     ShowError("No file/folder selected!");
     return;
   }
-  // A file is shown in its folder.
-  const std::string folder = FolderExists(path) ? path : ExtractFolder(path, true);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    SelectInExplorer(path);
+  else
+    ShellExplore(path); // tells the user when the folder does not exist
 }
 
 void TQuarnPathEdit::CreateClick() {

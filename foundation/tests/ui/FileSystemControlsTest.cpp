@@ -1,3 +1,4 @@
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/DiskDrives.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/cGraphUtilUi.h"
@@ -80,7 +81,11 @@ TEST(TQuarnFileList, SelectsByNameIgnoringCaseAndMovesTheSelection) {
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back(), std::make_pair(1, 2));
 
+  int changes = 0;
+  list.OnChange = [&](QObject*) { ++changes; };
   list.SelectItem(0);
+  list.SelectItem(0);
+  EXPECT_EQ(changes, 2); // selecting the current item again still reports it
   moves.clear();
   EXPECT_FALSE(list.MoveSelectionUp());
   EXPECT_TRUE(moves.empty());
@@ -220,6 +225,30 @@ TEST(TQuarnPathEdit, KeepsAttachedListsOnTheTypedFolder) {
   EXPECT_EQ(pathChanges, 1);
 }
 
+TEST(TQuarnPathEdit, ExploreShowsTheFileOrFolderThroughTheDesktopOpener) {
+  platform::ScopedRecordingUI ui;
+  std::vector<std::vector<std::string>> opened;
+  SetProgramLauncher([&](const std::vector<std::string>& argv, const fs::path&, int&) {
+    opened.push_back(argv);
+    return true;
+  });
+  const fs::path folder = SampleFolder();
+  TQuarnPathEdit edit;
+  edit.btnExplore->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "No file/folder selected!");
+  edit.SetPath(folder.string());
+  edit.btnExplore->click();
+  edit.SetInputType(itFile);
+  edit.SetPath((folder / "c.txt").string());
+  edit.btnExplore->click();
+  SetProgramLauncher(nullptr);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", Folder(folder)}));
+  EXPECT_EQ(opened[1], (std::vector<std::string>{"xdg-open", folder.string()}));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+}
+
 TEST(TDiskDriveCombo, ListsMountedVolumesOfTheViewedTypes) {
   TDiskDriveCombo combo;
   combo.UpdateDrives();
@@ -232,4 +261,6 @@ TEST(TDiskDriveCombo, ListsMountedVolumesOfTheViewedTypes) {
   combo.SetDisplayLabel(false);
   combo.SetTextCase(tcUpperCase);
   EXPECT_EQ(combo.ItemText(root), (root.rootPath() + " ").toUpper());
+  combo.SetDisplaySysName(true); // the system's own name, case and brackets as they are
+  EXPECT_EQ(combo.ItemText(root), root.displayName());
 }

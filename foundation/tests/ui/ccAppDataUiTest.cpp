@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,9 +15,12 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <grp.h>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -190,6 +194,50 @@ TEST_F(AppDataUiTest, ListenerAnswersOwnHandOversAndRestoresTheWindow) {
   EXPECT_EQ(received.count(), 1);
 }
 
+// Connects as another user and sends a hand-over. Exit code 0: connected and sent, no answer;
+// 1: answered; 2: could not connect; 3: could not become the other user.
+[[noreturn]] void HandOverAsUser(const fs::path& socketPath, const std::string& wire, uid_t uid) {
+  if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(3);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", socketPath.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) _exit(2);
+  if (send(fd, wire.data(), wire.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(wire.size()))
+    _exit(2);
+  unsigned char answer[4];
+  _exit(recv(fd, answer, sizeof(answer), MSG_WAITALL) == 4 ? 1 : 0);
+}
+
+TEST_F(AppDataUiTest, HandOverFromAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  ASSERT_FALSE(app->InstanceRunning());
+  TSingleInstanceListener listener(*app);
+  std::string error;
+  ASSERT_TRUE(listener.Listen(error)) << error;
+  int received = 0;
+  QObject::connect(&listener, &TSingleInstanceListener::FileReceived, [&] { ++received; });
+  const fs::path socket = platform::SingleInstanceSocketPath("UiTest.Class");
+  // Open the folders and the socket to everyone, so that only the peer check is left.
+  for (fs::path p = socket.parent_path(); p != testing_support::TestHome().parent_path();
+       p = p.parent_path())
+    fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(socket, fs::perms::all);
+
+  const std::string wire = platform::EncodeHandOver(app->CopyDataID, "/data/x.ab1");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) HandOverAsUser(socket, wire, 65534);
+  int status = -1;
+  bool ended = false;
+  ASSERT_TRUE(
+      PumpUntil([&] { return ended || (ended = waitpid(child, &status, WNOHANG) == child); }));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0); // connected, sent, and got no answer
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, 0);
+}
+
 TEST_F(AppDataUiTest, HandOverOfAnEmptyCommandLineOnlyRestores) {
   int restored = 0;
   app->OnRestore = [&] { ++restored; };
@@ -209,4 +257,17 @@ TEST(SystemUi, ClipboardRoundTripAndReportWithScreens) {
   const TScreenSummary s = CurrentScreens();
   EXPECT_GE(s.Monitors, 1);
   EXPECT_GT(s.Width, 0);
+}
+
+TEST(AppDataForms, NewFormsTakeTheMainWindowsFont) {
+  QWidget main;
+  QFont font("Serif", 17);
+  main.setFont(font);
+  SetMainForm(&main);
+  std::unique_ptr<QWidget> form(CreateForm<QWidget>(false));
+  EXPECT_EQ(form->font().pointSize(), 17);
+  EXPECT_FALSE(form->isVisible());
+  SetMainForm(nullptr);
+  std::unique_ptr<QWidget> plain(CreateForm<QWidget>(false));
+  EXPECT_NE(plain->font().pointSize(), 17);
 }

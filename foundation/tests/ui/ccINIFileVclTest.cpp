@@ -3,6 +3,7 @@
 #include "foundation/ccAppData.h"
 #include "foundation/ui/VclControls.h"
 #include "foundation/ui/cvFloatSpinEdit.h"
+#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QAction>
@@ -346,4 +347,20 @@ TEST_F(FormStorageTest, MainWindowMenusToolBarsAndDocksRoundTrip) {
   wrap->setChecked(false);
   LoadFormFromIniVcl(&form, false);
   EXPECT_TRUE(wrap->isChecked());
+}
+
+TEST_F(FormStorageTest, FileThatCannotBeWrittenIsReportedAndNothingRaises) {
+  platform::ScopedRecordingUI ui; // the box about the folder that cannot be made
+  testing_support::WriteTestFile("blocker", "a file where the folder should be");
+  const std::string path = (testing_support::TestHome() / "blocker" / "forms.ini").string();
+  const auto makeIni = [&](const std::string& section) {
+    return std::make_unique<TQuarnIniFileVcl>(section, path);
+  };
+  std::vector<std::string> reports;
+  const auto report = [&](const std::string& message) { reports.push_back(message); };
+  QWidget form;
+  form.setObjectName("frmBlocked");
+  EXPECT_NO_THROW(SaveFormWith(makeIni, report, &form, true));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot save INI file: " + path);
 }
