@@ -2,6 +2,7 @@
 
 #include "foundation/ccCore.h"
 #include "foundation/ui/clRichLog.h"
+#include "foundation/ui/VclControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@ const QString kLabelPrefix = QStringLiteral("Log verbosity: ");
 TRichLogTrckbr::TRichLogTrckbr(QWidget* AOwner)
     : QFrame(AOwner), VerboLabel(new QLabel(this)), FTrackBar(new QSlider(Qt::Horizontal, this)) {
   setFrameShape(QFrame::NoFrame);
+  // The slider is part of this control, not a control of the form that saves its settings.
+  MarkOwnsItsParts(this);
   resize(260, 27);
 
   FTrackBar->setObjectName(QStringLiteral("VerbosityTrackbar"));
