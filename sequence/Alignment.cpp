@@ -55,6 +55,11 @@ bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor
   return identity >= float(IdentProc) && overlap >= MinOverlap;
 }
 
+bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor& Scores,
+                      const REngAsm& Asm, foundation::TRamLog* Log, TAlignKernel Kernel) {
+  return SequencesOverlap(A, B, Scores, Asm.IdentProc, Asm.MinOverlap, Log, Kernel);
+}
+
 std::vector<TOverlapMeasure> AlignAndMeasureBatch(const std::string& A,
                                                   const std::vector<std::string>& Bs,
                                                   const REngScor& Scores, foundation::TRamLog* Log,

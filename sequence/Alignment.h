@@ -2,6 +2,7 @@
 // Overlap and identity of two reads from their local alignment, and the assembler's acceptance
 // rule on that measure.
 #include "sequence/AlignmentLocal.h"
+#include "sequence/QuarnDNA.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ float AlignAndMeasure(const std::string& A, const std::string& B, int& Overlap,
 // parameters); a failed alignment is rejected.
 bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor& Scores,
                       int IdentProc, int MinOverlap, foundation::TRamLog* Log,
+                      TAlignKernel Kernel = TAlignKernel::Fast);
+// The same with the thresholds of an assembler parameter record (its WordSize is not used).
+bool SequencesOverlap(const std::string& A, const std::string& B, const REngScor& Scores,
+                      const REngAsm& Asm, foundation::TRamLog* Log,
                       TAlignKernel Kernel = TAlignKernel::Fast);
 
 // One read measured against many (the neighbour search): entry k is AlignAndMeasure(A, Bs[k]),

@@ -20,7 +20,7 @@ constexpr size_t MaxNameBytes = 255;
 bool IsBreakChar(char c) { return c == ' ' || c == '-' || c == '\t'; }
 
 // Lines of at most MaxCol characters, broken after the last blank, hyphen or tab that fits; a
-// line without such a character stays long.
+// word longer than a line runs on to the first break after it, and wrapping goes on from there.
 std::vector<std::string> WrapLines(const std::string& text, size_t maxCol) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -31,7 +31,14 @@ std::vector<std::string> WrapLines(const std::string& text, size_t maxCol) {
         cut = i;
         break;
       }
-    if (cut == std::string::npos) break;
+    if (cut == std::string::npos) {
+      for (size_t i = start + maxCol; i < text.size(); ++i)
+        if (IsBreakChar(text[i])) {
+          cut = i + 1;
+          break;
+        }
+      if (cut == std::string::npos || cut == text.size()) break;
+    }
     lines.push_back(text.substr(start, cut - start));
     start = cut;
   }

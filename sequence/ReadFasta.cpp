@@ -30,6 +30,13 @@ int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_v
       Lines.begin(), Lines.end(), [&](const std::string& l) { return l.starts_with(Marker); }));
 }
 
+int CountFastaTitles(const std::vector<std::string>& Lines) {
+  int titles = CountLinesBeginningWith(Lines, ">");
+  if (!Lines.empty() && !Lines[0].starts_with('>') && Lines[0].find('>') != std::string::npos)
+    ++titles;
+  return titles;
+}
+
 std::string TrimText(std::string_view Text) {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   while (!Text.empty() && blank(Text.front()))
@@ -72,7 +79,7 @@ bool TFastaObj::LoadLines(const std::string& FullFileName, bool CleanEnds) {
     RamLog->AddError("This FASTA file is blank");
     return false;
   }
-  if (CountLinesBeginningWith(lines, ">") > 1) {
+  if (CountFastaTitles(lines) > 1) {
     IsPart = true;
     RamLog->AddWarn("This is a multiFASTA file. Only the first sequence was loaded!");
   }

@@ -12,6 +12,9 @@ namespace sequence {
 std::vector<std::string> ReadNonEmptyLines(const std::string& FullFileName);
 // Number of lines that begin with Marker (">" for FASTA titles, "//" for GenBank record ends).
 int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_view Marker);
+// Title lines of a FASTA text: the lines that begin with ">", and the first line when it holds a
+// ">" further on (a ">" inside a title or a sequence line starts no record).
+int CountFastaTitles(const std::vector<std::string>& Lines);
 // Removes blanks and control characters at both ends.
 std::string TrimText(std::string_view Text);
 

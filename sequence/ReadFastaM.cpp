@@ -99,7 +99,7 @@ bool TMultiFasta::LoadRecords(bool CleanEnds) {
   }
   auto isTitle = [](const std::string& line) { return line.find('>') != std::string::npos; };
   if (std::none_of(lines.begin(), lines.end(), isTitle)) lines.insert(lines.begin(), ">");
-  const int titles = CountLinesBeginningWith(lines, ">");
+  const int titles = CountFastaTitles(lines);
 
   size_t i = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), isTitle) - lines.begin());
   while (i < lines.size()) {

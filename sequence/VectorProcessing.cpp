@@ -2,10 +2,9 @@
 
 #include "foundation/StreamErrors.h"
 #include "foundation/ccIO.h"
-#include "platform/AtomicFile.h"
-#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "sequence/Alignment.h"
 
@@ -389,11 +388,12 @@ std::string TVectorDetector::CleanVectors(const std::string& Bases) const {
 int TVectorDetector::SequenceDetectMID(const std::string& Sequence, int ClipLeft) const {
   REngScor scores;
   scores.SetDefaultValues();
+  const REngAsm barcode{10, 80, 0}; // word size, identity percent, overlap
   const size_t from = static_cast<size_t>(std::max(ClipLeft, 1) - 1);
   for (const TVector& v : FVectors) {
     if (!v.Active || v.Value.empty() || from >= Sequence.size()) continue;
     const std::string piece = Sequence.substr(from, v.Value.size());
-    if (SequencesOverlap(piece, v.Value, scores, 80, 0, nullptr))
+    if (SequencesOverlap(piece, v.Value, scores, barcode, nullptr))
       return static_cast<int>(v.Value.size());
   }
   return 0;

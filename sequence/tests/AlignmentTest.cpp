@@ -151,6 +151,8 @@ TEST_P(AlignKernels, ThresholdsAreInclusive) {
   EXPECT_TRUE(SequencesOverlap(a, b, DefaultScores(), 75, 20, &Log, kernel));
   EXPECT_FALSE(SequencesOverlap(a, b, DefaultScores(), 76, 20, &Log, kernel));
   EXPECT_FALSE(SequencesOverlap(a, b, DefaultScores(), 75, 21, &Log, kernel));
+  EXPECT_TRUE(SequencesOverlap(a, b, DefaultScores(), REngAsm{30, 75, 20}, &Log, kernel));
+  EXPECT_FALSE(SequencesOverlap(a, b, DefaultScores(), REngAsm{10, 75, 21}, &Log, kernel));
 }
 
 TEST_P(AlignKernels, ReadEqualToASubstringKeepsItsLetters) {

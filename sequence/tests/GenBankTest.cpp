@@ -185,6 +185,14 @@ TEST_F(GenBankTest, WrittenTextWrapsFieldsAndNumbersSequenceLines) {
                                "cccccccccc\r\n"
                                "       61 c\r\n"
                                "//");
+  // A word longer than a line stands alone on its line; the text after it is wrapped again.
+  bank.Records.DEFINITION =
+      std::string(80, 'a') + " " + std::string(60, 'b') + " c-" + std::string(10, 'd');
+  EXPECT_TRUE(bank.AsText().starts_with("LOCUS       X1\r\n"
+                                        "DEFINITION  " +
+                                        std::string(80, 'a') + " \r\n            " +
+                                        std::string(60, 'b') + " c-\r\n            " +
+                                        std::string(10, 'd') + "\r\nKEYWORDS"));
   bank.Records.ORIGIN = std::string(120, 'c');
   const std::string text = bank.AsText();
   EXPECT_TRUE(text.ends_with("\r\n       61 " + std::string(10, 'c') + " " + std::string(10, 'c') +

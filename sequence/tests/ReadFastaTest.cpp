@@ -126,6 +126,15 @@ TEST_F(ReadFastaTest, OnlyTitleLinesCountAsRecords) {
   EXPECT_TRUE(log.Lines().empty());
   ASSERT_TRUE(multi.LoadFromFile(File("one.fasta", ">gene a->b >c\nACGTACGTACGT\n"), false));
   EXPECT_EQ(multi.getFasta(0).ShortName(), "one.fasta");
+  // A first title with text before its ">" is a record all the same: the next title is not
+  // read as bases.
+  const std::string two = File("two.fasta", "x >t1\nACGTACGTAC\n>t2\nGGGGGGGGGGGG\n");
+  ASSERT_TRUE(fasta.LoadFromFile(two, false));
+  EXPECT_TRUE(fasta.IsPart);
+  EXPECT_EQ(fasta.Bases(), "ACGTACGTAC");
+  ASSERT_TRUE(multi.LoadFromFile(two, false));
+  ASSERT_EQ(multi.Count(), 2);
+  EXPECT_EQ(multi.getFasta(1).ShortName(), "[1] two.fasta");
 }
 
 TEST_F(ReadFastaTest, TwelveRecordsGetTwoDigitPrefixes) {
