@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kMagic = "QRN";
+// Cells any delimited text may ask for, however short.
+constexpr std::size_t kMinCellLimit = 1 << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -249,7 +251,7 @@ bool TEnhCellTable::SaveAsCsv(const std::filesystem::path& fileName, char32_t de
   return platform::WriteFileAtomicInExistingFolder(fileName, GetAllContent(delimiter));
 }
 
-void TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
+bool TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
   const std::string sep = platform::CharToUtf8(delimiter);
   const std::vector<std::string_view> lines = platform::SplitLineViews(text);
   std::vector<std::vector<std::string_view>> rows;
@@ -260,21 +262,25 @@ void TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
     // Each cell is followed by the delimiter except the last of the line.
     cols = std::max(cols, rows.back().size());
   }
+  // One long line among many short ones must not size a table far beyond what the text holds.
+  const std::size_t rowCount = std::max<std::size_t>(1, rows.size());
+  const std::size_t cellLimit = std::max<std::size_t>(4 * text.size(), kMinCellLimit);
+  if (cols > INT_MAX || rowCount > INT_MAX || rowCount > cellLimit / cols) return false;
   ClearAll();
   SetColCount(static_cast<int>(cols));
-  SetRowCount(std::max<int>(1, static_cast<int>(rows.size())));
+  SetRowCount(static_cast<int>(rowCount));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
       SetCell(c, r, rows[r][c]);
   }
   FixFixedRow();
+  return true;
 }
 
 bool TEnhCellTable::LoadFromCsv(const std::filesystem::path& fileName, char32_t delimiter) {
   std::string bytes;
   if (!ReadWholeFile(fileName, bytes)) return false;
-  SetAllContent(DecodeFileText(bytes), delimiter);
-  return true;
+  return SetAllContent(DecodeFileText(bytes), delimiter);
 }
 
 // ---------------------------------------------------------------------------------------------

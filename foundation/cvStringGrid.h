@@ -42,8 +42,9 @@ public:
   // The whole table as delimited text (UTF-8, no byte-order mark).
   bool SaveAsCsv(const std::filesystem::path& fileName, char32_t delimiter) const;
   // The inverse of GetAllContent: lines to rows, delimited fields to columns; the table takes
-  // the size of the text.
-  void SetAllContent(std::string_view text, char32_t delimiter);
+  // the size of the text. False, with the table unchanged, when the rows times the widest row
+  // would need far more cells than the text has bytes.
+  bool SetAllContent(std::string_view text, char32_t delimiter);
   bool LoadFromCsv(const std::filesystem::path& fileName, char32_t delimiter);
 
   // Column-width file: "Column widths", ColCount, one width a line, CR LF.

@@ -133,6 +133,31 @@ public:
   int getPtr2Smpl(int i) const;
   void setPtr2Smpl(int i, int Value);
 
+  // The indexed properties over the accessors above.
+  char16_t Base(int i) const { return getBase(i); }
+  void SetBase(int i, char16_t Value) { setBase(i, Value); }
+  int CellQV(int i) const { return getQV(i); }
+  void SetCellQV(int i, int Value) { setQV(i, Value); }
+  RBaseProb CellProbab(int i) const { return getCellProb(i); }
+  bool CellTrimmed(int i) const { return getBaseGr(i); }
+  void SetCellTrimmed(int i, bool Value) { setBaseGr(i, Value); }
+  char16_t CellEdtOrig(int i) const { return getEdtOrig(i); }
+  void SetCellEdtOrig(int i, char16_t Value) { setEdtOrig(i, Value); }
+  int CellEditPtr(int i) const { return getEditPoint(i); }
+  void SetCellEditPtr(int i, int Value) { setEditPoint(i, Value); }
+  TMismStat CellMism(int i) const { return getMismatch(i); }
+  void SetCellMism(int i, TMismStat Value) { setMismatch(i, Value); }
+  uint32_t CellColorB(int i) const { return getColorB(i); }
+  void SetCellColorB(int i, uint32_t Value) { setColorB(i, Value); }
+  uint32_t CellColorT(int i) const { return getColorT(i); }
+  void SetCellColorT(int i, uint32_t Value) { setColorT(i, Value); }
+  bool CellHasVector(int i) const { return getHasVect(i); }
+  void SetCellHasVector(int i, bool Value) { setHasVect(i, Value); }
+  bool CellBookmark(int i) const { return getBookmark(i); }
+  void SetCellBookmark(int i, bool Value) { setBookmark(i, Value); }
+  int Base2Smpl(int i) const { return getPtr2Smpl(i); }
+  void SetBase2Smpl(int i, int Value) { setPtr2Smpl(i, Value); }
+
   RCell5 Cell(int i) const;
   void CellSet(int i, const RCell5& Value);
   void CellReset(int i);
@@ -156,6 +181,8 @@ public:
   // ---- Trace access (index 1..S) ----
   RSample getSample(int s) const;
   void setSample(int s, const RSample& Value);
+  RSample Sample(int s) const { return getSample(s); }
+  void SetSample(int s, const RSample& Value) { setSample(s, Value); }
   char16_t Sample2Base(int s) const;
   int Sample2BaseI(int s) const;
   int Sample2QV(int s) const;

@@ -96,13 +96,14 @@ template <typename Str> bool ContainsWordOfT(const Str& Target, const Str& Text,
   using View = std::basic_string_view<typename Str::value_type>;
   const View target(Target);
   const View text(Text);
-  // Every word of the target in a set: linear time also for long targets.
+  // The words tried in a set, then one pass over the target: linear time, and memory bounded by
+  // the (short) text even when the target is a whole reference.
   std::unordered_set<View> words;
-  words.reserve(target.size() - len + 1);
-  for (size_t i = 0; i + len <= target.size(); ++i)
-    words.insert(target.substr(i, len));
+  words.reserve(lastStart);
   for (size_t i = 0; i < lastStart; ++i)
-    if (words.count(text.substr(i, len))) return true;
+    words.insert(text.substr(i, len));
+  for (size_t i = 0; i + len <= target.size(); ++i)
+    if (words.count(target.substr(i, len))) return true;
   return false;
 }
 

@@ -336,6 +336,20 @@ TEST(TextExport, CsvRoundTrip) {
   EXPECT_EQ(u.GetAllContent(U','), t.GetAllContent(U','));
 }
 
+TEST(TextExport, CsvThatWouldSizeAHugeTableIsRefused) {
+  // One line of 200,000 fields and 200,000 short lines: 4e10 cells from a 600 kB file.
+  std::string text(200000, ',');
+  text += "\r\n";
+  for (int i = 0; i < 200000; ++i)
+    text += "x\r\n";
+  TEnhCellTable t;
+  t.SetSize(2, 3);
+  t.SetCell(1, 1, "kept");
+  EXPECT_FALSE(t.LoadFromCsv(WriteTestFile("huge.csv", text), U','));
+  EXPECT_EQ(t.RowCount(), 3);
+  EXPECT_EQ(t.Cell(1, 1), "kept");
+}
+
 TEST(TextExport, HtmlLinesAsTabledWithEscapedText) {
   TEnhCellTable t;
   Fill(t, {{"A&B", "<h>"}, {"abcdefg", "\"q\""}, {"abcdef", ""}});

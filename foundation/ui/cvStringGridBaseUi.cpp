@@ -1,5 +1,6 @@
 #include "foundation/ui/cvStringGridBaseUi.h"
 
+#include "foundation/ccCore.h"
 #include "platform/Assert.h"
 #include "platform/UserInteraction.h"
 
@@ -662,7 +663,7 @@ void TBaseStrGrid::MoveCursorUp() {
 
 bool TBaseStrGrid::MoveSelectedUp() {
   if (row_ <= FixedRows()) {
-    platform::UI().Beep(800, 50);
+    BeepShort();
     return false;
   }
   table_->MoveRow(row_, row_ - 1);
@@ -673,7 +674,7 @@ bool TBaseStrGrid::MoveSelectedUp() {
 
 bool TBaseStrGrid::MoveSelectedDown() {
   if (row_ < FixedRows() || row_ >= RowCount() - 1) {
-    platform::UI().Beep(800, 50);
+    BeepShort();
     return false;
   }
   table_->MoveRow(row_, row_ + 1);

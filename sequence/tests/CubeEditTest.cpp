@@ -170,6 +170,10 @@ TEST_F(SampleEdit, TruncateFromDropsTheEndWithItsTrace) {
   p.Ptr2Base = 7;
   bad->setSample(30, p);
   EXPECT_EQ(MessageOf([&] { bad->TruncateFrom(5); }), "Bad chroma end!");
+
+  auto badCell = Make("ACGTACGTAC", 10);
+  badCell->setPtr2Smpl(3, 60); // beyond the trace that a cut at base 5 keeps
+  EXPECT_EQ(MessageOf([&] { badCell->TruncateFrom(5); }), "Bad CellsMX end!");
 }
 
 TEST_F(SampleEdit, ReverseTwiceRestoresBasesHeightsAndLinks) {

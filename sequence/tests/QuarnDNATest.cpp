@@ -60,6 +60,10 @@ TEST(QuarnDNA, FastaHeaders) {
 
 TEST(QuarnDNA, WordSearchNeverTriesTheLastWord) {
   EXPECT_TRUE(ContainsWordOf("xxACGTxx", "ACGTA", 4));
+  // Every window of the target is looked at, the last one and a target of one word included.
+  EXPECT_TRUE(ContainsWordOf("xxxxACGT", "ACGTA", 4));
+  EXPECT_TRUE(ContainsWordOf("ACGT", "ACGTA", 4));
+  EXPECT_FALSE(ContainsWordOf("ACG", "ACGTA", 4));
   // The only matching word is the last one: not tried.
   EXPECT_FALSE(ContainsWordOf("xxCGTAxx", "ACGTA", 4));
   EXPECT_FALSE(ContainsWordOf("xxACGTxx", "ACGT", 4));
