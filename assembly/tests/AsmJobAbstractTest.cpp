@@ -257,6 +257,27 @@ TEST_F(AsmJob, ConsensColumnInputs) {
   EXPECT_EQ(MessageOf([&] { job.ConsensColumn(4, cell); }), "  Column: 4");
 }
 
+TEST_F(AsmJob, ConsensColumnGapsOfReadsWithoutQualities) {
+  auto& gapped = AddLine("A-GT", 0, 0);
+  AddLine("AAGT", 0, 0);
+  gapped.setQV(2, 5);
+  RCell5 cell;
+  // Trusted: the letter counts as just good enough, the gap as strong, so the gap wins.
+  job.TrusFastaFiles = true;
+  job.ConsensColumn(1, cell);
+  EXPECT_EQ(job.Consensor.InputStorage[0].QV, 90);
+  EXPECT_EQ(job.Consensor.InputStorage[1].QV, 22);
+  EXPECT_EQ(cell.Base, u'-');
+  EXPECT_EQ(job.Consensor.ResultCase, "G1");
+  // Mutation modes raise the letters only; the gap keeps its own QV.
+  job.Consensor.MutationType = mtMutSame1;
+  job.ConsensColumn(1, cell);
+  EXPECT_EQ(job.Consensor.InputStorage[0].QV, 5);
+  EXPECT_EQ(job.Consensor.InputStorage[1].QV, 90);
+  EXPECT_EQ(cell.Base, u'A');
+  EXPECT_EQ(cell.CtgMutation, sequence::cmIndel);
+}
+
 TEST_F(AsmJob, ConsensColumnFollowsTheReference) {
   auto& reference = AddReference("ACGTAC");
   AddLine("ACGTAC");
