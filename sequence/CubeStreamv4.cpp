@@ -77,7 +77,12 @@ bool TCubeObjEx4::CheckBlock(foundation::TQuarnMemStream& aStream, int32_t Bytes
 bool TCubeObjEx4::ReadTraceBlock(foundation::TQuarnMemStream& aStream, int32_t TraceBytes,
                                  int32_t S) {
   if (TraceBytes == 0) {
-    if (S == 0) return true;
+    if (S == 0) {
+      // A sample read over one with traces keeps none of them.
+      SetNoOfSamples(0);
+      Chroma.clear();
+      return true;
+    }
     RamLog->AddError("Invalid sample record: the trace block does not match its count.");
     return false;
   }

@@ -54,9 +54,14 @@ void TUniversalImporter::Clear() {
   FreeAllCubs();
 }
 
+void TUniversalImporter::FreeCub(int Index) {
+  Assert(Index >= 0 && Index < Cubes(), "FreeCub: " + std::to_string(Index));
+  FCubes.erase(FCubes.begin() + Index);
+}
+
 void TUniversalImporter::FreeAllCubs() {
-  while (!FCubes.empty())
-    FCubes.pop_back(); // last first
+  for (int i = Cubes() - 1; i >= 0; --i)
+    FreeCub(i);
 }
 
 int TUniversalImporter::ImportSamples(const std::string& sFileName, bool CleanSeq) {

@@ -62,6 +62,9 @@ public:
   TCubeStream& getCub(int Index);
   // Hands the sample at an index over to the caller and removes it from the list.
   std::unique_ptr<TCubeStream> TakeCub(int Index);
+  // Frees the sample at an index and removes it from the list.
+  void FreeCub(int Index);
+  // Frees every sample, last first.
   void FreeAllCubs();
 
   TFastaRec GetRecord(int Index) const;

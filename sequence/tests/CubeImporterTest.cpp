@@ -112,6 +112,38 @@ TEST_F(CubeImport, ScfExportedByUsImportsBackToTheSameSample) {
   }
 }
 
+// Import links every base to its summit before the N bases are re-called, so a re-called base
+// keeps the link the file gave it; once written as a letter, the next import moves it to its
+// summit. Without re-calling the round trip is exact; with it, only the bases that were N move.
+TEST_F(CubeImport, ScfRoundTripOfAReadWithNCalls) {
+  const std::string name = Data("abi/310.ab1");
+  for (const bool recall : {false, true}) {
+    SCOPED_TRACE(recall);
+    TCubeImport source(&log), back(&log), calls(&log);
+    source.SetRecallNPeaks(recall);
+    back.SetRecallNPeaks(recall);
+    calls.SetRecallNPeaks(false); // the calls as the file has them
+    ASSERT_TRUE(source.Import(name));
+    ASSERT_TRUE(calls.Import(name));
+    const fs::path out = testing_support::TestHome() / "n.scf";
+    source.ExportToSCF(out.string(), false);
+    ASSERT_TRUE(back.Import(out.string()));
+    const CoreData a = CoreOf(source), b = CoreOf(back);
+    if (!recall) {
+      EXPECT_EQ(b, a);
+      continue;
+    }
+    EXPECT_EQ(b.bases, a.bases);
+    int moved = 0;
+    for (size_t i = 0; i < a.peaks.size(); ++i)
+      if (a.peaks[i] != b.peaks[i]) {
+        ++moved;
+        EXPECT_EQ(calls.getBase(int(i + 1)), u'N') << i + 1;
+      }
+    EXPECT_GT(moved, 0);
+  }
+}
+
 TEST_F(CubeImport, AbiTraceShorterThanTheOthersEndsInZeros) {
   format_test::TAbifBuilder b;
   b.Add("FWO_", 1, 2, 1, 4, "GATC");

@@ -158,6 +158,15 @@ TEST_F(CubeRecord, SampleWithoutTracesHasNoTraceBlock) {
   ASSERT_TRUE(target.ReadFromStream(stream));
   EXPECT_FALSE(target.HasChroma());
   EXPECT_EQ(target.NoOfSamples(), 0);
+
+  // Read over a sample that had traces: none of them stays behind.
+  TQuarnMemStream traced = StreamOf(RecordOf(*MakeRead(log, 20, 300)));
+  ASSERT_TRUE(target.ReadFromStream(traced));
+  TQuarnMemStream again = StreamOf(bytes);
+  ASSERT_TRUE(target.ReadFromStream(again));
+  EXPECT_FALSE(target.HasChroma());
+  EXPECT_EQ(target.NoOfSamples(), 0);
+  EXPECT_EQ(RecordOf(target), bytes);
 }
 
 TEST_F(CubeRecord, BooleansAreFFAndAnyNonZeroByteReadsTrue) {

@@ -131,6 +131,9 @@ TEST_F(UniversalImporter, SamplesAreHandedOverOrFreed) {
   EXPECT_EQ(kept->Bases(), "ACGTACGTACTA");
 
   ASSERT_EQ(importer.ImportSamples(file.string(), false), 1);
+  importer.FreeCub(0);
+  ASSERT_EQ(importer.Cubes(), 2);
+  EXPECT_EQ(importer.getCub(0).ShortName(), "[1] three.fasta");
   importer.Clear();
   EXPECT_EQ(importer.Cubes(), 0);
   EXPECT_EQ(importer.FileName, "");

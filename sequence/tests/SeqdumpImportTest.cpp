@@ -59,12 +59,13 @@ protected:
 } // namespace
 
 TEST_F(SeqdumpImport, AbiAndItsScfGiveTheSameRead) {
-  for (const char* name : {"3100", "3730"}) {
+  for (const std::string name :
+       {"abi/310", "abi/3100", "abi/3730", "sanger-pairs/Dmel_BBDCN941-10_1_F",
+        "sanger-pairs/Dmel_BBDCN941-10_2_R"}) {
     SCOPED_TRACE(name);
-    const json abi =
-        RunSeqdump({"import", (TestDataDir() / "abi" / (std::string(name) + ".ab1")).string()});
-    const json scf =
-        RunSeqdump({"import", (TestDataDir() / "scf" / (std::string(name) + ".scf")).string()});
+    const json abi = RunSeqdump({"import", (TestDataDir() / (name + ".ab1")).string()});
+    const std::string scfName = "scf/" + fs::path(name).filename().string() + ".scf";
+    const json scf = RunSeqdump({"import", (TestDataDir() / scfName).string()});
     EXPECT_TRUE(abi["ok"]);
     const json a = FirstRecord(abi), s = FirstRecord(scf);
     EXPECT_EQ(a["bases"], s["bases"]);
