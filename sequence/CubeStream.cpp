@@ -206,7 +206,8 @@ void TCubeStream::SaveToFile(const std::string& FileName) {
 
 void TCubeStream::Save() {
   if (!FRecordFile.empty()) return SaveToFile(FRecordFile);
-  platform::Assert(!FNameFromRecord && !FileName().empty(),
+  // A sample imported from a chromatogram or sequence file must never overwrite that file.
+  platform::Assert(!FNameFromRecord && !FileName().empty() && ParentType() == bfNone,
                    "This sample has no file of its own to be saved to.");
   SaveToFile(FileName());
 }

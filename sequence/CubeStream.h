@@ -31,7 +31,8 @@ public:
   // The record alone as a file (replaced through a temporary file).
   void SaveToFile(const std::string& FileName);
   // Saves to the file the record was loaded from or last saved as; a sample whose name came
-  // from inside a record and that has no such file fails an assertion.
+  // from inside a record, or from an imported chromatogram or sequence file, and that has no
+  // record file fails an assertion.
   void Save();
   // DestFolder + the sample's short name, made safe as one name inside that folder.
   void SaveToFolder(const std::string& DestFolder);

@@ -489,3 +489,12 @@ TEST_F(CubeRecord, OlderRecordWithAnotherFixedSizeRaises) {
 }
 
 } // namespace
+
+TEST_F(CubeRecord, SaveNeverOverwritesTheFileASampleWasImportedFrom) {
+  namespace fs = std::filesystem;
+  const fs::path source = testing_support::WriteTestFile("read.ab1", "chromatogram bytes");
+  auto cube = MakeRead(log, 20, 300);
+  cube->SetFileName(source.string());
+  EXPECT_THROW(cube->Save(), platform::EAssertionFailed);
+  EXPECT_EQ(testing_support::ReadFileBytes(source), "chromatogram bytes");
+}
