@@ -328,17 +328,23 @@ private:
   std::int64_t FBest = 0, FBestJ = 0, FBestI = 0;
 };
 
-template <class T>
-TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
-                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+// Runs the engine; false, with the bytes it wanted, when its memory cannot be had.
+template <class T> bool RunEngine(TDiagonalEngine<T>& engine, std::uint64_t& bytesNeeded) {
   try {
     engine.Run(GWorkspace);
   } catch (const std::bad_alloc&) {
     GWorkspace.Trim();
-    result.BytesNeeded = engine.BytesNeeded();
-    return TOutcome::NoMemory;
+    bytesNeeded = engine.BytesNeeded();
+    return false;
   }
+  return true;
+}
+
+template <class T>
+TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
+                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+  if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(seq2.size()), i = std::int64_t(seq1.size());
   std::int64_t score = 0;
@@ -391,13 +397,7 @@ TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
                        const std::string& precontig, const std::string& read,
                        const REngScor& scores, TSubStringResult& result) {
   TDiagonalEngine<T> engine(buffers, run, lanes, true, precontig, read, scores);
-  try {
-    engine.Run(GWorkspace);
-  } catch (const std::bad_alloc&) {
-    GWorkspace.Trim();
-    result.BytesNeeded = engine.BytesNeeded();
-    return TOutcome::NoMemory;
-  }
+  if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
   std::string& traced = result.Aligned;
