@@ -45,9 +45,8 @@ std::vector<std::string> BiopythonSequences(const std::filesystem::path& file, c
   return lines;
 }
 
-class GenBankTest : public testing::Test {
+class GenBankTest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TMultiGbk gbk{&log};
 };
 

@@ -20,7 +20,6 @@
 
 using namespace sequence;
 using namespace format_test;
-using foundation::lvErrors;
 using foundation::lvWarnings;
 using testing::ElementsAre;
 using testing_support::ReadFileBytes;
@@ -74,16 +73,14 @@ std::string ScfBytes(const TScfContent& c = {}) {
   return ReadFileBytes(path);
 }
 
-class ScfTest : public testing::Test {
+class ScfTest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TScfRead scf{&log};
 
   bool Load(const std::string& bytes, const std::string& name = "read.scf") {
     log.Clear(false);
     return scf.LoadFromFile(WriteTestFile(name, bytes).string());
   }
-  std::vector<std::string> Errors() const { return LogTexts(log, lvErrors); }
 };
 
 } // namespace
