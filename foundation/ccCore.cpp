@@ -322,6 +322,36 @@ std::string RemoveDigits(const std::string& text) {
   return RemoveBytes(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string EscapeMarkup(std::string_view text, bool apostrophe) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      if (apostrophe)
+        out += "&apos;";
+      else
+        out += c;
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string RemoveControlChars(const std::string& text) {
   return RemoveBytes(
       text, [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\t' && !IsEnter(c); });

@@ -74,6 +74,9 @@ std::string ReplaceNonAnsiChars(const std::string& text, char32_t ch);
 std::string TrimEnters(const std::string& text);
 // The text without the characters up to the blank (spaces and controls) at either end.
 std::string_view TrimBlanks(std::string_view text);
+// & < > and " as character entities; with apostrophe also ' (as "&apos;", which XML knows
+// and HTML 4 does not).
+std::string EscapeMarkup(std::string_view text, bool apostrophe);
 // "CRLF " and " CRLF" become "CRLF", then every "CRLF" becomes a line break (CR LF).
 std::string UnescapeEnters(const std::string& text);
 // The pieces between delimiters; an empty text gives no piece.

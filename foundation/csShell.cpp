@@ -23,31 +23,7 @@ void CheckExtension(const std::string& FileExt) {
   platform::Assert(FileExt[0] == '.', "FileExtension should start with dot!");
 }
 
-std::string XmlEscape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&apos;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
+std::string XmlEscape(const std::string& text) { return EscapeMarkup(text, true); }
 
 std::string MimePackageText(const std::string& FileExt, const std::string& Description) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

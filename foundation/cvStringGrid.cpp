@@ -113,30 +113,6 @@ int gridutil::CompareLogical(std::string_view a, std::string_view b) {
   return 0;
 }
 
-std::string gridutil::EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Sorting
 
@@ -330,8 +306,8 @@ std::string TEnhCellTable::GetContentAsHTML(const TGridRect& rect, int splitEver
   auto cellText = [&](int c, int r) {
     const std::string_view text = Cell(c, r);
     if (platform::CharCount(text) > static_cast<std::size_t>(std::max(splitEvery, 0)))
-      return EscapeHtml(InsertCharEvery(U' ', std::string(text), splitEvery));
-    return EscapeHtml(text);
+      return EscapeMarkup(InsertCharEvery(U' ', std::string(text), splitEvery), false);
+    return EscapeMarkup(text, false);
   };
   for (int r = rect.Top; r <= rect.Bottom; ++r) {
     html += "<tr>\r\n";

@@ -17,9 +17,6 @@ namespace gridutil {
 // Natural order: digit runs compare by value, letters without regard to case. <0, 0, >0.
 int CompareLogical(std::string_view a, std::string_view b);
 
-// & < > and " as HTML entities.
-std::string EscapeHtml(std::string_view text);
-
 } // namespace gridutil
 
 class TEnhCellTable : public TCellTable {

@@ -95,32 +95,20 @@ thread_local TWorkspace GWorkspace;
 
 template <class T> using TRunFn = void (*)(TPass<T>&);
 
-TRunFn<std::int16_t> Run16(TIsa isa) {
+// The pass of the instruction set for lanes of T; Scalar gives the scalar pass, which exists
+// for 32-bit lanes only (16-bit lanes are never chosen without SIMD).
+template <class T> TRunFn<T> RunFor(TIsa isa, TRunFn<T> scalar) {
   switch (isa) {
   case TIsa::Avx512:
-    return static_cast<TRunFn<std::int16_t>>(RunPassAvx512);
+    return static_cast<TRunFn<T>>(RunPassAvx512);
   case TIsa::Avx2:
-    return static_cast<TRunFn<std::int16_t>>(RunPassAvx2);
+    return static_cast<TRunFn<T>>(RunPassAvx2);
   case TIsa::Sse41:
-    return static_cast<TRunFn<std::int16_t>>(RunPassSse41);
+    return static_cast<TRunFn<T>>(RunPassSse41);
   case TIsa::Scalar:
     break;
   }
-  return nullptr;
-}
-
-TRunFn<std::int32_t> Run32(TIsa isa) {
-  switch (isa) {
-  case TIsa::Avx512:
-    return static_cast<TRunFn<std::int32_t>>(RunPassAvx512);
-  case TIsa::Avx2:
-    return static_cast<TRunFn<std::int32_t>>(RunPassAvx2);
-  case TIsa::Sse41:
-    return static_cast<TRunFn<std::int32_t>>(RunPassSse41);
-  case TIsa::Scalar:
-    break;
-  }
-  return RunPassScalar;
+  return scalar;
 }
 
 int LanesOf(TIsa isa, bool narrow) {
@@ -340,17 +328,23 @@ private:
   std::int64_t FBest = 0, FBestJ = 0, FBestI = 0;
 };
 
-template <class T>
-TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
-                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+// Runs the engine; false, with the bytes it wanted, when its memory cannot be had.
+template <class T> bool RunEngine(TDiagonalEngine<T>& engine, std::uint64_t& bytesNeeded) {
   try {
     engine.Run(GWorkspace);
   } catch (const std::bad_alloc&) {
     GWorkspace.Trim();
-    result.BytesNeeded = engine.BytesNeeded();
-    return TOutcome::NoMemory;
+    bytesNeeded = engine.BytesNeeded();
+    return false;
   }
+  return true;
+}
+
+template <class T>
+TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
+                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+  if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(seq2.size()), i = std::int64_t(seq1.size());
   std::int64_t score = 0;
@@ -403,13 +397,7 @@ TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
                        const std::string& precontig, const std::string& read,
                        const REngScor& scores, TSubStringResult& result) {
   TDiagonalEngine<T> engine(buffers, run, lanes, true, precontig, read, scores);
-  try {
-    engine.Run(GWorkspace);
-  } catch (const std::bad_alloc&) {
-    GWorkspace.Trim();
-    result.BytesNeeded = engine.BytesNeeded();
-    return TOutcome::NoMemory;
-  }
+  if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
   std::string& traced = result.Aligned;
@@ -448,8 +436,9 @@ TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& se
   const long double magnitude =
       ScoreMagnitude(subString, std::int64_t(seq1.size()), std::int64_t(seq2.size()), scores);
   if (isa != TIsa::Scalar && magnitude < 32767)
-    return with16(GWorkspace.W16, Run16(isa), LanesOf(isa, true));
-  if (magnitude < 2147483647.0L) return with32(GWorkspace.W32, Run32(isa), LanesOf(isa, false));
+    return with16(GWorkspace.W16, RunFor<std::int16_t>(isa, nullptr), LanesOf(isa, true));
+  if (magnitude < 2147483647.0L)
+    return with32(GWorkspace.W32, RunFor<std::int32_t>(isa, RunPassScalar), LanesOf(isa, false));
   return TOutcome::ScoresTooLarge;
 }
 

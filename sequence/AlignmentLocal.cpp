@@ -40,47 +40,45 @@ void CheckAlignInput(const std::string& Seq, const char* Name) {
   platform::Assert(Seq.size() < INT_MAX, std::string(Name) + " is too long.");
 }
 
-} // namespace detail
-
-namespace {
-
-constexpr char DirDiag = '\\';
-constexpr char DirUp = '|';
-constexpr char DirLeft = '-';
-
-// Score arithmetic is overflow-checked, as everywhere in the engine.
-std::int32_t AddChecked(std::int32_t a, std::int32_t b) {
-  std::int32_t r;
-  if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Arithmetic overflow");
-  return r;
+bool TPlainMatrix::Allocate(const std::string& Seq1, const std::string& Seq2,
+                            foundation::TRamLog* Log, const char* Prefix) {
+  const std::size_t len1 = Seq1.size(), len2 = Seq2.size();
+  std::uint64_t bytes = 0;
+  if (!PlainMatrixBytes(len1, len2, bytes)) {
+    if (Log) Log->AddError(std::string(Prefix) + "Not enough memory!");
+    return false;
+  }
+  Cols = len1 + 1;
+  const std::size_t cells = Cols * (len2 + 1);
+  try {
+    S.reset(new std::int32_t[cells]());
+    B.reset(new char[cells]());
+  } catch (const std::bad_alloc&) {
+    S.reset();
+    LogAlignMemoryError(Log, Prefix, bytes);
+    return false;
+  }
+  for (std::size_t i = 1; i <= len1; ++i)
+    B[i] = Seq1[i - 1];
+  for (std::size_t j = 1; j <= len2; ++j)
+    B[j * Cols] = Seq2[j - 1];
+  return true;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 bool AlignLocalExact(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
                      int& End2, const REngScor& Scores, foundation::TRamLog* Log) {
   detail::CheckAlignInput(Seq1, "Seq1");
   detail::CheckAlignInput(Seq2, "Seq2");
   const std::size_t len1 = Seq1.size(), len2 = Seq2.size();
-  std::uint64_t bytes = 0;
-  if (!detail::PlainMatrixBytes(len1, len2, bytes)) {
-    if (Log) Log->AddError("Local AlignNot enough memory!");
-    return false;
-  }
-  const std::size_t cols = len1 + 1, cells = cols * (len2 + 1);
-  std::unique_ptr<std::int32_t[]> S;
-  std::unique_ptr<char[]> B;
-  try {
-    S.reset(new std::int32_t[cells]());
-    B.reset(new char[cells]());
-  } catch (const std::bad_alloc&) {
-    detail::LogAlignMemoryError(Log, "Local Align", bytes);
-    return false;
-  }
-  for (std::size_t i = 1; i <= len1; ++i)
-    B[i] = Seq1[i - 1];
-  for (std::size_t j = 1; j <= len2; ++j)
-    B[j * cols] = Seq2[j - 1];
+  TPlainMatrix matrix;
+  if (!matrix.Allocate(Seq1, Seq2, Log, "Local Align")) return false;
+  const std::size_t cols = matrix.Cols;
+  std::int32_t* const S = matrix.S.get();
+  char* const B = matrix.B.get();
 
   std::int32_t best = 0;
   std::size_t endJ = 0, endI = 0;

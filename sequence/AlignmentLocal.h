@@ -2,6 +2,8 @@
 // Local alignment of two base strings (linear gap cost) and the score record shared by every
 // pairwise comparison of reads.
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace foundation {
@@ -42,6 +44,29 @@ void LogAlignMemoryError(foundation::TRamLog* Log, const char* Prefix, std::uint
 bool PlainMatrixBytes(std::size_t Len1, std::size_t Len2, std::uint64_t& Bytes);
 // Internal checks on the inputs of both kernels.
 void CheckAlignInput(const std::string& Seq, const char* Name);
+
+// Trace-back directions of the plain kernels.
+inline constexpr char DirDiag = '\\';
+inline constexpr char DirUp = '|';
+inline constexpr char DirLeft = '-';
+
+// Score arithmetic is overflow-checked, as everywhere in the engine.
+inline std::int32_t AddChecked(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Arithmetic overflow");
+  return r;
+}
+
+// Score and direction matrices of a plain kernel, (Cols = Len1 + 1) by (Len2 + 1) cells, all 0;
+// the first row of directions holds the letters of Seq1, the first column those of Seq2.
+struct TPlainMatrix {
+  std::size_t Cols = 0;
+  std::unique_ptr<std::int32_t[]> S;
+  std::unique_ptr<char[]> B;
+  // False, with the memory message of Prefix ("Local Align", ...) logged, when they cannot be had.
+  bool Allocate(const std::string& Seq1, const std::string& Seq2, foundation::TRamLog* Log,
+                const char* Prefix);
+};
 } // namespace detail
 
 } // namespace sequence

@@ -5,23 +5,12 @@
 #include "sequence/AlignKernel.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
-#include <stdexcept>
 
 namespace sequence {
 
+using namespace detail;
+
 namespace {
-
-constexpr char DirDiag = '\\';
-constexpr char DirUp = '|';
-constexpr char DirLeft = '-';
-
-std::int32_t AddChecked(std::int32_t a, std::int32_t b) {
-  std::int32_t r;
-  if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Arithmetic overflow");
-  return r;
-}
 
 void CheckSubStringInput(const std::string& Precontig, const std::string& Read) {
   detail::CheckAlignInput(Precontig, "Precontig");
@@ -36,28 +25,13 @@ bool AlignSubStringExact(const std::string& Precontig, std::string& Read, int& O
                          const REngScor& Scores, foundation::TRamLog* Log) {
   CheckSubStringInput(Precontig, Read);
   const std::size_t m = Precontig.size(), n = Read.size();
-  // The cell count is 64-bit: a long precontig never overflows it.
-  std::uint64_t bytes = 0;
-  if (!detail::PlainMatrixBytes(m, n, bytes)) {
-    if (Log) Log->AddError("Substring AlignNot enough memory!");
-    return false;
-  }
-  const std::size_t cols = m + 1, cells = cols * (n + 1);
-  std::unique_ptr<std::int32_t[]> S;
-  std::unique_ptr<char[]> B;
-  try {
-    S.reset(new std::int32_t[cells]());
-    B.reset(new char[cells]());
-  } catch (const std::bad_alloc&) {
-    detail::LogAlignMemoryError(Log, "Substring Align", bytes);
-    return false;
-  }
-  for (std::size_t i = 1; i <= m; ++i)
-    B[i] = Precontig[i - 1];
-  for (std::size_t j = 1; j <= n; ++j) {
-    B[j * cols] = Read[j - 1];
+  TPlainMatrix matrix;
+  if (!matrix.Allocate(Precontig, Read, Log, "Substring Align")) return false;
+  const std::size_t cols = matrix.Cols;
+  std::int32_t* const S = matrix.S.get();
+  char* const B = matrix.B.get();
+  for (std::size_t j = 1; j <= n; ++j)
     S[j * cols] = AddChecked(S[(j - 1) * cols], Scores.GapOpen);
-  }
 
   for (std::size_t j = 1; j <= n; ++j) {
     const std::int32_t* prev = &S[(j - 1) * cols];

@@ -1,5 +1,6 @@
 #include "sequence/ReadABI.h"
 
+#include "foundation/ccCore.h"
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
@@ -47,13 +48,16 @@ char Letter(const TSide& side, int64_t i) { // 1-based
 
 bool IsTag(const RDirEntry& e, const char* tag) { return std::memcmp(e.Name, tag, 4) == 0; }
 
-std::string RemoveControlChars(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 32 || c == '\t' || c == '\r' || c == '\n') out += c;
-  }
-  return out;
+// One directory entry, field for field (big-endian).
+void ReadDirEntry(foundation::TQuarnMemStream& Stream, RDirEntry& e) {
+  std::memcpy(e.Name, Stream.ReadStringA(4).data(), 4);
+  e.Number = Stream.RevReadLongInt();
+  e.ElemType = Stream.RevReadSmallInt();
+  e.ElemSize = Stream.RevReadSmallInt();
+  e.NrOfElems = Stream.RevReadLongInt();
+  e.DataSize = Stream.RevReadLongInt();
+  e.DataOffset = Stream.RevReadLongInt();
+  e.DataHandle = Stream.RevReadLongInt();
 }
 
 std::string ShortFileName(const std::string& name) {
@@ -133,21 +137,15 @@ bool TAbiObj::ReadFile() {
   // Version and main directory entry
   H.Version = FStream->RevReadWord();
   RDirEntry& m = H.MainDirectory;
-  std::memcpy(m.Name, FStream->ReadStringA(4).data(), 4);
-  m.Number = FStream->RevReadLongInt();
-  m.ElemType = FStream->RevReadSmallInt();
-  m.ElemSize = FStream->RevReadSmallInt();
-  m.NrOfElems = FStream->RevReadLongInt();
-  m.DataSize = FStream->RevReadLongInt();
-  m.DataOffset = FStream->RevReadLongInt();
-  m.DataHandle = FStream->RevReadLongInt();
+  ReadDirEntry(*FStream, m);
   if (static_cast<uint32_t>(m.DataOffset) >= size) {
     Log->AddError("Premature end of file. This ABI file is corrupt! Please send it to us and we "
                   "will try to recover the information.");
     return false;
   }
   SeekChecked(TagsOffset, TagsLength);
-  H.AbiTags = platform::AnsiToUtf8(RemoveControlChars(FStream->ReadStringA(TagsLength)));
+  H.AbiTags =
+      platform::AnsiToUtf8(foundation::RemoveControlChars(FStream->ReadStringA(TagsLength)));
 
   ReadDirectory();
 
@@ -202,14 +200,7 @@ void TAbiObj::ReadDirectory() {
   SeekChecked(static_cast<uint32_t>(m.DataOffset), count * AbiDirEntrySize);
   Directories.resize(count);
   for (RDirEntry& e : Directories) {
-    std::memcpy(e.Name, FStream->ReadStringA(4).data(), 4);
-    e.Number = FStream->RevReadLongInt();
-    e.ElemType = FStream->RevReadSmallInt();
-    e.ElemSize = FStream->RevReadSmallInt();
-    e.NrOfElems = FStream->RevReadLongInt();
-    e.DataSize = FStream->RevReadLongInt();
-    e.DataOffset = FStream->RevReadLongInt();
-    e.DataHandle = FStream->RevReadLongInt();
+    ReadDirEntry(*FStream, e);
 
     const auto offset = static_cast<uint32_t>(e.DataOffset);
     const auto elems = static_cast<uint32_t>(e.NrOfElems);

@@ -46,6 +46,20 @@ std::string TrimText(std::string_view Text) {
   return std::string(Text);
 }
 
+bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log) {
+  if (!std::filesystem::exists(FullFileName)) {
+    Log.AddError(std::string("The file does not exist") + CrLf + FullFileName);
+    return false;
+  }
+  if (!IsPlainSequenceFile(FullFileName)) {
+    Log.AddError(std::string("Only the following Fasta formats are supported: fasta, fa, "
+                             "fas, fst, fsa, fsta, seq, txt.") +
+                 CrLf + FullFileName);
+    return false;
+  }
+  return true;
+}
+
 TFastaObj::TFastaObj(foundation::TRamLog* aLog) : TBasicSample(aLog) {}
 
 void TFastaObj::SetBases(std::string_view Value) {
@@ -54,16 +68,7 @@ void TFastaObj::SetBases(std::string_view Value) {
 
 bool TFastaObj::LoadFromFile(const std::string& FullFileName, bool CleanEnds) {
   Clear();
-  if (!std::filesystem::exists(FullFileName)) {
-    RamLog->AddError(std::string("The file does not exist") + CrLf + FullFileName);
-    return false;
-  }
-  if (!IsPlainSequenceFile(FullFileName)) {
-    RamLog->AddError(std::string("Only the following Fasta formats are supported: fasta, fa, "
-                                 "fas, fst, fsa, fsta, seq, txt.") +
-                     CrLf + FullFileName);
-    return false;
-  }
+  if (!CheckFastaFile(FullFileName, *RamLog)) return false;
   try {
     return LoadLines(FullFileName, CleanEnds);
   } catch (const std::exception& e) {

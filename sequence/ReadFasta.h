@@ -17,6 +17,8 @@ int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_v
 int CountFastaTitles(const std::vector<std::string>& Lines);
 // Removes blanks and control characters at both ends.
 std::string TrimText(std::string_view Text);
+// True when the file exists and has an extension the FASTA readers take; else logs why.
+bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
 
 class TFastaObj : public TBasicSample {
 public:

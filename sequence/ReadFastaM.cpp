@@ -6,7 +6,6 @@
 #include "platform/Assert.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 
 namespace sequence {
@@ -68,16 +67,7 @@ TFastaObj& TMultiFasta::getFasta(int Index) {
 
 bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanEnds) {
   Clear();
-  if (!std::filesystem::exists(FullFileName)) {
-    RamLog->AddError(std::string("The file does not exist") + CrLf + FullFileName);
-    return false;
-  }
-  if (!IsPlainSequenceFile(FullFileName)) {
-    RamLog->AddError(std::string("Only the following Fasta formats are supported: fasta, fa, "
-                                 "fas, fst, fsa, fsta, seq, txt.") +
-                     CrLf + FullFileName);
-    return false;
-  }
+  if (!CheckFastaFile(FullFileName, *RamLog)) return false;
   FileName = FullFileName;
   try {
     return LoadRecords(CleanEnds);

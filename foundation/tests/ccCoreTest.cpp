@@ -226,6 +226,12 @@ TEST(CoreText, LineBreaksAndRemovals) {
             "a\tb\r\nc\x7F");
 }
 
+TEST(CoreText, EscapeMarkupTakesTheApostropheOnlyWhenAsked) {
+  EXPECT_EQ(EscapeMarkup("a<b>&\"c'd", false), "a&lt;b&gt;&amp;&quot;c'd");
+  EXPECT_EQ(EscapeMarkup("a<b>&\"c'd", true), "a&lt;b&gt;&amp;&quot;c&apos;d");
+  EXPECT_EQ(EscapeMarkup("", true), "");
+}
+
 TEST(CoreText, CopyRoutines) {
   EXPECT_EQ(CopyBeforeLast("a.b.c", "."), "a.b");
   EXPECT_EQ(CopyBeforeLast(".abc", "."), ".abc"); // only at the very start: whole text

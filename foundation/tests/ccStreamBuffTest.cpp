@@ -10,19 +10,11 @@ using foundation::EReadError;
 using foundation::EStreamError;
 using foundation::TQuarnBuffStream;
 using platform::EAssertionFailed;
+using testing_support::MessageOf;
 using testing_support::ReadFileBytes;
 using testing_support::WriteTestFile;
 
 namespace {
-
-template <class F> std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
 
 std::unique_ptr<TQuarnBuffStream> ReaderOf(const std::string& bytes) {
   return TQuarnBuffStream::CreateRead(WriteTestFile("in.bin", bytes));

@@ -11,6 +11,7 @@ using foundation::EReadError;
 using foundation::EStreamError;
 using foundation::TQuarnMemStream;
 using platform::EAssertionFailed;
+using testing_support::MessageOf;
 
 namespace {
 
@@ -26,15 +27,6 @@ TQuarnMemStream StreamOf(std::string_view bytes) {
   s.PushData(bytes);
   s.SetPosition(0);
   return s;
-}
-
-template <class F> std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
 }
 
 } // namespace

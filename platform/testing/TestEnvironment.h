@@ -1,6 +1,7 @@
 #pragma once
 // Hermetic tests: every test runs with HOME, the XDG folders and TMPDIR inside a fresh temporary
 // folder of its own, removed after the test.
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,16 @@ std::filesystem::path WriteTestFile(const std::string& relativeName, const std::
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The message of the exception that fn throws, or "(no exception)".
+template <class F> std::string MessageOf(F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no exception)";
+}
 
 // Installs the listener that sets up the per-test folders; called by the test mains.
 void InstallTestEnvironment();

@@ -1,24 +1,19 @@
 #include "sequence/Buckets.h"
 
 #include "platform/Assert.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 using namespace sequence;
+using testing_support::MessageOf;
 
 namespace {
-std::string MessageOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
 
 TBucket Make(uint16_t a, uint16_t c, uint16_t g, uint16_t t, uint16_t other, uint16_t gap) {
   return TBucket{a, c, g, t, other, gap};
 }
+
 } // namespace
 
 TEST(Buckets, AddBaseCountsEachKindAndRefusesForeignLetters) {

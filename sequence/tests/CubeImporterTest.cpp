@@ -46,13 +46,9 @@ std::string Data(const std::string& name) {
   return (testing_support::TestDataDir() / name).string();
 }
 
-class CubeImport : public ::testing::Test {
+class CubeImport : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TCubeImport cube{&log};
-
-  std::vector<std::string> Errors() const { return LogTexts(log, foundation::lvErrors); }
-  std::vector<std::string> Warnings() const { return LogTexts(log, foundation::lvWarnings); }
 
   // A plain read of the given bases with synthetic traces (no file behind it).
   void MakeSynthetic(const std::string& bases, const std::string& name = "/data/syn.scf") {

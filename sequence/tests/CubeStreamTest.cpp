@@ -52,12 +52,9 @@ std::vector<RSample> Points(const TCubeAbstract& c) {
   return points;
 }
 
-class CubeRecord : public ::testing::Test {
+class CubeRecord : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TCubeStream target{&log};
-
-  std::vector<std::string> Errors() const { return LogTexts(log, foundation::lvErrors); }
 };
 
 TEST_F(CubeRecord, HeaderHoldsMagicVersionAndBlockSizes) {

@@ -1,7 +1,9 @@
 #pragma once
-// Helpers of the file-format tests: log lines as level + text, big-endian bytes, and a builder of
-// small ABIF files.
+// Helpers of the file-format tests: log lines as level + text, a fixture with a log, big-endian
+// bytes, and a builder of small ABIF files.
 #include "foundation/clRamLog.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -28,6 +30,15 @@ inline std::vector<std::string> LogTexts(const foundation::TRamLog& log,
     if (l == level) texts.push_back(text);
   return texts;
 }
+
+// A test whose objects write to one log, with the texts of its errors and warnings.
+class TLoggedTest : public testing::Test {
+protected:
+  foundation::TRamLog log;
+
+  std::vector<std::string> Errors() const { return LogTexts(log, foundation::lvErrors); }
+  std::vector<std::string> Warnings() const { return LogTexts(log, foundation::lvWarnings); }
+};
 
 inline std::string BE32(uint32_t v) {
   return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};

@@ -1,6 +1,7 @@
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadFastaM.h"
 
+#include "CommandTestSupport.h"
 #include "FormatTestSupport.h"
 #include "foundation/clRamLog.h"
 #include "platform/testing/TestEnvironment.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 using namespace sequence;
@@ -37,14 +37,7 @@ std::vector<std::string> BiopythonSequences(const std::filesystem::path& file, c
   const std::string command = "/usr/bin/python3 -c 'import sys\nfrom Bio import SeqIO\nfor r in "
                               "SeqIO.parse(sys.argv[1], sys.argv[2]): print(r.seq)' '" +
                               file.string() + "' " + format + " 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-      out.append(buffer, n);
-    pclose(pipe);
-  }
+  const std::string out = command_test::CommandOutput(command);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -52,9 +45,8 @@ std::vector<std::string> BiopythonSequences(const std::filesystem::path& file, c
   return lines;
 }
 
-class GenBankTest : public testing::Test {
+class GenBankTest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TMultiGbk gbk{&log};
 };
 

@@ -33,13 +33,9 @@ std::string MultiFasta(int Count) {
   return text;
 }
 
-class UniversalImporter : public ::testing::Test {
+class UniversalImporter : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TUniversalImporter importer{&log};
-
-  std::vector<std::string> Errors() const { return LogTexts(log, foundation::lvErrors); }
-  std::vector<std::string> Warnings() const { return LogTexts(log, foundation::lvWarnings); }
 };
 
 TEST_F(UniversalImporter, RecordLimitDropsLargerFiles) {

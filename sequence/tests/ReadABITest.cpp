@@ -40,15 +40,13 @@ std::string EvenRead(size_t bases, uint32_t points = 2000) {
   return b.Build();
 }
 
-class ReadABITest : public testing::Test {
+class ReadABITest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TAbiObj abi{&log};
 
   bool Load(const std::string& bytes, const std::string& name = "read.ab1") {
     return abi.LoadFromFile(WriteTestFile(name, bytes).string());
   }
-  std::vector<std::string> Errors() const { return LogTexts(log, lvErrors); }
   std::vector<std::string> Verbose() const { return LogTexts(log, lvVerbose); }
 };
 

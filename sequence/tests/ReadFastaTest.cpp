@@ -12,7 +12,6 @@
 
 using namespace sequence;
 using namespace format_test;
-using foundation::lvErrors;
 using foundation::lvWarnings;
 using testing::ElementsAre;
 using testing_support::ReadFileBytes;
@@ -21,16 +20,14 @@ using testing_support::WriteTestFile;
 
 namespace {
 
-class ReadFastaTest : public testing::Test {
+class ReadFastaTest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TFastaObj fasta{&log};
   TMultiFasta multi{&log};
 
   std::string File(const std::string& name, const std::string& text) {
     return WriteTestFile(name, text).string();
   }
-  std::vector<std::string> Errors() const { return LogTexts(log, lvErrors); }
 };
 
 } // namespace

@@ -3,25 +3,18 @@
 #include "sequence/CubeBase.h"
 
 #include "foundation/clRamLog.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace sample_testing {
 
 using namespace sequence;
 
-inline std::string MessageOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
+using testing_support::MessageOf;
 
 class FakeDetector : public IVectorDetector {
 public:

@@ -1,6 +1,7 @@
 #include "sequence/ScfRead.h"
 #include "sequence/ScfWrite.h"
 
+#include "CommandTestSupport.h"
 #include "FormatTestSupport.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +20,6 @@
 
 using namespace sequence;
 using namespace format_test;
-using foundation::lvErrors;
 using foundation::lvWarnings;
 using testing::ElementsAre;
 using testing_support::ReadFileBytes;
@@ -74,28 +73,14 @@ std::string ScfBytes(const TScfContent& c = {}) {
   return ReadFileBytes(path);
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-class ScfTest : public testing::Test {
+class ScfTest : public format_test::TLoggedTest {
 protected:
-  foundation::TRamLog log;
   TScfRead scf{&log};
 
   bool Load(const std::string& bytes, const std::string& name = "read.scf") {
     log.Clear(false);
     return scf.LoadFromFile(WriteTestFile(name, bytes).string());
   }
-  std::vector<std::string> Errors() const { return LogTexts(log, lvErrors); }
 };
 
 } // namespace
@@ -180,7 +165,7 @@ TEST_F(ScfTest, WrittenFileReadsInAnIndependentReader) {
   c.trace = {0, 10, 60000, 0, 5, 40000, 40001, 3, 0, 65535, 0, 1, 2, 3, 4, 5};
   ScfBytes(c);
   const std::string dump =
-      RunCommand("/usr/bin/scf_dump '" + (TestHome() / "made.scf").string() + "'");
+      command_test::CommandOutput("/usr/bin/scf_dump '" + (TestHome() / "made.scf").string() + "'");
   std::istringstream in(dump);
   std::string line, section, bases;
   std::vector<uint32_t> peaks;

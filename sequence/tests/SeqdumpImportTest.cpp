@@ -1,38 +1,20 @@
 // The import commands of the developer driver seqdump: import, export and record.
+#include "CommandTestSupport.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
+using namespace command_test;
 using nlohmann::json;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Seqdump() { return fs::path(QUARN_BIN_DIR) / "seqdump"; }
-
-// Runs the driver with the arguments; it must exit with 0 and print one JSON object.
-json RunSeqdump(std::initializer_list<std::string> args) {
-  std::string command = "'" + Seqdump().string() + "'";
-  for (const std::string& a : args)
-    command += " '" + a + "'";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return json::parse(out);
-}
 
 json FirstRecord(const json& out) {
   EXPECT_EQ(out["result"], 1);
@@ -49,12 +31,7 @@ std::string MultiFasta(int Count) {
   return text;
 }
 
-class SeqdumpImport : public testing::Test {
-protected:
-  void SetUp() override {
-    if (!fs::exists(Seqdump())) GTEST_SKIP() << "seqdump is not built";
-  }
-};
+class SeqdumpImport : public SeqdumpTestBase {};
 
 } // namespace
 

@@ -1,40 +1,24 @@
 // The developer driver seqdump prints what the readers make of a file as one JSON object.
+#include "CommandTestSupport.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+using namespace command_test;
 using nlohmann::json;
 using testing_support::TestDataDir;
 
 namespace {
 
-std::filesystem::path Seqdump() { return std::filesystem::path(QUARN_BIN_DIR) / "seqdump"; }
-
-// Runs the driver; its exit status must be 0 whether or not the file was accepted.
 json Dump(const std::string& kind, const std::filesystem::path& file) {
-  const std::string command = "'" + Seqdump().string() + "' " + kind + " '" + file.string() + "'";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return json::parse(out);
+  return RunSeqdump({kind, file.string()});
 }
 
-class SeqdumpTest : public testing::Test {
-protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Seqdump())) GTEST_SKIP() << "seqdump is not built";
-  }
-};
+class SeqdumpTest : public SeqdumpTestBase {};
 
 } // namespace
 
