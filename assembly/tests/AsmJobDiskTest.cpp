@@ -485,6 +485,18 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
     EXPECT_EQ(LogTexts(caseLog, foundation::lvErrors).back(), c.Error) << c.Name;
   }
 
+  // Records whose roles break the line order: a second reference, a contig before a read.
+  for (bool asContig : {false, true}) {
+    foundation::TRamLog roleLog;
+    TAsmJobPersist roleJob(&roleLog);
+    sequence::TCubeStream& read = *job.getCub(1);
+    (asContig ? read.IsContig : read.IsReference) = true;
+    ASSERT_TRUE(job.SaveToFile(path));
+    read.IsReference = read.IsContig = false;
+    EXPECT_FALSE(roleJob.LoadFromFile(path)) << asContig;
+    EXPECT_EQ(LogTexts(roleLog, foundation::lvErrors).back(), corrupted) << asContig;
+  }
+
   const fs::path small = WriteTestFile("small.WeltoProj", withInt(firstRecord, 99));
   EXPECT_FALSE(loaded.LoadFromFile(small.string()));
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
@@ -539,8 +551,12 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
     bool result = true;
     ASSERT_NO_THROW(result = fuzzJob.LoadFromFile(file.string())) << "copy " << copy;
     if (result) ++(cut ? acceptedCut : acceptedWhole);
-    // What loads can be saved again.
+    // What loads keeps the job's line order and can be saved again.
     if (result) {
+      ASSERT_NO_THROW(fuzzJob.GetReferenceCub()) << "copy " << copy;
+      if (fuzzJob.ContigExists()) {
+        ASSERT_NO_THROW(fuzzJob.Contig()) << "copy " << copy;
+      }
       ASSERT_NO_THROW(fuzzJob.SaveToFile((TestHome() / "again.WeltoProj").string()))
           << "copy " << copy;
     }
