@@ -1,8 +1,10 @@
 #include "assembly/tests/ProjectFixture.h"
 
+#include "foundation/ccAppData.h"
 #include "platform/Clock.h"
 
 #include <map>
+#include <regex>
 
 using namespace assembly;
 using namespace asm_testing;
@@ -60,6 +62,18 @@ TEST_F(JobFiles, ContigIsSavedAsTheStretchesBetweenDots) {
 
   job.SaveContigAs(Home("other.fasta"));
   EXPECT_TRUE(fs::exists(Home("other-3.fasta")));
+}
+
+// The ambiguity count and the ratio are those of the whole contig, with a warning above 1%.
+TEST_F(JobFiles, ContigQualityReport) {
+  AddLine("ACGTACGT");
+  auto& contig = AddContig("ACGTACGT");
+  contig.setMismatch(3, sequence::msMisUnsolved);
+  job.SaveContig();
+  EXPECT_TRUE(Has("       No. of ambiguities/mismatches: 1"));
+  EXPECT_TRUE(Has("       Mismatch ratio: 12.5%"));
+  EXPECT_EQ(Texts(lvWarnings),
+            std::vector<std::string>{"       Mismatch ratio is higher than 1% !"});
 }
 
 TEST_F(JobFiles, ContigOfDotsOnlyWritesNothing) {
@@ -203,7 +217,13 @@ TEST_F(JobFiles, InputSamplesWithAnInvalidOne) {
   EXPECT_EQ(job.SmplInvalid, std::vector<std::string>{bad});
   EXPECT_EQ(job.InvalidSmples, 1);
   EXPECT_EQ(progress.front(), "Current task: Importing sample " + std::string(kReadF) + "   [1/3]");
-  EXPECT_TRUE(Has("  1 invalid sample(s) detected."));
+  const std::vector<std::string> warnings = {
+      "    Sample cannot be loaded. Removed from current job.", " ",
+      "  1 invalid sample(s) detected."};
+  const auto allWarnings = Texts(lvWarnings);
+  ASSERT_GE(allWarnings.size(), warnings.size());
+  EXPECT_EQ(std::vector<std::string>(allWarnings.end() - 3, allWarnings.end()), warnings);
+  EXPECT_EQ(Texts(lvInfos).at(1), "   Loading input samples: ");
   EXPECT_TRUE(Has("  Invalid samples copied to \"" + Home("Invalid samples/") + "\" folder"));
   EXPECT_EQ(ReadFileBytes(Home("Invalid samples/bad.ab1")), "not a chromatogram at all");
   EXPECT_TRUE(fs::exists(bad));
@@ -300,22 +320,34 @@ TEST_F(JobFiles, ParameterReport) {
   EXPECT_EQ(Texts(lvInfos), std::vector<std::string>{"  Enbedded base caller: DISABLED!"});
 }
 
+// The banners line by line with their levels ("#7#" plain, "#3#" info, "#2#" hint).
 TEST_F(JobFiles, Banners) {
   job.BatchType = baBatchFold;
   job.CurrentSet = 3;
   job.LogAssemblyStarted();
   job.LogAssemblyDone();
-  std::vector<std::string> texts;
-  for (const std::string& line : log.Lines())
-    texts.push_back(foundation::TRamLog::TextOfRawLine(line));
-  ASSERT_EQ(texts.size(), 15u); // the empty info line is shown, not stored
-  EXPECT_EQ(texts[4], "    =================================");
-  EXPECT_EQ(texts[5], "       SEQUENCE ASSEMBLY STARTED");
-  EXPECT_EQ(texts[6], "         [Set 3]");
-  EXPECT_EQ(texts[9], "    (Press and hold Escape to abort the job)");
-  EXPECT_EQ(texts[12], "         SEQUENCE ASSEMBLY DONE    ");
-  EXPECT_EQ(texts[13].rfind("            Time: ", 0), 0u);
-  EXPECT_EQ(texts[13].substr(texts[13].size() - 5), " sec.");
+  std::vector<std::string> lines(log.Lines().begin(), log.Lines().end());
+  ASSERT_EQ(lines.size(), 15u); // the empty info line is shown, not stored
+  EXPECT_TRUE(std::regex_match(lines[7], std::regex("#3#         \\d{4}-\\d\\d-\\d\\d "
+                                                    "\\d\\d:\\d\\d:\\d\\d")))
+      << lines[7];
+  EXPECT_TRUE(std::regex_match(lines[13], std::regex("#3#            Time: \\d+(\\.\\d+)? sec\\.")))
+      << lines[13];
+  lines[7] = lines[13] = "";
+  const std::string wide = "    =================================";
+  const std::string narrow = "    ===============================";
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "#7# ", "#7# ", "#7# ",
+                "#7#  " + foundation::AppName + " " + foundation::TAppData::GetVersionInfo(false),
+                "#7#" + wide, "#7#       SEQUENCE ASSEMBLY STARTED", "#7#         [Set 3]", "",
+                "#7#" + wide, "#2#    (Press and hold Escape to abort the job)", "#7# ",
+                "#7#" + narrow, "#7#         SEQUENCE ASSEMBLY DONE    ", "", "#7#" + narrow}));
+
+  log.Clear(false);
+  job.BatchType = baManual;
+  job.LogAssemblyStarted();
+  EXPECT_FALSE(Has("         [Set 3]"));
 }
 
 class FakeTable : public IMutationTable {
