@@ -264,6 +264,22 @@ TEST_F(JobFiles, SettingAsideNeverReplacesAnotherFile) {
       Has("  Unassembled samples have been moved to \"" + Home("Unassembled/") + "\" folder:"));
 }
 
+// A folder that cannot be made stops only that group, and a move then loses nothing.
+TEST_F(JobFiles, SetAsideFolderThatCannotBeMade) {
+  WriteTestFile("Unassembled", "a file where the folder should be");
+  WriteTestFile("Invalid samples", "a file where the folder should be");
+  const std::string read = WriteTestFile("in/read.ab1", "read");
+  job.InvalidFileOp = opMove;
+  job.SmplUnAssem = {read};
+  job.SmplInvalid = {read};
+  job.MoveUnassembledSamples();
+  job.MoveInvalidSamples();
+  EXPECT_EQ(Texts(lvErrors),
+            (std::vector<std::string>{"  Cannot create folder: " + Home("Unassembled/"),
+                                      "  Cannot create folder: " + Home("Invalid samples/")}));
+  EXPECT_EQ(ReadFileBytes(read), "read");
+}
+
 TEST_F(JobFiles, RecordsOfMultiRecordFilesAreNotedNotMoved) {
   struct Case {
     std::string Name;
