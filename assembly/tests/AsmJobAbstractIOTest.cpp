@@ -3,8 +3,8 @@
 #include "foundation/ccAppData.h"
 #include "platform/Clock.h"
 
+#include <cctype>
 #include <map>
-#include <regex>
 
 using namespace assembly;
 using namespace asm_testing;
@@ -344,11 +344,19 @@ TEST_F(JobFiles, Banners) {
   job.LogAssemblyDone();
   std::vector<std::string> lines(log.Lines().begin(), log.Lines().end());
   ASSERT_EQ(lines.size(), 15u); // the empty info line is shown, not stored
-  EXPECT_TRUE(std::regex_match(lines[7], std::regex("#3#         \\d{4}-\\d\\d-\\d\\d "
-                                                    "\\d\\d:\\d\\d:\\d\\d")))
-      << lines[7];
-  EXPECT_TRUE(std::regex_match(lines[13], std::regex("#3#            Time: \\d+(\\.\\d+)? sec\\.")))
-      << lines[13];
+  // The date and the elapsed time vary: their shapes are checked ('9' stands for a digit).
+  const auto shaped = [](const std::string& text, const std::string& shape) {
+    return text.size() == shape.size() &&
+           std::equal(text.begin(), text.end(), shape.begin(), [](char t, char p) {
+             return p == '9' ? std::isdigit(static_cast<unsigned char>(t)) != 0 : t == p;
+           });
+  };
+  EXPECT_TRUE(shaped(lines[7], "#3#         9999-99-99 99:99:99")) << lines[7];
+  const std::string time = lines[13];
+  const std::string timeHead = "#3#            Time: ";
+  EXPECT_EQ(time.rfind(timeHead, 0), 0u) << time;
+  EXPECT_TRUE(time.size() > timeHead.size() + 5 && time.ends_with(" sec.")) << time;
+  EXPECT_EQ(time.find_first_not_of("0123456789.", timeHead.size()), time.size() - 5) << time;
   lines[7] = lines[13] = "";
   const std::string wide = "    =================================";
   const std::string narrow = "    ===============================";
