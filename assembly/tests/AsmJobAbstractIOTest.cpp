@@ -447,11 +447,18 @@ TEST_F(JobFiles, SingleChromatogramMutationReport) {
   AddLine("ACRTA", 0, 30, "single");
   job.MutationType = mtMutSame1;
   job.ViewerType = viSingleChroma;
+  job.EngSNP = {5, 6, 7};
   job.ShowMutations2Log();
-  EXPECT_TRUE(Has("      SNP not computed (SNP can only be detected in chromatogram files)"));
-  EXPECT_TRUE(Has("      SNP at pos 3: R  (N/N)"));
-  EXPECT_TRUE(Has("      Mutant peak to reference peak area ratio: 0%"));
-  EXPECT_TRUE(Has("      Overlap between mutant peak & reference peak: 0%"));
+  // The whole report with its levels ("#3#" info, "#7#" plain; the empty row has no tag).
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{
+                "#3# ", "#3#    ===============================", "#3#                 Mutations: ",
+                "#3#    ===============================", "#3#     SNP scan distance: 5",
+                "#3#     SNP area ratio: 6", "#3#     SNP overlap area: 7", "#3# ", "#3# ",
+                "#3#      SNP not computed (SNP can only be detected in chromatogram files)",
+                "#3# ", "#7#      SNP at pos 3: R  (N/N)",
+                "#7#      Mutant peak to reference peak area ratio: 0%",
+                "#7#      Overlap between mutant peak & reference peak: 0%", " "}));
 }
 
 } // namespace
