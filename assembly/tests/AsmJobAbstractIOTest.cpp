@@ -1,6 +1,7 @@
 #include "assembly/tests/ProjectFixture.h"
 
 #include "foundation/ccAppData.h"
+#include "foundation/ccCore.h"
 #include "platform/Clock.h"
 
 #include <cctype>
@@ -169,6 +170,22 @@ TEST_F(JobFiles, LoadSampleImportsARealReadBeforeTheContig) {
   EXPECT_TRUE(Has("     " + read.ShowBases()));
   EXPECT_TRUE(Has("     " + read.ShowEstimatedQuality()));
   EXPECT_FALSE(job.LowQualityInput);
+}
+
+// A read that trimming leaves almost nothing of is kept, with the warning and the flag.
+TEST_F(JobFiles, ExtremelyPoorSampleIsFlagged) {
+  job.EngTrim.GoodQVTresh = 100;
+  job.EngTrim.GoodBasesNr = 100;
+  job.RecomputeQVs = false;
+  ASSERT_EQ(job.LoadSample(SangerRead(kReadF)), 1);
+  ASSERT_EQ(job.Count(), 1);
+  const auto& read = *job.getCub(0);
+  ASSERT_LT(read.GoodBasesPercent(), 25);
+  EXPECT_TRUE(job.LowQualityInput);
+  EXPECT_EQ(Texts(lvWarnings).back(),
+            "    The quality of this sample is extremely poor. Only " +
+                foundation::FormatRealDigits(1, true, read.GoodBasesPercent()) +
+                "% of the bases have been left after end trimming.");
 }
 
 TEST_F(JobFiles, LowQualitySamplesAreDroppedOnRequest) {
