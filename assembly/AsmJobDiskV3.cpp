@@ -125,6 +125,14 @@ bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
                                        const TLineRecordRules& Rules) {
   for (int32_t i = 0; i < Count; ++i)
     if (!ReadLineRecord(Stream, Rules)) return false;
+  // The roles kept in the records must give back the job's order: the reference only on the
+  // first line, the contig only on the last; anything else would trip the job's own checks later.
+  for (int line = 0; line < this->Count(); ++line) {
+    const TLine& sample = *getCub(line);
+    if ((sample.IsReference && line != 0) || (sample.IsContig && line != this->Count() - 1) ||
+        (sample.IsReference && sample.IsContig))
+      throw EProjectCorrupted("Line " + std::to_string(line) + " out of its place");
+  }
   return true;
 }
 

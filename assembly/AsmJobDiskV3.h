@@ -68,7 +68,8 @@ protected:
   // RecordSize bytes.
   void SetEditCountFrom(const foundation::TQuarnMemStream& Stream, int32_t Count, int RecordSize);
   // Reads Count records (Int32 length, then the sample record) and appends them as lines.
-  // False when a record is refused; EProjectCorrupted when a length exceeds the file.
+  // False when a record is refused; EProjectCorrupted when a length exceeds the file or a
+  // reference or contig line stands out of its place.
   bool ReadLineRecords(foundation::TQuarnMemStream& Stream, int32_t Count,
                        const TLineRecordRules& Rules);
   void ReadEngines(foundation::TQuarnMemStream& Stream);

@@ -1,7 +1,10 @@
 #include "assembly/tests/ProjectFixture.h"
 
+#include "foundation/ccAppData.h"
+#include "foundation/ccCore.h"
 #include "platform/Clock.h"
 
+#include <cctype>
 #include <map>
 
 using namespace assembly;
@@ -60,6 +63,18 @@ TEST_F(JobFiles, ContigIsSavedAsTheStretchesBetweenDots) {
 
   job.SaveContigAs(Home("other.fasta"));
   EXPECT_TRUE(fs::exists(Home("other-3.fasta")));
+}
+
+// The ambiguity count and the ratio are those of the whole contig, with a warning above 1%.
+TEST_F(JobFiles, ContigQualityReport) {
+  AddLine("ACGTACGT");
+  auto& contig = AddContig("ACGTACGT");
+  contig.setMismatch(3, sequence::msMisUnsolved);
+  job.SaveContig();
+  EXPECT_TRUE(Has("       No. of ambiguities/mismatches: 1"));
+  EXPECT_TRUE(Has("       Mismatch ratio: 12.5%"));
+  EXPECT_EQ(Texts(lvWarnings),
+            std::vector<std::string>{"       Mismatch ratio is higher than 1% !"});
 }
 
 TEST_F(JobFiles, ContigOfDotsOnlyWritesNothing) {
@@ -157,6 +172,22 @@ TEST_F(JobFiles, LoadSampleImportsARealReadBeforeTheContig) {
   EXPECT_FALSE(job.LowQualityInput);
 }
 
+// A read that trimming leaves almost nothing of is kept, with the warning and the flag.
+TEST_F(JobFiles, ExtremelyPoorSampleIsFlagged) {
+  job.EngTrim.GoodQVTresh = 100;
+  job.EngTrim.GoodBasesNr = 100;
+  job.RecomputeQVs = false;
+  ASSERT_EQ(job.LoadSample(SangerRead(kReadF)), 1);
+  ASSERT_EQ(job.Count(), 1);
+  const auto& read = *job.getCub(0);
+  ASSERT_LT(read.GoodBasesPercent(), 25);
+  EXPECT_TRUE(job.LowQualityInput);
+  EXPECT_EQ(Texts(lvWarnings).back(),
+            "    The quality of this sample is extremely poor. Only " +
+                foundation::FormatRealDigits(1, true, read.GoodBasesPercent()) +
+                "% of the bases have been left after end trimming.");
+}
+
 TEST_F(JobFiles, LowQualitySamplesAreDroppedOnRequest) {
   job.RemLowQualSmpls = true;
   job.EngTrim.GoodQVTresh = 100; // no base is trusted
@@ -203,7 +234,13 @@ TEST_F(JobFiles, InputSamplesWithAnInvalidOne) {
   EXPECT_EQ(job.SmplInvalid, std::vector<std::string>{bad});
   EXPECT_EQ(job.InvalidSmples, 1);
   EXPECT_EQ(progress.front(), "Current task: Importing sample " + std::string(kReadF) + "   [1/3]");
-  EXPECT_TRUE(Has("  1 invalid sample(s) detected."));
+  const std::vector<std::string> warnings = {
+      "    Sample cannot be loaded. Removed from current job.", " ",
+      "  1 invalid sample(s) detected."};
+  const auto allWarnings = Texts(lvWarnings);
+  ASSERT_GE(allWarnings.size(), warnings.size());
+  EXPECT_EQ(std::vector<std::string>(allWarnings.end() - 3, allWarnings.end()), warnings);
+  EXPECT_EQ(Texts(lvInfos).at(1), "   Loading input samples: ");
   EXPECT_TRUE(Has("  Invalid samples copied to \"" + Home("Invalid samples/") + "\" folder"));
   EXPECT_EQ(ReadFileBytes(Home("Invalid samples/bad.ab1")), "not a chromatogram at all");
   EXPECT_TRUE(fs::exists(bad));
@@ -242,6 +279,22 @@ TEST_F(JobFiles, SettingAsideNeverReplacesAnotherFile) {
   EXPECT_FALSE(fs::exists(Home("Unassembled/read (4).ab1")));
   EXPECT_TRUE(
       Has("  Unassembled samples have been moved to \"" + Home("Unassembled/") + "\" folder:"));
+}
+
+// A folder that cannot be made stops only that group, and a move then loses nothing.
+TEST_F(JobFiles, SetAsideFolderThatCannotBeMade) {
+  WriteTestFile("Unassembled", "a file where the folder should be");
+  WriteTestFile("Invalid samples", "a file where the folder should be");
+  const std::string read = WriteTestFile("in/read.ab1", "read");
+  job.InvalidFileOp = opMove;
+  job.SmplUnAssem = {read};
+  job.SmplInvalid = {read};
+  job.MoveUnassembledSamples();
+  job.MoveInvalidSamples();
+  EXPECT_EQ(Texts(lvErrors),
+            (std::vector<std::string>{"  Cannot create folder: " + Home("Unassembled/"),
+                                      "  Cannot create folder: " + Home("Invalid samples/")}));
+  EXPECT_EQ(ReadFileBytes(read), "read");
 }
 
 TEST_F(JobFiles, RecordsOfMultiRecordFilesAreNotedNotMoved) {
@@ -300,22 +353,42 @@ TEST_F(JobFiles, ParameterReport) {
   EXPECT_EQ(Texts(lvInfos), std::vector<std::string>{"  Enbedded base caller: DISABLED!"});
 }
 
+// The banners line by line with their levels ("#7#" plain, "#3#" info, "#2#" hint).
 TEST_F(JobFiles, Banners) {
   job.BatchType = baBatchFold;
   job.CurrentSet = 3;
   job.LogAssemblyStarted();
   job.LogAssemblyDone();
-  std::vector<std::string> texts;
-  for (const std::string& line : log.Lines())
-    texts.push_back(foundation::TRamLog::TextOfRawLine(line));
-  ASSERT_EQ(texts.size(), 15u); // the empty info line is shown, not stored
-  EXPECT_EQ(texts[4], "    =================================");
-  EXPECT_EQ(texts[5], "       SEQUENCE ASSEMBLY STARTED");
-  EXPECT_EQ(texts[6], "         [Set 3]");
-  EXPECT_EQ(texts[9], "    (Press and hold Escape to abort the job)");
-  EXPECT_EQ(texts[12], "         SEQUENCE ASSEMBLY DONE    ");
-  EXPECT_EQ(texts[13].rfind("            Time: ", 0), 0u);
-  EXPECT_EQ(texts[13].substr(texts[13].size() - 5), " sec.");
+  std::vector<std::string> lines(log.Lines().begin(), log.Lines().end());
+  ASSERT_EQ(lines.size(), 15u); // the empty info line is shown, not stored
+  // The date and the elapsed time vary: their shapes are checked ('9' stands for a digit).
+  const auto shaped = [](const std::string& text, const std::string& shape) {
+    return text.size() == shape.size() &&
+           std::equal(text.begin(), text.end(), shape.begin(), [](char t, char p) {
+             return p == '9' ? std::isdigit(static_cast<unsigned char>(t)) != 0 : t == p;
+           });
+  };
+  EXPECT_TRUE(shaped(lines[7], "#3#         9999-99-99 99:99:99")) << lines[7];
+  const std::string time = lines[13];
+  const std::string timeHead = "#3#            Time: ";
+  EXPECT_EQ(time.rfind(timeHead, 0), 0u) << time;
+  EXPECT_TRUE(time.size() > timeHead.size() + 5 && time.ends_with(" sec.")) << time;
+  EXPECT_EQ(time.find_first_not_of("0123456789.", timeHead.size()), time.size() - 5) << time;
+  lines[7] = lines[13] = "";
+  const std::string wide = "    =================================";
+  const std::string narrow = "    ===============================";
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "#7# ", "#7# ", "#7# ",
+                "#7#  " + foundation::AppName + " " + foundation::TAppData::GetVersionInfo(false),
+                "#7#" + wide, "#7#       SEQUENCE ASSEMBLY STARTED", "#7#         [Set 3]", "",
+                "#7#" + wide, "#2#    (Press and hold Escape to abort the job)", "#7# ",
+                "#7#" + narrow, "#7#         SEQUENCE ASSEMBLY DONE    ", "", "#7#" + narrow}));
+
+  log.Clear(false);
+  job.BatchType = baManual;
+  job.LogAssemblyStarted();
+  EXPECT_FALSE(Has("         [Set 3]"));
 }
 
 class FakeTable : public IMutationTable {
@@ -391,11 +464,18 @@ TEST_F(JobFiles, SingleChromatogramMutationReport) {
   AddLine("ACRTA", 0, 30, "single");
   job.MutationType = mtMutSame1;
   job.ViewerType = viSingleChroma;
+  job.EngSNP = {5, 6, 7};
   job.ShowMutations2Log();
-  EXPECT_TRUE(Has("      SNP not computed (SNP can only be detected in chromatogram files)"));
-  EXPECT_TRUE(Has("      SNP at pos 3: R  (N/N)"));
-  EXPECT_TRUE(Has("      Mutant peak to reference peak area ratio: 0%"));
-  EXPECT_TRUE(Has("      Overlap between mutant peak & reference peak: 0%"));
+  // The whole report with its levels ("#3#" info, "#7#" plain; the empty row has no tag).
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{
+                "#3# ", "#3#    ===============================", "#3#                 Mutations: ",
+                "#3#    ===============================", "#3#     SNP scan distance: 5",
+                "#3#     SNP area ratio: 6", "#3#     SNP overlap area: 7", "#3# ", "#3# ",
+                "#3#      SNP not computed (SNP can only be detected in chromatogram files)",
+                "#3# ", "#7#      SNP at pos 3: R  (N/N)",
+                "#7#      Mutant peak to reference peak area ratio: 0%",
+                "#7#      Overlap between mutant peak & reference peak: 0%", " "}));
 }
 
 } // namespace

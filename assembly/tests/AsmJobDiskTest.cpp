@@ -159,10 +159,11 @@ struct OldLayout {
     return Bytes(s);
   }
 
-  std::string V500() const {
+  // "5.00.00", or with Version521 "5.21.00" (the log as a log stream).
+  std::string V5(bool Version521 = false) const {
     TQuarnMemStream s;
     s.WriteMagicNo("WeltoProjectFile");
-    s.WriteMagicNo("5.00.00         ");
+    s.WriteMagicNo(Version521 ? "5.21.00         " : "5.00.00         ");
     s.WriteInteger(static_cast<int32_t>(Records.size()));
     s.WriteInteger(4);
     s.WriteInteger(0);
@@ -201,8 +202,14 @@ struct OldLayout {
     s.WriteStringA("\r\n#Reference");
     s.WriteStringA("/old/r\xE9"
                    "f.fasta");
-    s.WriteStringA("ignored");
-    s.WriteStringU(RawLog);
+    if (Version521) {
+      foundation::TRamLog log;
+      log.importRawData(RawLog);
+      log.SaveToStream(s);
+    } else {
+      s.WriteStringA("ignored");
+      s.WriteStringU(RawLog);
+    }
     s.WriteCheckPoint();
     WriteRecords(s);
     s.WritePadding(1024);
@@ -282,6 +289,19 @@ void ExpectOldSettings(TAsmJobPersist& job) {
   EXPECT_EQ(job.Reference, "/old/r\xC3\xA9"
                            "f.fasta");
   EXPECT_EQ(job.MaximImport, 200);
+}
+
+// The settings that only the typed layouts ("4.00.01" and later) store.
+void ExpectTypedSettings(TAsmJobPersist& job) {
+  EXPECT_TRUE(job.LowQualityInput);
+  EXPECT_EQ(job.InvalidFileOp, opMove);
+  EXPECT_EQ(job.MutationType, mtMutHaplo3);
+  EXPECT_FALSE(job.FixHomopolymers);
+  EXPECT_TRUE(job.TrusFastaFiles);
+  EXPECT_FALSE(job.RecomputeQVs);
+  EXPECT_EQ(job.EngSNP.ScanDistance, 31);
+  EXPECT_EQ(job.EngSNP.AreaRatio, 41);
+  EXPECT_EQ(job.EngSNP.OverlapArea, 51);
 }
 
 std::vector<std::string> RecordsOf(TAsmJobPersist& job) {
@@ -485,6 +505,18 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
     EXPECT_EQ(LogTexts(caseLog, foundation::lvErrors).back(), c.Error) << c.Name;
   }
 
+  // Records whose roles break the line order: a second reference, a contig before a read.
+  for (bool asContig : {false, true}) {
+    foundation::TRamLog roleLog;
+    TAsmJobPersist roleJob(&roleLog);
+    sequence::TCubeStream& read = *job.getCub(1);
+    (asContig ? read.IsContig : read.IsReference) = true;
+    ASSERT_TRUE(job.SaveToFile(path));
+    read.IsReference = read.IsContig = false;
+    EXPECT_FALSE(roleJob.LoadFromFile(path)) << asContig;
+    EXPECT_EQ(LogTexts(roleLog, foundation::lvErrors).back(), corrupted) << asContig;
+  }
+
   const fs::path small = WriteTestFile("small.WeltoProj", withInt(firstRecord, 99));
   EXPECT_FALSE(loaded.LoadFromFile(small.string()));
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
@@ -539,8 +571,12 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
     bool result = true;
     ASSERT_NO_THROW(result = fuzzJob.LoadFromFile(file.string())) << "copy " << copy;
     if (result) ++(cut ? acceptedCut : acceptedWhole);
-    // What loads can be saved again.
+    // What loads keeps the job's line order and can be saved again.
     if (result) {
+      ASSERT_NO_THROW(fuzzJob.GetReferenceCub()) << "copy " << copy;
+      if (fuzzJob.ContigExists()) {
+        ASSERT_NO_THROW(fuzzJob.Contig()) << "copy " << copy;
+      }
       ASSERT_NO_THROW(fuzzJob.SaveToFile((TestHome() / "again.WeltoProj").string()))
           << "copy " << copy;
     }
@@ -568,11 +604,10 @@ protected:
 TEST_F(OldProjectFile, Version500) {
   layout.AnsiEdits = {{'A', 'C', 1}, {'G', 'T', 0}};
   loaded.RemLowQualSmpls = false;
-  ASSERT_TRUE(Load(layout.V500())) << ::testing::PrintToString(log2.Lines());
+  ASSERT_TRUE(Load(layout.V5())) << ::testing::PrintToString(log2.Lines());
   ExpectOldSettings(loaded);
+  ExpectTypedSettings(loaded);
   EXPECT_TRUE(loaded.RemLowQualSmpls);
-  EXPECT_EQ(loaded.MutationType, mtMutHaplo3);
-  EXPECT_EQ(loaded.InvalidFileOp, opMove);
   ASSERT_EQ(loaded.EditCount(), 2);
   EXPECT_EQ(loaded.EditMx[0].EdtBase, u'A');
   EXPECT_EQ(loaded.EditMx[1].OrigBase, u'T');
@@ -582,6 +617,23 @@ TEST_F(OldProjectFile, Version500) {
   EXPECT_TRUE(LogHas(log2, "  An old warning"));
 }
 
+// A "5.21.00" file built field by field from the layout reads into the job, and the job writes
+// it back byte for byte.
+TEST_F(OldProjectFile, Version521BuiltFromTheLayoutIsWrittenBackByteForByte) {
+  layout.AnsiEdits = {{'A', 'C', 1}, {'G', 'T', 0}};
+  layout.MaximImport = 200;
+  const std::string bytes = layout.V5(true);
+  log2.SetVerbosity(foundation::lvHints); // leaves out the verbose "Loading project" line
+  ASSERT_TRUE(Load(bytes)) << ::testing::PrintToString(log2.Lines());
+  ExpectOldSettings(loaded);
+  ExpectTypedSettings(loaded);
+  EXPECT_TRUE(loaded.RemLowQualSmpls);
+  EXPECT_EQ(loaded.EditMx[1].Mismatch, sequence::msNormal);
+  EXPECT_TRUE(LogHas(log2, "  An old warning"));
+  ASSERT_TRUE(loaded.SaveToFile(ProjPath("again.WeltoProj")));
+  EXPECT_EQ(ReadFileBytes(ProjPath("again.WeltoProj")), bytes);
+}
+
 TEST_F(OldProjectFile, Version4WithEightBitEdits) {
   layout.EditCount = 2;
   layout.AnsiEdits = {{'A', 'C', 1}, {'G', 'T', 0}, {'T', 'A', 2}};
@@ -589,11 +641,9 @@ TEST_F(OldProjectFile, Version4WithEightBitEdits) {
   loaded.ViewerType = viSingleChroma;
   ASSERT_TRUE(Load(layout.V4())) << ::testing::PrintToString(log2.Lines());
   ExpectOldSettings(loaded);
+  ExpectTypedSettings(loaded);
   EXPECT_TRUE(loaded.RemLowQualSmpls); // not stored in this version
   EXPECT_EQ(loaded.ViewerType, viContigAsm);
-  EXPECT_EQ(loaded.InvalidFileOp, opMove);
-  EXPECT_EQ(loaded.MutationType, mtMutHaplo3);
-  EXPECT_FALSE(loaded.FixHomopolymers);
   ASSERT_EQ(loaded.EditCount(), 2);
   EXPECT_EQ(loaded.EditMx[0].EdtBase, u'T');
   EXPECT_EQ(loaded.EditMx[0].OrigBase, u'A');
@@ -626,6 +676,10 @@ TEST_F(OldProjectFile, ThirdGeneration) {
   loaded.MaximImport = 999;
   loaded.RecomputeQVs = true;
   loaded.EngSNP = {1, 2, 3};
+  loaded.LowQualityInput = true;
+  loaded.TrusFastaFiles = true;
+  loaded.FixHomopolymers = false;
+  loaded.MutationType = mtMutSame1;
   log2.AddInfo("kept");
   ASSERT_TRUE(Load(layout.V3())) << ::testing::PrintToString(log2.Lines());
   ExpectOldSettings(loaded);
@@ -634,6 +688,7 @@ TEST_F(OldProjectFile, ThirdGeneration) {
   EXPECT_TRUE(loaded.FixHomopolymers);
   EXPECT_FALSE(loaded.RecomputeQVs);
   EXPECT_FALSE(loaded.TrusFastaFiles);
+  EXPECT_FALSE(loaded.LowQualityInput);
   sequence::REngSNP defaults;
   sequence::SetDefaultEngSNP(defaults);
   EXPECT_EQ(loaded.EngSNP.AreaRatio, defaults.AreaRatio);
