@@ -121,6 +121,11 @@ void TAsmJobPersistV3::WriteEngines(TQuarnMemStream& Stream) const {
   WriteTriple(Stream, EngSNP.ScanDistance, EngSNP.AreaRatio, EngSNP.OverlapArea);
 }
 
+namespace {
+// Far beyond any real alignment (reads and references are below 100 Mb), far below INT_MAX.
+constexpr int64_t kMaxAsmOffset = 500'000'000;
+} // namespace
+
 bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
                                        const TLineRecordRules& Rules) {
   for (int32_t i = 0; i < Count; ++i)
@@ -132,6 +137,10 @@ bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
     if ((sample.IsReference && line != 0) || (sample.IsContig && line != this->Count() - 1) ||
         (sample.IsReference && sample.IsContig))
       throw EProjectCorrupted("Line " + std::to_string(line) + " out of its place");
+    // Columns of the matrix are ints: an offset that no alignment can reach is damage, and would
+    // overflow the column count.
+    if (std::abs(static_cast<int64_t>(sample.AsmOffset())) > kMaxAsmOffset)
+      throw EProjectCorrupted("Line " + std::to_string(line) + " offset out of range");
   }
   return true;
 }

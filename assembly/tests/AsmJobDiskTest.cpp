@@ -517,6 +517,19 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
     EXPECT_EQ(LogTexts(roleLog, foundation::lvErrors).back(), corrupted) << asContig;
   }
 
+  // An offset no alignment can reach would overflow the column count.
+  {
+    foundation::TRamLog offsetLog;
+    TAsmJobPersist offsetJob(&offsetLog);
+    sequence::TCubeStream& read = *job.getCub(1);
+    const int offset = read.AsmOffset();
+    read.SetAsmOffset(2'000'000'000);
+    ASSERT_TRUE(job.SaveToFile(path));
+    read.SetAsmOffset(offset);
+    EXPECT_FALSE(offsetJob.LoadFromFile(path));
+    EXPECT_EQ(LogTexts(offsetLog, foundation::lvErrors).back(), corrupted);
+  }
+
   const fs::path small = WriteTestFile("small.WeltoProj", withInt(firstRecord, 99));
   EXPECT_FALSE(loaded.LoadFromFile(small.string()));
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
