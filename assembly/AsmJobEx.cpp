@@ -400,51 +400,78 @@ void TAsmJob::SaveLogFile() {
 
 // ---------------------------------------------------------------- homopolymer runs
 
-bool TAsmJob::LoadColumnIntoConsensor(int col) {
-  if (ColumnIsAllGray(col)) return false;
-  Consensor.Clear();
+std::vector<std::vector<int>> TAsmJob::LinesByColumn() const {
+  std::vector<std::vector<int>> cover(static_cast<size_t>(CellCount()));
   const int inputs = InputLines();
-  for (int i = startLine(); i < inputs; ++i) {
-    if (!CellIsNotBlank(col, i)) continue;
-    const RCell5 cell = Cell(col, i);
+  for (int i = 0; i < inputs; ++i) {
+    const TLine* line = getCub(i);
+    for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
+      cover[size_t(col)].push_back(i);
+  }
+  return cover;
+}
+
+bool TAsmJob::LoadColumnIntoConsensor(const std::vector<int>& Lines, int col) {
+  // All grey or absent, the reference included.
+  const auto notBlank = [&](int i) {
+    const TLine* line = getCub(i);
+    return !line->getBaseGr(col - line->AsmOffset() + 1);
+  };
+  if (std::none_of(Lines.begin(), Lines.end(), notBlank)) return false;
+  Consensor.Clear();
+  const int first = startLine();
+  for (int i : Lines) {
+    if (i < first || !notBlank(i)) continue;
+    const TLine* line = getCub(i);
+    const RCell5 cell = line->Cell(col - line->AsmOffset() + 1);
     Consensor.AddBase(cell);
     sequence::BucketAddBase(cell.Base, Consensor.Compacted);
   }
   return true;
 }
 
-bool TAsmJob::ColumnIsUniform(int col, char16_t& Base) {
-  if (!LoadColumnIntoConsensor(col) || Consensor.TotalDifBases() != 1) return false;
+bool TAsmJob::ColumnIsUniform(const std::vector<int>& Lines, int col, char16_t& Base) {
+  if (!LoadColumnIntoConsensor(Lines, col) || Consensor.TotalDifBases() != 1) return false;
   Base = Consensor.GlobalBase();
   return true;
 }
 
-void TAsmJob::ShiftRunGaps(int First, int Last) {
-  const int inputs = InputLines();
-  for (int i = startLine(); i < inputs; ++i) {
+bool TAsmJob::ReadHasGapIn(const std::vector<int>& Lines, int col) const {
+  const int first = startLine();
+  for (int i : Lines) {
+    const TLine* line = getCub(i);
+    if (i >= first && line->getBase(col - line->AsmOffset() + 1) == u'-') return true;
+  }
+  return false;
+}
+
+void TAsmJob::ShiftRunGaps(const std::vector<int>& Lines, int First, int Last) {
+  const int first = startLine();
+  for (int i : Lines) {
     TLine* line = getCub(i);
     const int o = line->AsmOffset();
-    if (!CellHasBase(*line, First) || line->getBase(First - o + 1) != u'-') continue;
-    if (!CellHasBase(*line, Last)) continue;
+    if (i < first || line->getBase(First - o + 1) != u'-' || Last > line->AsmEnd()) continue;
     line->RemoveBase(First - o + 1);
     line->InsertBase(u'-', 1, Last - o + 1);
   }
 }
 
 void TAsmJob::FixHomopolymerRuns() {
-  const int width = CellCount();
+  // Lengths and offsets stay as they are, so the lines of each column are found once.
+  const std::vector<std::vector<int>> cover = LinesByColumn();
+  const int width = static_cast<int>(cover.size());
   int col = 0;
   while (col < width) {
     char16_t base = 0;
-    if (ColumnHasGap(col) == -1 || !ColumnIsUniform(col, base)) {
+    if (!ReadHasGapIn(cover[size_t(col)], col) || !ColumnIsUniform(cover[size_t(col)], col, base)) {
       ++col;
       continue;
     }
     int e = col;
     char16_t next = 0;
-    while (e + 1 < width && ColumnIsUniform(e + 1, next) && next == base)
+    while (e + 1 < width && ColumnIsUniform(cover[size_t(e + 1)], e + 1, next) && next == base)
       ++e;
-    if (e > col) ShiftRunGaps(col, e);
+    if (e > col) ShiftRunGaps(cover[size_t(col)], col, e);
     col = e + 1;
   }
 }

@@ -94,9 +94,12 @@ private:
   void SaveLogFile();
 
   // Homopolymer runs.
-  bool LoadColumnIntoConsensor(int col);
-  bool ColumnIsUniform(int col, char16_t& Base);
-  void ShiftRunGaps(int First, int Last);
+  // The input lines that have a cell in each column, in line order.
+  std::vector<std::vector<int>> LinesByColumn() const;
+  bool LoadColumnIntoConsensor(const std::vector<int>& Lines, int col);
+  bool ColumnIsUniform(const std::vector<int>& Lines, int col, char16_t& Base);
+  bool ReadHasGapIn(const std::vector<int>& Lines, int col) const;
+  void ShiftRunGaps(const std::vector<int>& Lines, int First, int Last);
 };
 
 } // namespace assembly

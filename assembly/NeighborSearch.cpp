@@ -13,8 +13,6 @@ using sequence::TCubeObj;
 
 namespace {
 
-constexpr uint64_t kHashBase = 0x100000001B3ull;
-constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
 // Pairs tested in one go: enough to keep every core busy, few enough that Escape stays prompt.
 constexpr size_t kPairsPerBlock = 8192;
 
@@ -23,29 +21,6 @@ std::string UpperCase(std::string Text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return Text;
 }
-
-// Hashes of every word of length W; entry p is the word that starts at p (0-based).
-std::vector<uint64_t> WordHashes(const std::string& Text, int W) {
-  std::vector<uint64_t> hashes;
-  if (W < 1 || static_cast<int>(Text.size()) < W) return hashes;
-  uint64_t top = 1; // kHashBase^(W-1)
-  for (int k = 1; k < W; ++k)
-    top *= kHashBase;
-  uint64_t h = 0;
-  for (int k = 0; k < W; ++k)
-    h = h * kHashBase + static_cast<unsigned char>(Text[size_t(k)]);
-  hashes.reserve(Text.size() - size_t(W) + 1);
-  hashes.push_back(h);
-  for (size_t p = size_t(W); p < Text.size(); ++p) {
-    h -= top * static_cast<unsigned char>(Text[p - size_t(W)]);
-    h = h * kHashBase + static_cast<unsigned char>(Text[p]);
-    hashes.push_back(h);
-  }
-  return hashes;
-}
-
-// The table keeps 0 for an empty slot, so a hash of 0 is stored as 1 (matches are verified).
-uint64_t Stored(uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
 
 // True at the first word of SB, from position 1 to length(SB) - W, found in SA.
 bool FirstWordFound(const std::string& SA, const std::string& SB, int W) {
@@ -79,32 +54,7 @@ void TNeighborSearch::BuildWords(RLineWords& Words) const {
     // The last possible start is never tried.
     if (!Words.Starts[strand].empty()) Words.Starts[strand].pop_back();
   }
-  const std::vector<uint64_t> all = WordHashes(Words.Text[0], W);
-  size_t capacity = 16;
-  int bits = 4;
-  while (capacity < 2 * all.size()) {
-    capacity *= 2;
-    ++bits;
-  }
-  Words.Table.assign(capacity, 0);
-  Words.Shift = 64 - bits;
-  for (uint64_t h : all) {
-    const uint64_t key = Stored(h);
-    size_t slot = static_cast<size_t>((key * kMix) >> Words.Shift);
-    while (Words.Table[slot] != 0 && Words.Table[slot] != key)
-      slot = (slot + 1) & (capacity - 1);
-    Words.Table[slot] = key;
-  }
-}
-
-bool TNeighborSearch::HasWordHash(const RLineWords& Words, uint64_t Hash) const {
-  const uint64_t key = Stored(Hash);
-  const size_t mask = Words.Table.size() - 1;
-  for (size_t slot = static_cast<size_t>((key * kMix) >> Words.Shift);; slot = (slot + 1) & mask) {
-    const uint64_t stored = Words.Table[slot];
-    if (stored == key) return true;
-    if (stored == 0) return false;
-  }
+  Words.All = TWordSet(WordHashes(Words.Text[0], W));
 }
 
 bool TNeighborSearch::SharesWord(const RLineWords& A, const RLineWords& B, int Strand) const {
@@ -113,7 +63,7 @@ bool TNeighborSearch::SharesWord(const RLineWords& A, const RLineWords& B, int S
   const size_t W = static_cast<size_t>(FAsm.WordSize);
   const std::vector<uint64_t>& starts = B.Starts[Strand];
   for (size_t p = 0; p < starts.size(); ++p)
-    if (HasWordHash(A, starts[p]) && SA.find(SB.substr(p, W)) != std::string::npos) return true;
+    if (A.All.Contains(starts[p]) && SA.find(SB.substr(p, W)) != std::string::npos) return true;
   return false;
 }
 

@@ -3,9 +3,9 @@
 // second read (forward, then reverse-complemented) occurs in the first one. The fast form builds
 // each line's words once as hashes and tests pairs side by side; the caller applies the outcomes
 // in pair order, so links and log lines come out as in the plain pair-by-pair search.
+#include "assembly/WordIndex.h"
 #include "sequence/Alignment.h"
 #include "sequence/Cube.h"
-#include "sequence/QuarnDNA.h"
 
 #include <cstdint>
 #include <string>
@@ -46,8 +46,7 @@ private:
   struct RLineWords {
     std::string Text[2];             // forward, reverse complement
     std::vector<uint64_t> Starts[2]; // hashes of the words that are tried (all but the last)
-    std::vector<uint64_t> Table;     // open-addressing set of every word of the forward text
-    int Shift = 64;
+    TWordSet All{{}};                // every word of the forward text
   };
 
   std::vector<RLineWords> FWords;
@@ -57,7 +56,6 @@ private:
   unsigned FThreads;
 
   void BuildWords(RLineWords& Words) const;
-  bool HasWordHash(const RLineWords& Words, uint64_t Hash) const;
   bool SharesWord(const RLineWords& A, const RLineWords& B, int Strand) const;
   ROutcome TestPair(int i, int j) const;
 };

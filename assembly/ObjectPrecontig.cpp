@@ -1,5 +1,6 @@
 #include "assembly/ObjectPrecontig.h"
 
+#include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 
@@ -141,8 +142,10 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
 }
 
 void TPrecObj::TryRead(TCubeObj& Read) {
-  const int strand =
-      sequence::FindOnBothStrands(Bases, UpperCase(Read.GoodBases()), AsmblParam.WordSize);
+  const std::string read = UpperCase(Read.GoodBases());
+  const int strand = Kernel == sequence::TAlignKernel::Exact
+                         ? sequence::FindOnBothStrands(Bases, read, AsmblParam.WordSize)
+                         : FindOnBothStrandsHashed(Bases, read, AsmblParam.WordSize);
   if (strand == 0) return;
   if (AsmblProgress)
     AsmblProgress(this, "Current task: Overlapping sequences. Progress: " + Read.ScreenName());
