@@ -45,6 +45,32 @@ TNeighborSearch::TNeighborSearch(const std::vector<TCubeObj*>& Lines, const sequ
     FWords[i].Text[1] = UpperCase(Lines[i]->GoodBasesRC());
   }
   ParallelFor(FWords.size(), FThreads, [this](size_t i) { BuildWords(FWords[i]); });
+  FindCandidates();
+}
+
+void TNeighborSearch::FindCandidates() {
+  // Every word of every line with its line, sorted by hash: the lines that may share a word with
+  // a given one are found without looking at the other pairs.
+  std::vector<std::pair<uint64_t, int>> owners;
+  for (size_t i = 0; i < FWords.size(); ++i) {
+    std::vector<uint64_t> words = WordHashes(FWords[i].Text[0], FAsm.WordSize);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    for (uint64_t h : words)
+      owners.emplace_back(h, static_cast<int>(i));
+  }
+  std::sort(owners.begin(), owners.end());
+  FCandidates.assign(FWords.size(), {});
+  ParallelFor(FWords.size(), FThreads, [&](size_t j) {
+    std::vector<uint8_t>& marks = FCandidates[j];
+    marks.assign(j, 0);
+    for (int strand = 0; strand < 2; ++strand)
+      for (uint64_t h : FWords[j].Starts[strand]) {
+        auto it = std::lower_bound(owners.begin(), owners.end(), std::make_pair(h, 0));
+        for (; it != owners.end() && it->first == h && size_t(it->second) < j; ++it)
+          marks[size_t(it->second)] |= static_cast<uint8_t>(1 << strand);
+      }
+  });
 }
 
 void TNeighborSearch::BuildWords(RLineWords& Words) const {
@@ -72,9 +98,10 @@ TNeighborSearch::ROutcome TNeighborSearch::TestPair(int i, int j) const {
   const RLineWords& A = FWords[size_t(i)];
   const RLineWords& B = FWords[size_t(j)];
   for (int strand = 0; strand < 2 && !outcome.Linked; ++strand) {
-    const bool shared = FAsm.WordSize >= 1
-                            ? SharesWord(A, B, strand)
-                            : FirstWordFound(A.Text[0], B.Text[strand], FAsm.WordSize);
+    const bool shared =
+        FAsm.WordSize >= 1
+            ? (FCandidates[size_t(j)][size_t(i)] & (1 << strand)) != 0 && SharesWord(A, B, strand)
+            : FirstWordFound(A.Text[0], B.Text[strand], FAsm.WordSize);
     if (!shared) continue;
     foundation::TRamLog local;
     if (FLog) local.SetVerbosity(FLog->Verbosity());

@@ -50,12 +50,16 @@ private:
   };
 
   std::vector<RLineWords> FWords;
+  // Per line j, per line i < j: bit 0 when a forward word of j may occur in i, bit 1 when a
+  // reverse-complement word may.
+  std::vector<std::vector<uint8_t>> FCandidates;
   sequence::REngAsm FAsm;
   sequence::REngScor FScores;
   foundation::TRamLog* FLog;
   unsigned FThreads;
 
   void BuildWords(RLineWords& Words) const;
+  void FindCandidates();
   bool SharesWord(const RLineWords& A, const RLineWords& B, int Strand) const;
   ROutcome TestPair(int i, int j) const;
 };
