@@ -168,6 +168,8 @@ public:
 
   // The contig cell of one column from the read cells of that column.
   void ConsensColumn(int col, sequence::RCell5& Result);
+  // The same from the given input lines only: those that have a cell in col, in line order.
+  void ConsensColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
 
 protected:
   int FRulerOffset = 0;

@@ -401,8 +401,11 @@ void TAsmJob::SaveLogFile() {
 // ---------------------------------------------------------------- homopolymer runs
 
 std::vector<std::vector<int>> TAsmJob::LinesByColumn() const {
-  std::vector<std::vector<int>> cover(static_cast<size_t>(CellCount()));
   const int inputs = InputLines();
+  int width = 0;
+  for (int i = 0; i < inputs; ++i)
+    width = std::max(width, getCub(i)->AsmEnd() + 1);
+  std::vector<std::vector<int>> cover(static_cast<size_t>(width));
   for (int i = 0; i < inputs; ++i) {
     const TLine* line = getCub(i);
     for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
@@ -493,9 +496,11 @@ void TAsmJob::BuildContigLine() {
 
 void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   Assert(ContigExists(), "ConsensFrom: the contig does not exist");
+  const std::vector<std::vector<int>> cover = LinesByColumn();
+  const std::vector<int> none;
   for (int col = ToCol; col >= FromCol; --col) {
     RCell5 cell;
-    ConsensColumn(col, cell);
+    ConsensColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none, cell);
     CellSet(col, cell);
   }
   if (FromCol < CellCount()) RestoreEdits(FromCol);
