@@ -22,6 +22,9 @@ class TRamLog;
 
 namespace assembly {
 
+// The text of a mutation type, as window captions show it.
+std::string MutationTypeToText(TMutationType Value);
+
 class TAsmJobAbst {
 public:
   using TLine = sequence::TCubeStream;
@@ -171,6 +174,40 @@ public:
   // The same from the given input lines only: those that have a cell in col, in line order.
   void ConsensColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
 
+  // ---- Input files, contig files, set-aside inputs and reports (AsmJobAbstractIO.cpp) ----
+  // Imports one file as read lines: -1 when refused before the import, else the importer's
+  // result (1 loaded, 0 too many records, -1 failed).
+  int LoadSample(const std::string& FileName);
+  void LoadInputSamples();
+  // Imports Reference into line 0.
+  void LoadReference();
+  // ContigPrefix + the project's bare name + ContigExt, and the same in the project's folder.
+  std::string ContigName() const;
+  std::string ContigFullName() const;
+  bool ContigIsSaveable() const;
+  void SaveContig();
+  void SaveContigAs(const std::string& NewName);
+  // Writes the contig as sequence files, one per stretch between '.' columns.
+  void SaveContig(bool SaveAsReverse, const std::string& NewName);
+  void MoveInvalidSamples();
+  void MoveUnassembledSamples();
+  void MoveSecondContigSamples(const sequence::TCubeObj* Sample);
+  // Copies or moves Source into the folder of Target (by InvalidFileOp) without ever replacing
+  // a different file: a taken name becomes "name (2).ext" and so on. Returns the file written,
+  // or an empty text when nothing was done.
+  std::string CopyOrMoveFile(const std::string& Source, const std::string& Target);
+  // "moved" or "copied".
+  std::string FileOpVerb() const;
+  void LogAssemblyStarted();
+  void LogAssemblyDone();
+  // The engine settings of a run, at hint level.
+  void LogJobParameters();
+  void ShowMutations2Log();
+  // The folders for set-aside inputs, beside the project (ending with '/').
+  std::string InvalidSamplesFolder() const;
+  std::string UnassembledFolder() const;
+  std::string SecondContigFolder() const;
+
 protected:
   int FRulerOffset = 0;
 
@@ -194,6 +231,17 @@ private:
   bool MarkRefMismatchAt(int col);
   void RestoreEditAt(int col);
   void AddConsensInput(const TLine& Read, int col);
+
+  // Pieces of the file and report operations.
+  bool AcceptImportedSample(TLine& Sample);
+  void LogSampleFacts(TLine& Sample);
+  void SaveContigPiece(const std::string& Piece, int Number, bool SaveAsReverse,
+                       const std::string& NewName);
+  bool IsInputFile(const std::string& FileName) const;
+  // Makes Folder and copies or moves the files there; false when the folder cannot be made.
+  bool SetAsideFiles(const std::string& Folder, const std::vector<std::string>& Files);
+  void ShowSingleChromaMutations();
+  void FillMutationTable();
 };
 
 } // namespace assembly

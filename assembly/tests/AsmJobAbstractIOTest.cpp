@@ -1,0 +1,398 @@
+#include "assembly/tests/ProjectFixture.h"
+
+#include "platform/Clock.h"
+
+#include <map>
+
+using namespace assembly;
+using namespace asm_testing;
+using testing_support::ReadFileBytes;
+using testing_support::TestHome;
+using testing_support::WriteTestFile;
+namespace fs = std::filesystem;
+using foundation::lvErrors;
+using foundation::lvHints;
+using foundation::lvInfos;
+using foundation::lvWarnings;
+
+namespace {
+
+class JobFiles : public Job {
+protected:
+  void SetUp() override {
+    job.ProjName = (TestHome() / "proj.WeltoProj").string();
+    job.ContigPrefix = "Contig_";
+    job.ContigExt = ".seq";
+  }
+  std::string Home(const std::string& name) const { return (TestHome() / name).string(); }
+  std::vector<std::string> Texts(foundation::TLogVerb level) const { return LogTexts(log, level); }
+  bool Has(const std::string& text) const { return LogHas(log, text); }
+};
+
+// ---------------------------------------------------------------- contig files
+
+TEST_F(JobFiles, ContigIsSavedAsTheStretchesBetweenDots) {
+  AddLine("ACGTTTAAAA");
+  AddContig("ACG..TT..A");
+  job.SaveContig();
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj.seq")), "ACG");
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj-2.seq")), "TT");
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj-3.seq")), "A");
+  const std::vector<std::string> expected = {" ",
+                                             " ",
+                                             "  CONTIG 2",
+                                             "    Name: Contig_proj-2",
+                                             "    Length (before vector removal): 2 bases",
+                                             "    Vectors removed: none.",
+                                             "    Quality ",
+                                             "       No. of ambiguities/mismatches: 0",
+                                             "       Mismatch ratio: 0%",
+                                             "    Contig saved as: " + Home("Contig_proj-2.seq")};
+  const auto infos = Texts(lvInfos);
+  const auto second = std::find(infos.begin(), infos.end(), "  CONTIG 2") - 2;
+  ASSERT_GE(infos.end() - second, static_cast<long>(expected.size()));
+  EXPECT_EQ(std::vector<std::string>(second, second + expected.size()), expected);
+
+  job.SaveContig(true, "");
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj [RC].seq")), "CGT");
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj-2 [RC].seq")), "AA");
+  EXPECT_EQ(ReadFileBytes(Home("Contig_proj-3 [RC].seq")), "T");
+
+  job.SaveContigAs(Home("other.fasta"));
+  EXPECT_TRUE(fs::exists(Home("other-3.fasta")));
+}
+
+TEST_F(JobFiles, ContigOfDotsOnlyWritesNothing) {
+  AddLine("ACGTT");
+  AddContig(".....");
+  job.SaveContig();
+  EXPECT_FALSE(Has("  CONTIG 1"));
+  for (const auto& entry : fs::directory_iterator(TestHome()))
+    EXPECT_NE(entry.path().filename().string().rfind("Contig_", 0), 0u) << entry.path();
+}
+
+// The contig is never written over one of the job's own inputs.
+TEST_F(JobFiles, ContigNamedLikeAnInputIsRefused) {
+  const std::string input = Home("Contig_proj.seq");
+  WriteTestFile("Contig_proj.seq", "the read");
+  AddLine("ACGTTTAAAA").SetFileName(input);
+  AddContig("ACGTTTAAAA");
+  job.SaveContig();
+  EXPECT_EQ(ReadFileBytes(input), "the read");
+  EXPECT_EQ(Texts(lvErrors), std::vector<std::string>{
+                                 "  The contig was not saved: its file name is that of an input "
+                                 "file of this job: " +
+                                 input});
+
+  job.getCub(0)->SetFileName(Home("read.ab1"));
+  job.Reference = Home("./Contig_proj.seq");
+  job.SaveContig();
+  EXPECT_EQ(ReadFileBytes(input), "the read");
+  EXPECT_EQ(Texts(lvErrors).size(), 2u);
+}
+
+TEST_F(JobFiles, ContigNamesAndSaveability) {
+  EXPECT_EQ(job.ContigName(), "Contig_proj.seq");
+  EXPECT_EQ(job.ContigFullName(), Home("Contig_proj.seq"));
+  EXPECT_EQ(job.UnassembledFolder(), Home("Unassembled/"));
+  const std::map<TMutationType, std::pair<std::string, bool>> table = {
+      {mtNone, {"Sequence assembly", true}},
+      {mtMutSame1, {"Mutation det, Same org multiploid", true}},
+      {mtMutSame2, {"Mutation det, Same org diploid", true}},
+      {mtMutHaplo3, {"Mutation det, Diff org haploids", false}},
+      {mtMutDiff4, {"Mutation det, Diff org multiploids", false}},
+      {mtMutDiff5, {"Mutation det, Diff org diploids", false}},
+  };
+  for (const auto& [type, expected] : table) {
+    job.MutationType = type;
+    EXPECT_EQ(MutationTypeToText(type), expected.first);
+    EXPECT_EQ(job.ContigIsSaveable(), expected.second) << expected.first;
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+TEST_F(JobFiles, LoadSampleRefusesWhatItCannotImport) {
+  WriteTestFile("p.WeltoProj", "x");
+  WriteTestFile("notes.doc", "x");
+  struct Case {
+    std::string File;
+    std::vector<std::string> Messages;
+  };
+  const std::vector<Case> cases = {
+      {Home("gone.ab1"), {"    File does not exist!"}},
+      {Home("p.WeltoProj"),
+       {"    This is a project file. You cannot assemble it.",
+        "    Hint: Double click a project file to load it."}},
+      {Home("notes.doc"), {"    This is not a valid sequence file."}},
+  };
+  for (const Case& c : cases) {
+    log.Clear(false);
+    EXPECT_EQ(job.LoadSample(c.File), -1) << c.File;
+    std::vector<std::string> texts;
+    for (const std::string& line : log.Lines())
+      texts.push_back(foundation::TRamLog::TextOfRawLine(line));
+    std::vector<std::string> expected = {"    " + c.File};
+    expected.insert(expected.end(), c.Messages.begin(), c.Messages.end());
+    EXPECT_EQ(texts, expected);
+  }
+  EXPECT_EQ(job.Count(), 0);
+}
+
+TEST_F(JobFiles, LoadSampleImportsARealReadBeforeTheContig) {
+  AddLine("ACGTACGTACGT");
+  AddContig("ACGTACGTACGT");
+  ASSERT_EQ(job.LoadSample(SangerRead(kReadF)), 1);
+  ASSERT_EQ(job.Count(), 3);
+  EXPECT_TRUE(job.ContigExists());
+  auto& read = *job.getCub(0);
+  EXPECT_EQ(read.ShortName(), kReadF);
+  EXPECT_FALSE(read.IsReference);
+  EXPECT_EQ(read.EngSNP.AreaRatio, job.EngSNP.AreaRatio);
+  EXPECT_TRUE(Has("     " + read.ShowBases()));
+  EXPECT_TRUE(Has("     " + read.ShowEstimatedQuality()));
+  EXPECT_FALSE(job.LowQualityInput);
+}
+
+TEST_F(JobFiles, LowQualitySamplesAreDroppedOnRequest) {
+  job.RemLowQualSmpls = true;
+  job.EngTrim.GoodQVTresh = 100; // no base is trusted
+  EXPECT_EQ(job.LoadSample(SangerRead(kReadF)), 1);
+  EXPECT_EQ(job.Count(), 0);
+  EXPECT_EQ(Texts(lvWarnings).back(), "    The sample was removed because only 0% of the bases "
+                                      "have good quality (over \"trusted\" threshold of 100).");
+}
+
+TEST_F(JobFiles, ReferenceFromOneRecordOnly) {
+  job.Reference = WriteTestFile("two.fasta", ">a\r\nACGTACGTACGTAA\r\n>b\r\nACGTACGTACGTTT\r\n");
+  job.LoadReference();
+  EXPECT_FALSE(job.RefExists());
+  EXPECT_EQ(Texts(lvErrors),
+            std::vector<std::string>{" You cannot use multiFasta/multiGbk files as reference!"});
+  EXPECT_EQ(Texts(lvWarnings), (std::vector<std::string>{" Reference file dropped.", " "}));
+
+  AddLine("ACGTACGTACGT");
+  job.Reference = WriteTestFile("one.fasta", ">a\r\nACGTACGTACGTAACCGGTT\r\n");
+  job.LoadReference();
+  ASSERT_TRUE(job.RefExists());
+  EXPECT_EQ(job.getCub(0)->Bases(), "ACGTACGTACGTAACCGGTT");
+  EXPECT_THROW(job.LoadReference(), platform::EAssertionFailed);
+
+  job.Reference = Home("missing.fasta");
+  log.Clear(false);
+  job.LoadReference();
+  EXPECT_EQ(Texts(lvWarnings), std::vector<std::string>{"    Reference file does not exist!"});
+}
+
+TEST_F(JobFiles, InputSamplesWithAnInvalidOne) {
+  const std::string bad = WriteTestFile("in/bad.ab1", "not a chromatogram at all");
+  const std::string doc = WriteTestFile("in/readme.doc", "x");
+  std::vector<std::string> inputs = {SangerRead(kReadF), bad, doc};
+  job.InputSamples = &inputs;
+  std::vector<std::string> progress;
+  job.OnAsmblProgress = [&progress](TAsmJobAbst*, const std::string& text) {
+    progress.push_back(text);
+  };
+  job.LoadInputSamples();
+
+  EXPECT_EQ(job.Count(), 1);
+  EXPECT_EQ(job.InitialFiles, 3);
+  EXPECT_EQ(job.SmplInvalid, std::vector<std::string>{bad});
+  EXPECT_EQ(job.InvalidSmples, 1);
+  EXPECT_EQ(progress.front(), "Current task: Importing sample " + std::string(kReadF) + "   [1/3]");
+  EXPECT_TRUE(Has("  1 invalid sample(s) detected."));
+  EXPECT_TRUE(Has("  Invalid samples copied to \"" + Home("Invalid samples/") + "\" folder"));
+  EXPECT_EQ(ReadFileBytes(Home("Invalid samples/bad.ab1")), "not a chromatogram at all");
+  EXPECT_TRUE(fs::exists(bad));
+}
+
+TEST_F(JobFiles, InvalidSamplesWithoutFileOperationOnlyWarn) {
+  job.InvalidFileOp = opNothing;
+  job.SmplInvalid = {WriteTestFile("bad.ab1", "x")};
+  job.MoveInvalidSamples();
+  EXPECT_EQ(Texts(lvWarnings), std::vector<std::string>{"  1 invalid sample(s) detected."});
+  EXPECT_FALSE(fs::exists(Home("Invalid samples")));
+}
+
+// ---------------------------------------------------------------- set-aside inputs
+
+// Files of the same name from different folders all survive, and a move loses no input.
+TEST_F(JobFiles, SettingAsideNeverReplacesAnotherFile) {
+  for (TInvalidFileOp op : {opCopy, opMove}) {
+    fs::remove_all(Home("Unassembled"));
+    const std::string a = WriteTestFile("a/read.ab1", "from a");
+    const std::string b = WriteTestFile("b/read.ab1", "from b");
+    WriteTestFile("Unassembled/read (2).ab1", "there before");
+    job.InvalidFileOp = op;
+    job.SmplUnAssem = {a, b};
+    job.MoveUnassembledSamples();
+    EXPECT_EQ(ReadFileBytes(Home("Unassembled/read.ab1")), "from a");
+    EXPECT_EQ(ReadFileBytes(Home("Unassembled/read (2).ab1")), "there before");
+    EXPECT_EQ(ReadFileBytes(Home("Unassembled/read (3).ab1")), "from b");
+    EXPECT_EQ(fs::exists(a), op == opCopy);
+    EXPECT_EQ(fs::exists(b), op == opCopy);
+  }
+  // The same input set aside again is recognised, not duplicated.
+  const std::string a = WriteTestFile("a/read.ab1", "from a");
+  job.InvalidFileOp = opCopy;
+  EXPECT_EQ(job.CopyOrMoveFile(a, Home("Unassembled/read.ab1")), Home("Unassembled/read.ab1"));
+  EXPECT_FALSE(fs::exists(Home("Unassembled/read (4).ab1")));
+  EXPECT_TRUE(
+      Has("  Unassembled samples have been moved to \"" + Home("Unassembled/") + "\" folder:"));
+}
+
+TEST_F(JobFiles, RecordsOfMultiRecordFilesAreNotedNotMoved) {
+  struct Case {
+    std::string Name;
+    bool Record;
+  };
+  for (const Case& c : {Case{"[3] read.seq", true}, Case{"[12] read.seq", true},
+                        Case{"[3]read.seq", false}, Case{"[x] read.seq", false}}) {
+    log.Clear(false);
+    fs::remove_all(Home("Unassembled"));
+    const std::string file = WriteTestFile("in/" + c.Name, "ACGT");
+    job.SmplUnAssem = {file};
+    job.MoveUnassembledSamples();
+    EXPECT_EQ(Has("  Note: Samples belonging to a multiFASTA/multiGBK file cannot be moved to "
+                  "'Unassembled' folder."),
+              c.Record)
+        << c.Name;
+    EXPECT_EQ(fs::exists(Home("Unassembled/" + c.Name)), !c.Record) << c.Name;
+  }
+}
+
+TEST_F(JobFiles, SecondContigSample) {
+  auto& read = AddLine("ACGTACGT");
+  read.SetFileName(WriteTestFile("in/other.ab1", "other contig"));
+  job.InvalidFileOp = opMove;
+  job.MoveSecondContigSamples(&read);
+  EXPECT_EQ(ReadFileBytes(Home("Second contig/other.ab1")), "other contig");
+  EXPECT_FALSE(fs::exists(Home("in/other.ab1")));
+  EXPECT_EQ(Texts(lvInfos).back(), "  Sequence \"other\" belongs to a different contig. Sequence "
+                                   "was moved to \"" +
+                                       Home("Second contig/") + "\" folder.");
+  EXPECT_THROW(job.MoveSecondContigSamples(nullptr), platform::EAssertionFailed);
+  job.InvalidFileOp = opNothing;
+  EXPECT_THROW(job.FileOpVerb(), platform::EAssertionFailed);
+}
+
+// ---------------------------------------------------------------- reports
+
+TEST_F(JobFiles, ParameterReport) {
+  job.EngAsm = {20, 85, 25};
+  job.GapThreshold = 22;
+  job.EngTrim = {70, 10, 20};
+  job.RecomputeQVs = false;
+  job.LogJobParameters();
+  EXPECT_EQ(
+      Texts(lvHints),
+      (std::vector<std::string>{
+          " ", " JOB PARAMETERS:", "  Assembler engine settings ", "    * Word size: 20",
+          "    * Identity percent: 85", "    * Minimum overlap: 25", "    * Gap threshold: 22",
+          "  Trimming engine settings", "    * Trim percent: 70", "    * Window size: 10",
+          "    * QV threshold for good base: 20", "  Assembly scores ", "    * Match: 10",
+          "    * Non match: -9", "    * Gap opening: -11",
+          "  Hint: Enabling the base caller may give more accurate contigs resulting in less "
+          "manual ambiguity correction."}));
+  EXPECT_EQ(Texts(lvInfos), std::vector<std::string>{"  Enbedded base caller: DISABLED!"});
+}
+
+TEST_F(JobFiles, Banners) {
+  job.BatchType = baBatchFold;
+  job.CurrentSet = 3;
+  job.LogAssemblyStarted();
+  job.LogAssemblyDone();
+  std::vector<std::string> texts;
+  for (const std::string& line : log.Lines())
+    texts.push_back(foundation::TRamLog::TextOfRawLine(line));
+  ASSERT_EQ(texts.size(), 15u); // the empty info line is shown, not stored
+  EXPECT_EQ(texts[4], "    =================================");
+  EXPECT_EQ(texts[5], "       SEQUENCE ASSEMBLY STARTED");
+  EXPECT_EQ(texts[6], "         [Set 3]");
+  EXPECT_EQ(texts[9], "    (Press and hold Escape to abort the job)");
+  EXPECT_EQ(texts[12], "         SEQUENCE ASSEMBLY DONE    ");
+  EXPECT_EQ(texts[13].rfind("            Time: ", 0), 0u);
+  EXPECT_EQ(texts[13].substr(texts[13].size() - 5), " sec.");
+}
+
+class FakeTable : public IMutationTable {
+public:
+  int Cols = 0;
+  std::vector<std::vector<std::string>> Rows;
+  std::map<int, std::string> Headers;
+  std::map<int, int> Widths;
+
+  void Reset(int ColCount) override {
+    Cols = ColCount;
+    Rows.assign(1, std::vector<std::string>(static_cast<size_t>(ColCount)));
+    Headers.clear();
+  }
+  int RowCount() const override { return static_cast<int>(Rows.size()); }
+  void AddRow() override { Rows.emplace_back(static_cast<size_t>(Cols)); }
+  void SetCell(int Col, int Row, const std::string& Text) override { Rows.at(Row).at(Col) = Text; }
+  void SetHeaderCell(int Col, const std::string& Text) override {
+    Headers[Col] = Text;
+    SetCell(Col, 0, Text);
+  }
+  void SetColWidth(int Col, int Width) override { Widths[Col] = Width; }
+};
+
+TEST_F(JobFiles, MutationTable) {
+  FakeTable table;
+  job.LogMut = &table;
+  job.MutationType = mtNone;
+  job.ShowMutations2Log();
+  EXPECT_EQ(log.Count(), 0);
+
+  AddReference("ACGTAC", 1);
+  AddLine("ACGTACGT", 0, 30, "r1");
+  auto& contig = AddContig("ACGTACGT");
+  sequence::RCell5 cell = contig.Cell(3);
+  cell.CtgMutation = sequence::cmDifference;
+  contig.CellSet(3, cell);
+  job.SetRulerOffset(2); // stored as 1
+
+  job.MutationType = mtMutSame2;
+  job.ShowMutations2Log();
+  EXPECT_TRUE(Has("     SNP scan distance: " + std::to_string(job.EngSNP.ScanDistance)));
+  ASSERT_EQ(table.Cols, 5 + 2 * 7);
+  EXPECT_EQ(table.Headers.at(0), "No.");
+  EXPECT_EQ(table.Headers.at(2), "Pos to reference");
+  EXPECT_EQ(table.Headers.at(3), "Pos to contig");
+  EXPECT_EQ(table.Rows[0][5], "Seq1 name");
+  EXPECT_EQ(table.Headers.count(5), 0u); // a plain cell
+  EXPECT_EQ(table.Rows[0][12 + 3], "Seq2 QV");
+  EXPECT_EQ(table.Rows[0][12 + 5], "SNP Overlap Ratio");
+  EXPECT_EQ(table.Widths.at(0), 32);
+  EXPECT_EQ(table.Widths.at(5), 75);
+  ASSERT_EQ(table.RowCount(), 2);
+  const auto& row = table.Rows[1];
+  EXPECT_EQ(row[0], "1");
+  EXPECT_EQ(row[1], "2"); // column 2, ruler origin 1
+  EXPECT_EQ(row[2], "1"); // the reference starts in column 1
+  EXPECT_EQ(row[3], "3"); // contig starts at cell 1
+  EXPECT_EQ(row[4], "G");
+  EXPECT_EQ(row[5], "reference.ab1");
+  EXPECT_EQ(row[7], "2"); // the reference's own position is one more
+  EXPECT_EQ(row[12], "r1.ab1");
+  EXPECT_EQ(row[13], "G");
+  EXPECT_EQ(row[15], "30");
+
+  job.MutationType = mtMutDiff5;
+  job.ShowMutations2Log();
+  EXPECT_EQ(table.Cols, 4 + 2 * 7);
+  EXPECT_EQ(table.Headers.at(3), "Consens base");
+}
+
+TEST_F(JobFiles, SingleChromatogramMutationReport) {
+  AddLine("ACRTA", 0, 30, "single");
+  job.MutationType = mtMutSame1;
+  job.ViewerType = viSingleChroma;
+  job.ShowMutations2Log();
+  EXPECT_TRUE(Has("      SNP not computed (SNP can only be detected in chromatogram files)"));
+  EXPECT_TRUE(Has("      SNP at pos 3: R  (N/N)"));
+  EXPECT_TRUE(Has("      Mutant peak to reference peak area ratio: 0%"));
+  EXPECT_TRUE(Has("      Overlap between mutant peak & reference peak: 0%"));
+}
+
+} // namespace
