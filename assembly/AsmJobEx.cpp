@@ -9,10 +9,8 @@
 #include "platform/Assert.h"
 #include "platform/UserInteraction.h"
 #include "sequence/Alignment.h"
-#include "sequence/ImporterUnivRec.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace assembly {
 
@@ -36,7 +34,7 @@ constexpr int kPlacementBlock = 64;
 
 } // namespace
 
-TAsmJob::TAsmJob(foundation::TRamLog* aLog) : TAsmJobAbst(aLog) {}
+TAsmJob::TAsmJob(foundation::TRamLog* aLog) : TAsmJobPersist(aLog) {}
 
 TAsmJob::~TAsmJob() = default;
 
@@ -104,7 +102,7 @@ bool TAsmJob::StartAssembly(bool ForcePrecontig) {
   BuildContigLine();
   ReportResult();
   if (OnAsmblDone) OnAsmblDone(this);
-  ReportParameters();
+  LogJobParameters();
   ShowMutations2Log();
 
   if (!AutoSaveContig)
@@ -356,28 +354,6 @@ void TAsmJob::ReportResult() {
                  std::to_string(InitialFiles) + " samples assembled.");
 }
 
-void TAsmJob::ReportParameters() {
-  auto n = [](int v) { return std::to_string(v); };
-  for (const std::string& line :
-       {std::string(" "), std::string(" JOB PARAMETERS:"),
-        std::string("  Assembler engine settings "), "    * Word size: " + n(EngAsm.WordSize),
-        "    * Identity percent: " + n(EngAsm.IdentProc),
-        "    * Minimum overlap: " + n(EngAsm.MinOverlap), "    * Gap threshold: " + n(GapThreshold),
-        std::string("  Trimming engine settings"), "    * Trim percent: " + n(EngTrim.GoodBasesNr),
-        "    * Window size: " + n(EngTrim.WindLength),
-        "    * QV threshold for good base: " + n(EngTrim.GoodQVTresh),
-        std::string("  Assembly scores "), "    * Match: " + n(EngScor.Match),
-        "    * Non match: " + n(EngScor.NonMatch), "    * Gap opening: " + n(EngScor.GapOpen)})
-    Log->AddHint(line);
-  if (RecomputeQVs) {
-    Log->AddInfo("  Enbedded base caller: enabled");
-  } else {
-    Log->AddInfo("  Enbedded base caller: DISABLED!");
-    Log->AddHint("  Hint: Enabling the base caller may give more accurate contigs resulting in "
-                 "less manual ambiguity correction.");
-  }
-}
-
 std::string TAsmJob::LogFileName() const {
   return foundation::ExtractFolder(ProjName, true) + "Log - " +
          foundation::ExtractOnlyName(ProjName) + (Log->RichLog ? ".rtf" : ".txt");
@@ -598,89 +574,5 @@ bool TAsmJob::CheckDuplicateSample(const std::string& SampleName) const {
 bool TAsmJob::CheckSampleIsContig(const std::string& SampleName) const {
   return SameTextAZ(SampleName, ContigFullName());
 }
-
-// ---------------------------------------------------------------- input, output, reports
-
-std::string TAsmJob::ContigFullName() const {
-  return foundation::ExtractFolder(ProjName, true) + ContigPrefix +
-         foundation::ExtractOnlyName(ProjName) + ContigExt;
-}
-
-bool TAsmJob::ContigIsSaveable() const {
-  return MutationType == mtNone || MutationType == mtMutSame1 || MutationType == mtMutSame2;
-}
-
-void TAsmJob::LoadReference() {
-  Log->AddInfo("\r\n Loading reference: " + Reference);
-  auto sample = std::make_unique<TLine>(Log);
-  if (!sample->Import(Reference)) {
-    Log->AddWarn("Cannot load reference file: " + Reference);
-    return;
-  }
-  sample->IsReference = true;
-  Insert(0, std::move(sample));
-}
-
-void TAsmJob::LoadInputSamples() {
-  Assert(InputSamples != nullptr, "LoadInputSamples: no input list");
-  Log->AddInfo(" ");
-  Log->AddInfo("   Loading input samples: ");
-  SmplInvalid.clear();
-  InvalidSmples = 0;
-  InitialFiles = static_cast<int>(InputSamples->size());
-  for (const std::string& file : *InputSamples) {
-    Log->AddInfo(" ");
-    if (!sequence::IsSequenceFile(file)) continue;
-    sequence::TUniversalImporter importer(Log);
-    importer.TrimEng = EngTrim;
-    importer.RecallNPeaks = RecallNPeaks;
-    importer.MaximImport = MaximImport;
-    importer.RecomputeQVs = RecomputeQVs;
-    if (importer.AppendSamples(file, false) != 1) {
-      SmplInvalid.push_back(file);
-      continue;
-    }
-    while (importer.Cubes() > 0) {
-      auto sample = importer.TakeCub(0);
-      sample->IsReference = false;
-      ApplyColors(*sample);
-      Add(std::move(sample));
-    }
-  }
-  InvalidSmples = static_cast<int>(SmplInvalid.size());
-}
-
-void TAsmJob::LogAssemblyStarted() {
-  Log->AddMsg(" ");
-  Log->AddMsg("    =================================");
-  Log->AddMsg("       SEQUENCE ASSEMBLY STARTED");
-  Log->AddMsg("    =================================");
-}
-
-void TAsmJob::LogAssemblyDone() {
-  Log->AddMsg(" ");
-  Log->AddMsg("    ===============================");
-  Log->AddMsg("         SEQUENCE ASSEMBLY DONE    ");
-  Log->AddMsg("    ===============================");
-}
-
-void TAsmJob::ShowMutations2Log() {}
-
-void TAsmJob::SaveContig() {
-  Assert(ContigExists(), "NOT ContigExists");
-  std::string bases;
-  for (char c : Contig()->ContigBases())
-    if (c != '-' && c != '.') bases += c;
-  std::ofstream out(ContigFullName(), std::ios::binary);
-  out << ">" << foundation::ExtractOnlyName(ContigFullName()) << "\r\n" << bases << "\r\n";
-}
-
-void TAsmJob::MoveSecondContigSamples(TCubeObj* Sample) {
-  Assert(Sample != nullptr, "MoveSecondContigSamples: no sample");
-}
-
-void TAsmJob::MoveUnassembledSamples() {}
-
-void TAsmJob::Save() {}
 
 } // namespace assembly

@@ -1,7 +1,7 @@
 #pragma once
 // The assembly job that the windows create: the run that turns the input files into one contig
 // (StartAssembly) and the contig edits that need the consensus recomputed.
-#include "assembly/AsmJobAbstract.h"
+#include "assembly/AsmJobDiskV5.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +18,7 @@ struct RRunEngine {
   unsigned Threads = 0; // 0: one per processor core
 };
 
-class TAsmJob : public TAsmJobAbst {
+class TAsmJob : public TAsmJobPersist {
 public:
   explicit TAsmJob(foundation::TRamLog* aLog);
   ~TAsmJob() override;
@@ -58,18 +58,6 @@ public:
   void AssignDefaultQVs();
   void ReportUnassembled();
 
-  // Job input, contig output and reports.
-  std::string ContigFullName() const;
-  bool ContigIsSaveable() const;
-  void LoadReference();
-  void LoadInputSamples();
-  void LogAssemblyStarted();
-  void LogAssemblyDone();
-  void ShowMutations2Log();
-  void SaveContig();
-  void MoveSecondContigSamples(sequence::TCubeObj* Sample);
-  void MoveUnassembledSamples();
-  void Save();
   // The log file written at the end of a run.
   std::string LogFileName() const;
 
@@ -90,7 +78,6 @@ private:
   void MoveToColumnZero();
   void PrepareMutationBases();
   void ReportResult();
-  void ReportParameters();
   void SaveLogFile();
 
   // Homopolymer runs.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,12 @@ using assembly::TAsmJob;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 
-// Raw log lines without the results that depend on the clock.
+// Raw log lines without the ones that depend on the clock (the run's time, the start's date).
 std::vector<std::string> LogWithoutTimes(const foundation::TRamLog& log) {
+  static const std::regex clock(R"(.*(Time: .* sec\.|\d{4}-\d\d-\d\d \d\d:\d\d.*))");
   std::vector<std::string> lines;
   for (const std::string& raw : log.Lines())
-    if (raw.find("Time: ") == std::string::npos) lines.push_back(raw);
+    if (!std::regex_match(raw, clock)) lines.push_back(raw);
   return lines;
 }
 
@@ -114,13 +116,13 @@ TEST_F(AssemblyRun, EverySangerPairFormsOneContigAndTheFastRunEqualsTheExactOne)
     SCOPED_TRACE(forward);
     std::string reverse = forward;
     reverse.replace(reverse.size() - 8, 8, "_2_R.ab1");
-    const RunOutcome fast = Run({forward, reverse}, false, out / "fast");
+    const RunOutcome fast = Run({forward, reverse}, false, out);
     ASSERT_TRUE(fast.Ok);
     EXPECT_GE(fast.Contig.size(), 550u);
     EXPECT_TRUE(std::find(fast.Log.begin(), fast.Log.end(),
                           foundation::TRamLog::LevelTag(foundation::lvInfos) +
                               " All samples assembled.") != fast.Log.end());
-    const RunOutcome exact = Run({forward, reverse}, true, out / "exact");
+    const RunOutcome exact = Run({forward, reverse}, true, out);
     EXPECT_EQ(exact.Contig, fast.Contig);
     EXPECT_EQ(exact.Log, fast.Log);
   }
@@ -131,10 +133,13 @@ TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
   ASSERT_GT(genome.size(), 6000u);
   const std::string region = genome.substr(1000, 4000);
   const auto files = CutReads(region, 600, 250, TestHome() / "reads");
-  const RunOutcome fast = Run(files, false, out / "fast");
+  const RunOutcome fast = Run(files, false, out);
   ASSERT_TRUE(fast.Ok);
   EXPECT_EQ(fast.Contig, region);
-  const RunOutcome exact = Run(files, true, out / "exact");
+  // The auto-saves: project, contig and log beside each other.
+  EXPECT_TRUE(fs::exists(out / "project"));
+  EXPECT_TRUE(fs::exists(out / "Log - project.txt"));
+  const RunOutcome exact = Run(files, true, out);
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
 }
@@ -157,6 +162,8 @@ TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
   EXPECT_TRUE(HasLine(log, " Only 2 of 3 samples assembled."));
   EXPECT_EQ(job.SmplUnAssem, std::vector<std::string>{lonely.string()});
   EXPECT_EQ(job.InputLines(), 2);
+  EXPECT_TRUE(fs::exists(out / "Unassembled" / "lonely.fasta"));
+  EXPECT_TRUE(fs::exists(lonely));
 }
 
 TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
