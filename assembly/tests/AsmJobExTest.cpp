@@ -73,6 +73,25 @@ std::vector<std::string> CutReads(const std::string& Region, int Length, int Ste
   return files;
 }
 
+// Substitutions, insertions and deletions, each at about Rate / 3 per base.
+std::string WithErrors(const std::string& Read, double Rate, uint32_t& Seed) {
+  std::string out;
+  const auto next = [&Seed] {
+    Seed = Seed * 1664525u + 1013904223u;
+    return Seed;
+  };
+  for (char base : Read) {
+    if ((next() >> 8) % 100000 >= static_cast<uint32_t>(Rate * 100000)) {
+      out += base;
+      continue;
+    }
+    const uint32_t kind = (next() >> 12) % 3;
+    if (kind == 0) out += base == 'A' ? 'C' : 'A';
+    if (kind == 1) out += std::string{base, "ACGT"[(next() >> 20) & 3]};
+  }
+  return out;
+}
+
 struct RunOutcome {
   bool Ok = false;
   std::string Contig;
@@ -142,6 +161,27 @@ TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
   const RunOutcome exact = Run(files, true, out);
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
+}
+
+TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
+  const std::string region = asm_testing::RandomBases(5000, 99);
+  std::vector<std::string> files;
+  uint32_t seed = 5;
+  for (int k = 0; k < 40; ++k) {
+    const int start = std::min(k * 115, 5000 - 500);
+    std::string read = WithErrors(region.substr(size_t(start), 500), 0.02, seed);
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
+    files.push_back(file.string());
+  }
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  const RunOutcome exact = Run(files, true, out);
+  EXPECT_EQ(exact.Contig, fast.Contig);
+  EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_EQ(exact.SetAside, fast.SetAside);
 }
 
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
