@@ -54,8 +54,6 @@ void TAsmJob::Fail(const std::string& Reason) {
   if (OnAsmFailed) OnAsmFailed(this, Reason);
 }
 
-void TAsmJob::RemoveInputLine(int Line) { RemoveLine(Line); }
-
 bool TAsmJob::StartAssembly(bool ForcePrecontig) {
   JobAborted = false;
   LogAssemblyStarted();
@@ -183,7 +181,7 @@ void TAsmJob::DropLonelyLines() {
                    "' cannot be assembled because it has no neighbors.");
       Log->AddHint("      You may want to relax the Assembler/Trimming settings and retry.");
     }
-    RemoveInputLine(i);
+    RemoveLine(i);
   }
 }
 
@@ -226,7 +224,7 @@ void TAsmJob::RemoveOtherContigs() {
     TLine* line = getCub(i);
     if (line->ContigClass == u'A') continue;
     MoveSecondContigSamples(line);
-    RemoveInputLine(i);
+    RemoveLine(i);
   }
 }
 
@@ -260,7 +258,7 @@ void TAsmJob::ReportUnassembled() {
     if (line->Assembled) continue;
     SmplUnAssem.push_back(line->FileName());
     Log->AddWarn("   * " + line->ShortName());
-    RemoveInputLine(i);
+    RemoveLine(i);
   }
   Log->AddHint(" Hint: Try to relax the assembly parameters in 'Assembly settings' tab and try "
                "again.");

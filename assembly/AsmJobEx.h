@@ -67,7 +67,6 @@ private:
 
   bool AbortRequested();
   void Fail(const std::string& Reason);
-  void RemoveInputLine(int Line);
   bool FindNeighbors();
   void DropLonelyLines();
   bool TooFewLinesLeft();
