@@ -9,6 +9,7 @@ import argparse
 import json
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,12 +27,14 @@ def without_times(log):
 
 def project_bytes(folder):
     """The project file with the clock's texts blanked, so that two runs can be compared."""
-    files = sorted(pathlib.Path(folder).glob("*.WeltoProj"))
+    project = pathlib.Path(folder) / pathlib.Path(folder).name
+    files = [project] if project.exists() else []
     if not files:
         return None
     data = files[0].read_bytes()
-    data = re.sub(rb"Time: [0-9.]+ sec\.", b"Time", data)
-    return re.sub(rb"\d{1,4}[-./]\d{1,2}[-./]\d{1,4}[ T]\d{1,2}:\d{2}(:\d{2})?", b"DATE", data)
+    # Each log line is stored with its byte count in front: blank the count too.
+    data = re.sub(rb"....#\d# +Time: [0-9.]+ sec\.", b"TIME", data, flags=re.DOTALL)
+    return re.sub(rb"....#\d# +\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", b"DATE", data, flags=re.DOTALL)
 
 
 def run(asmrun, files, out, extra):
@@ -61,12 +64,17 @@ def main():
             region = "".join(rng_region.choice("ACGT") for _ in range(region_length))
             make_reads.make_set(region, count, 800, args.error_rate, count, reads)
         files = sorted(str(p) for p in reads.glob("*.fasta"))
-        fast = run(args.asmrun, files, work / f"fast{count}", ["--threads", str(args.threads)])
-        exact = run(args.asmrun, files, work / f"exact{count}", ["--exact"])
+        # Both runs write into the same folder, so that the paths in their logs agree.
+        out = work / f"set{count}"
+        shutil.rmtree(out, ignore_errors=True)
+        fast = run(args.asmrun, files, out, ["--threads", str(args.threads)])
+        fast_project = project_bytes(out)
+        shutil.rmtree(out)
+        exact = run(args.asmrun, files, out, ["--exact"])
         same = (fast["ok"] == exact["ok"] and fast["contig"] == exact["contig"]
                 and fast["set_aside"] == exact["set_aside"]
                 and without_times(fast["log"]) == without_times(exact["log"])
-                and project_bytes(work / f"fast{count}") == project_bytes(work / f"exact{count}"))
+                and fast_project is not None and fast_project == project_bytes(out))
         all_same &= same
         speedup = exact["seconds"] / fast["seconds"] if fast["seconds"] > 0 else float("inf")
         print(f"{count:>6} {fast['seconds']:>8.2f} {exact['seconds']:>9.2f} {speedup:>8.1f}x "

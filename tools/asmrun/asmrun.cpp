@@ -1,6 +1,7 @@
 // asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...
 // Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
-// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"}.
+// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
+// set_aside lists the unassembled inputs, then the invalid ones.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
 
@@ -133,7 +134,9 @@ int main(int argc, char** argv) {
   result["assembled"] = ok ? job.InputLinesNoRef() : 0;
   result["contig"] = contig;
   result["contig_length"] = contig.size();
-  result["set_aside"] = job.SmplUnAssem;
+  std::vector<std::string> setAside = job.SmplUnAssem;
+  setAside.insert(setAside.end(), job.SmplInvalid.begin(), job.SmplInvalid.end());
+  result["set_aside"] = setAside;
   result["seconds"] = seconds;
   result["log"] = logLines;
   std::cout << result.dump() << "\n";
