@@ -44,6 +44,11 @@ std::string ContigText(TAsmJob& job) {
   return bases;
 }
 
+// A contig seeded by a reverse read comes out reverse-complemented: turn it to the genome's strand.
+std::string ForwardStrand(const std::string& Contig, const std::string& Genome) {
+  return Genome.find(Contig) != std::string::npos ? Contig : sequence::ReverseComplement(Contig);
+}
+
 std::string ReadGenome(const fs::path& fasta) {
   std::ifstream in(fasta);
   std::string line, bases;
@@ -230,6 +235,41 @@ TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
     EXPECT_FALSE(job.ContigExists());
     EXPECT_TRUE(fs::is_empty(folder));
   }
+}
+
+TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
+  // Four reads in a chain: 1, 2, 2 and 1 neighbours.
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  const auto files = CutReads(genome.substr(0, 1800), 600, 400, TestHome() / "reads");
+  ASSERT_EQ(files.size(), 4u);
+  for (bool force : {false, true}) {
+    auto inputs = files;
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &inputs;
+    job.ProjName = (out / "project").string();
+    ASSERT_TRUE(job.StartAssembly(force));
+    EXPECT_TRUE(HasLine(log, force ? " Precontig: read0.fasta" : " Precontig: read1.fasta"));
+    EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1800));
+  }
+}
+
+TEST_F(AssemblyRun, AReferenceThatOverlapsNoReadIsDropped) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  const fs::path reference = TestHome() / "ref.fasta";
+  std::ofstream(reference, std::ios::binary) << ">ref\r\n"
+                                             << asm_testing::RandomBases(2000, 17) << "\r\n";
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.Reference = reference.string();
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  EXPECT_TRUE(HasLine(log, "    No sample can be assembled to reference."));
+  EXPECT_FALSE(job.RefExists());
+  EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1200));
+  EXPECT_TRUE(HasLine(log, " All samples assembled."));
 }
 
 TEST_F(AssemblyRun, TooFewReadsWithNeighboursAbandonTheJob) {

@@ -120,9 +120,13 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::string contig;
-  if (ok && job.ContigExists())
-    for (char c : job.Contig()->ContigBases())
-      if (c != '-' && c != '.') contig += c;
+  if (ok && job.ContigExists()) {
+    const sequence::TCubeObj& line = *job.Contig();
+    for (int p = 1; p <= line.NoOfBases(); ++p) {
+      const char16_t base = line.getBase(p);
+      if (base != u'-' && base != u'.') contig += static_cast<char>(base);
+    }
+  }
   nlohmann::json logLines = nlohmann::json::array();
   for (const std::string& raw : log.Lines())
     logLines.push_back(
