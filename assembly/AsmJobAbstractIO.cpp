@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -134,7 +135,11 @@ std::string MutationTypeToText(TMutationType Value) {
 // ---------------------------------------------------------------- names
 
 std::string TAsmJobAbst::ContigName() const {
-  return ContigPrefix + foundation::ExtractOnlyName(ProjName) + ContigExt;
+  // Prefix and extension may come from a project file: the name stays one component of the
+  // project's folder.
+  std::string name = ContigPrefix + foundation::ExtractOnlyName(ProjName) + ContigExt;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
 }
 
 std::string TAsmJobAbst::ContigFullName() const {
@@ -206,7 +211,7 @@ int TAsmJobAbst::LoadSample(const std::string& FileName) {
     if (!AcceptImportedSample(*sample)) continue;
     TLine& added = *sample;
     if (ContigExists())
-      Insert(std::max(0, ContigLine() - 1), std::move(sample));
+      Insert(std::max(startLine(), ContigLine() - 1), std::move(sample));
     else
       Add(std::move(sample));
     LogSampleFacts(added);

@@ -3,8 +3,9 @@
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace assembly {
 
@@ -18,9 +19,8 @@ constexpr size_t kV3HeaderSize = 1062;
 constexpr size_t kV3BlockSize = 1179;
 constexpr size_t kV3ShortStringSize = 17; // a length byte and 16 characters
 constexpr std::string_view kV3Version = "3.00.21         ";
-constexpr int kV3LineRecordsIgnoredStrings = 3;
+constexpr int kV3IgnoredStringsBeforeCheckpoint = 3;
 
-constexpr int kAnsiEditSize = 3;
 // Sample records are copied between the streams in pieces of this size.
 constexpr size_t kCopyChunk = 1 << 20;
 
@@ -220,7 +220,7 @@ bool TAsmJobPersistV3::ReadV3Body(TQuarnMemStream& Stream, const std::string& Bl
   ContigPrefix = Stream.ReadStringAnsi();
   ContigExt = Stream.ReadStringAnsi();
   Reference = Stream.ReadStringAnsi();
-  for (int i = 0; i < kV3LineRecordsIgnoredStrings; ++i)
+  for (int i = 0; i < kV3IgnoredStringsBeforeCheckpoint; ++i)
     Stream.ReadStringA();
   if (!Stream.ReadCheckPoint()) {
     Log->AddError("  This project file is corrupted!");

@@ -30,6 +30,8 @@ inline constexpr std::string_view kMarkerEditMx = "\r\n#EditMX";
 inline constexpr std::string_view kMarkerInvalid = "\r\n#Invalid";
 inline constexpr std::string_view kMarkerContig = "\r\n#Contig";
 inline constexpr std::string_view kMarkerReference = "\r\n#Reference";
+// Bytes of one 8-bit edit record (versions "4.00.01" and "3.00.21").
+inline constexpr int kAnsiEditSize = 3;
 // MaximImport of a job whose stored value is unusable, and of a third-generation job.
 inline constexpr int kDefaultMaximImport = 200;
 

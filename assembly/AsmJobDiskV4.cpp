@@ -2,7 +2,6 @@
 
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
-#include "platform/CodePage.h"
 
 namespace assembly {
 
@@ -10,7 +9,6 @@ using foundation::TQuarnMemStream;
 
 namespace {
 constexpr int64_t kV4Padding = 1024;
-constexpr int kAnsiEditSize = 3;
 } // namespace
 
 bool TAsmJobPersistV4::LoadProjectV4(TQuarnMemStream& Stream) {

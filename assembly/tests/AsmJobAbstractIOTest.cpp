@@ -95,6 +95,9 @@ TEST_F(JobFiles, ContigNamesAndSaveability) {
   EXPECT_EQ(job.ContigName(), "Contig_proj.seq");
   EXPECT_EQ(job.ContigFullName(), Home("Contig_proj.seq"));
   EXPECT_EQ(job.UnassembledFolder(), Home("Unassembled/"));
+  job.ContigPrefix = "../";
+  EXPECT_EQ(job.ContigName(), ".._proj.seq");
+  job.ContigPrefix = "Contig_";
   const std::map<TMutationType, std::pair<std::string, bool>> table = {
       {mtNone, {"Sequence assembly", true}},
       {mtMutSame1, {"Mutation det, Same org multiploid", true}},

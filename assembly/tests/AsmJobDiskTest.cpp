@@ -490,8 +490,8 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
 }
 
-// Random damage of a real project never crashes a load, and damage that changes the file's
-// structure loads to false. QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
+// Random damage of a real project never crashes a load, and a damaged copy that also ends early
+// loads to false. QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
 TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
   BuildRealJob(job, log);
   ASSERT_TRUE(job.SaveToFile(ProjPath()));
@@ -504,7 +504,8 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
     return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random));
   };
   const fs::path file = TestHome() / "fuzz.WeltoProj";
-  int accepted = 0;
+  int acceptedCut = 0;
+  int acceptedWhole = 0;
   for (int copy = 0; copy < copies; ++copy) {
     std::string bytes = good;
     const int damages = 1 + static_cast<int>(below(6));
@@ -527,17 +528,26 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
         break;
       }
     }
-    // The damaged file always ends early, so that no damage can go unnoticed.
-    bytes.resize(below(bytes.size()));
+    // Every other copy also ends early, so that its damage cannot go unnoticed; the others
+    // only have to load without harm.
+    const bool cut = copy % 2 == 0;
+    if (cut) bytes.resize(below(bytes.size()));
     testing_support::WriteTestFile("fuzz.WeltoProj", bytes);
 
     foundation::TRamLog fuzzLog;
     TAsmJobPersist fuzzJob(&fuzzLog);
     bool result = true;
     ASSERT_NO_THROW(result = fuzzJob.LoadFromFile(file.string())) << "copy " << copy;
-    if (result) ++accepted;
+    if (result) ++(cut ? acceptedCut : acceptedWhole);
+    // What loads can be saved again.
+    if (result) {
+      ASSERT_NO_THROW(fuzzJob.SaveToFile((TestHome() / "again.WeltoProj").string()))
+          << "copy " << copy;
+    }
   }
-  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(acceptedCut, 0);
+  // Damage that keeps the structure (a colour, a base, the padding) may load.
+  RecordProperty("whole_copies_loaded", acceptedWhole);
 }
 
 // ---------------------------------------------------------------- older versions
