@@ -299,9 +299,7 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
         OnAsmblProgress(this, "Current task: Alignment. Progress: " + std::to_string(k) + " of " +
                                   std::to_string(last));
       if (!p.Placed) {
-        for (const std::string& raw : p.Failure)
-          Log->AddMsgLvl(foundation::TRamLog::TextOfRawLine(raw),
-                         foundation::TRamLog::LevelOfRawLine(raw));
+        ReplayLog(*Log, p.Failure);
         Fail("Could not find offset for " + line->ShortName());
         return false;
       }

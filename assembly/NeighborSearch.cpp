@@ -136,10 +136,7 @@ std::vector<TNeighborSearch::ROutcome> TNeighborSearch::TestRows(int First, int 
 }
 
 void TNeighborSearch::Apply(const ROutcome& Outcome, TCubeObj& A, TCubeObj& B) const {
-  if (FLog)
-    for (const std::string& raw : Outcome.LogLines)
-      FLog->AddMsgLvl(foundation::TRamLog::TextOfRawLine(raw),
-                      foundation::TRamLog::LevelOfRawLine(raw));
+  if (FLog) ReplayLog(*FLog, Outcome.LogLines);
   if (!Outcome.Linked) return;
   A.vAddVecin(&B);
   B.vAddVecin(&A);

@@ -1,5 +1,7 @@
 #include "assembly/ParallelRun.h"
 
+#include "foundation/clRamLog.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -35,6 +37,20 @@ void ParallelFor(std::size_t Count, unsigned Threads,
     t.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
+}
+
+void ReplayLog(foundation::TRamLog& Log, const std::vector<std::string>& RawLines) {
+  using foundation::TRamLog;
+  for (const std::string& raw : RawLines) {
+    if (raw == TRamLog::EmptyRow)
+      Log.AddEmptyRow();
+    else if (raw.rfind(TRamLog::PlainTag, 0) == 0)
+      Log.AddMsg(TRamLog::TextOfRawLine(raw));
+    else if (raw.rfind(TRamLog::BoldTag, 0) == 0)
+      Log.AddBold(TRamLog::TextOfRawLine(raw));
+    else
+      Log.AddMsgLvl(TRamLog::TextOfRawLine(raw), TRamLog::LevelOfRawLine(raw));
+  }
 }
 
 } // namespace assembly
