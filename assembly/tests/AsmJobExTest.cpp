@@ -366,6 +366,20 @@ TEST_F(RunSteps, DeleteBasesOnReadsAndOnTheContig) {
   EXPECT_EQ(job.getCub(contig)->getBase(3), u'-');
 }
 
+TEST_F(RunSteps, CuttingAReadsTailTrimsTheContigToTheColumnsStillCovered) {
+  AddLine(std::string(20, 'A'), 0, "r0");
+  AddLine("ACGTACGTACGT", 4, "r1");
+  job.BuildContigLine();
+  int repaints = 0;
+  job.OnAfterConsens = [&](TAsmJob*) { ++repaints; };
+  job.DeleteBases(10, 19, 0);
+  EXPECT_EQ(job.getCub(0)->NoOfBases(), 10);
+  EXPECT_EQ(job.Contig()->NoOfBases(), 16);
+  EXPECT_EQ(job.CellCount(), 16);
+  EXPECT_EQ(repaints, 1);
+  EXPECT_FALSE(job.TrimContigTail());
+}
+
 TEST_F(RunSteps, RemovedSampleLeavesTheSmallestOffsetAtZero) {
   AddLine("ACGTACGTAC", 0, "r0");
   AddLine("GTACGTACGTAA", 3, "r1");
