@@ -461,6 +461,14 @@ void TAsmJobAbst::RestoreEditAt(int col) {
 // ---------------------------------------------------------------- consensus input
 
 void TAsmJobAbst::ConsensColumn(int col, RCell5& Result) {
+  std::vector<int> lines;
+  const int inputs = InputLines();
+  for (int i = 0; i < inputs; ++i)
+    lines.push_back(i);
+  ConsensColumn(col, lines, Result);
+}
+
+void TAsmJobAbst::ConsensColumn(int col, const std::vector<int>& Lines, RCell5& Result) {
   Assert(col >= 0 && col < CellCount(), "  Column: " + std::to_string(col));
   if (RefExists() && !NotBlankAt(*FLines[0], col)) {
     Result = RCell5{};
@@ -469,9 +477,9 @@ void TAsmJobAbst::ConsensColumn(int col, RCell5& Result) {
     return;
   }
   Consensor.Clear();
-  const int inputs = InputLines();
-  for (int i = startLine(); i < inputs; ++i)
-    if (NotBlankAt(*FLines[i], col)) AddConsensInput(*FLines[i], col);
+  const int first = startLine();
+  for (int i : Lines)
+    if (i >= first && NotBlankAt(*FLines[size_t(i)], col)) AddConsensInput(*FLines[size_t(i)], col);
   Consensor.Column = col;
   Consensor.Consens(Result);
 }

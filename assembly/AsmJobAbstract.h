@@ -171,6 +171,8 @@ public:
 
   // The contig cell of one column from the read cells of that column.
   void ConsensColumn(int col, sequence::RCell5& Result);
+  // The same from the given input lines only: those that have a cell in col, in line order.
+  void ConsensColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
 
   // ---- Input files, contig files, set-aside inputs and reports (AsmJobAbstractIO.cpp) ----
   // Imports one file as read lines: -1 when refused before the import, else the importer's

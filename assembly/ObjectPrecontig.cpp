@@ -1,5 +1,6 @@
 #include "assembly/ObjectPrecontig.h"
 
+#include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 
@@ -141,8 +142,10 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
 }
 
 void TPrecObj::TryRead(TCubeObj& Read) {
-  const int strand =
-      sequence::FindOnBothStrands(Bases, UpperCase(Read.GoodBases()), AsmblParam.WordSize);
+  const std::string read = UpperCase(Read.GoodBases());
+  const int strand = Kernel == sequence::TAlignKernel::Exact
+                         ? sequence::FindOnBothStrands(Bases, read, AsmblParam.WordSize)
+                         : FindOnBothStrandsHashed(Bases, read, AsmblParam.WordSize);
   if (strand == 0) return;
   if (AsmblProgress)
     AsmblProgress(this, "Current task: Overlapping sequences. Progress: " + Read.ScreenName());
@@ -154,7 +157,11 @@ bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
   const std::string P = UpperCase(Bases);
   std::string alignedP = P, alignedR = R;
   int S1 = 0, S2 = 0, E1 = 0, E2 = 0;
-  if (!sequence::AlignLocal(alignedP, alignedR, S1, S2, E1, E2, Scores, Log)) return false;
+  const bool aligned =
+      Kernel == sequence::TAlignKernel::Exact
+          ? sequence::AlignLocalExact(alignedP, alignedR, S1, S2, E1, E2, Scores, Log)
+          : sequence::AlignLocal(alignedP, alignedR, S1, S2, E1, E2, Scores, Log);
+  if (!aligned) return false;
 
   const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2);
   const std::string F1 = parts.FlankLeftP + alignedP + parts.FlankRightP;
@@ -190,10 +197,21 @@ bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
 bool TPrecObj::FindOffset(TCubeObj& Read) {
   std::string r = UpperCase(Read.GoodBases());
   int offset = 0;
-  if (!sequence::AlignSubString(Bases, r, offset, Scores, Log)) return false;
-  Read.ReinsertGoodBases(r);
-  Read.SetAsmOffset(offset - Read.GoodQVStart() + 1);
+  if (!AlignForOffset(r, offset, Log)) return false;
+  ApplyOffset(Read, r, offset);
   return true;
+}
+
+bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
+                              foundation::TRamLog* aLog) const {
+  return Kernel == sequence::TAlignKernel::Exact
+             ? sequence::AlignSubStringExact(Bases, GoodBases, Offset, Scores, aLog)
+             : sequence::AlignSubString(Bases, GoodBases, Offset, Scores, aLog);
+}
+
+void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {
+  Read.ReinsertGoodBases(Aligned);
+  Read.SetAsmOffset(Offset - Read.GoodQVStart() + 1);
 }
 
 } // namespace assembly

@@ -1,6 +1,7 @@
 #pragma once
 // The precontig: one text that grows, read by read, from the seed read into a first version of the
 // whole contig. It only serves to place the reads; it is never shown or saved.
+#include "sequence/Alignment.h"
 #include "sequence/AlignmentLocal.h"
 #include "sequence/AlignmentSubStr.h"
 #include "sequence/Cube.h"
@@ -25,6 +26,8 @@ public:
   std::string ParentName;   // bare name of the seed read
   sequence::REngScor Scores;
   sequence::REngAsm AsmblParam;
+  // The fast kernels, or the plain ones they are checked against.
+  sequence::TAlignKernel Kernel = sequence::TAlignKernel::Fast;
   // Upper-case letters, '$' where merged letters differed, '_' where one side had a gap, '-'
   // where both had one.
   std::string Bases;
@@ -38,6 +41,10 @@ public:
   bool MergeRead(sequence::TCubeObj& Read, bool Reversed);
   // Places the read on the precontig: gaps opened in its good range and its AsmOffset set.
   bool FindOffset(sequence::TCubeObj& Read);
+  // The two halves of FindOffset: the alignment of the read's upper-case good bases (touches
+  // nothing, so reads can be aligned side by side), then the placement of its result.
+  bool AlignForOffset(std::string& GoodBases, int& Offset, foundation::TRamLog* aLog) const;
+  static void ApplyOffset(sequence::TCubeObj& Read, const std::string& Aligned, int Offset);
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
   // The precontig character for a precontig character c1 and a read character c2.

@@ -1,0 +1,23 @@
+#pragma once
+// Runs independent pieces of work side by side. The caller applies their results in its own
+// order afterwards, so the outcome never depends on the number of threads.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace foundation {
+class TRamLog;
+}
+
+namespace assembly {
+
+// Calls Work(k) for every k in [0, Count) on up to Threads threads (0: one per processor core).
+// The first exception thrown by a piece, in piece order, reaches the caller once all have ended.
+void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work);
+
+// Writes raw lines that a piece of work logged into a log of its own into Log, each at its level
+// (plain lines as plain messages), as if the work had logged there itself.
+void ReplayLog(foundation::TRamLog& Log, const std::vector<std::string>& RawLines);
+
+} // namespace assembly

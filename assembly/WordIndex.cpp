@@ -1,0 +1,110 @@
+#include "assembly/WordIndex.h"
+
+#include "sequence/QuarnDNA.h"
+
+namespace assembly {
+
+namespace {
+
+constexpr uint64_t kHashBase = 0x100000001B3ull;
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+
+// The table keeps 0 for an empty slot, so a hash of 0 is stored as 1.
+uint64_t Stored(uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
+
+// True when Word occurs in Text at a start before Limit.
+bool OccursBefore(std::string_view Text, std::string_view Word, size_t Limit) {
+  const size_t at = Text.find(Word);
+  return at != std::string_view::npos && at < Limit;
+}
+
+} // namespace
+
+std::vector<uint64_t> WordHashes(std::string_view Text, int W) {
+  std::vector<uint64_t> hashes;
+  if (W < 1 || Text.size() < static_cast<size_t>(W)) return hashes;
+  const size_t len = static_cast<size_t>(W);
+  uint64_t top = 1; // kHashBase^(W-1)
+  for (size_t k = 1; k < len; ++k)
+    top *= kHashBase;
+  uint64_t h = 0;
+  for (size_t k = 0; k < len; ++k)
+    h = h * kHashBase + static_cast<unsigned char>(Text[k]);
+  hashes.reserve(Text.size() - len + 1);
+  hashes.push_back(h);
+  for (size_t p = len; p < Text.size(); ++p) {
+    h -= top * static_cast<unsigned char>(Text[p - len]);
+    h = h * kHashBase + static_cast<unsigned char>(Text[p]);
+    hashes.push_back(h);
+  }
+  return hashes;
+}
+
+TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
+  size_t capacity = 16;
+  int bits = 4;
+  while (capacity < 2 * Hashes.size()) {
+    capacity *= 2;
+    ++bits;
+  }
+  FTable.assign(capacity, 0);
+  FShift = 64 - bits;
+  for (uint64_t h : Hashes) {
+    const uint64_t key = Stored(h);
+    size_t slot = static_cast<size_t>((key * kMix) >> FShift);
+    while (FTable[slot] != 0 && FTable[slot] != key)
+      slot = (slot + 1) & (capacity - 1);
+    FTable[slot] = key;
+  }
+}
+
+bool TWordSet::Contains(uint64_t Hash) const {
+  const uint64_t key = Stored(Hash);
+  const size_t mask = FTable.size() - 1;
+  for (size_t slot = static_cast<size_t>((key * kMix) >> FShift);; slot = (slot + 1) & mask) {
+    if (FTable[slot] == key) return true;
+    if (FTable[slot] == 0) return false;
+  }
+}
+
+int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText,
+                            int WordLen) {
+  const auto ascii = [](const std::string& s) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  if (!ascii(TargetText) || !ascii(ReadText))
+    return sequence::FindOnBothStrands(TargetText, ReadText, WordLen);
+  const auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+  };
+  const std::string Target = upper(TargetText);
+  const std::string Text = upper(ReadText);
+  if (WordLen < 1 || Text.size() <= static_cast<size_t>(WordLen) ||
+      Target.size() < static_cast<size_t>(WordLen))
+    return 0;
+  const size_t len = static_cast<size_t>(WordLen);
+  // Words of the text start before its last possible start.
+  const size_t limit = Text.size() - len;
+  const std::string reverse = sequence::ReverseComplement(Text);
+  std::vector<uint64_t> forwardWords = WordHashes(Text, WordLen);
+  std::vector<uint64_t> reverseWords = WordHashes(reverse, WordLen);
+  forwardWords.pop_back();
+  reverseWords.pop_back();
+  const TWordSet forward(forwardWords), backward(reverseWords);
+  const std::string_view target(Target);
+  bool reverseFound = false;
+  const std::vector<uint64_t> targetWords = WordHashes(Target, WordLen);
+  for (size_t q = 0; q < targetWords.size(); ++q) {
+    const uint64_t h = targetWords[q];
+    const std::string_view word = target.substr(q, len);
+    if (forward.Contains(h) && OccursBefore(Text, word, limit)) return 1;
+    if (!reverseFound && backward.Contains(h)) reverseFound = OccursBefore(reverse, word, limit);
+  }
+  return reverseFound ? -1 : 0;
+}
+
+} // namespace assembly

@@ -1,0 +1,421 @@
+#include "assembly/AsmJobEx.h"
+
+#include "JobFixture.h"
+#include "foundation/clRamLog.h"
+#include "platform/testing/TestEnvironment.h"
+#include "sequence/QuarnDNA.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using assembly::TAsmJob;
+using testing_support::TestDataDir;
+using testing_support::TestHome;
+
+// Raw log lines without the ones that depend on the clock (the run's time, the start's date).
+std::vector<std::string> LogWithoutTimes(const foundation::TRamLog& log) {
+  static const std::regex clock(R"(.*(Time: .* sec\.|\d{4}-\d\d-\d\d \d\d:\d\d.*))");
+  std::vector<std::string> lines;
+  for (const std::string& raw : log.Lines())
+    if (!std::regex_match(raw, clock)) lines.push_back(raw);
+  return lines;
+}
+
+bool HasLine(const foundation::TRamLog& log, const std::string& text) {
+  for (const std::string& raw : log.Lines())
+    if (raw != foundation::TRamLog::EmptyRow && foundation::TRamLog::TextOfRawLine(raw) == text)
+      return true;
+  return false;
+}
+
+std::string ContigText(TAsmJob& job) {
+  std::string bases;
+  for (char c : job.Contig()->ContigBases())
+    if (c != '-' && c != '.') bases += c;
+  return bases;
+}
+
+// A contig seeded by a reverse read comes out reverse-complemented: turn it to the genome's strand.
+std::string ForwardStrand(const std::string& Contig, const std::string& Genome) {
+  return Genome.find(Contig) != std::string::npos ? Contig : sequence::ReverseComplement(Contig);
+}
+
+std::string ReadGenome(const fs::path& fasta) {
+  std::ifstream in(fasta);
+  std::string line, bases;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '>') bases += line;
+  }
+  return bases;
+}
+
+// Reads of Length bases every Step bases across Region, every second one reverse-complemented,
+// written as FASTA files into Folder.
+std::vector<std::string> CutReads(const std::string& Region, int Length, int Step,
+                                  const fs::path& Folder) {
+  fs::create_directories(Folder);
+  std::vector<std::string> files;
+  const int size = static_cast<int>(Region.size());
+  for (int start = 0, k = 0;; ++k) {
+    std::string read = Region.substr(size_t(start), size_t(Length));
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    const fs::path file = Folder / ("read" + std::to_string(k) + ".fasta");
+    std::ofstream(file, std::ios::binary) << ">read" << k << "\r\n" << read << "\r\n";
+    files.push_back(file.string());
+    if (start + Length >= size) break;
+    start = std::min(start + Step, size - Length);
+  }
+  return files;
+}
+
+// Substitutions, insertions and deletions, each at about Rate / 3 per base.
+std::string WithErrors(const std::string& Read, double Rate, uint32_t& Seed) {
+  std::string out;
+  const auto next = [&Seed] {
+    Seed = Seed * 1664525u + 1013904223u;
+    return Seed;
+  };
+  for (char base : Read) {
+    if ((next() >> 8) % 100000 >= static_cast<uint32_t>(Rate * 100000)) {
+      out += base;
+      continue;
+    }
+    const uint32_t kind = (next() >> 12) % 3;
+    if (kind == 0) out += base == 'A' ? 'C' : 'A';
+    if (kind == 1) out += std::string{base, "ACGT"[(next() >> 20) & 3]};
+  }
+  return out;
+}
+
+struct RunOutcome {
+  bool Ok = false;
+  std::string Contig;
+  std::vector<std::string> Log;
+  std::vector<std::string> SetAside;
+};
+
+class AssemblyRun : public ::testing::Test {
+protected:
+  fs::path out;
+  void SetUp() override {
+    out = TestHome() / "project";
+    fs::create_directories(out);
+  }
+
+  // One job over Files; AutoSaveProj and the others keep the job's defaults.
+  RunOutcome Run(std::vector<std::string> Files, bool Exact, const fs::path& Folder) {
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &Files;
+    fs::create_directories(Folder);
+    job.ProjName = (Folder / "project").string();
+    job.Engine.Exact = Exact;
+    job.Engine.Threads = Exact ? 1 : 4;
+    RunOutcome outcome;
+    outcome.Ok = job.StartAssembly(false);
+    if (outcome.Ok) outcome.Contig = ContigText(job);
+    outcome.Log = LogWithoutTimes(log);
+    outcome.SetAside = job.SmplUnAssem;
+    return outcome;
+  }
+};
+
+TEST_F(AssemblyRun, EverySangerPairFormsOneContigAndTheFastRunEqualsTheExactOne) {
+  const fs::path folder = TestDataDir() / "sanger-pairs";
+  std::vector<std::string> forwards;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().string().ends_with("_1_F.ab1")) forwards.push_back(entry.path().string());
+  ASSERT_EQ(forwards.size(), 5u);
+  for (const std::string& forward : forwards) {
+    SCOPED_TRACE(forward);
+    std::string reverse = forward;
+    reverse.replace(reverse.size() - 8, 8, "_2_R.ab1");
+    const RunOutcome fast = Run({forward, reverse}, false, out);
+    ASSERT_TRUE(fast.Ok);
+    EXPECT_GE(fast.Contig.size(), 550u);
+    EXPECT_TRUE(std::find(fast.Log.begin(), fast.Log.end(),
+                          foundation::TRamLog::LevelTag(foundation::lvInfos) +
+                              " All samples assembled.") != fast.Log.end());
+    const RunOutcome exact = Run({forward, reverse}, true, out);
+    EXPECT_EQ(exact.Contig, fast.Contig);
+    EXPECT_EQ(exact.Log, fast.Log);
+  }
+}
+
+TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  ASSERT_GT(genome.size(), 6000u);
+  const std::string region = genome.substr(1000, 4000);
+  const auto files = CutReads(region, 600, 250, TestHome() / "reads");
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_EQ(fast.Contig, region);
+  // The auto-saves: project, contig and log beside each other.
+  EXPECT_TRUE(fs::exists(out / "project"));
+  EXPECT_TRUE(fs::exists(out / "Log - project.txt"));
+  const RunOutcome exact = Run(files, true, out);
+  EXPECT_EQ(exact.Contig, fast.Contig);
+  EXPECT_EQ(exact.Log, fast.Log);
+}
+
+TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
+  const std::string region = asm_testing::RandomBases(5000, 99);
+  std::vector<std::string> files;
+  uint32_t seed = 5;
+  for (int k = 0; k < 40; ++k) {
+    const int start = std::min(k * 115, 5000 - 500);
+    std::string read = WithErrors(region.substr(size_t(start), 500), 0.02, seed);
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
+    files.push_back(file.string());
+  }
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  const RunOutcome exact = Run(files, true, out);
+  EXPECT_EQ(exact.Contig, fast.Contig);
+  EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_EQ(exact.SetAside, fast.SetAside);
+}
+
+TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 900), 600, 300, TestHome() / "reads");
+  const fs::path lonely = TestHome() / "reads" / "lonely.fasta";
+  std::ofstream(lonely, std::ios::binary) << ">lonely\r\n"
+                                          << asm_testing::RandomBases(500, 7) << "\r\n";
+  files.push_back(lonely.string());
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  EXPECT_TRUE(HasLine(log, "    Sample 'lonely' cannot be assembled because it has no neighbors."));
+  EXPECT_TRUE(
+      HasLine(log, "      You may want to relax the Assembler/Trimming settings and retry."));
+  EXPECT_TRUE(HasLine(log, " Only 2 of 3 samples assembled."));
+  EXPECT_EQ(job.SmplUnAssem, std::vector<std::string>{lonely.string()});
+  EXPECT_EQ(job.InputLines(), 2);
+  EXPECT_TRUE(fs::exists(out / "Unassembled" / "lonely.fasta"));
+  EXPECT_TRUE(fs::exists(lonely));
+}
+
+TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 2000), 600, 250, TestHome() / "reads");
+  for (bool exact : {false, true}) {
+    const fs::path folder = out / (exact ? "exact" : "fast");
+    fs::create_directories(folder);
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &files;
+    job.ProjName = (folder / "project").string();
+    job.Engine.Exact = exact;
+    int checks = 0, aborts = 0;
+    job.EscapeHeld = [&] { return ++checks == 2; };
+    job.OnAbort = [&](TAsmJob*) { ++aborts; };
+    bool failed = false;
+    job.OnAsmFailed = [&](TAsmJob*, const std::string&) { failed = true; };
+    EXPECT_FALSE(job.StartAssembly(false));
+    EXPECT_TRUE(job.JobAborted);
+    EXPECT_EQ(aborts, 1);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(foundation::TRamLog::TextOfRawLine(log.Lines().back()), "Task aborted");
+    EXPECT_FALSE(job.ContigExists());
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+}
+
+TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
+  // Four reads in a chain: 1, 2, 2 and 1 neighbours.
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  const auto files = CutReads(genome.substr(0, 1800), 600, 400, TestHome() / "reads");
+  ASSERT_EQ(files.size(), 4u);
+  for (bool force : {false, true}) {
+    auto inputs = files;
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &inputs;
+    job.ProjName = (out / "project").string();
+    ASSERT_TRUE(job.StartAssembly(force));
+    EXPECT_TRUE(HasLine(log, force ? " Precontig: read0.fasta" : " Precontig: read1.fasta"));
+    EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1800));
+  }
+}
+
+TEST_F(AssemblyRun, AReferenceThatOverlapsNoReadIsDropped) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  const fs::path reference = TestHome() / "ref.fasta";
+  std::ofstream(reference, std::ios::binary) << ">ref\r\n"
+                                             << asm_testing::RandomBases(2000, 17) << "\r\n";
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.Reference = reference.string();
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  EXPECT_TRUE(HasLine(log, "    No sample can be assembled to reference."));
+  EXPECT_FALSE(job.RefExists());
+  EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1200));
+  EXPECT_TRUE(HasLine(log, " All samples assembled."));
+}
+
+TEST_F(AssemblyRun, TooFewReadsWithNeighboursAbandonTheJob) {
+  std::vector<std::string> files;
+  for (uint32_t seed : {1u, 2u}) {
+    const fs::path file = TestHome() / ("r" + std::to_string(seed) + ".fasta");
+    std::ofstream(file, std::ios::binary) << ">r\r\n"
+                                          << asm_testing::RandomBases(400, seed) << "\r\n";
+    files.push_back(file.string());
+  }
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  std::string reason;
+  job.OnAsmFailed = [&](TAsmJob*, const std::string& Reason) { reason = Reason; };
+  EXPECT_FALSE(job.StartAssembly(false));
+  EXPECT_EQ(reason, "Quality of the input samples is too low.");
+  EXPECT_TRUE(HasLine(log, "              JOB ABORTED         "));
+  EXPECT_EQ(job.SmplUnAssem.size(), 2u);
+}
+
+TEST_F(AssemblyRun, AnAddedReadIsIntegratedWithoutImportingAgain) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  const std::string region = genome.substr(2000, 2000);
+  auto files = CutReads(region, 600, 250, TestHome() / "reads");
+  const std::string added = files.back();
+  files.pop_back();
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  const int reads = job.InputLines();
+  auto extra = std::make_unique<sequence::TCubeStream>(&log);
+  ASSERT_TRUE(extra->Import(added));
+  job.Insert(job.ContigLine(), std::move(extra));
+  log.Clear(false);
+  ASSERT_TRUE(job.IntegrateNewSample());
+  EXPECT_EQ(job.InputLines(), reads + 1);
+  EXPECT_TRUE(job.ContigExists());
+  EXPECT_EQ(ContigText(job), region);
+  EXPECT_TRUE(HasLine(log, " All samples assembled."));
+  EXPECT_FALSE(HasLine(log, "   Loading input samples: "));
+}
+
+// ---------------------------------------------------------------- steps on a hand-made matrix
+
+class RunSteps : public ::testing::Test {
+protected:
+  foundation::TRamLog log;
+  TAsmJob job{&log};
+
+  sequence::TCubeStream& AddLine(const std::string& bases, int offset = 0,
+                                 const std::string& name = "read") {
+    return *job.getCub(job.Add(asm_testing::MakeLine(log, bases, offset, 30, name)));
+  }
+  std::string LineText(int line) { return job.getCub(line)->Bases(); }
+};
+
+TEST_F(RunSteps, GapsOfAHomopolymerRunMoveToItsLastColumn) {
+  // Columns 2-5 are a run of A; read 0 has its gap in the run's first column, read 1 in the
+  // second column.
+  AddLine("CG-AAAAT", 0, "r0");
+  AddLine("CGA-AAAT", 0, "r1");
+  AddLine("CGAAAA", 0, "r2");
+  job.FixHomopolymerRuns();
+  EXPECT_EQ(LineText(0), "CGAAAA-T");
+  EXPECT_EQ(LineText(1), "CGA-AAAT");
+  EXPECT_EQ(LineText(2), "CGAAAA");
+  EXPECT_EQ(job.getCub(0)->getQV(7), 1);
+}
+
+TEST_F(RunSteps, ARunThatReachesTheLastColumnEndsTheScan) {
+  AddLine("CG-TTT", 0, "r0");
+  AddLine("CGTTTT", 0, "r1");
+  job.FixHomopolymerRuns();
+  EXPECT_EQ(LineText(0), "CGTTT-");
+}
+
+TEST_F(RunSteps, DeleteBasesOnReadsAndOnTheContig) {
+  AddLine(std::string(20, 'A'), 0, "r0");
+  AddLine("ACGTACGTACGT", 4, "r1");
+  job.BuildContigLine();
+  job.DeleteBases(0, 9, 0);
+  EXPECT_EQ(job.getCub(0)->NoOfBases(), 10);
+  // Five columns in the middle of a 12-base read: three go, then a read may not shrink further.
+  job.DeleteBases(7, 11, 1);
+  EXPECT_EQ(job.getCub(1)->NoOfBases(), 9);
+  const int contig = job.ContigLine();
+  const int before = job.getCub(contig)->NoOfBases();
+  job.DeleteBases(2, 3, contig);
+  EXPECT_EQ(job.getCub(contig)->NoOfBases(), before);
+  EXPECT_EQ(job.getCub(contig)->getBase(3), u'-');
+}
+
+TEST_F(RunSteps, CuttingAReadsTailTrimsTheContigToTheColumnsStillCovered) {
+  AddLine(std::string(20, 'A'), 0, "r0");
+  AddLine("ACGTACGTACGT", 4, "r1");
+  job.BuildContigLine();
+  int repaints = 0;
+  job.OnAfterConsens = [&](TAsmJob*) { ++repaints; };
+  job.DeleteBases(10, 19, 0);
+  EXPECT_EQ(job.getCub(0)->NoOfBases(), 10);
+  EXPECT_EQ(job.Contig()->NoOfBases(), 16);
+  EXPECT_EQ(job.CellCount(), 16);
+  EXPECT_EQ(repaints, 1);
+  EXPECT_FALSE(job.TrimContigTail());
+}
+
+TEST_F(RunSteps, RemovedSampleLeavesTheSmallestOffsetAtZero) {
+  AddLine("ACGTACGTAC", 0, "r0");
+  AddLine("GTACGTACGTAA", 3, "r1");
+  AddLine("CGTACGTAAT", 5, "r2");
+  job.BuildContigLine();
+  job.RemoveSample(job.getCub(0));
+  EXPECT_EQ(job.getCub(0)->AsmOffset(), 0);
+  EXPECT_EQ(job.getCub(1)->AsmOffset(), 2);
+  EXPECT_TRUE(job.ContigExists());
+  EXPECT_EQ(job.Contig()->NoOfBases(), 12);
+  EXPECT_TRUE(HasLine(log, " Sample r0.ab1 was manually removed from contig."));
+}
+
+TEST_F(RunSteps, DuplicateAndContigNamesIgnoreTheCaseOfLetters) {
+  AddLine("ACGT", 0, "Read1");
+  job.ProjName = "/data/proj/Job.WeltoProj";
+  job.ContigPrefix = "Contig - ";
+  job.ContigExt = ".FASTA";
+  EXPECT_TRUE(job.CheckDuplicateSample("/DATA/read1.AB1"));
+  EXPECT_FALSE(job.CheckDuplicateSample("/data/read2.ab1"));
+  EXPECT_TRUE(job.CheckSampleIsContig("/data/proj/contig - job.fasta"));
+}
+
+TEST_F(RunSteps, AWordAtTheLastStartOfTheSecondReadIsNotTried) {
+  const std::string a = asm_testing::RandomBases(60, 3);
+  const std::string tail = a.substr(0, 20);
+  // B's only shared word starts at its last possible position.
+  const std::string b = asm_testing::RandomBases(40, 11) + tail;
+  auto& A = AddLine(a, 0, "a");
+  auto& B = AddLine(b, 0, "b");
+  job.EngAsm.MinOverlap = 5;
+  job.EngAsm.IdentProc = 10;
+  EXPECT_FALSE(job.AreNeighbors(A, B, job.EngAsm, job.EngScor));
+  auto& C = AddLine(b + "G", 0, "c");
+  EXPECT_TRUE(job.AreNeighbors(A, C, job.EngAsm, job.EngScor));
+  EXPECT_EQ(A.VeciniList, std::vector<sequence::TCubeObj*>{&C});
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...
+// Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
+// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
+// set_aside lists the unassembled inputs, then the invalid ones.
+#include "assembly/AsmJobEx.h"
+#include "foundation/clRamLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...\n";
+  return 2;
+}
+
+// The mutation type of a task number as the task chooser hands it on; none for other tasks.
+std::optional<assembly::TMutationType> MutationOfTask(int Task) {
+  switch (Task) {
+  case 1:
+  case 7:
+  case 8:
+    return assembly::mtNone;
+  case 2:
+    return assembly::mtMutSame1;
+  case 3:
+    return assembly::mtMutSame2;
+  case 4:
+    return assembly::mtMutHaplo3;
+  case 5:
+    return assembly::mtMutDiff4;
+  case 6:
+    return assembly::mtMutDiff5;
+  default:
+    return std::nullopt;
+  }
+}
+
+bool ParseCount(const std::string& Text, int& Value) {
+  try {
+    size_t used = 0;
+    Value = std::stoi(Text, &used);
+    return used == Text.size() && Value >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The level of a raw log line as one word; lines written without a level are "plain".
+std::string LevelWord(const std::string& Raw) {
+  if (Raw.rfind(foundation::TRamLog::PlainTag, 0) == 0) return "plain";
+  if (Raw.rfind(foundation::TRamLog::BoldTag, 0) == 0) return "bold";
+  if (Raw == foundation::TRamLog::EmptyRow) return "plain";
+  static const char* const kWords[] = {"verbose", "hint", "info", "important", "warning", "error"};
+  return kWords[foundation::TRamLog::LevelOfRawLine(Raw)];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string reference, out;
+  int task = 1, threads = 0;
+  bool exact = false;
+  std::vector<std::string> inputs;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    const bool hasValue = k + 1 < argc;
+    if (arg == "--ref" && hasValue) {
+      reference = argv[++k];
+    } else if (arg == "--task" && hasValue) {
+      if (!ParseCount(argv[++k], task)) return Usage();
+    } else if (arg == "--threads" && hasValue) {
+      if (!ParseCount(argv[++k], threads)) return Usage();
+    } else if (arg == "--out" && hasValue) {
+      out = argv[++k];
+    } else if (arg == "--exact") {
+      exact = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      inputs.push_back(arg);
+    }
+  }
+  const auto mutation = MutationOfTask(task);
+  if (out.empty() || inputs.empty() || !mutation) return Usage();
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  const fs::path dir = fs::absolute(out);
+  const std::string name = (dir.filename().empty() ? dir.parent_path() : dir).filename().string();
+
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  job.InputSamples = &inputs;
+  job.Reference = reference;
+  job.ProjName = (dir / name).string();
+  job.MutationType = *mutation;
+  job.ViewerType = assembly::viContigAsm;
+  job.Engine.Exact = exact;
+  job.Engine.Threads = exact ? 1 : static_cast<unsigned>(threads);
+
+  nlohmann::json result;
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = false;
+  try {
+    ok = job.StartAssembly(false);
+  } catch (const std::exception& e) {
+    log.AddError(std::string("asmrun: ") + e.what());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::string contig;
+  if (ok && job.ContigExists()) {
+    const sequence::TCubeObj& line = *job.Contig();
+    for (int p = 1; p <= line.NoOfBases(); ++p) {
+      const char16_t base = line.getBase(p);
+      if (base != u'-' && base != u'.') contig += static_cast<char>(base);
+    }
+  }
+  nlohmann::json logLines = nlohmann::json::array();
+  for (const std::string& raw : log.Lines())
+    logLines.push_back(
+        {{"level", LevelWord(raw)},
+         {"text", raw == foundation::TRamLog::EmptyRow ? std::string(" ")
+                                                       : foundation::TRamLog::TextOfRawLine(raw)}});
+  result["ok"] = ok;
+  result["inputs"] = inputs.size();
+  result["assembled"] = ok ? job.InputLinesNoRef() : 0;
+  result["contig"] = contig;
+  result["contig_length"] = contig.size();
+  std::vector<std::string> setAside = job.SmplUnAssem;
+  setAside.insert(setAside.end(), job.SmplInvalid.begin(), job.SmplInvalid.end());
+  result["set_aside"] = setAside;
+  result["seconds"] = seconds;
+  result["log"] = logLines;
+  std::cout << result.dump() << "\n";
+  return ok ? 0 : 1;
+}
