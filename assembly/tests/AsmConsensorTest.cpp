@@ -15,14 +15,7 @@ using sequence::RCell5;
 
 namespace {
 
-std::string MessageOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
+using testing_support::MessageOf;
 
 struct RInput {
   char Base;

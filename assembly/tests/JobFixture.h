@@ -3,6 +3,7 @@
 #include "assembly/AsmJobAbstract.h"
 
 #include "foundation/clRamLog.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@
 
 namespace asm_testing {
 
-inline std::string MessageOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
+using testing_support::MessageOf;
 
 // A read of the given bases, each with the QV given (0: the read has no qualities).
 inline std::unique_ptr<sequence::TCubeStream> MakeLine(foundation::TRamLog& log,
