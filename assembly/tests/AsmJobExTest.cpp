@@ -2,6 +2,8 @@
 
 #include "JobFixture.h"
 #include "foundation/clRamLog.h"
+#include "platform/Clock.h"
+#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using assembly::TAsmJob;
+using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 
@@ -102,6 +105,7 @@ struct RunOutcome {
   std::string Contig;
   std::vector<std::string> Log;
   std::vector<std::string> SetAside;
+  std::string Project; // bytes of the saved project file
 };
 
 class AssemblyRun : public ::testing::Test {
@@ -110,7 +114,10 @@ protected:
   void SetUp() override {
     out = TestHome() / "project";
     fs::create_directories(out);
+    // The start banner's date goes into the log and the project: both runs see the same one.
+    platform::PinClock(platform::FromDateTime(46000.5));
   }
+  void TearDown() override { platform::UnpinClock(); }
 
   // One job over Files; AutoSaveProj and the others keep the job's defaults.
   RunOutcome Run(std::vector<std::string> Files, bool Exact, const fs::path& Folder) {
@@ -126,6 +133,8 @@ protected:
     if (outcome.Ok) outcome.Contig = ContigText(job);
     outcome.Log = LogWithoutTimes(log);
     outcome.SetAside = job.SmplUnAssem;
+    outcome.Project = ReadFileBytes(Folder / "project");
+    fs::remove(Folder / "project");
     return outcome;
   }
 };
@@ -149,6 +158,8 @@ TEST_F(AssemblyRun, EverySangerPairFormsOneContigAndTheFastRunEqualsTheExactOne)
     const RunOutcome exact = Run({forward, reverse}, true, out);
     EXPECT_EQ(exact.Contig, fast.Contig);
     EXPECT_EQ(exact.Log, fast.Log);
+    EXPECT_FALSE(fast.Project.empty());
+    EXPECT_TRUE(exact.Project == fast.Project);
   }
 }
 
@@ -160,12 +171,13 @@ TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
   const RunOutcome fast = Run(files, false, out);
   ASSERT_TRUE(fast.Ok);
   EXPECT_EQ(fast.Contig, region);
-  // The auto-saves: project, contig and log beside each other.
-  EXPECT_TRUE(fs::exists(out / "project"));
+  // The auto-saves: project and log beside each other.
+  EXPECT_FALSE(fast.Project.empty());
   EXPECT_TRUE(fs::exists(out / "Log - project.txt"));
   const RunOutcome exact = Run(files, true, out);
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_TRUE(exact.Project == fast.Project);
 }
 
 TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
@@ -187,6 +199,8 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
   EXPECT_EQ(exact.SetAside, fast.SetAside);
+  EXPECT_FALSE(fast.Project.empty());
+  EXPECT_TRUE(exact.Project == fast.Project);
 }
 
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
