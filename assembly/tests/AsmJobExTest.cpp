@@ -488,6 +488,29 @@ TEST_F(RunSteps, ARunThatReachesTheLastColumnEndsTheScan) {
   EXPECT_EQ(LineText(0), "CGTTT-");
 }
 
+TEST_F(RunSteps, DefaultQualitiesOnlyInTheModesThatAskForThem) {
+  using assembly::TMutationType;
+  const struct {
+    TMutationType Mode;
+    int BaseQV;
+  } cases[] = {{assembly::mtNone, 0},       {assembly::mtMutSame1, 75}, {assembly::mtMutSame2, 0},
+               {assembly::mtMutHaplo3, 75}, {assembly::mtMutDiff4, 75}, {assembly::mtMutDiff5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    job.ClearLines();
+    job.Add(asm_testing::MakeLine(log, "AC-G", 0, 0, "plain"));
+    AddLine("ACTG", 0, "traced");
+    job.MutationType = c.Mode;
+    job.AssignDefaultQVs();
+    const sequence::TCubeObj& plain = *job.getCub(0);
+    EXPECT_EQ(plain.getQV(1), c.BaseQV);
+    EXPECT_EQ(plain.getQV(4), c.BaseQV);
+    EXPECT_EQ(plain.getQV(3), 0); // the gap keeps its value
+    EXPECT_FALSE(plain.QVExist());
+    EXPECT_EQ(job.getCub(1)->getQV(2), 30);
+  }
+}
+
 TEST_F(RunSteps, DeleteBasesOnReadsAndOnTheContig) {
   AddLine(std::string(20, 'A'), 0, "r0");
   AddLine("ACGTACGTACGT", 4, "r1");
