@@ -282,6 +282,28 @@ TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
   }
 }
 
+TEST_F(AssemblyRun, TheSeedsGroupFormsTheContigAndTheOtherGroupIsHandedOn) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  // Three linked reads (the middle one seeds), and two linked reads from elsewhere.
+  auto files = CutReads(genome.substr(0, 1400), 600, 400, TestHome() / "first");
+  ASSERT_EQ(files.size(), 3u);
+  for (const std::string& file : CutReads(genome.substr(4000, 900), 600, 300, TestHome() / "other"))
+    files.push_back(file);
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  EXPECT_TRUE(HasLine(log, " Precontig: read1.fasta"));
+  EXPECT_EQ(job.InputLines(), 3);
+  EXPECT_TRUE(job.SmplUnAssem.empty());
+  EXPECT_TRUE(HasLine(log, " Only 3 of 5 samples assembled."));
+  EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1400));
+  const fs::path second = job.SecondContigFolder();
+  EXPECT_TRUE(fs::exists(second / "read0.fasta"));
+  EXPECT_TRUE(fs::exists(second / "read1.fasta"));
+}
+
 TEST_F(AssemblyRun, AReferenceThatOverlapsNoReadIsDropped) {
   const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
   auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
