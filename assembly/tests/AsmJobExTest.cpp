@@ -1,4 +1,5 @@
 #include "assembly/AsmJobEx.h"
+#include "assembly/NeighborSearch.h"
 
 #include "JobFixture.h"
 #include "foundation/clRamLog.h"
@@ -599,6 +600,30 @@ TEST_F(RunSteps, AWordAtTheLastStartOfTheSecondReadIsNotTried) {
   auto& C = AddLine(b + "G", 0, "c");
   EXPECT_TRUE(job.AreNeighbors(A, C, job.EngAsm, job.EngScor));
   EXPECT_EQ(A.VeciniList, std::vector<sequence::TCubeObj*>{&C});
+}
+
+TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
+  const std::string a = asm_testing::RandomBases(300, 21);
+  // B's first word is A's, but only the reverse complement of the rest overlaps A.
+  const std::string word = a.substr(100, 20);
+  const std::string lure = word + asm_testing::RandomBases(300, 23);
+  const std::string both = word + sequence::ReverseComplement(a);
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "fast");
+    job.ClearLines();
+    job.Engine.Exact = exact;
+    auto& A = AddLine(a, 0, "a");
+    auto& L = AddLine(lure, 0, "lure");
+    auto& B = AddLine(both, 0, "both");
+    EXPECT_FALSE(job.AreNeighbors(A, L, job.EngAsm, job.EngScor));
+    EXPECT_TRUE(job.AreNeighbors(A, B, job.EngAsm, job.EngScor));
+    // The hashed search gives the same answers.
+    const assembly::TNeighborSearch search({&A, &L, &B}, job.EngAsm, job.EngScor, &log, 2);
+    const auto outcomes = search.TestRows(0, 1); // (a, lure), (a, both)
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_FALSE(outcomes[0].Linked);
+    EXPECT_TRUE(outcomes[1].Linked);
+  }
 }
 
 } // namespace
