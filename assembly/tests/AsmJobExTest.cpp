@@ -1,7 +1,10 @@
 #include "assembly/AsmJobEx.h"
+#include "assembly/NeighborSearch.h"
 
 #include "JobFixture.h"
 #include "foundation/clRamLog.h"
+#include "platform/Clock.h"
+#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using assembly::TAsmJob;
+using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 
@@ -102,6 +106,7 @@ struct RunOutcome {
   std::string Contig;
   std::vector<std::string> Log;
   std::vector<std::string> SetAside;
+  std::string Project; // bytes of the saved project file
 };
 
 class AssemblyRun : public ::testing::Test {
@@ -110,7 +115,10 @@ protected:
   void SetUp() override {
     out = TestHome() / "project";
     fs::create_directories(out);
+    // The start banner's date goes into the log and the project: both runs see the same one.
+    platform::PinClock(platform::FromDateTime(46000.5));
   }
+  void TearDown() override { platform::UnpinClock(); }
 
   // One job over Files; AutoSaveProj and the others keep the job's defaults.
   RunOutcome Run(std::vector<std::string> Files, bool Exact, const fs::path& Folder) {
@@ -126,6 +134,8 @@ protected:
     if (outcome.Ok) outcome.Contig = ContigText(job);
     outcome.Log = LogWithoutTimes(log);
     outcome.SetAside = job.SmplUnAssem;
+    outcome.Project = ReadFileBytes(Folder / "project");
+    fs::remove(Folder / "project");
     return outcome;
   }
 };
@@ -149,6 +159,8 @@ TEST_F(AssemblyRun, EverySangerPairFormsOneContigAndTheFastRunEqualsTheExactOne)
     const RunOutcome exact = Run({forward, reverse}, true, out);
     EXPECT_EQ(exact.Contig, fast.Contig);
     EXPECT_EQ(exact.Log, fast.Log);
+    EXPECT_FALSE(fast.Project.empty());
+    EXPECT_TRUE(exact.Project == fast.Project);
   }
 }
 
@@ -160,12 +172,13 @@ TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
   const RunOutcome fast = Run(files, false, out);
   ASSERT_TRUE(fast.Ok);
   EXPECT_EQ(fast.Contig, region);
-  // The auto-saves: project, contig and log beside each other.
-  EXPECT_TRUE(fs::exists(out / "project"));
+  // The auto-saves: project and log beside each other.
+  EXPECT_FALSE(fast.Project.empty());
   EXPECT_TRUE(fs::exists(out / "Log - project.txt"));
   const RunOutcome exact = Run(files, true, out);
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_TRUE(exact.Project == fast.Project);
 }
 
 TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
@@ -187,6 +200,8 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
   EXPECT_EQ(exact.SetAside, fast.SetAside);
+  EXPECT_FALSE(fast.Project.empty());
+  EXPECT_TRUE(exact.Project == fast.Project);
 }
 
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
@@ -214,27 +229,41 @@ TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
 TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
   const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
   auto files = CutReads(genome.substr(0, 2000), 600, 250, TestHome() / "reads");
-  for (bool exact : {false, true}) {
-    const fs::path folder = out / (exact ? "exact" : "fast");
-    fs::create_directories(folder);
-    foundation::TRamLog log;
-    TAsmJob job(&log);
-    job.InputSamples = &files;
-    job.ProjName = (folder / "project").string();
-    job.Engine.Exact = exact;
-    int checks = 0, aborts = 0;
-    job.EscapeHeld = [&] { return ++checks == 2; };
-    job.OnAbort = [&](TAsmJob*) { ++aborts; };
-    bool failed = false;
-    job.OnAsmFailed = [&](TAsmJob*, const std::string&) { failed = true; };
-    EXPECT_FALSE(job.StartAssembly(false));
-    EXPECT_TRUE(job.JobAborted);
-    EXPECT_EQ(aborts, 1);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(foundation::TRamLog::TextOfRawLine(log.Lines().back()), "Task aborted");
-    EXPECT_FALSE(job.ContigExists());
-    EXPECT_TRUE(fs::is_empty(folder));
-  }
+  const int lines = static_cast<int>(files.size());
+  // The second check falls in the neighbour search, check lines + 1 after the second placed line.
+  for (int abortAt : {2, lines + 1})
+    for (bool exact : {false, true}) {
+      SCOPED_TRACE(std::to_string(abortAt) + (exact ? " exact" : " fast"));
+      const fs::path folder = out / (std::to_string(abortAt) + (exact ? "exact" : "fast"));
+      fs::create_directories(folder);
+      foundation::TRamLog log;
+      TAsmJob job(&log);
+      job.InputSamples = &files;
+      job.ProjName = (folder / "project").string();
+      job.Engine.Exact = exact;
+      int checks = 0, aborts = 0;
+      job.EscapeHeld = [&] { return ++checks == abortAt; };
+      job.OnAbort = [&](TAsmJob*) { ++aborts; };
+      bool failed = false;
+      job.OnAsmFailed = [&](TAsmJob*, const std::string&) { failed = true; };
+      std::string progress;
+      job.OnAsmblProgress = [&](assembly::TAsmJobAbst*, const std::string& Text) {
+        progress = Text;
+      };
+      EXPECT_FALSE(job.StartAssembly(false));
+      EXPECT_TRUE(job.JobAborted);
+      EXPECT_EQ(aborts, 1);
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(foundation::TRamLog::TextOfRawLine(log.Lines().back()), "Task aborted");
+      EXPECT_FALSE(job.ContigExists());
+      EXPECT_TRUE(fs::is_empty(folder));
+      // Work computed ahead of the check is dropped: nothing is reported past the stop.
+      EXPECT_EQ(progress,
+                abortAt == 2
+                    ? "Current task: Finding neighbors. Progress: 1-" + std::to_string(lines - 1) +
+                          " of " + std::to_string(lines - 1)
+                    : "Current task: Alignment. Progress: 1 of " + std::to_string(lines - 1));
+    }
 }
 
 TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
@@ -252,6 +281,28 @@ TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
     EXPECT_TRUE(HasLine(log, force ? " Precontig: read0.fasta" : " Precontig: read1.fasta"));
     EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1800));
   }
+}
+
+TEST_F(AssemblyRun, TheSeedsGroupFormsTheContigAndTheOtherGroupIsHandedOn) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  // Three linked reads (the middle one seeds), and two linked reads from elsewhere.
+  auto files = CutReads(genome.substr(0, 1400), 600, 400, TestHome() / "first");
+  ASSERT_EQ(files.size(), 3u);
+  for (const std::string& file : CutReads(genome.substr(4000, 900), 600, 300, TestHome() / "other"))
+    files.push_back(file);
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  EXPECT_TRUE(HasLine(log, " Precontig: read1.fasta"));
+  EXPECT_EQ(job.InputLines(), 3);
+  EXPECT_TRUE(job.SmplUnAssem.empty());
+  EXPECT_TRUE(HasLine(log, " Only 3 of 5 samples assembled."));
+  EXPECT_EQ(ForwardStrand(ContigText(job), genome), genome.substr(0, 1400));
+  const fs::path second = job.SecondContigFolder();
+  EXPECT_TRUE(fs::exists(second / "read0.fasta"));
+  EXPECT_TRUE(fs::exists(second / "read1.fasta"));
 }
 
 TEST_F(AssemblyRun, AReferenceThatOverlapsNoReadIsDropped) {
@@ -288,7 +339,19 @@ TEST_F(AssemblyRun, TooFewReadsWithNeighboursAbandonTheJob) {
   job.OnAsmFailed = [&](TAsmJob*, const std::string& Reason) { reason = Reason; };
   EXPECT_FALSE(job.StartAssembly(false));
   EXPECT_EQ(reason, "Quality of the input samples is too low.");
-  EXPECT_TRUE(HasLine(log, "              JOB ABORTED         "));
+  const std::string rule = "    " + std::string(31, '=');
+  const std::vector<std::string> abandoned = {
+      "  Current job has been abandoned.",
+      "  Activate the 'Optimize for low quality samples' option and try again.",
+      " ",
+      rule,
+      "              JOB ABORTED         ",
+      rule};
+  const std::vector<std::string>& lines = log.Lines();
+  ASSERT_GE(lines.size(), abandoned.size());
+  for (size_t k = 0; k < abandoned.size(); ++k)
+    EXPECT_EQ(lines[lines.size() - abandoned.size() + k],
+              foundation::TRamLog::LevelTag(foundation::lvErrors) + abandoned[k]);
   EXPECT_EQ(job.SmplUnAssem.size(), 2u);
 }
 
@@ -298,22 +361,120 @@ TEST_F(AssemblyRun, AnAddedReadIsIntegratedWithoutImportingAgain) {
   auto files = CutReads(region, 600, 250, TestHome() / "reads");
   const std::string added = files.back();
   files.pop_back();
+  const fs::path reference = TestHome() / "reference.fasta";
+  std::ofstream(reference, std::ios::binary) << ">reference\r\n" << region << "\r\n";
+  for (bool withReference : {false, true}) {
+    SCOPED_TRACE(withReference ? "with a reference" : "without a reference");
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &files;
+    if (withReference) job.Reference = reference.string();
+    job.ProjName = (out / "project").string();
+    ASSERT_TRUE(job.StartAssembly(false));
+    EXPECT_EQ(job.RefExists(), withReference);
+    // The reference is no sample: every read in the contig counts as all of them.
+    EXPECT_TRUE(HasLine(log, " All samples assembled."));
+    const int lines = job.InputLines();
+    auto extra = std::make_unique<sequence::TCubeStream>(&log);
+    ASSERT_TRUE(extra->Import(added));
+    job.Insert(job.ContigLine(), std::move(extra));
+    log.Clear(false);
+    ASSERT_TRUE(job.IntegrateNewSample());
+    EXPECT_EQ(job.InputLines(), lines + 1);
+    EXPECT_EQ(job.RefExists(), withReference);
+    EXPECT_EQ(job.InitialFiles, static_cast<int>(files.size()) + 1);
+    EXPECT_TRUE(job.ContigExists());
+    EXPECT_EQ(ContigText(job), region);
+    EXPECT_TRUE(HasLine(log, " All samples assembled."));
+    EXPECT_FALSE(HasLine(log, "   Loading input samples: "));
+    EXPECT_FALSE(HasLine(log, " Loading reference: " + reference.string()));
+  }
+}
+
+TEST_F(AssemblyRun, ARunLogsItsStepsAtTheirLevels) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1800), 600, 400, TestHome() / "reads");
   foundation::TRamLog log;
   TAsmJob job(&log);
   job.InputSamples = &files;
   job.ProjName = (out / "project").string();
+  job.RecomputeQVs = false;
+  job.AutoSaveContig = false;
   ASSERT_TRUE(job.StartAssembly(false));
-  const int reads = job.InputLines();
-  auto extra = std::make_unique<sequence::TCubeStream>(&log);
-  ASSERT_TRUE(extra->Import(added));
-  job.Insert(job.ContigLine(), std::move(extra));
-  log.Clear(false);
-  ASSERT_TRUE(job.IntegrateNewSample());
-  EXPECT_EQ(job.InputLines(), reads + 1);
-  EXPECT_TRUE(job.ContigExists());
-  EXPECT_EQ(ContigText(job), region);
-  EXPECT_TRUE(HasLine(log, " All samples assembled."));
-  EXPECT_FALSE(HasLine(log, "   Loading input samples: "));
+  using foundation::TRamLog;
+  const auto at = [](foundation::TLogVerb Level, const std::string& Text) {
+    return TRamLog::LevelTag(Level) + Text;
+  };
+  const std::string neighbours = at(foundation::lvVerbose, " Neighbors for '");
+  // From the seed's banner to the contig notice, one line each; a neighbour line is matched by
+  // its beginning.
+  const std::vector<std::string> expected = {
+      at(foundation::lvVerbose, " "),
+      at(foundation::lvVerbose, " "),
+      at(foundation::lvVerbose, " Precontig: read1.fasta"),
+      at(foundation::lvVerbose, " "),
+      neighbours + "read0'  ->  ",
+      neighbours + "read1'  ->  ",
+      neighbours + "read2'  ->  ",
+      neighbours + "read3'  ->  ",
+      at(foundation::lvVerbose, " "),
+      at(foundation::lvInfos, " "),
+      at(foundation::lvInfos, " All samples assembled."),
+      at(foundation::lvHints, " "),
+      at(foundation::lvHints, " JOB PARAMETERS:"),
+      at(foundation::lvHints, "  Assembler engine settings "),
+      at(foundation::lvHints, "    * Word size: " + std::to_string(job.EngAsm.WordSize)),
+      at(foundation::lvHints, "    * Identity percent: " + std::to_string(job.EngAsm.IdentProc)),
+      at(foundation::lvHints, "    * Minimum overlap: " + std::to_string(job.EngAsm.MinOverlap)),
+      at(foundation::lvHints, "    * Gap threshold: 22"),
+      at(foundation::lvHints, "  Trimming engine settings"),
+      at(foundation::lvHints, "    * Trim percent: " + std::to_string(job.EngTrim.GoodBasesNr)),
+      at(foundation::lvHints, "    * Window size: " + std::to_string(job.EngTrim.WindLength)),
+      at(foundation::lvHints,
+         "    * QV threshold for good base: " + std::to_string(job.EngTrim.GoodQVTresh)),
+      at(foundation::lvHints, "  Assembly scores "),
+      at(foundation::lvHints, "    * Match: 10"),
+      at(foundation::lvHints, "    * Non match: -9"),
+      at(foundation::lvHints, "    * Gap opening: -11"),
+      at(foundation::lvInfos, "  Enbedded base caller: DISABLED!"),
+      at(foundation::lvHints, "  Hint: Enabling the base caller may give more accurate contigs "
+                              "resulting in less manual ambiguity correction."),
+      at(foundation::lvImportant,
+         " Information about contig is shown only if the 'Auto save contig to disk' (located in "
+         "'Project Options' tab) is active."),
+  };
+  const std::vector<std::string>& lines = log.Lines();
+  const auto seed = std::find(lines.begin(), lines.end(), expected[2]);
+  ASSERT_NE(seed, lines.end());
+  ASSERT_GE(seed - lines.begin(), 2);
+  ASSERT_GE(lines.end() - seed, static_cast<long>(expected.size()) - 2);
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const std::string& line = *(seed - 2 + static_cast<long>(k));
+    if (expected[k].rfind(neighbours, 0) == 0)
+      EXPECT_EQ(line.substr(0, expected[k].size()), expected[k]) << k;
+    else
+      EXPECT_EQ(line, expected[k]) << k;
+  }
+}
+
+TEST_F(AssemblyRun, ALogThatCannotBeSavedIsAWarningBoxNotAFailure) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  // A folder in the log file's place.
+  const fs::path logFile = out / "Log - project.txt";
+  fs::create_directories(logFile);
+  platform::ScopedRecordingUI ui;
+  foundation::TRamLog log;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  EXPECT_EQ(job.LogFileName(), logFile.string());
+  ASSERT_TRUE(job.StartAssembly(false));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Cannot save log. Please make sure that the program has write "
+                                "permissions to that folder and that the file is not open.\r\n" +
+                                    logFile.string());
+  EXPECT_TRUE(fs::is_directory(logFile));
 }
 
 // ---------------------------------------------------------------- steps on a hand-made matrix
@@ -348,6 +509,29 @@ TEST_F(RunSteps, ARunThatReachesTheLastColumnEndsTheScan) {
   AddLine("CGTTTT", 0, "r1");
   job.FixHomopolymerRuns();
   EXPECT_EQ(LineText(0), "CGTTT-");
+}
+
+TEST_F(RunSteps, DefaultQualitiesOnlyInTheModesThatAskForThem) {
+  using assembly::TMutationType;
+  const struct {
+    TMutationType Mode;
+    int BaseQV;
+  } cases[] = {{assembly::mtNone, 0},       {assembly::mtMutSame1, 75}, {assembly::mtMutSame2, 0},
+               {assembly::mtMutHaplo3, 75}, {assembly::mtMutDiff4, 75}, {assembly::mtMutDiff5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    job.ClearLines();
+    job.Add(asm_testing::MakeLine(log, "AC-G", 0, 0, "plain"));
+    AddLine("ACTG", 0, "traced");
+    job.MutationType = c.Mode;
+    job.AssignDefaultQVs();
+    const sequence::TCubeObj& plain = *job.getCub(0);
+    EXPECT_EQ(plain.getQV(1), c.BaseQV);
+    EXPECT_EQ(plain.getQV(4), c.BaseQV);
+    EXPECT_EQ(plain.getQV(3), 0); // the gap keeps its value
+    EXPECT_FALSE(plain.QVExist());
+    EXPECT_EQ(job.getCub(1)->getQV(2), 30);
+  }
 }
 
 TEST_F(RunSteps, DeleteBasesOnReadsAndOnTheContig) {
@@ -416,6 +600,30 @@ TEST_F(RunSteps, AWordAtTheLastStartOfTheSecondReadIsNotTried) {
   auto& C = AddLine(b + "G", 0, "c");
   EXPECT_TRUE(job.AreNeighbors(A, C, job.EngAsm, job.EngScor));
   EXPECT_EQ(A.VeciniList, std::vector<sequence::TCubeObj*>{&C});
+}
+
+TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
+  const std::string a = asm_testing::RandomBases(300, 21);
+  // B's first word is A's, but only the reverse complement of the rest overlaps A.
+  const std::string word = a.substr(100, 20);
+  const std::string lure = word + asm_testing::RandomBases(300, 23);
+  const std::string both = word + sequence::ReverseComplement(a);
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "fast");
+    job.ClearLines();
+    job.Engine.Exact = exact;
+    auto& A = AddLine(a, 0, "a");
+    auto& L = AddLine(lure, 0, "lure");
+    auto& B = AddLine(both, 0, "both");
+    EXPECT_FALSE(job.AreNeighbors(A, L, job.EngAsm, job.EngScor));
+    EXPECT_TRUE(job.AreNeighbors(A, B, job.EngAsm, job.EngScor));
+    // The hashed search gives the same answers.
+    const assembly::TNeighborSearch search({&A, &L, &B}, job.EngAsm, job.EngScor, &log, 2);
+    const auto outcomes = search.TestRows(0, 1); // (a, lure), (a, both)
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_FALSE(outcomes[0].Linked);
+    EXPECT_TRUE(outcomes[1].Linked);
+  }
 }
 
 } // namespace

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
   job.Engine.Exact = exact;
   job.Engine.Threads = exact ? 1 : static_cast<unsigned>(threads);
 
-  nlohmann::json result;
+  // Keys in the order of the documented output.
+  nlohmann::ordered_json result;
   const auto start = std::chrono::steady_clock::now();
   bool ok = false;
   try {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
       if (base != u'-' && base != u'.') contig += static_cast<char>(base);
     }
   }
-  nlohmann::json logLines = nlohmann::json::array();
+  nlohmann::ordered_json logLines = nlohmann::ordered_json::array();
   for (const std::string& raw : log.Lines())
     logLines.push_back(
         {{"level", LevelWord(raw)},
