@@ -363,7 +363,7 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
   fasta.SetComment(contig.Comment());
   fasta.SetBases(bases);
   fasta.SetFileName(fileName);
-  fasta.Save_AutoDetect();
+  const bool saved = fasta.Save_AutoDetect();
 
   Log->AddInfo(" ");
   Log->AddInfo(" ");
@@ -381,7 +381,8 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
   const double ratio = contig.MismatchesPercent();
   Log->AddInfo("       Mismatch ratio: " + OneDecimal(ratio) + "%");
   if (ratio > 1) Log->AddWarn("       Mismatch ratio is higher than 1% !");
-  Log->AddInfo("    Contig saved as: " + fileName);
+  // Only a file that was written is reported as saved.
+  if (saved) Log->AddInfo("    Contig saved as: " + fileName);
 }
 
 bool TAsmJobAbst::IsInputFile(const std::string& FileName) const {

@@ -125,7 +125,7 @@ void TFastaObj::SaveAsTxt(const std::string& sFileName) {
   foundation::StringToFileA(sFileName, FBases, true);
 }
 
-void TFastaObj::Save_AutoDetect() {
+bool TFastaObj::Save_AutoDetect() {
   const std::string name = FileName();
   if (IsFastaFile(name))
     SaveAsFasta(name, true);
@@ -133,8 +133,11 @@ void TFastaObj::Save_AutoDetect() {
     SaveAsSEQ(name);
   else if (IsTxtFile(name))
     SaveAsTxt(name);
-  else
+  else {
     RamLog->AddError("Cannot autodetect file type: " + name);
+    return false;
+  }
+  return true;
 }
 
 void TFastaObj::Save(bool Wrap) { SaveAsFasta(FileName(), Wrap); }

@@ -36,7 +36,8 @@ public:
   void SaveAsSEQ(const std::string& sFileName);
   void SaveAsTxt(const std::string& sFileName);
   // Writes to the sample's own file in the format of its extension.
-  void Save_AutoDetect();
+  // False (and an error in the log) when the name has no FASTA, SEQ or TXT extension.
+  bool Save_AutoDetect();
   void Save(bool Wrap);
 
 private:

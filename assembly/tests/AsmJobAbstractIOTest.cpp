@@ -65,6 +65,20 @@ TEST_F(JobFiles, ContigIsSavedAsTheStretchesBetweenDots) {
   EXPECT_TRUE(fs::exists(Home("other-3.fasta")));
 }
 
+// A contig name without a sequence extension writes nothing and is not reported as saved.
+TEST_F(JobFiles, ContigWithoutAKnownExtensionIsNotReportedAsSaved) {
+  job.ContigPrefix = "?";
+  job.ContigExt = "?";
+  AddLine("ACGTTTAAAA");
+  AddContig("ACGTTTAAAA");
+  job.SaveContig();
+  const std::string name = Home("?proj?");
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_EQ(Texts(lvErrors), std::vector<std::string>{"Cannot autodetect file type: " + name});
+  for (const std::string& text : Texts(lvInfos))
+    EXPECT_EQ(text.find("Contig saved as"), std::string::npos) << text;
+}
+
 // The ambiguity count and the ratio are those of the whole contig, with a warning above 1%.
 TEST_F(JobFiles, ContigQualityReport) {
   AddLine("ACGTACGT");
