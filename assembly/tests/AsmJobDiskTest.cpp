@@ -107,6 +107,10 @@ struct OldLayout {
   void WriteSections(TQuarnMemStream& s) const {
     s.WriteStringA("\r\n#EditMX");
     WriteAnsiEdits(s);
+    WriteSetAsideContigAndReference(s);
+  }
+  // The sections after the edits, alike in every older layout.
+  static void WriteSetAsideContigAndReference(TQuarnMemStream& s) {
     s.WriteStringA("\r\n#Invalid");
     s.WriteStringList({"/old/u1.ab1"});
     s.WriteStringList({"/old/i1.scf", "/old/i2.scf"});
@@ -193,15 +197,7 @@ struct OldLayout {
       s.WriteByte(e[2]);
       s.WriteByte(0);
     }
-    s.WriteStringA("\r\n#Invalid");
-    s.WriteStringList({"/old/u1.ab1"});
-    s.WriteStringList({"/old/i1.scf", "/old/i2.scf"});
-    s.WriteStringA("\r\n#Contig");
-    s.WriteStringA("P_");
-    s.WriteStringA(".seq");
-    s.WriteStringA("\r\n#Reference");
-    s.WriteStringA("/old/r\xE9"
-                   "f.fasta");
+    WriteSetAsideContigAndReference(s);
     if (Version521) {
       foundation::TRamLog log;
       log.importRawData(RawLog);
