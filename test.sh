@@ -7,4 +7,5 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 cd build
 jobs=$(nproc)
-ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
+# Screenshot renderers (label "screens") are for people to look at, not part of the run.
+ctest --output-on-failure -j"$jobs" --timeout 600 -LE screens "$@"

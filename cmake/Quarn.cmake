@@ -65,6 +65,33 @@ function(quarn_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
+# quarn_screens(<name> DIR <folder> [DEPS <targets>...])
+#   One binary of every .cpp in <folder> that renders windows with fixture data offscreen and
+#   saves PNGs in build/screens/ (platform/testing/Screens.h). Its tests carry the CTest label
+#   "screens": ./test.sh leaves them out; `cmake --build build --target screens` runs them.
+function(quarn_screens name)
+  if(NOT QUARN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARN_TEST_OUTPUT_DIRECTORY}
+                                           AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE quarn_testing_ui ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    QUARN_TESTDATA_DIR="${QUARN_TESTDATA_DIR}"
+    QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUARN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS screens ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  add_dependencies(screens ${name})
+endfunction()
+
 # quarn_program(<target> SOURCES <files>... [DEPS <targets>...])
 function(quarn_program target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
