@@ -1,5 +1,6 @@
 #include "apps/pipeline/TaskRemoveNA.h"
 
+#include "apps/pipeline/TorvaneTable.h"
 #include "platform/Assert.h"
 
 namespace pipeline {
@@ -20,8 +21,16 @@ std::string TTaskRemoveNA::ValidateUserInput() {
 
 bool TTaskRemoveNA::Start() {
   TTask::Start();
-  Log->AddError("The results table is not built yet.");
-  return false;
+  platform::Assert(TrvTable != nullptr, "The task has no results table!");
+  const int column = TrvTable->FindColumn(ColInput);
+  if (column >= 0) {
+    TrvTable->RemoveNAs(column);
+  } else if (TrvTable->RowCount() > 1) {
+    // Rows to filter but no such column: the run stops with a clear reason.
+    Log->AddError("Column not found: " + ColInput);
+    return false;
+  }
+  return true;
 }
 
 } // namespace pipeline

@@ -15,8 +15,8 @@ public:
   // The filter keeps no results.
   void Clear() override {}
   std::string ValidateUserInput() override;
-  // The common start, then the rows go; false with an error line when the table has no column
-  // of that name.
+  // The common start, then the rows go; false with an error line when the table has data rows
+  // but no column of that name.
   bool Start() override;
 };
 
