@@ -1,5 +1,6 @@
 #include "apps/pipeline/Task.h"
 
+#include "apps/pipeline/ProjectStream.h"
 #include "foundation-legacy/CachedFileStream.h"
 #include "platform/Assert.h"
 #include "platform/CodePage.h"
@@ -68,12 +69,11 @@ bool TTask::ReadFrom(legacy::TReadCachedStream& DiskStream) {
 
 bool TTask::ReadBlock(legacy::TReadCachedStream& DiskStream) {
   MemStream = std::make_unique<foundation::TQuarnMemStream>();
-  const int64_t left = DiskStream.Size() - DiskStream.Position();
-  if (left < 4) throw foundation::EReadError();
-  const uint32_t size = DiskStream.ReadCardinal();
+  const uint32_t size = ReadCardinalChecked(DiskStream);
   platform::Assert(size > kMinBlockSize, std::to_string(size));
   // Checked before anything is allocated for it: a damaged size cannot claim more than the file.
-  if (size > static_cast<uint64_t>(left - 4) || size > std::numeric_limits<int32_t>::max())
+  RequireBytes(DiskStream, size);
+  if (size > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
     throw foundation::EReadError();
   StreamSize = static_cast<int32_t>(size);
   std::vector<char> bytes(size);

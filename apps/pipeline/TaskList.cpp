@@ -50,7 +50,8 @@ void TTaskList::RenumberTasks() {
 }
 
 void TTaskList::FreeItem(int ItemIndex) {
-  (void)(*this)[ItemIndex];
+  platform::Assert(ItemIndex >= 0 && ItemIndex < Count(),
+                   "Task index out of range: " + std::to_string(ItemIndex));
   FItems.erase(FItems.begin() + ItemIndex);
   RenumberTasks();
 }
