@@ -93,6 +93,9 @@ TEST_F(Predefined, WhatCannotBeAppendedSaysWhyAndAddsNothing) {
   ASSERT_TRUE(list.SaveToFile(Path("project.tsk")));
   WriteTestFile("empty pred.tsk", LE32(15) + "PredefTask002\r\n" + Counted("n") + Counted("d") +
                                       std::string(1024, '\0') + ProjectHeader(0));
+  WriteTestFile("old inner.tsk", LE32(15) + "PredefTask002\r\n" + Counted("n") + Counted("d") +
+                                     std::string(1024, '\0') + "FlowrigTasks.v001" +
+                                     std::string(1100, '\0'));
   struct Case {
     std::string file;
     std::string box;
@@ -101,6 +104,7 @@ TEST_F(Predefined, WhatCannotBeAppendedSaysWhyAndAddsNothing) {
       {"", "This predefined task is not available yet."},
       {Path("project.tsk"), "Unsupported file. Magic number does not match!"},
       {Path("empty pred.tsk"), "The predefined pipeline holds no tasks: " + Path("empty pred.tsk")},
+      {Path("old inner.tsk"), "Unsupported file. Magic number does not match!"},
       {Path("missing.tsk"), "Cannot load the predefined pipeline " + Path("missing.tsk") +
                                 "\r\nCannot open " + Path("missing.tsk") + ".  System error:2"},
   };
