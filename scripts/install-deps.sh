@@ -11,6 +11,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb fonts-dejavu-core
   staden-io-lib-utils python3-biopython
+  # outside programs that tests run for real
+  ncbi-blast+
   # running: opening documents and web pages, refreshing the user's MIME and menu caches
   xdg-utils shared-mime-info desktop-file-utils
 )
