@@ -7,7 +7,9 @@ namespace tarifex {
 
 namespace {
 constexpr const char* kIndent = "        ";
-}
+// A bank value missing from the settings shows as such rather than as a blank.
+std::string OrNotSet(const std::string& value) { return value.empty() ? "(not set)" : value; }
+} // namespace
 
 std::string CustomerDetails(const std::string& name, const std::string& organisation,
                             const std::string& country, const std::string& email) {
@@ -27,24 +29,15 @@ std::string BankDetailsText(const std::filesystem::path& programFolder,
   std::error_code ec;
   if (std::filesystem::is_regular_file(custom, ec) && foundation::ReadWholeFile(custom, bytes))
     return platform::AnsiToUtf8(bytes);
-  return "    Please make the payment using the bank details below.\r\n"
-         "\r\n"
-         "Bank: " +
-         settings.BankName +
-         "\r\n"
-         "BIC/SWIFT: " +
-         settings.BankBic +
-         "\r\n"
-         "IBAN (for payments in EUR): " +
-         settings.BankIban +
-         "\r\n"
-         "Beneficiary: " +
-         settings.BankBeneficiary +
-         "\r\n"
-         "Reason for transfer: software\r\n"
-         "\r\n"
-         "IMPORTANT! Please tell your bank that it has to pay its own fee (transfer type "
-         "\"OUR\"). Otherwise a lesser amount reaches us.";
+  std::string text = "    Please make the payment using the bank details below.\r\n\r\n";
+  text += "Bank: " + OrNotSet(settings.BankName) + "\r\n";
+  text += "BIC/SWIFT: " + OrNotSet(settings.BankBic) + "\r\n";
+  text += "IBAN (for payments in EUR): " + OrNotSet(settings.BankIban) + "\r\n";
+  text += "Beneficiary: " + OrNotSet(settings.BankBeneficiary) + "\r\n";
+  text += "Reason for transfer: software\r\n\r\n";
+  text += "IMPORTANT! Please tell your bank that it has to pay its own fee (transfer type "
+          "\"OUR\"). Otherwise a lesser amount reaches us.";
+  return text;
 }
 
 std::vector<std::string> SellerBlock(const TTarifexSettings& settings) {

@@ -14,6 +14,9 @@ TfrmWire::TfrmWire(QWidget* parent) : QWidget(parent, Qt::Window) {
   LogWire = new foundation::TRichLog(this);
   LogWire->setObjectName("LogWire");
   LogWire->setReadOnly(true);
+  LogWire->setLineWrapMode(QTextEdit::WidgetWidth);
+  LogWire->SetAutoScroll(false);
+  LogWire->Clear();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(LogWire);

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -299,7 +300,9 @@ QWidget* TMainForm::BuildPricePage() {
   right->addWidget(pnlOnlineWarn);
   Log = Named(new foundation::TRichLog(page), "Log");
   Log->setReadOnly(true);
-  Log->setMinimumWidth(360);
+  // The quote is laid out with blanks (the centred title, indented blocks).
+  Log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Log->setMinimumWidth(420);
   right->addWidget(Log, 1);
   lblCustomDisc = Named(new QLabel("Additional discount enabled!", page), "lblCustomDisc");
   SetVisibleColor(lblCustomDisc, "#C00000");
@@ -331,9 +334,11 @@ QWidget* TMainForm::BuildPricePage() {
 QWidget* TMainForm::BuildDiscountPage() {
   auto* page = Named(new QWidget, "tabDiscount");
   auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   spnDiscPercent = Spin(page, "spnDiscPercent", 0, 100, 0);
   spnDiscAmount = Spin(page, "spnDiscAmount", 0, 100000, 0);
   edtDiscReason = Named(new QLineEdit(page), "edtDiscReason", "Printed on the quote");
+  edtDiscReason->setMinimumWidth(360);
   chkBeautifyPrice = Check(page, "chkBeautifyPrice", "Beautify price", "Totals end in 4.9 or 9.9");
   chkBeautifyPrice->setChecked(true);
   lblWarnDisc = Named(new QLabel("Both discounts apply!", page), "lblWarnDisc");
