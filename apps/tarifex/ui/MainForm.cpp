@@ -191,6 +191,12 @@ QWidget* TMainForm::BuildPricePage() {
   for (QWidget* w : {chkModBasics, chkModSeqAsm, chkModBatch, chkModMutations, chkModBaseCaller,
                      chkModBatchProc, chkModCmdLine})
     modules->addWidget(w);
+  // Hidden: would bring the page with the module details to the front.
+  auto* details = new TClickLabel("Details", grpModules);
+  details->OnClick = [this] { PageControl->setCurrentWidget(tabSupport); };
+  inetDetails = Named<QLabel>(details, "inetDetails");
+  inetDetails->hide();
+  modules->addWidget(inetDetails);
   left->addWidget(grpModules);
 
   auto* grpUserType = Named(new QGroupBox("User type", page), "grpUserType");

@@ -89,7 +89,7 @@ public:
   QLineEdit* edtDiscReason;
   foundation::TRichLog* Log;
   QPushButton *btnPlaceOrder, *btnBankDetails, *btnCheckInternet, *btnGetIni, *btnShortcut;
-  QLabel *lnkHowToOrder, *lnkReseller, *lnkContact, *lnkModules;
+  QLabel *lnkHowToOrder, *lnkReseller, *lnkContact, *lnkModules, *inetDetails;
   QFrame* pnlOnlineWarn;
 
 protected:

@@ -3,6 +3,7 @@
 #include "apps/tarifex/ui/FrmWire.h"
 #include "apps/tarifex/ui/MainForm.h"
 #include "foundation/ccAppData.h"
+#include "foundation/ciInternet.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "platform/qt/QtUserInteraction.h"
 
@@ -16,6 +17,10 @@ int RunTarifex(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Tarifex");
   platform::InstallQtUserInteraction();
+  // The window promises an answer within about 20 seconds; the files fetched are small.
+  foundation::HttpLimits().ConnectTimeoutSec = 10;
+  foundation::HttpLimits().StallTimeoutSec = 10;
+  foundation::HttpLimits().MaxBytes = 4 * 1024 * 1024;
   // Its name becomes the title of every message box.
   foundation::TAppData appData(kAppName, "TTarifexMainForm");
 
