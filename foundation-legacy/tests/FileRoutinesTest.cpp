@@ -148,6 +148,9 @@ TEST(FileRoutines, RenameFolderMovesOrMergesAndRefusesPaths) {
 
   RenameFolder(newPath, "renamed", false, newPath);
   EXPECT_TRUE(fs::is_directory(TestHome() / "run" / "renamed"));
+  // A folder renamed to its own name keeps its content.
+  RenameFolder(newPath, "renamed", true, newPath);
+  EXPECT_EQ(ReadFileBytes(TestHome() / "run" / "renamed" / "y.txt"), "y");
   for (const std::string name : {"C:x", "../escape", "a/b", ".."})
     EXPECT_EQ(MessageOf([&] { RenameFolder(newPath, name, true, newPath); }),
               "The input folder cannot be a full path!\r\n" + name);
