@@ -110,6 +110,11 @@ TEST(FileRoutines, MergeFilesNeverTakesItsOwnOutput) {
   EXPECT_EQ(MergeFiles(folder, "*.fna", out, false, "\r\n"), 2);
   EXPECT_EQ(ReadFileBytes(out).size(), merged.size());
 
+  // Appended to itself, a file takes its content once (it is not read while it grows).
+  const fs::path self = WriteTestFile("self.txt", "ab");
+  AppendFileTo(self, self, "|");
+  EXPECT_EQ(ReadFileBytes(self), "ab|ab");
+
   EXPECT_EQ(MergeFiles(TestHome() / "none", "*", TestHome() / "none.out", false, ""), 0);
   EXPECT_FALSE(fs::exists(TestHome() / "none.out"));
 }
