@@ -110,6 +110,8 @@ private:
   int64_t ReadHeader();
   void ReadData(int64_t RecordStart);
   void SkipData(int64_t RecordStart);
+
+  std::vector<uint8_t> FQualBytes; // the quality bytes as stored, reused from read to read
 };
 
 enum TFastqEncoding : uint8_t;
