@@ -1,5 +1,7 @@
 #include "foundation-legacy/NgsRead.h"
 
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation/ccIO.h"
 #include "platform/Assert.h"
 
 #include <algorithm>
@@ -279,6 +281,13 @@ void TSample::ApplyTrimEngine(const REngTrim& EngTrim) {
   Trimmed = true;
 }
 
+void TSample::WriteDebugSample(const std::string& FileName) const {
+  std::string text = "> " + Name + "\r\n" + Bases + "\r\n";
+  for (int i = 1; i <= NoOfBases && static_cast<size_t>(i) < QVMX.size(); ++i)
+    text += std::to_string(QVMX[static_cast<size_t>(i)]) + "\r\n";
+  StringToFileA(FileName, text, true, true);
+}
+
 // ---- TSFFRead ----
 
 TSFFRead::TSFFRead(TParserR* aParent) {
@@ -373,6 +382,18 @@ void TFastaRead::BuildSample(std::string_view sName, std::string_view sBases) {
   FClipQualLeft = 1;
   FClipQualRight = static_cast<uint32_t>(NoOfBases);
   QVMX.assign(sBases.size() + 1, 65);
+}
+
+void TFastaRead::SaveAsFasta(const std::string& FullName) const {
+  StringToFileA(FullName, "> " + Name + "\r\n" + Bases, true, false);
+}
+
+void TFastaRead::SaveAsFastaAutoName(const std::string& Folder) const {
+  // The read name becomes one file name inside Folder, never a path out of it.
+  std::string name = foundation::CorrectFilename(Name, " ");
+  if (name.empty() || name == "." || name == ".." || name.size() > 255)
+    name = foundation::SanitizeFileName(Name);
+  SaveAsFasta(Folder + name);
 }
 
 } // namespace legacy
