@@ -109,7 +109,9 @@ bool TParserR::Refill(size_t Keep) {
   // A record that fills more than half of the buffer makes it grow, never cut.
   if (Buff.size() < FFirstBlock) Buff.resize(FFirstBlock);
   if (unread * 2 > Buff.size()) Buff.resize(Buff.size() * 2);
+  // The buffer is the cache here: its blocks go straight from the file into it.
   size_t added = 0;
+  Stream->DisableCache();
   while (FBuffEnd < Buff.size()) {
     const size_t got = Stream->Read(Buff.data() + FBuffEnd, Buff.size() - FBuffEnd);
     if (got == 0) {
@@ -119,6 +121,7 @@ bool TParserR::Refill(size_t Keep) {
     FBuffEnd += got;
     added += got;
   }
+  Stream->EnableCache();
   LastAddress += static_cast<int64_t>(added);
   if (Stream->Position() >= Stream->GetFileSize()) FStreamDone = true;
   return added > 0;
@@ -246,7 +249,7 @@ void TParserW::WriteAsFasta(const TSample& Sample) {
 
 void TParserW::WriteAsFastq(const TSample& Sample) {
   Assert(OutStream != nullptr, "No output file is open");
-  if (dynamic_cast<const TFastaRead*>(&Sample)) throw ENgsError("Cannot convert Fasta to Fastq!");
+  if (!Sample.HasQualities()) throw ENgsError("Cannot convert Fasta to Fastq!");
   Put('@');
   Put(Sample.Name);
   Put('\n');
@@ -255,8 +258,8 @@ void TParserW::WriteAsFastq(const TSample& Sample) {
   Put('+');
   if (!CompactFastQ) Put(Sample.Name);
   Put('\n');
-  if (auto* fastq = dynamic_cast<const TFastqRead*>(&Sample)) {
-    Put(Chosen(Sample, fastq->QualityStr));
+  if (const std::string* quality = Sample.QualityText()) {
+    Put(Chosen(Sample, *quality));
   } else {
     // Quality characters straight from the values, into the output buffer.
     int from = 1;

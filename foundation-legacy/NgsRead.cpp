@@ -1,6 +1,7 @@
 #include "foundation-legacy/NgsRead.h"
 
 #include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/NgsTextScan.h"
 #include "foundation/ccIO.h"
 #include "platform/Assert.h"
 
@@ -107,7 +108,7 @@ int TSample::NoOfGoodBases() const {
   const int count = ClipRight() - ClipLeft() + 1;
   // A read that was never loaded is a caller's error; clips that cross (as a file may store
   // them) leave no good base.
-  Assert(NoOfBases >= 0, "NoOfGoodBases is" + std::to_string(count));
+  if (NoOfBases < 0) throw platform::EAssertionFailed("NoOfGoodBases is" + std::to_string(count));
   return std::max(count, 0);
 }
 
@@ -350,19 +351,8 @@ void TFastqRead::BuildSample(std::string_view sName, std::string_view sBases, ui
   FClipQualRight = static_cast<uint32_t>(NoOfBases);
   QVMX.resize(sBases.size() + 1);
   const size_t n = std::min(sBases.size(), sQualStr.size());
-  const auto* qual = reinterpret_cast<const uint8_t*>(sQualStr.data());
-  int16_t* out = QVMX.data() + 1;
-  uint8_t lowest = 255;
-  uint8_t highest = 0;
-  // Plain loops over bytes: the compiler turns both into vector code.
-  for (size_t i = 0; i < n; ++i)
-    out[i] = static_cast<int16_t>(int(qual[i]) - EncOffset);
-  for (size_t i = 0; i < n; ++i) {
-    lowest = std::min(lowest, qual[i]);
-    highest = std::max(highest, qual[i]);
-  }
-  LowestChar = lowest;
-  HighestChar = highest;
+  ngs_text::QualityToValues(reinterpret_cast<const uint8_t*>(sQualStr.data()), n, EncOffset,
+                            QVMX.data() + 1, LowestChar, HighestChar);
 }
 
 uint8_t TFastqRead::GetLowestQV() const {

@@ -79,6 +79,11 @@ public:
   // "> name", the bases and one quality value per line (CR LF), replacing the file.
   void WriteDebugSample(const std::string& FileName) const;
 
+  // The quality line as read, for records that keep one (FASTQ); null for the others.
+  virtual const std::string* QualityText() const { return nullptr; }
+  // False for records whose quality values stand for none (FASTA).
+  virtual bool HasQualities() const { return true; }
+
 protected:
   // Raises EAssertionFailed unless QVMX holds NoOfBases + 1 entries.
   void CheckQVSize() const;
@@ -123,6 +128,7 @@ public:
   std::string QualityStr = "?"; // the quality line as read
 
   void Assign(const TSample& aSample) override;
+  const std::string* QualityText() const override { return &QualityStr; }
 
   void BuildSample(const std::string& sName, const std::string& sBases, uint8_t EncOffset,
                    const std::string& sQualStr);
@@ -138,6 +144,7 @@ public:
 
 class TFastaRead : public TSample {
 public:
+  bool HasQualities() const override { return false; }
   void BuildSample(std::string_view sName, std::string_view sBases);
   // "> name" CR LF and the bases, replacing the file.
   void SaveAsFasta(const std::string& FullName) const;
