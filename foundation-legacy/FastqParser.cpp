@@ -183,9 +183,6 @@ TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_v
     plus = line;
     if (joined) Seq = FSeqJoin;
   }
-  if (plus.size() > 1 && plus.substr(1) != Name)
-    throw ENgsError("The name after '+' differs from the record's name." + RecordRef(Name));
-
   Qual = {};
   if (!Seq.empty()) {
     got = nextLine(line);
@@ -208,6 +205,9 @@ TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_v
     throw ENgsError("Bases/QV length doesn't match! Buffer address " +
                     std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) + RecordRef(Name));
   }
+  // Checked last, so that a file cut inside the "+" line reads as cut.
+  if (plus.size() > 1 && plus.substr(1) != Name)
+    throw ENgsError("The name after '+' differs from the record's name." + RecordRef(Name));
   End = static_cast<size_t>(p - base);
   return TParse::Ok;
 }
