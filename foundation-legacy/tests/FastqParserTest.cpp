@@ -1,5 +1,5 @@
-#include "foundation-legacy/FastaParser.h"
 #include "foundation-legacy/FastqParser.h"
+#include "foundation-legacy/FastaParser.h"
 
 #include "NgsTestSupport.h"
 #include "foundation-legacy/RamLog.h"
@@ -208,9 +208,8 @@ TEST(FastqParser, OpeningRefusals) {
   TFSQParser reader;
   TRamLog log;
   reader.Log = &log;
-  EXPECT_FALSE(reader.OpenFile(WriteTestFile("a.fastq", "ACGT\n" + Record("x", "ACGTACGTACGT",
-                                                                         "IIIIIIIIIIII"))
-                                   .string()));
+  EXPECT_FALSE(reader.OpenFile(
+      WriteTestFile("a.fastq", "ACGT\n" + Record("x", "ACGTACGTACGT", "IIIIIIIIIIII")).string()));
   EXPECT_EQ(log.GetErrors(), "Invalid file start! FastQ files should start with a '@' character.");
   log.Clear();
   EXPECT_FALSE(reader.OpenFile(WriteTestFile("b.fastq", Record("x", "ACGT", "IIII")).string()));
@@ -218,9 +217,9 @@ TEST(FastqParser, OpeningRefusals) {
   log.Clear();
   EXPECT_FALSE(reader.OpenFile(WriteTestFile("empty.fastq", "").string()));
   EXPECT_NE(log.GetErrors().find("The file is empty: "), std::string::npos);
-  EXPECT_EQ(MessageOf([&] { reader.OpenFile((TestDataDir() / "missing.fastq").string()); })
-                .substr(0, 21),
-            "File does not exist!\r");
+  EXPECT_EQ(
+      MessageOf([&] { reader.OpenFile((TestDataDir() / "missing.fastq").string()); }).substr(0, 21),
+      "File does not exist!\r");
 }
 
 // Records cross the 1 MiB blocks of the buffer anywhere, and one record of 3 MB makes it grow;
@@ -307,9 +306,8 @@ TEST(FastaParser, RecordsAndCounting) {
   EXPECT_EQ(log.GetErrors(), "Invalid file size!");
   log.Clear();
   EXPECT_FALSE(reader.OpenFile(WriteTestFile("b.fasta", "ACGT\n>a\nACGTAC\n").string()));
-  EXPECT_EQ(log.GetErrors(),
-            "Invalid file start! FASTA files should start with a '>' character." +
-                (testing_support::TestHome() / "b.fasta").string());
+  EXPECT_EQ(log.GetErrors(), "Invalid file start! FASTA files should start with a '>' character." +
+                                 (testing_support::TestHome() / "b.fasta").string());
 }
 
 // A record longer than MaxSeqLen is read whole (the buffer grows), and so is the next one.
