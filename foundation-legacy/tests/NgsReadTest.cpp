@@ -4,6 +4,8 @@
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,6 +13,8 @@
 using namespace legacy;
 using platform::EAssertionFailed;
 using testing_support::MessageOf;
+using testing_support::ReadFileBytes;
+using testing_support::TestHome;
 
 namespace {
 
@@ -329,4 +333,23 @@ TEST(SeqIDDecoder, OtherIdentifiersAreUnknown) {
     EXPECT_EQ(decoder.IDDetails(), "Multiplexing type: Unknown");
     EXPECT_FALSE(decoder.HasDemultiplexInfo());
   }
+}
+
+TEST(NgsRead, SavedTextFiles) {
+  TFastaRead read;
+  read.BuildSample("../up/r1:x", "ACGT");
+  read.SaveAsFasta((TestHome() / "one.fa").string());
+  EXPECT_EQ(ReadFileBytes(TestHome() / "one.fa"), "> ../up/r1:x\r\nACGT");
+  // The name becomes one file inside the folder.
+  std::filesystem::create_directory(TestHome() / "out");
+  read.SaveAsFastaAutoName((TestHome() / "out").string() + "/");
+  EXPECT_EQ(ReadFileBytes(TestHome() / "out" / ".. up r1 x"), "> ../up/r1:x\r\nACGT");
+  read.Name = "..";
+  read.SaveAsFastaAutoName((TestHome() / "out").string() + "/");
+  EXPECT_EQ(ReadFileBytes(TestHome() / "out" / "_.."), "> ..\r\nACGT");
+
+  Fill(read, {30, 2});
+  read.Name = "d";
+  read.WriteDebugSample((TestHome() / "new" / "debug.txt").string());
+  EXPECT_EQ(ReadFileBytes(TestHome() / "new" / "debug.txt"), "> d\r\nAA\r\n30\r\n2\r\n");
 }

@@ -1,6 +1,7 @@
 #include "foundation-legacy/SffParser.h"
 
 #include "NgsTestSupport.h"
+#include "foundation-legacy/CachedFileStream.h"
 #include "foundation-legacy/RamLog.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -251,4 +252,31 @@ TEST_F(SffTest, OffsetsBeyondFourGiB) {
   EXPECT_EQ(lines[1].substr(0, 5), "far2\t");
   EXPECT_GT(reader.LastAddress, int64_t{0x100000000});
   std::filesystem::remove(path);
+}
+
+// Skipping a read reads its header only; the adaptor clips as stored can be brought back.
+TEST_F(SffTest, ReadOverAndOriginalClips) {
+  SffRead first = MakeSffRead("first", 40);
+  first.clipAdaptLeft = 5;
+  first.clipAdaptRight = 30;
+  ASSERT_TRUE(Open("o.sff", BuildSff({first, MakeSffRead("second", 12)})));
+  TSFFRead& read = *reader.PermaSample;
+  reader.Stream->SetPosition(reader.FileHeader.HeaderLength);
+  read.ReadOver();
+  EXPECT_EQ(read.Name, "first");
+  EXPECT_TRUE(read.Bases.empty());
+  read.Read();
+  EXPECT_EQ(read.Name, "second");
+  EXPECT_EQ(read.Bases, "ACGTACGTACGT");
+
+  reader.GoToFirstSample();
+  reader.ReadNextSample();
+  EXPECT_EQ(read.ClipLeft(), 5);
+  EXPECT_EQ(read.ClipRight(), 30);
+  read.ResetClipAdaptInfo();
+  EXPECT_EQ(read.ClipRight(), 40);
+  read.SetClipAdaptLeft(8);
+  read.RestoreOriginalClipInfo(); // a clip set further in stays
+  EXPECT_EQ(read.FClipAdaptLeft, 8u);
+  EXPECT_EQ(read.FClipAdaptRight, 30u);
 }
