@@ -131,6 +131,7 @@ TSffParser::~TSffParser() = default;
 void TSffParser::Clear() {
   TParserR::Clear();
   PermaSample->Clear();
+  PermaSample->RStream = nullptr; // the stream is gone
   ClearHeader();
 }
 
