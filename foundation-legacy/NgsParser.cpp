@@ -193,6 +193,7 @@ void TParserW::FlushBuffer() {
 }
 
 void TParserW::Put(std::string_view Bytes) {
+  if (Bytes.empty()) return;
   if (FOutLen + Bytes.size() > FOut.size()) {
     FlushBuffer();
     if (Bytes.size() > FOut.size()) {

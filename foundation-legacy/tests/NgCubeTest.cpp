@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -215,4 +216,50 @@ TEST(NgCube, NgsdumpCommands) {
   EXPECT_EQ(refused["ok"], false);
   EXPECT_NE(refused["log"].dump().find("Invalid character in the quality text (code 9)"),
             std::string::npos);
+}
+
+// A FASTQ file written back as FASTQ is the same file, records without bases included.
+TEST(NgCube, FastqCopyKeepsEveryRecord) {
+  const std::string input = (TestDataDir() / "fastq" / "zero_length.fastq").string();
+  TNgCube hub;
+  ASSERT_TRUE(hub.OpenFileR(input));
+  {
+    auto writer = hub.OpenFileW(Path("copy.fastq"));
+    Pass(hub, *writer);
+    EXPECT_TRUE(writer->Close());
+  }
+  EXPECT_EQ(ReadFileBytes(Path("copy.fastq")), ReadFileBytes(input));
+}
+
+// Damaged files end the pass with a message; they never crash the reader or make it loop.
+TEST(NgCube, DamagedFilesEndWithAMessage) {
+  std::mt19937 random(3);
+  for (const char* name : {"sff/greek.sff", "sff/E3MFGYR02_index_in_middle.sff",
+                           "fastq/tricky.fastq", "fastq/wrapping_original_sanger.fastq"}) {
+    const std::string original = ReadFileBytes(TestDataDir() / name);
+    const std::string ext = std::filesystem::path(name).extension().string();
+    for (int round = 0; round < 60; ++round) {
+      std::string bytes = original;
+      for (int edit = 0; edit < 4; ++edit) {
+        const size_t at = random() % (random() % 2 ? 128 : bytes.size());
+        if (random() % 3 == 0)
+          bytes.erase(at, random() % 40);
+        else
+          bytes[at] = static_cast<char>(random());
+      }
+      WriteTestFile("damaged" + ext, bytes);
+      TNgCube hub;
+      try {
+        if (!hub.OpenFileR(Path("damaged" + ext))) continue;
+        TParserR& reader = *hub.ParserR;
+        reader.GoToFirstSample();
+        for (size_t reads = 0; !reader.ReadCompleted; ++reads) {
+          ASSERT_LT(reads, bytes.size()) << name << " round " << round;
+          reader.ReadNextSample();
+        }
+      } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()), "") << name;
+      }
+    }
+  }
 }

@@ -6,6 +6,7 @@
 // whether or not a file was accepted (2 on a usage error).
 #include "foundation-legacy/NgCube.h"
 #include "foundation-legacy/RamLog.h"
+#include "platform/CodePage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,13 @@ using namespace legacy;
 
 namespace {
 
+// Read names and messages are 8-bit text: UTF-8 when they are valid UTF-8, else Windows-1252.
+std::string Text(std::string_view bytes) { return platform::AnsiToUtf8(bytes); }
+
+std::string Dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // The log as [{"level", "text"}].
 json LogJson(const TRamLog& log) {
   json lines = json::array();
@@ -29,7 +37,7 @@ json LogJson(const TRamLog& log) {
     const std::string level = tag >= '1' && tag <= '6' ? VerbosityAsString(tag - '0')
                               : tag == 'b'             ? "Bold"
                                                        : "Plain";
-    lines.push_back({{"level", level}, {"text", raw.substr(3)}});
+    lines.push_back({{"level", level}, {"text", Text(std::string_view(raw).substr(3))}});
   }
   return lines;
 }
@@ -125,11 +133,10 @@ int Reads(const std::string& file, uint64_t limit) {
         json qv = json::array();
         for (size_t i = 1; i < read.QVMX.size(); ++i)
           qv.push_back(read.QVMX[i]);
-        std::cout << json{{"name", read.Name},
-                          {"bases", read.Bases},
-                          {"qv", qv},
-                          {"clip", {read.ClipLeft(), read.ClipRight()}}}
-                         .dump()
+        std::cout << Dump(json{{"name", Text(read.Name)},
+                               {"bases", Text(read.Bases)},
+                               {"qv", qv},
+                               {"clip", {read.ClipLeft(), read.ClipRight()}}})
                   << '\n';
       }
       return 0;
@@ -137,7 +144,7 @@ int Reads(const std::string& file, uint64_t limit) {
   } catch (const std::exception& e) {
     hub.Log.AddError(e.what());
   }
-  std::cout << json{{"ok", false}, {"log", LogJson(hub.Log)}}.dump() << '\n';
+  std::cout << Dump(json{{"ok", false}, {"log", LogJson(hub.Log)}}) << '\n';
   return 0;
 }
 
@@ -154,11 +161,11 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "detect" && argc == 3) {
-    std::cout << Detect(argv[2]).dump() << '\n';
+    std::cout << Dump(Detect(argv[2])) << '\n';
     return 0;
   }
   if (command == "convert" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--trim"))) {
-    std::cout << Convert(argv[2], argv[3], argc == 5).dump() << '\n';
+    std::cout << Dump(Convert(argv[2], argv[3], argc == 5)) << '\n';
     return 0;
   }
   if (command == "reads" && (argc == 3 || argc == 4)) {
