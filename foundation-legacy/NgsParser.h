@@ -77,7 +77,6 @@ protected:
   // Skips line ends, refilling at the end of the buffer; true when unread bytes remain.
   bool SkipLineEnds();
   bool StreamDone() const { return FStreamDone; }
-  const char* BufData() const { return Buff.data(); }
 
   std::vector<char> Buff;
   size_t FBuffPos = 0;
