@@ -1,4 +1,5 @@
 // Screenshots of DnaWelto's windows and controls with real reads (build/screens/*.png).
+#include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 
@@ -9,6 +10,7 @@
 #include "sequence/Cube.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,31 @@ TEST_F(Screens, ChromatogramDisplayOfARealRead) {
   start->SetInfoLineType(ltBase);
   start->SetCursPos(-2);
   EXPECT_FALSE(SaveScreen(form, QStringLiteral("dnawelto_chroma_display")).isEmpty());
+}
+
+TEST_F(Screens, ChromatogramHostOfAnAssembly) {
+  std::vector<std::string> files = SangerReads();
+  files.resize(4);
+  assembly::TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (TestHome() / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+
+  TChromaSupport host;
+  host.resize(1000, 400);
+  host.show();
+  QApplication::processEvents();
+  host.SetDefViewerHeight(130);
+  for (int i = 0; i < job.Count(); ++i)
+    if (job.getCub(i)->NoOfSamples() > 0) host.CreateNewViewer(job.getCub(i), false);
+  host.resize(1000, 400);
+  host.UpdateCursor(60);
+  // The scroll bar comes with the last display: let the widths settle before the name is
+  // written on the active display.
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  host.SetActiveChroma(host.GetChroma(1));
+  EXPECT_FALSE(SaveScreen(host, QStringLiteral("dnawelto_chroma_host")).isEmpty());
 }
 
 TEST_F(Screens, ContigMapOfTenReads) {

@@ -202,6 +202,7 @@ TChromaDisplay::TChromaDisplay(QWidget* AOwner) : QWidget(AOwner) {
   connect(UpDown->ButtonUp, &QToolButton::clicked, this, [this] { UpDownClick(true); });
   connect(UpDown->ButtonDown, &QToolButton::clicked, this, [this] { UpDownClick(false); });
 
+  SetShowCursor(true);
   resize(200, 86);
   LayOut();
   ResetBitmap();
@@ -478,7 +479,9 @@ void TChromaDisplay::DrawChroma(QImage& aBitmap) {
 
   if (FSampleStart <= 0) return;
   const int x0 = FChromaShift - 3;
-  if (FCursorVisib && FCursorInsideSeq && FCursAtSmpl >= FSampleStart &&
+  // The shared bitmap may have gone since the cursor was switched on.
+  const bool cursorBitmap = FCursorBmp && !FCursorBmp->isNull();
+  if (FCursorVisib && cursorBitmap && FCursorInsideSeq && FCursAtSmpl >= FSampleStart &&
       FCursAtSmpl <= FSampleEnd) {
     const QRect target(QPoint(FCursAtSmpl + x0 - 2, FInfoLinePix + 12),
                        QPoint(FCursAtSmpl + x0 + 8 - 1, FGnd + 12 - 1));
@@ -493,12 +496,13 @@ void TChromaDisplay::DrawEnds(QPainter& p, const QImage& aBitmap) {
   const int h = aBitmap.height();
   const int samples = TraceLength();
   const int bases = FCub->NoOfBases();
-  if (FSampleStart >= 0 && FSampleStart < FCub->GoodQVStartS()) {
+  if (NameBeforeChroma()) {
     FillSpan(p, -1, -1, FSmplDeviation + 1, h, QBrush(QColor::fromRgb(kGrey), Qt::FDiagPattern));
-    DrawSampleNameBeforeChroma(p);
     if (FCub->GoodQVStart() > 1)
       FillSpan(p, FSmplDeviation, 0, FCub->GoodQVStartS() + FChromaShift - 6, h - 1,
                QColor::fromRgb(FBadEndsClr));
+    // After the trimmed end, so that a name wider than the margin stays readable.
+    DrawSampleNameBeforeChroma(p);
   }
   if (FSampleEnd >= samples) {
     const int from = FSampleStart < 0 ? 0 : FSampleEnd + FChromaShift;
@@ -655,18 +659,24 @@ void TChromaDisplay::DrawLetters(QPainter& p) {
   }
 }
 
+bool TChromaDisplay::NameBeforeChroma() const {
+  return FSampleStart >= 0 && FSampleStart < FCub->GoodQVStartS();
+}
+
 void TChromaDisplay::DrawSampleNameBeforeChroma(QPainter& p) {
   const QString text = FileLabel(FCub->ShortName());
   const QFont font = ChromaFont(8);
   const int textWidth = QFontMetrics(font).horizontalAdvance(text);
-  const int x = textWidth + 10 > FSmplDeviation ? FSmplDeviation - textWidth - 10 : 0;
+  // A name wider than the margin would be pushed off the left edge: it starts at 0 either way.
+  const int x = textWidth + 10 > FSmplDeviation ? std::max(0, FSmplDeviation - textWidth - 10) : 0;
   TextOut(p, font, x, 1, text, kNavy, kNameBackground);
 }
 
 void TChromaDisplay::DrawSampleNameInChroma() {
   if (!FCub) return;
   const int fullWidth = QFontMetrics(ChromaFont(8)).horizontalAdvance(FileLabel(FCub->ShortName()));
-  if (FSmplDeviation >= fullWidth) return;
+  // The name already drawn before the trace is not written over it a second time.
+  if (FSmplDeviation >= fullWidth || NameBeforeChroma()) return;
   WriteOnBitmap("File: " + FCub->ScreenName(), 7, 20, 0, kNameBackground);
 }
 

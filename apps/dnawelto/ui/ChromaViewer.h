@@ -259,6 +259,8 @@ private:
   void DrawCross(QPainter& p);
   void DrawLetters(QPainter& p);
   void DrawSampleNameBeforeChroma(QPainter& p);
+  // The left end of the trace is in view: the file name stands before the trace.
+  bool NameBeforeChroma() const;
 };
 
 } // namespace dnawelto
