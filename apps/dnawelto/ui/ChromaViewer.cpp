@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/ChromaViewer.h"
 
+#include "apps/dnawelto/ui/ChromaCanvas.h"
+
 #include "foundation/ccCore.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/cvFloatSpinEdit.h"
@@ -11,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QScrollBar>
@@ -58,7 +61,6 @@ QFont ChromaFont(int Points) {
 // letters themselves.
 struct RChromaFonts {
   QFont Size6 = ChromaFont(6), Size7 = ChromaFont(7);
-  int Ascent6 = QFontMetrics(Size6).ascent(), Ascent7 = QFontMetrics(Size7).ascent();
 };
 
 const RChromaFonts& Fonts() {
@@ -78,12 +80,6 @@ void TextOut(QPainter& p, const QFont& Font, int X, int Y, const QString& Text, 
   p.drawText(X, Y + metrics.ascent(), Text);
 }
 
-// A filled span of columns X1..X2 (both included) over the rows Y1..Y2 (both included).
-void FillSpan(QPainter& p, int X1, int Y1, int X2, int Y2, const QBrush& Brush) {
-  if (X2 < X1 || Y2 < Y1) return;
-  p.fillRect(QRect(QPoint(X1, Y1), QPoint(X2, Y2)), Brush);
-}
-
 bool IsTwoBaseCode(char16_t L) {
   return std::u16string_view(u"BDHKMRSVWY").find(L) != std::u16string_view::npos;
 }
@@ -100,9 +96,11 @@ TChromaImage::TChromaImage(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TChromaImage::paintEvent(QPaintEvent*) {
+void TChromaImage::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawImage(0, 0, Bitmap);
+  // Every pixel of the bitmap is opaque: copied, not blended.
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(event->rect(), Bitmap, event->rect());
 }
 
 void TChromaImage::mousePressEvent(QMouseEvent* event) {
@@ -467,14 +465,14 @@ void TChromaDisplay::DrawChroma(QImage& aBitmap) {
   if (!FVisible || aBitmap.width() <= 1 || aBitmap.height() <= 1) return;
 
   aBitmap.fill(FColorBckgrnd);
-  QPainter p(&aBitmap);
-  DrawEnds(p, aBitmap);
+  TChromaCanvas canvas(aBitmap);
+  DrawEnds(canvas);
 
   if (FHilightFromSample > 0 && FHilightFromSample >= FSampleStart &&
       FHilightFromSample <= FSampleEnd) {
     Assert(FHilightToSample >= FHilightFromSample);
-    FillSpan(p, FHilightFromSample + FChromaShift, 0, FHilightToSample + FChromaShift, FGnd,
-             QColor::fromRgba(FSelColor));
+    canvas.FillSpan(FHilightFromSample + FChromaShift, 0, FHilightToSample + FChromaShift, FGnd,
+                    FSelColor);
   }
 
   if (FSampleStart <= 0) return;
@@ -482,38 +480,43 @@ void TChromaDisplay::DrawChroma(QImage& aBitmap) {
   // The shared bitmap may have gone since the cursor was switched on.
   const bool cursorBitmap = FCursorBmp && !FCursorBmp->isNull();
   if (FCursorVisib && cursorBitmap && FCursorInsideSeq && FCursAtSmpl >= FSampleStart &&
-      FCursAtSmpl <= FSampleEnd) {
-    const QRect target(QPoint(FCursAtSmpl + x0 - 2, FInfoLinePix + 12),
-                       QPoint(FCursAtSmpl + x0 + 8 - 1, FGnd + 12 - 1));
-    if (target.isValid()) p.drawImage(target, *FCursorBmp);
-  }
-  DrawTraces(p, aBitmap);
-  DrawCross(p);
-  DrawLetters(p);
+      FCursAtSmpl <= FSampleEnd)
+    canvas.StretchDraw(QRect(QPoint(FCursAtSmpl + x0 - 2, FInfoLinePix + 12),
+                             QPoint(FCursAtSmpl + x0 + 8 - 1, FGnd + 12 - 1)),
+                       *FCursorBmp);
+  DrawTraces(canvas);
+  DrawCross(canvas);
+  DrawLetters(canvas);
 }
 
-void TChromaDisplay::DrawEnds(QPainter& p, const QImage& aBitmap) {
-  const int h = aBitmap.height();
+void TChromaDisplay::DrawEnds(TChromaCanvas& canvas) {
+  const int h = canvas.Height();
   const int samples = TraceLength();
   const int bases = FCub->NoOfBases();
   if (NameBeforeChroma()) {
-    FillSpan(p, -1, -1, FSmplDeviation + 1, h, QBrush(QColor::fromRgb(kGrey), Qt::FDiagPattern));
+    Hatch(canvas.Image(), QRect(QPoint(-1, -1), QPoint(FSmplDeviation + 1, h)), Qt::FDiagPattern);
     if (FCub->GoodQVStart() > 1)
-      FillSpan(p, FSmplDeviation, 0, FCub->GoodQVStartS() + FChromaShift - 6, h - 1,
-               QColor::fromRgb(FBadEndsClr));
+      canvas.FillSpan(FSmplDeviation, 0, FCub->GoodQVStartS() + FChromaShift - 6, h - 1,
+                      FBadEndsClr);
     // After the trimmed end, so that a name wider than the margin stays readable.
-    DrawSampleNameBeforeChroma(p);
+    DrawSampleNameBeforeChroma(canvas.Image());
   }
   if (FSampleEnd >= samples) {
     const int from = FSampleStart < 0 ? 0 : FSampleEnd + FChromaShift;
-    FillSpan(p, from - 1, -1, aBitmap.width(), h, QBrush(QColor::fromRgb(kGrey), Qt::BDiagPattern));
+    Hatch(canvas.Image(), QRect(QPoint(from - 1, -1), QPoint(canvas.Width(), h)), Qt::BDiagPattern);
     if (FCub->LastGoodBase() < bases && FSampleEnd >= FCub->GoodQVEndS())
-      FillSpan(p, FCub->GoodQVEndS() + FChromaShift + 6, 0, FSampleEnd - FSampleStart + 6, h - 1,
-               QColor::fromRgb(FBadEndsClr));
+      canvas.FillSpan(FCub->GoodQVEndS() + FChromaShift + 6, 0, FSampleEnd - FSampleStart + 6,
+                      h - 1, FBadEndsClr);
   }
 }
 
-void TChromaDisplay::DrawTraces(QPainter& p, QImage& aBitmap) {
+void TChromaDisplay::Hatch(QImage& aBitmap, const QRect& Area, Qt::BrushStyle Style) {
+  if (Area.right() < 0 || Area.left() >= aBitmap.width()) return;
+  QPainter p(&aBitmap);
+  p.fillRect(Area, QBrush(QColor::fromRgb(kGrey), Style));
+}
+
+void TChromaDisplay::DrawTraces(TChromaCanvas& canvas) {
   struct RTraceStyle {
     const QToolButton* Button;
     QRgb Colour;
@@ -524,48 +527,35 @@ void TChromaDisplay::DrawTraces(QPainter& p, QImage& aBitmap) {
                                  {ShowG, FTraceCol32G, &sequence::RSample::HeightG},
                                  {ShowT, FTraceCol32T, &sequence::RSample::HeightT}};
   const bool dots = ShowAsDots();
-  const int count = FSampleEnd - FSampleStart + 1;
-  QPolygonF line;
-  if (!dots) line.reserve(count + 1);
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  // Pixel centres: a line through (x, y) lights pixel (x, y) itself.
-  p.translate(0.5, 0.5);
   for (const RTraceStyle& trace : traces) {
     if (!trace.Button->isChecked()) continue;
-    line.clear();
-    if (!dots) line.append(QPointF(FSmplDeviation, FGnd));
+    int lastX = FSmplDeviation, lastY = FGnd;
     for (int s = FSampleStart; s <= FSampleEnd; ++s) {
       const int height = FCub->getSample(s).*trace.Height;
       const int y = FGnd - static_cast<int>(std::nearbyint(height * FPeakScale));
       const int x = s + FChromaShift;
-      if (!dots) {
-        line.append(QPointF(x, y));
-      } else if (aBitmap.valid(x, y)) {
-        aBitmap.setPixel(x, y, trace.Colour);
+      if (dots) {
+        canvas.SetPixel(x, y, trace.Colour);
+      } else {
+        canvas.LineAA(lastX, lastY, x, y, trace.Colour);
+        lastX = x;
+        lastY = y;
       }
     }
-    if (!dots) {
-      p.setPen(QPen(QColor::fromRgba(trace.Colour), 1));
-      p.drawPolyline(line);
-    }
   }
-  p.restore();
 }
 
-void TChromaDisplay::DrawCross(QPainter& p) {
+void TChromaDisplay::DrawCross(TChromaCanvas& canvas) {
   if (FCrossAtSmpl <= 0 || FCrossAtSmpl < FSampleStart || FCrossAtSmpl > FSampleEnd) return;
   const int x = FCrossAtSmpl + FChromaShift;
   const int y =
       FGnd - static_cast<int>(std::nearbyint(FCub->HighestTrace(FCrossAtSmpl) * FPeakScale)) - 8;
-  p.setPen(QColor::fromRgb(kCrossLine));
-  p.drawLine(x - 6, y, x + 6, y);
-  p.drawLine(x, y - 6, x, y + 6);
-  p.setPen(QColor::fromRgb(kCrossCentre));
-  p.drawPoint(x, y);
+  canvas.FillSpan(x - 6, y, x + 6, y, kCrossLine);
+  canvas.FillSpan(x, y - 6, x, y + 6, kCrossLine);
+  canvas.SetPixel(x, y, kCrossCentre);
 }
 
-void TChromaDisplay::DrawLetters(QPainter& p) {
+void TChromaDisplay::DrawLetters(TChromaCanvas& canvas) {
   Assert(FSampleStart >= 1, "Invalid SampleStart: " + std::to_string(FSampleStart));
   Assert(FSampleEnd <= TraceLength(), "Invalid SampleEnd: " + std::to_string(FSampleEnd));
   const RChromaFonts& fonts = Fonts();
@@ -576,11 +566,10 @@ void TChromaDisplay::DrawLetters(QPainter& p) {
                          ShowT->isChecked()};
   // The letters below the ground line keep the size of the info line's letters.
   const QFont& belowFont = FInfoLineType == ltBase ? fonts.Size7 : fonts.Size6;
-  const int belowAscent = FInfoLineType == ltBase ? fonts.Ascent7 : fonts.Ascent6;
-  const QPen linkPen(QColor::fromRgb(kLinkPen));
 
   for (int s = FSampleStart; s <= FSampleEnd; ++s) {
-    const int b = FCub->Sample2BaseI(s);
+    // The base whose peak lies here (the view's range is checked above).
+    const int b = std::max(FCub->getSample(s).Ptr2Base, 0);
     if (b == 0) continue;
     char16_t L = useOrig ? FCub->Cell(b).BaseOrig() : FCub->getBase(b);
     if (L >= u'a' && L <= u'z') L = static_cast<char16_t>(L - 32);
@@ -590,20 +579,23 @@ void TChromaDisplay::DrawLetters(QPainter& p) {
     const QString letter = QString(QChar(L));
 
     if (ShowLinks() && isShown) {
-      p.setPen(linkPen);
       const int top =
           FGnd - static_cast<int>(std::nearbyint(FCub->HighestTrace(s) * FPeakScale)) - 2;
-      p.drawLine(s + FChromaShift, top, s + FChromaShift, FInfoLinePix + 12);
+      const int bottom = FInfoLinePix + 12;
+      canvas.FillSpan(s + FChromaShift, std::min(top, bottom), s + FChromaShift,
+                      std::max(top, bottom), kLinkPen);
     }
 
     QRgb colour;
     if (FHilightIUPACs && IsTwoBaseCode(L)) {
       colour = 0xFF000000;
-      p.setPen(QColor::fromRgb(kIupacPen));
-      p.setBrush(QColor::fromRgb(kIupacBrush));
-      // Qt outlines a rectangle one pixel beyond its size.
-      p.drawRect(QRect(QPoint(x - 2, FGnd + 1), QPoint(x + 8 - 2, FGnd + 12 - 2)));
-      p.setBrush(Qt::NoBrush);
+      // A pink box with its outline: (x - 2, ground + 1) up to (x + 8, ground + 12).
+      const int left = x - 2, top = FGnd + 1, right = x + 8 - 1, bottom = FGnd + 12 - 1;
+      canvas.FillSpan(left, top, right, bottom, kIupacBrush);
+      canvas.FillSpan(left, top, right, top, kIupacPen);
+      canvas.FillSpan(left, bottom, right, bottom, kIupacPen);
+      canvas.FillSpan(left, top, left, bottom, kIupacPen);
+      canvas.FillSpan(right, top, right, bottom, kIupacPen);
     } else {
       switch (L) {
       case u'A':
@@ -625,51 +617,41 @@ void TChromaDisplay::DrawLetters(QPainter& p) {
         colour = kIupacBrush;
       }
     }
-    p.setPen(QColor::fromRgba(colour));
 
     if (isShown) {
       switch (FInfoLineType) {
       case ltBase:
-        p.setFont(fonts.Size7);
-        p.drawText(x, FInfoLinePix + fonts.Ascent7, letter);
+        canvas.Text(x, FInfoLinePix, letter, fonts.Size7, colour);
         break;
       case ltQVs:
-        if (hasQVs && L != u'-') {
-          p.setFont(fonts.Size6);
-          p.drawText(x, FInfoLinePix + fonts.Ascent6, QString::number(FCub->getQV(b)));
-        }
+        if (hasQVs && L != u'-')
+          canvas.Text(x, FInfoLinePix, QString::number(FCub->getQV(b)), fonts.Size6, colour);
         break;
       case ltBasePos:
-        if (b % 2 == 0) {
-          p.setFont(fonts.Size6);
-          p.drawText(x, FInfoLinePix + fonts.Ascent6, QString::number(b));
-        }
+        if (b % 2 == 0) canvas.Text(x, FInfoLinePix, QString::number(b), fonts.Size6, colour);
         break;
       }
     }
-    if (FBasesTwice) {
-      p.setFont(belowFont);
-      p.drawText(x, FGnd + 2 + belowAscent, letter);
-    }
-    if (bars && L != u'-' && isShown) {
-      const QRect bar(QPoint(x, FInfoLinePix - 2 - FCub->getQV(b) / 3),
-                      QPoint(x + 7 - 1, FInfoLinePix - 4 - 1));
-      if (bar.isValid()) p.drawImage(bar, *FQvBmp);
-    }
+    if (FBasesTwice) canvas.Text(x, FGnd + 2, letter, belowFont, colour);
+    if (bars && L != u'-' && isShown)
+      canvas.StretchDraw(QRect(QPoint(x, FInfoLinePix - 2 - FCub->getQV(b) / 3),
+                               QPoint(x + 7 - 1, FInfoLinePix - 4 - 1)),
+                         *FQvBmp);
   }
 }
 
-bool TChromaDisplay::NameBeforeChroma() const {
-  return FSampleStart >= 0 && FSampleStart < FCub->GoodQVStartS();
-}
-
-void TChromaDisplay::DrawSampleNameBeforeChroma(QPainter& p) {
+void TChromaDisplay::DrawSampleNameBeforeChroma(QImage& aBitmap) {
   const QString text = FileLabel(FCub->ShortName());
   const QFont font = ChromaFont(8);
   const int textWidth = QFontMetrics(font).horizontalAdvance(text);
   // A name wider than the margin would be pushed off the left edge: it starts at 0 either way.
   const int x = textWidth + 10 > FSmplDeviation ? std::max(0, FSmplDeviation - textWidth - 10) : 0;
+  QPainter p(&aBitmap);
   TextOut(p, font, x, 1, text, kNavy, kNameBackground);
+}
+
+bool TChromaDisplay::NameBeforeChroma() const {
+  return FSampleStart >= 0 && FSampleStart < FCub->GoodQVStartS();
 }
 
 void TChromaDisplay::DrawSampleNameInChroma() {

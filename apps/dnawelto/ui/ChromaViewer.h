@@ -28,6 +28,8 @@ class TUpDown;
 
 namespace dnawelto {
 
+class TChromaCanvas;
+
 enum TInfoLnType { ltBase, ltQVs, ltBasePos };
 
 // Sender, and the base chosen (the handler may change it).
@@ -254,11 +256,12 @@ private:
   void WriteOnBitmap(const std::string& Text, int Points, int X, int Y, QRgb Background = 0);
 
   // The drawing steps, on any bitmap.
-  void DrawEnds(QPainter& p, const QImage& aBitmap);
-  void DrawTraces(QPainter& p, QImage& aBitmap);
-  void DrawCross(QPainter& p);
-  void DrawLetters(QPainter& p);
-  void DrawSampleNameBeforeChroma(QPainter& p);
+  void DrawEnds(TChromaCanvas& canvas);
+  static void Hatch(QImage& aBitmap, const QRect& Area, Qt::BrushStyle Style);
+  void DrawTraces(TChromaCanvas& canvas);
+  void DrawCross(TChromaCanvas& canvas);
+  void DrawLetters(TChromaCanvas& canvas);
+  void DrawSampleNameBeforeChroma(QImage& aBitmap);
   // The left end of the trace is in view: the file name stands before the trace.
   bool NameBeforeChroma() const;
 };
