@@ -283,6 +283,37 @@ TEST_F(ChromaDisplayTest, QualityBarsNeedTheInfoLineAboveFortyPercentOfTheGround
   EXPECT_EQ(CountPixels(display.Bitmap(), display.Bitmap().rect(), barTop), 0);
 }
 
+TEST_F(ChromaDisplayTest, HiddenTracesHideTheirLettersAboveTheGroundOnly) {
+  auto cube = SyntheticRead(log, 60, 605);
+  for (int b = 1; b <= 60; ++b) {
+    cube->setBase(b, b % 2 ? u'T' : u'N');
+    cube->setQV(b, 60);
+  }
+  cube->SetQVExist(true);
+  ASSERT_TRUE(display.AssignCube(cube.get(), false));
+  display.SetShowCursor(false); // its bitmap is red too
+  display.SetCursPos(30);
+  const QImage& image = display.Bitmap();
+  const QRect above(0, 0, display.Display->width(), display.Gnd() + 1);
+  const QRect below(0, display.Gnd() + 2, display.Display->width(), 12);
+  const QRgb red = 0xFFFF0000, grey = 0xFF808080, barTop = 0xFF00FF00;
+  EXPECT_GT(CountNear(image, above, red, 60), 0) << "T quality values";
+  const int bars = CountPixels(image, above, barTop);
+
+  // Without the T trace only the N bases keep their bars.
+  display.SetShowTraceT(false);
+  EXPECT_EQ(CountNear(image, above, red, 60), 0);
+  EXPECT_GT(CountPixels(image, above, barTop), 0);
+  EXPECT_LT(CountPixels(image, above, barTop), bars);
+  EXPECT_GT(CountNear(image, below, red, 60), 0) << "T letters stay under the ground line";
+  // An N is drawn in the N colour whatever traces are shown.
+  for (auto set : {&TChromaDisplay::SetShowTraceA, &TChromaDisplay::SetShowTraceC,
+                   &TChromaDisplay::SetShowTraceG})
+    (display.*set)(false);
+  EXPECT_GT(CountNear(image, below, grey, 150), 0);
+  EXPECT_GT(CountNear(image, above, grey, 150), 0) << "N quality values";
+}
+
 TEST_F(ChromaDisplayTest, AClickBelowTheGroundSelectsTheBaseUnderIt) {
   ASSERT_TRUE(display.AssignCube(read.get(), false));
   display.SetCursPos(200);
