@@ -407,7 +407,10 @@ void TChromaDisplay::SetHighlightBase(int Value) {
   FHighlightBase = Value;
   FHilightFromSample = 0;
   FHilightToSample = 0;
-  if (FCub && Value >= 1 && Value <= FCub->NoOfBases())
+  // Only a base of one of the four traces has a peak of its own to mark; an N or a gap has
+  // none, and asking for its dome would fail.
+  if (FCub && Value >= 1 && Value <= FCub->NoOfBases() &&
+      std::u16string_view(u"ACGTacgt").find(FCub->getBase(Value)) != std::u16string_view::npos)
     FCub->ComputeDomeMargins(Value, FHilightFromSample, FHilightToSample);
   DrawChroma();
 }

@@ -192,6 +192,13 @@ TEST_F(ChromaDisplayTest, TheHighlightCoversTheDomeOfTheBase) {
   display.SetHighlightBase(0);
   EXPECT_EQ(display.HilightFromSample(), 0);
   EXPECT_EQ(CountPixels(image, image.rect(), kYellow), 0);
+
+  // An N has no dome of its own: nothing is highlighted.
+  display.SetHighlightBase(base);
+  read->setBase(base + 1, u'N');
+  EXPECT_EQ(MessageOf([&] { display.SetHighlightBase(base + 1); }), "(no exception)");
+  EXPECT_EQ(display.HilightFromSample(), 0);
+  EXPECT_EQ(CountPixels(image, image.rect(), kYellow), 0);
 }
 
 TEST_F(ChromaDisplayTest, ATraceTooShortIsRefusedWithAMessage) {
