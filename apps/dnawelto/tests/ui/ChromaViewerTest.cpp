@@ -92,6 +92,7 @@ protected:
   QImage cursorBitmap, qvBitmap;
   foundation::TRamLog log;
   std::unique_ptr<sequence::TCubeObj> read = ImportRead(log, SangerRead());
+  std::unique_ptr<sequence::TCubeObj> synthetic; // declared before the display that shows it
   TChromaDisplay display;
 };
 
@@ -208,11 +209,12 @@ TEST_F(ChromaDisplayTest, ATraceTooShortIsRefusedWithAMessage) {
   };
   for (const Case c : {Case{10, 49, false}, Case{4, 60, false}, Case{5, 50, true}}) {
     SCOPED_TRACE(std::to_string(c.Bases) + " bases, " + std::to_string(c.Samples) + " samples");
+    // The sample outlives the display that shows it without owning it.
+    auto cube = SyntheticRead(log, c.Bases, c.Samples);
     TChromaDisplay shortDisplay;
     shortDisplay.resize(400, 100);
     shortDisplay.show();
     QApplication::processEvents();
-    auto cube = SyntheticRead(log, c.Bases, c.Samples);
     EXPECT_EQ(shortDisplay.AssignCube(cube.get(), false), c.Shown);
     EXPECT_EQ(shortDisplay.Cube(), c.Shown ? cube.get() : nullptr);
     const int messagePixels = CountNear(shortDisplay.Bitmap(), QRect(50, 20, 200, 20), 0xFF00007F);
@@ -291,13 +293,14 @@ TEST_F(ChromaDisplayTest, QualityBarsNeedTheInfoLineAboveFortyPercentOfTheGround
 }
 
 TEST_F(ChromaDisplayTest, HiddenTracesHideTheirLettersAboveTheGroundOnly) {
-  auto cube = SyntheticRead(log, 60, 605);
+  synthetic = SyntheticRead(log, 60, 605);
+  sequence::TCubeObj* cube = synthetic.get();
   for (int b = 1; b <= 60; ++b) {
     cube->setBase(b, b % 2 ? u'T' : u'N');
     cube->setQV(b, 60);
   }
   cube->SetQVExist(true);
-  ASSERT_TRUE(display.AssignCube(cube.get(), false));
+  ASSERT_TRUE(display.AssignCube(cube, false));
   display.SetShowCursor(false); // its bitmap is red too
   display.SetCursPos(30);
   const QImage& image = display.Bitmap();
