@@ -16,9 +16,6 @@
 
 namespace foundation {
 
-// How a control is aligned inside its parent.
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
-
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 
 // May change NewSize and refuse the size by clearing Accept.
