@@ -197,6 +197,42 @@ TEST_F(SffTest, WrittenHeaderIsPaddedToEightBytes) {
   }
 }
 
+// A writer opened again completes its first file with the count of the reads written to it.
+TEST_F(SffTest, ReopenedWriterCompletesItsFirstFile) {
+  ASSERT_TRUE(Open("n.sff", BuildSff({MakeSffRead("a", 30), MakeSffRead("b", 30)})));
+  const std::string first = (TestHome() / "first.sff").string();
+  TParserWSff writer(&reader);
+  ASSERT_TRUE(writer.OpenFileW(first));
+  reader.GoToFirstSample();
+  while (!reader.ReadCompleted)
+    writer.WriteSample(*reader.ReadNextSample());
+  ASSERT_TRUE(writer.OpenFileW((TestHome() / "second.sff").string()));
+  TSffParser copy;
+  ASSERT_TRUE(copy.OpenFile(first));
+  EXPECT_EQ(copy.Count, 2u);
+  EXPECT_EQ(ReadAll(copy), ReadAll(reader));
+}
+
+// Read headers longer than their names need are copied as stored.
+TEST_F(SffTest, LongerReadHeadersAreCopiedAsStored) {
+  SffRead wide = MakeSffRead("wide", 20);
+  wide.extraHeader = 16;
+  const std::string input = BuildSff({wide, MakeSffRead("b", 30)});
+  ASSERT_TRUE(Open("w.sff", input + std::string(200, '\0')));
+  const std::string output = (TestHome() / "w_out.sff").string();
+  {
+    TParserWSff writer(&reader);
+    ASSERT_TRUE(writer.OpenFileW(output));
+    reader.GoToFirstSample();
+    EXPECT_EQ(reader.ReadNextSample()->Name, "wide");
+    EXPECT_EQ(reader.PermaSample->HdrLength, 40);
+    writer.WriteSample(*reader.PermaSample);
+    writer.WriteSample(*reader.ReadNextSample());
+  }
+  const size_t header = reader.FileHeader.HeaderLength;
+  EXPECT_TRUE(ReadFileBytes(output).substr(header) == input.substr(header));
+}
+
 // A read renamed before writing gets the header length its new name needs.
 TEST_F(SffTest, RenamedReadStaysReadable) {
   ASSERT_TRUE(Open("n.sff", BuildSff({MakeSffRead("a", 30), MakeSffRead("b", 30)})));
