@@ -221,7 +221,11 @@ TSample* TSffParser::ReadNextSample() {
   Stream->SetPosition(LastAddress);
   PermaSample->Read();
   LastAddress = Stream->Position();
-  ReadCompleted = CountTemp >= Count || LastAddress >= fileSize;
+  // Reads end at the header's count or at the file end, which an index may reach.
+  int64_t next = LastAddress;
+  if (IndexExists() && static_cast<uint64_t>(next) == FileHeader.IndexOffset)
+    next += RoundUp8(FileHeader.IndexLength);
+  ReadCompleted = CountTemp >= Count || next >= fileSize;
   return PermaSample.get();
 }
 

@@ -88,6 +88,12 @@ TEST_F(SffTest, SkipsTheIndexWhereverItStands) {
   fewer.readCount = 2;
   ASSERT_TRUE(Open("f.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
   EXPECT_EQ(ReadAll(reader).size(), 2u);
+  // A count above the reads present: an index that reaches the file end ends the pass too.
+  SffLayout more;
+  more.readCount = 5;
+  more.indexBefore = 3;
+  ASSERT_TRUE(Open("m.sff", BuildSff(reads, more)));
+  EXPECT_EQ(ReadAll(reader).size(), 3u);
   // No reads at all: the pass is over before it begins.
   fewer.readCount = 0;
   ASSERT_TRUE(Open("z.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
