@@ -681,7 +681,10 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   Assert(FCub != nullptr, "TChromaDisplay.GetCubeFullName -> Cube=NIL");
   QImage image(TraceLength(), std::max(1, height()), QImage::Format_ARGB32);
   image.fill(FColorBckgrnd);
-  const int cursor = FCursPos;
+  // The view is put back exactly as it was: re-centring on the cursor base would lose a grid
+  // column lying before or after the read.
+  const int deviation = FSmplDeviation, start = FSampleStart, end = FSampleEnd,
+            shift = FChromaShift;
   const bool cursorVisible = FCursorVisib;
   FSmplDeviation = 0;
   FSampleStart = 1;
@@ -690,7 +693,10 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   FCursorVisib = false;
   DrawChroma(image);
   FCursorVisib = cursorVisible;
-  SetCursPos(cursor);
+  FSmplDeviation = deviation;
+  FSampleStart = start;
+  FSampleEnd = end;
+  FChromaShift = shift;
   return image;
 }
 

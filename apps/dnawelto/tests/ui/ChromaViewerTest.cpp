@@ -428,6 +428,16 @@ TEST_F(ChromaDisplayTest, TheWholeTraceImageLeavesTheViewAsItWas) {
   EXPECT_GT(redColumns, all.width() * 9 / 10);
   EXPECT_EQ(display.SampleStart(), start);
   EXPECT_EQ(display.CursPos(), 300);
+
+  // A grid column before the read: the trace stays pushed right as far as it was.
+  display.SetCursPos(-2);
+  const int deviation = display.SmplDeviation();
+  const QImage before = display.Bitmap().copy();
+  display.ChromaAsBitmapAll();
+  EXPECT_EQ(display.SmplDeviation(), deviation);
+  EXPECT_EQ(display.SampleStart(), 1);
+  display.DrawChroma();
+  EXPECT_TRUE(display.Bitmap() == before);
 }
 
 } // namespace
