@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb fonts-dejavu-core
-  staden-io-lib-utils python3-biopython
+  staden-io-lib-utils python3-biopython unrtf openssl
   # running: opening documents and web pages, refreshing the user's MIME and menu caches
   xdg-utils shared-mime-info desktop-file-utils
 )
