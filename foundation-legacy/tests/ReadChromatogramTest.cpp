@@ -88,10 +88,11 @@ TEST_F(OlderAbiTest, PointerRepairsOnTheirOwn) {
   first = SideOf({5, 11, 72}); // a second position of 11 or less is left alone
   abi.FixFirstPointer(first);
   EXPECT_THAT(Peaks(first), ElementsAre(5, 11, 72));
-  EXPECT_THAT(LogLines(abi.ReaderLog()),
-              ElementsAre(LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."},
-                          LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."},
-                          LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."}));
+  EXPECT_THAT(
+      LogLines(abi.ReaderLog()),
+      ElementsAre(LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."},
+                  LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."},
+                  LogLine{lvVerbose, "The sample assigned to the last base is wrong. Fixed."}));
 }
 
 TEST_F(OlderAbiTest, PositionsOutOfRangeOrZeroAreMovedAndLogged) {
@@ -113,7 +114,8 @@ TEST_F(OlderAbiTest, PositionsOutOfRangeOrZeroAreMovedAndLogged) {
 // with a position knocked backwards gets the position spread between its neighbours.
 TEST_F(OlderAbiTest, RealFilesAndTheOrderRepair) {
   const auto expected = Expected();
-  for (const char* name : {"abi/310.ab1", "abi/3730.ab1", "sanger-pairs/Dmel_BBDCN941-10_1_F.ab1"}) {
+  for (const char* name :
+       {"abi/310.ab1", "abi/3730.ab1", "sanger-pairs/Dmel_BBDCN941-10_1_F.ab1"}) {
     SCOPED_TRACE(name);
     const auto& ref = expected[name];
     ASSERT_TRUE(abi.LoadFromFile((TestDataDir() / name).string()));
@@ -147,9 +149,9 @@ TEST_F(OlderAbiTest, DiagnosisTexts) {
                             0),
             0u)
       << addresses;
-  EXPECT_NE(addresses.find("\r\nTrace order: G A T C\r\n\r\nTrace G = " +
-                           std::to_string(abi.Trace1.NumberOf) +
-                           "samples. Address: " + std::to_string(abi.Trace1.Offset) + "\r\n"),
+  EXPECT_NE(addresses.find(
+                "\r\nTrace order: G A T C\r\n\r\nTrace G = " + std::to_string(abi.Trace1.NumberOf) +
+                "samples. Address: " + std::to_string(abi.Trace1.Offset) + "\r\n"),
             std::string::npos)
       << addresses;
 
