@@ -97,11 +97,13 @@ struct SlistDeleter {
 
 std::string UrlRoot(const std::string& Url) {
   if (Url.empty()) throw std::invalid_argument("Empty URL.");
+  // "https://" is looked for first: an https address may carry "http://" in its query, and a
+  // search from just after "http://" would stop at the second '/' of "https://".
   size_t start = 0;
-  if (FindNoCase(Url, "http://") != std::string::npos)
-    start = 7;
-  else if (FindNoCase(Url, "https://") != std::string::npos)
+  if (FindNoCase(Url, "https://") != std::string::npos)
     start = 8;
+  else if (FindNoCase(Url, "http://") != std::string::npos)
+    start = 7;
   const size_t slash = Url.find('/', start);
   return slash == std::string::npos ? Url : Url.substr(0, slash);
 }

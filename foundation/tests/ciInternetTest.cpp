@@ -34,6 +34,9 @@ TEST(UrlParts, SplitAsTheRequestNeedsThem) {
       {"example.com:81/rate.txt", "example.com:81", "example.com", "example.com", "/rate.txt", 81},
       {"http://host:port/x", "http://host:port", "host", "host", "/x", 0},
       {"http://host/a:b/c", "http://host", "host", "host", "/a:b/c", 0},
+      {"https://a.org/go?to=http://b.org/x", "https://a.org", "a.org", "a.org",
+       "/go?to=http://b.org/x", 0},
+      {"http://h/go?to=https://b.org/x", "http://h", "h", "h", "/go?to=https://b.org/x", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);

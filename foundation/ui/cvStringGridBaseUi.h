@@ -240,6 +240,9 @@ protected:
   void NavigationKey(QKeyEvent* event);
   // Text drawn at (x, y) clipped to the rectangle, in FontColor().
   void DrawCellText(const QRect& rect, int x, int y, std::string_view text);
+  // The top of one line of text centred in the cell on the font's ascent and descent, so that
+  // accents, descenders and underscores stay inside the row.
+  int TextTop(const QRect& rect) const;
   int TextWidth(std::string_view text) const;
 
   void paintEvent(QPaintEvent* event) override;

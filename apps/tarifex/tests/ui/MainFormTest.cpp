@@ -192,6 +192,25 @@ TEST_F(TarifexWindowTest, ExchangeRateFromTheSellersServer) {
   EXPECT_EQ(BoldTotal(), "TOTAL: \u20AC94.9");
 }
 
+TEST_F(TarifexWindowTest, RateFetchedLaterSwitchesTheShownTotalToEuro) {
+  FakeHttpServer server(TestHome() / "www");
+  WriteTestFile("www/probe.txt", "up");
+  SetSetting("ExchangeRateURL", server.Url("/rate.txt")); // not there yet
+  SetSetting("InternetTestURL", server.Url("/probe.txt"));
+  foundation::SetConnectedStateProbe([] { return true; });
+  Late();
+  form->radEuro->click();
+  EXPECT_EQ(form->Rate(), 0);
+  EXPECT_EQ(BoldTotal(), "TOTAL: $104.9");
+  EXPECT_FALSE(form->lblNotOnline->isHidden());
+
+  WriteTestFile("www/rate.txt", "92");
+  form->btnCheckInternetClick();
+  EXPECT_EQ(form->Rate(), 0.92L);
+  EXPECT_EQ(BoldTotal(), "TOTAL: \u20AC94.9");
+  EXPECT_TRUE(form->lblNotOnline->isHidden());
+}
+
 TEST_F(TarifexWindowTest, QuoteIsSavedAsRichTextOnTheDesktop) {
   Late();
   form->edtFirstName->setText("Ana Pop");
