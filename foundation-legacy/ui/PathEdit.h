@@ -44,8 +44,7 @@ private:
 
   int FKey = 0;
   bool FAutoComplete = true;
-  TAttributesFiles FAutoCompleteOnly{peaReadOnly, peaHidden, peaSysFile, peaDirectory,
-                                     peaArchive};
+  TAttributesFiles FAutoCompleteOnly{peaReadOnly, peaHidden, peaSysFile, peaDirectory, peaArchive};
   bool FCompleting = false;
 };
 

@@ -50,8 +50,8 @@ bool TMyEdit::Accepts(QChar ch) const {
 
 void TMyEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
-  if (!typed.isEmpty() && !std::all_of(typed.begin(), typed.end(),
-                                       [this](QChar ch) { return Accepts(ch); })) {
+  if (!typed.isEmpty() &&
+      !std::all_of(typed.begin(), typed.end(), [this](QChar ch) { return Accepts(ch); })) {
     platform::UI().Beep(0, 0); // the system's own warning sound
     event->accept();
     return;
@@ -204,8 +204,7 @@ std::string TQuarnComboBox::SelectedDualItem() const {
 
 TQuarnScrollBox::TQuarnScrollBox(QWidget* parent) : QScrollArea(parent) {
   for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-    QScrollBar* bar =
-        orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
     bar->installEventFilter(this);
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, orientation](int action) {
       switch (action) {
@@ -233,11 +232,10 @@ TQuarnScrollBox::TQuarnScrollBox(QWidget* parent) : QScrollArea(parent) {
 }
 
 void TQuarnScrollBox::ScrollCode(Qt::Orientation Orientation, int Code) {
-  // The action is reported once the bar has moved.
-  QTimer::singleShot(0, this, [this, Orientation, Code] {
-    const QScrollBar* bar =
-        Orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
-    const int16_t pos = To16Bit(bar->sliderPosition());
+  // The position the move leads to; the report comes once the bar has moved there.
+  const QScrollBar* bar = Orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+  const int16_t pos = To16Bit(bar->sliderPosition());
+  QTimer::singleShot(0, this, [this, Orientation, Code, pos] {
     if (Orientation == Qt::Vertical)
       DoVScroll(pos, TVScrollEventType(Code));
     else
