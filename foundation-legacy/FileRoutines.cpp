@@ -160,16 +160,21 @@ void AppendFileTo(const fs::path& SourceFile, const fs::path& TargetFile,
   const int out = ::open(TargetFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (out < 0) throw EFileError("Cannot open file: " + TargetFile.string());
   const int in = ::open(SourceFile.c_str(), O_RDONLY | O_CLOEXEC);
-  bool ok = in >= 0 && ::flock(out, LOCK_EX | LOCK_NB) == 0 && WriteAll(out, Separator);
+  struct stat source {};
+  bool ok = in >= 0 && ::fstat(in, &source) == 0 && ::flock(out, LOCK_EX | LOCK_NB) == 0 &&
+            WriteAll(out, Separator);
+  // The source as it was when opened: a file appended to itself grows as it is read.
+  off_t left = source.st_size;
   char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(in, chunk, sizeof chunk);
+  while (ok && left > 0) {
+    const ssize_t n = ::read(in, chunk, static_cast<size_t>(std::min<off_t>(left, sizeof chunk)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
     }
     ok = WriteAll(out, std::string_view(chunk, static_cast<size_t>(n)));
+    left -= n;
   }
   if (in >= 0) ::close(in);
   if (::close(out) != 0) ok = false;

@@ -50,6 +50,9 @@ void DeleteFolder(const fs::path& Folder) {
 }
 
 void MoveFolderMerge(const fs::path& Source, const fs::path& Target, bool Overwrite) {
+  std::error_code same;
+  // Merging a folder into itself would copy nothing and then delete it with all its content.
+  if (fs::equivalent(Source, Target, same)) return;
   if (FolderExists(Target)) {
     CopyFolderContent(Source, Target, Overwrite);
     DeleteFolder(Source);

@@ -78,7 +78,8 @@ std::vector<std::string> FileToTSL(const std::filesystem::path& FileName);
 // Deletes the folder with all its content when it exists.
 void DeleteFolder(const std::filesystem::path& Folder);
 // When Target exists, copies the content of Source into it (CopyFolderContent; existing files
-// replaced only with Overwrite) and deletes Source; otherwise renames Source to Target.
+// replaced only with Overwrite) and deletes Source; otherwise renames Source to Target. Nothing
+// happens when both are the same folder.
 void MoveFolderMerge(const std::filesystem::path& Source, const std::filesystem::path& Target,
                      bool Overwrite);
 // Adds to List, as full paths, the files of Folder itself (not of sub-folders) in the order the

@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
   staden-io-lib-utils python3-biopython unrtf openssl
   # outside programs that tests run for real
-  ncbi-blast+
+  ncbi-blast+ seqtk
   # the programs' UI font (Liberation Sans) and the fallback
   fonts-liberation fonts-dejavu-core
   # running: opening documents and web pages, refreshing the user's MIME and menu caches

@@ -185,6 +185,10 @@ TEST(CachedFileStream, SecondVersionWritesDatesAndLfCrLineEnds) {
     out.WriteStringA("ab");
     out.WriteChars("xy");
     EXPECT_THROW(out.WriteChars(""), platform::EAssertionFailed);
+    out.WriteCardinal(0xFEDCBA98u);
+    out.WriteBye(0x7F);
+    out.WriteStringU("\xC3\xA9t\xC3\xA9");
+    out.WritePadding(3);
   }
   const std::string bytes = ReadFileBytes(file);
   EXPECT_EQ(bytes.substr(0, 2), "\x0A\x0D");
@@ -194,6 +198,10 @@ TEST(CachedFileStream, SecondVersionWritesDatesAndLfCrLineEnds) {
   EXPECT_EQ(in.ReadInteger(), 7);
   EXPECT_EQ(in.ReadStringA(), "ab");
   EXPECT_EQ(in.ReadStringA(2), "xy");
+  EXPECT_EQ(in.ReadCardinal(), 0xFEDCBA98u);
+  EXPECT_EQ(in.ReadByte(), 0x7F);
+  EXPECT_EQ(in.ReadStringU(), "\xC3\xA9t\xC3\xA9");
+  in.ReadPadding(3);
   EXPECT_THROW(in.ReadDate(), foundation::EReadError);
   EXPECT_EQ(in.ReadEnter(), 0);
 }

@@ -110,6 +110,11 @@ TEST(FileRoutines, MergeFilesNeverTakesItsOwnOutput) {
   EXPECT_EQ(MergeFiles(folder, "*.fna", out, false, "\r\n"), 2);
   EXPECT_EQ(ReadFileBytes(out).size(), merged.size());
 
+  // Appended to itself, a file takes its content once (it is not read while it grows).
+  const fs::path self = WriteTestFile("self.txt", "ab");
+  AppendFileTo(self, self, "|");
+  EXPECT_EQ(ReadFileBytes(self), "ab|ab");
+
   EXPECT_EQ(MergeFiles(TestHome() / "none", "*", TestHome() / "none.out", false, ""), 0);
   EXPECT_FALSE(fs::exists(TestHome() / "none.out"));
 }
@@ -148,6 +153,9 @@ TEST(FileRoutines, RenameFolderMovesOrMergesAndRefusesPaths) {
 
   RenameFolder(newPath, "renamed", false, newPath);
   EXPECT_TRUE(fs::is_directory(TestHome() / "run" / "renamed"));
+  // A folder renamed to its own name keeps its content.
+  RenameFolder(newPath, "renamed", true, newPath);
+  EXPECT_EQ(ReadFileBytes(TestHome() / "run" / "renamed" / "y.txt"), "y");
   for (const std::string name : {"C:x", "../escape", "a/b", ".."})
     EXPECT_EQ(MessageOf([&] { RenameFolder(newPath, name, true, newPath); }),
               "The input folder cannot be a full path!\r\n" + name);

@@ -109,7 +109,8 @@ void TQuarnIniFile::WriteFormPos(QWidget* Form) {
   const std::string section = NameOf(Form);
   const int state = Form->isMaximized() ? 2 : Form->isMinimized() ? 1 : 0;
   WriteInteger(section, "WindowState", state);
-  if (state == 2) Form->showNormal();
+  // Back to the normal state for its bounds; a hidden window is not shown by this.
+  if (state == 2) Form->setWindowState(Form->windowState() & ~Qt::WindowMaximized);
   const QRect bounds = Form->geometry();
   WriteInteger(section, "Top", bounds.top());
   WriteInteger(section, "Left", bounds.left());
@@ -125,16 +126,19 @@ void TQuarnIniFile::ReadFormPos(QWidget* Form) {
   const int width = ReadInteger(section, "Width", 800);
   const int height = ReadInteger(section, "Height", 600);
   Form->setGeometry(left, top, width, height);
+  // The state only: a window read before it is shown stays hidden until its owner shows it.
+  Qt::WindowStates states = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   switch (ReadInteger(section, "WindowState", 0)) {
   case 1:
-    Form->showMinimized();
+    states |= Qt::WindowMinimized;
     break;
   case 2:
-    Form->showMaximized();
+    states |= Qt::WindowMaximized;
     break;
   default:
     break;
   }
+  Form->setWindowState(states);
 }
 
 bool TQuarnIniFile::IsSupportedControl(const QObject* Ctrl) {

@@ -64,7 +64,13 @@ TQuarnRichEdit::TQuarnRichEdit(QWidget* AOwner) : foundation::TRichLog(AOwner) {
 
 void TQuarnRichEdit::Add(const std::string& s) { AddFormated(ReplaceEnters(s, " ")); }
 
-void TQuarnRichEdit::AddFormated(const std::string& s) { AddLineColored(s, kBlack, false); }
+// A text holding line breaks becomes as many lines (Add has turned them into blanks before).
+void TQuarnRichEdit::AddFormated(const std::string& s) {
+  if (s.empty())
+    AddLine(s, kBlack, false);
+  else
+    AddColored(s, kBlack);
+}
 
 void TQuarnRichEdit::AddLineColored(const std::string& s, foundation::TColor Color, bool Bold) {
   std::string line = ReplaceEnters(s, " ");

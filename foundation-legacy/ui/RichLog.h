@@ -21,7 +21,7 @@ public:
 
   // The text with every CR and LF turned into a blank, as one line (AddFormated).
   void Add(const std::string& s);
-  // The text with every #0 turned into a blank, as a new black line.
+  // The text with every #0 turned into a blank, as new black lines (one per line of the text).
   void AddFormated(const std::string& s);
   // Scrolls to the end once the pending lines are laid out (posted).
   void ScrollDown();

@@ -111,6 +111,20 @@ TEST_F(LegacyIniFile, FormPosition) {
   form.setGeometry(0, 0, 50, 50);
   ini.ReadFormPos(&form);
   EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
+
+  // The state goes with the window, which is read and saved while it is hidden.
+  ini.WriteInteger("frmMain", "WindowState", 2);
+  ini.ReadFormPos(&form);
+  EXPECT_TRUE(form.isMaximized());
+  EXPECT_FALSE(form.isVisible());
+  ini.WriteFormPos(&form);
+  EXPECT_EQ(ini.ReadInteger("frmMain", "WindowState", -1), 2);
+  EXPECT_FALSE(form.isMaximized());
+  EXPECT_FALSE(form.isVisible());
+  ini.WriteInteger("frmMain", "WindowState", 0);
+  form.setWindowState(Qt::WindowMinimized);
+  ini.ReadFormPos(&form);
+  EXPECT_EQ(form.windowState(), Qt::WindowNoState);
 }
 
 TEST_F(LegacyIniFile, ColoursFontsAndDates) {

@@ -58,6 +58,14 @@ TEST(LegacyRichLog, LinesCarryIndentTimeAndNoBreaks) {
   EXPECT_TRUE(log.InsertTime());
 }
 
+TEST(LegacyRichLog, AddJoinsLinesAndAddFormatedKeepsThem) {
+  TRichLog log;
+  log.Add(std::string("a\r\nb\0c", 6));
+  log.AddFormated("d\r\ne");
+  log.AddFormated("");
+  EXPECT_EQ(log.Lines(), (V{"a  b c", "d", "e", ""}));
+}
+
 TEST(LegacyRichLog, TakesARamLogsLinesAndItsMessages) {
   TRichLog view;
   TRamLog log;
