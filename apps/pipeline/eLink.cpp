@@ -2,6 +2,7 @@
 
 #include "apps/pipeline/TorvaneTable.h"
 #include "apps/pipeline/eLinkParser.h"
+#include "foundation-legacy/WebDownload.h"
 #include "foundation/ccCore.h"
 #include "platform/Assert.h"
 #include "platform/IniFile.h"
@@ -58,7 +59,7 @@ std::string TELink::RequestLinks(const std::string& ID) {
   platform::Assert(!ID.empty(), "ID parameter is empty!");
   TurnNucleotideIntoNuccore(DBTo);
   TurnNucleotideIntoNuccore(DBFrom);
-  std::string query = "db=" + DBTo + "&dbfrom=" + DBFrom + "&id=" + EncodeQueryText(ID) +
+  std::string query = "db=" + DBTo + "&dbfrom=" + DBFrom + "&id=" + legacy::UrlEncode(ID) +
                       NcbiLogin() + "&cmd=" + Cmd;
   if (!Term.empty()) query += "&term=" + EncodeQueryText(Term);
   const std::string url = RequestUrl("elink.fcgi", query);

@@ -4,10 +4,9 @@
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/MessageBoxes.h"
+#include "foundation-legacy/WebDownload.h"
 #include "foundation/ccCore.h"
-#include "foundation/ciInternet.h"
 #include "platform/Assert.h"
-#include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 
@@ -49,11 +48,7 @@ bool IsInside(const fs::path& Path, const fs::path& Folder) {
 } // namespace
 
 bool WebDownloadText(const std::string& Url, std::string& Text) {
-  Text.clear();
-  std::string data;
-  if (!foundation::HttpRequest(Url, "", data, false)) return false;
-  Text = platform::AnsiToUtf8(data);
-  return true;
+  return legacy::DownloadToString(Url, Text, false);
 }
 
 std::string EncodeQueryText(const std::string& Text) {

@@ -50,7 +50,7 @@ public:
 // Fetches Url as text; false when the download failed (Text is then empty).
 using TFetchText = std::function<bool(const std::string& Url, std::string& Text)>;
 
-// The web download with window messages processed while it waits.
+// The web download, with window messages processed while it waits.
 bool WebDownloadText(const std::string& Url, std::string& Text);
 
 // Percent-encodes what would change the meaning of a query value: '&', '#', '%', blanks, control
