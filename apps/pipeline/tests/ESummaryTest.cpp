@@ -37,15 +37,20 @@ protected:
 TEST_F(Summary, DefaultRequestWritesOnlyTheRefSeqId) {
   EXPECT_EQ(summary.ValidateUserInput(), "");
   ASSERT_EQ(summary.Columns().size(), 45u);
-  Table({"Assembly_ID", "79781"}); // headers compare ignoring case
+  Table({"Assembly_ID", "79781", "../x"}); // headers compare ignoring case
   fake.ServeFile("esummary.fcgi", FixtureFile("esummary_assembly.xml"));
   ASSERT_TRUE(summary.Start());
-  EXPECT_EQ(fake.Requests(), std::vector<std::string>{"/entrez/eutils/esummary.fcgi?db=Assembly&"
-                                                      "id=79781&email=E&toolname=T"});
+  EXPECT_EQ(fake.Requests(),
+            (std::vector<std::string>{
+                "/entrez/eutils/esummary.fcgi?db=Assembly&id=79781&email=E&toolname=T",
+                "/entrez/eutils/esummary.fcgi?db=Assembly&id=..%2Fx&email=E&toolname=T"}));
   EXPECT_EQ(table.GetHeaderRow(), (legacy::TStringRow{"Assembly_ID", "RefSeq ID"}));
   EXPECT_EQ(Cell(1, "RefSeq ID"), "1755381");
   EXPECT_EQ(ReadFileBytes(Project() + "ESummary/79781.xml"),
             ReadFileBytes(FixtureFile("esummary_assembly.xml")));
+  // The ID names a file inside the answers' folder, never a path.
+  EXPECT_TRUE(fs::exists(Project() + "ESummary/.. x.xml"));
+  EXPECT_FALSE(fs::exists(Project() + "x.xml"));
 }
 
 TEST_F(Summary, EveryColumnOfTheAssemblySummary) {
