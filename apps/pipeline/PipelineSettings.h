@@ -14,12 +14,18 @@ namespace pipeline {
 inline constexpr const char* kServicesSection = "Services";
 inline constexpr const char* kDefaultEUtilitiesUrl = "https://eutils.ncbi.nlm.nih.gov";
 inline constexpr const char* kDefaultNcbiFtpUrl = "https://ftp.ncbi.nlm.nih.gov";
+// NCBI's contact address, named in the messages about a server that is down or failing.
+inline constexpr const char* kDefaultNcbiContact = "info@ncbi.nlm.nih.gov";
+// The tool name that E-utilities requests carry when the user has set none.
+inline constexpr const char* kDefaultNcbiToolName = "Quenby";
 
 struct TPipelineSettings {
   // Base address of the E-utilities; requests append "/entrez/eutils/...".
   std::string EUtilitiesUrl = kDefaultEUtilitiesUrl;
   // NCBI's genome server; the genome task appends "/genomes/all/...".
   std::string NcbiFtpUrl = kDefaultNcbiFtpUrl;
+  // Where NCBI can be reached when its server fails.
+  std::string NcbiContact = kDefaultNcbiContact;
   // The PHAST service's command-line endpoint; empty = not set.
   std::string PhastUrl;
   // The folder of the BLAST+ programs; empty = look it up (TorvaneCommon.h).

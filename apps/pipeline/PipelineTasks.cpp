@@ -3,6 +3,9 @@
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
+#include "apps/pipeline/eLink.h"
+#include "apps/pipeline/eSearch.h"
+#include "apps/pipeline/eSummary.h"
 
 #include <array>
 #include <memory>
@@ -18,18 +21,9 @@ struct PendingClass {
   const char* Magic;
 };
 
-// In registration order; the N/A filter sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 13> kPendingClasses{{
-    {"eSearch", "Search for IDs in NCBI databases",
-     "Obtains a list of IDs matching the specified search term in a NCBI database", "",
-     "TESearch002"},
-    {"eLink", "Get linked IDs in NCBI databases",
-     "For an ID in a NCBI database returns the coresponding ID in another NCBI database", "",
-     "TELink002"},
-    {"eSummary", "NCBI Summary",
-     "Responds to a list of UIDs from a given database with the corresponding document "
-     "summaries.",
-     "", "TESummary002"},
+// In registration order, after the E-utilities search, link and summary tasks; the N/A filter
+// sits between "Phast Summary" and "NCBI Blast".
+constexpr std::array<PendingClass, 10> kPendingClasses{{
     {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
      "eFetchTaxonomy001"},
     {"eFetchNucCore", "NCBI Fetch Nucleotide",
@@ -71,6 +65,9 @@ const TTaskClass& PendingTaskClass(size_t index) {
 } // namespace
 
 void RegisterPipelineTasks(TTaskFactory& Factory) {
+  Factory.RegisterTaskClass(TESearch::StaticClass());
+  Factory.RegisterTaskClass(TELink::StaticClass());
+  Factory.RegisterTaskClass(TESummary::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
     Factory.RegisterTaskClass(PendingTaskClass(i));
