@@ -80,14 +80,10 @@ bool TELink::Start() {
   }
 
   TXmlDocument doc;
-  bool completed = true;
   const int rows = TrvTable->RowCount() - 1; // rows appended by the run are not visited
   try {
     for (int i = 1; i <= rows; ++i) {
-      if (Aborted) {
-        completed = false;
-        break;
-      }
+      if (Aborted) break;
       const std::string id = TrvTable->getCell(i, inCol);
       if (CellIsEmpty(id)) {
         TrvTable->setCell(i, outCol, "N/A");
@@ -138,8 +134,8 @@ bool TELink::Start() {
     throw;
   }
   Log->AddInfo("ELink done.");
-  // After an abort the joined lists stay as they are.
-  if (completed) TrvTable->MultiplicateRows(ColOutput, ",");
+  // After an abort the joined lists stay as they are, also when it came during the last row.
+  if (!Aborted) TrvTable->MultiplicateRows(ColOutput, ",");
   return true;
 }
 

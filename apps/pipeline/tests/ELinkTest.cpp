@@ -204,6 +204,13 @@ TEST_F(Link, AbortFinishesTheRowAndLeavesListsJoined) {
   ASSERT_TRUE(link.Start());
   EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"10,11", ""}));
   EXPECT_EQ(Infos().back(), "ELink done.");
+
+  // An abort during the last row leaves the lists joined as well.
+  link.SetOnProgress([&](TTask* task, int32_t current, int32_t) {
+    if (current == 3) task->Aborted = true;
+  });
+  ASSERT_TRUE(link.Start());
+  EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"10,11", "20"}));
 }
 
 TEST_F(Link, MalformedAnswerLeavesTheRunAfterItsLastLine) {

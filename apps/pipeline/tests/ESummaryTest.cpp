@@ -172,6 +172,17 @@ TEST_F(Summary, MissingColumnsStopTheRunBeforeTheFirstRow) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
+TEST_F(Summary, MalformedAnswerOrOtherRootLeavesTheRunWithEarlierRowsWritten) {
+  Table({"assembly_ID", "1", "2"});
+  Answer("1", SummaryAnswer("<RsUid>9</RsUid>"));
+  Answer("2", "<eSummaryResult><DocumentSummarySet>");
+  EXPECT_THROW(summary.Start(), EXmlError);
+  EXPECT_EQ(Column("RefSeq ID"), (std::vector<std::string>{"9", ""}));
+  fake.ClearAnswers();
+  Answer("2", "<eLinkResult/>");
+  EXPECT_THROW(summary.Start(), EXmlError);
+}
+
 TEST_F(Summary, UpdateModeMarksNewerAssembliesAndSetsTheirFoldersAside) {
   const std::string older = Project() + "Genome_1";
   const std::string same = Project() + "Genome_2";
