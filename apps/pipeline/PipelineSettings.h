@@ -20,7 +20,8 @@ struct TPipelineSettings {
   std::string EUtilitiesUrl = kDefaultEUtilitiesUrl;
   // NCBI's genome server; the genome task appends "/genomes/all/...".
   std::string NcbiFtpUrl = kDefaultNcbiFtpUrl;
-  // The PHAST service's command-line endpoint; empty = not set.
+  // The PHAST service's address (scheme, host, port); the PHAST jobs append
+  // "/cgi-bin/phage_command_line.cgi". Empty = not set.
   std::string PhastUrl;
   // The folder of the BLAST+ programs; empty = look it up (TorvaneCommon.h).
   std::string BlastBinFolder;
