@@ -47,10 +47,6 @@ std::string ResultUrlOf(const std::string& Line);
 
 class TJob {
 public:
-  TJob() = default;
-  TJob(const TJob&) = delete;
-  TJob& operator=(const TJob&) = delete;
-
   TTaskLog* Log = nullptr; // the owning task's log; not owned
   bool SaveTempData = false;
   RServer Server;
