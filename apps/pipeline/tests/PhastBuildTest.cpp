@@ -128,6 +128,14 @@ TEST_F(Build, SettingsAndMissingColumn) {
 }
 
 TEST_F(Build, ThePhastTasksKeepTheirSettingsInTheProject) {
+  // The factory makes the built classes.
+  EXPECT_NE(dynamic_cast<TPhastBuild*>(factory.CreateTaskByName("phast job builder", &log).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<TPhastSend*>(factory.CreateTaskByType("PhastSend", &log).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TPhastSum*>(factory.CreateTaskByName("Phast Summary", &log).get()),
+            nullptr);
+  EXPECT_TRUE(ui.Boxes().empty());
+
   auto* build = new TPhastBuild(&table, &log);
   build->JobsDone = true;
   build->MinSeqLength = 8000;
