@@ -164,7 +164,8 @@ bool TPhastSend::FillJobQueue() {
     case jsReady:
       if (!ResendJobs) {
         const std::string finished = job->ResFinishedJobs();
-        legacy::MoveFileToFolder(job->FileName, finished, true);
+        if (!legacy::MoveFileToFolder(job->FileName, finished, true))
+          Log->AddWarn(" Cannot move " + job->FileName + " to " + finished);
         Log->AddPath(" Job " + job->FileName +
                      " was already done in a previous session. Moved to " + finished);
         continue;
