@@ -150,6 +150,7 @@ bool TJob::LoadFromFile(const std::string& aFileName) {
 // ---------------------------------------------------------------- the service
 
 void TJob::CheckProgress() {
+  platform::Assert(Log != nullptr, "The job has no log!");
   const std::string P = " " + JobName() + " status: ";
   if (!IsValidServerID(Server.ID)) {
     Status = jsFailed;
@@ -229,6 +230,7 @@ bool TJob::FetchResult(const std::string& Line, const std::string& Name) {
 }
 
 bool TJob::FinishIt() {
+  platform::Assert(Log != nullptr, "The job has no log!");
   if (!IsValidServerID(Server.ID)) {
     Log->AddWarn(" Invalid job ID  " + JobName());
     return false;

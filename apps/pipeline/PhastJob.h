@@ -47,7 +47,7 @@ std::string ResultUrlOf(const std::string& Line);
 
 class TJob {
 public:
-  TTaskLog* Log = nullptr; // the owning task's log; not owned
+  TTaskLog* Log = nullptr; // the owning task's log (needed by the service calls); not owned
   bool SaveTempData = false;
   RServer Server;
   TRestoreTable RestoreTbl;

@@ -3,6 +3,7 @@
 #include "foundation-legacy/cStreamBuff.h"
 #include "foundation/StreamErrors.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pipeline {
