@@ -26,7 +26,8 @@ struct TPipelineSettings {
   std::string NcbiFtpUrl = kDefaultNcbiFtpUrl;
   // Where NCBI can be reached when its server fails.
   std::string NcbiContact = kDefaultNcbiContact;
-  // The PHAST service's command-line endpoint; empty = not set.
+  // The PHAST service's address (scheme, host, port); the PHAST jobs append
+  // "/cgi-bin/phage_command_line.cgi". Empty = not set.
   std::string PhastUrl;
   // The folder of the BLAST+ programs; empty = look it up (TorvaneCommon.h).
   std::string BlastBinFolder;

@@ -1,5 +1,8 @@
 #include "apps/pipeline/PipelineTasks.h"
 
+#include "apps/pipeline/PhastBuild.h"
+#include "apps/pipeline/PhastSend.h"
+#include "apps/pipeline/PhastSum.h"
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
@@ -62,6 +65,14 @@ const TTaskClass& PendingTaskClass(size_t index) {
   return classes.at(index);
 }
 
+// A built class takes the place of its stand-in of the same type.
+const TTaskClass& ClassOf(size_t index) {
+  for (const TTaskClass* built :
+       {&TPhastBuild::StaticClass(), &TPhastSend::StaticClass(), &TPhastSum::StaticClass()})
+    if (built->TaskType == kPendingClasses[index].TaskType) return *built;
+  return PendingTaskClass(index);
+}
+
 } // namespace
 
 void RegisterPipelineTasks(TTaskFactory& Factory) {
@@ -70,7 +81,7 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
   Factory.RegisterTaskClass(TESummary::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
-    Factory.RegisterTaskClass(PendingTaskClass(i));
+    Factory.RegisterTaskClass(ClassOf(i));
   }
 }
 
