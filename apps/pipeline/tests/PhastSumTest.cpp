@@ -7,7 +7,7 @@ using namespace pipeline_test;
 
 namespace {
 
-class Summary : public PhastTest {
+class PhastSummary : public PhastTest {
 protected:
   // Writes a summary file below a genome folder (as the jobs leave it) and returns the folder.
   static std::string Genome(const std::string& name, const std::string& id,
@@ -35,7 +35,7 @@ TEST(PhastTabify, RunsOfBlanksBecomeOneSeparator) {
   EXPECT_EQ(TPhastSum::TabifyBlanks("  x  y ", ";"), ";x;y ");
 }
 
-TEST_F(Summary, CountsTheRegionsOfEachRowsOwnFolder) {
+TEST_F(PhastSummary, CountsTheRegionsOfEachRowsOwnFolder) {
   const std::string one =
       Genome("one", "123abc", SummaryText({"intact(150)", "incomplete(30)", "questionable(80)"}));
   const std::string two = Genome("two", "456def", SummaryText({"questionable(70)", "intact(100)"}));
@@ -61,7 +61,7 @@ TEST_F(Summary, CountsTheRegionsOfEachRowsOwnFolder) {
                            "REGION_POSITION\tTRNA_NUM\tTOTAL_PROTEIN_NUM"});
 }
 
-TEST_F(Summary, FilesOfOneFolderShareOneHeader) {
+TEST_F(PhastSummary, FilesOfOneFolderShareOneHeader) {
   const std::string folder = Genome("g", "a1", SummaryText({"intact(150)"}));
   WriteProjectFile("genomes/g/Results/b2/summary.txt", SummaryText({"incomplete(10)"}));
   ASSERT_TRUE(task.ParseSummaryFolder(folder));
@@ -72,7 +72,7 @@ TEST_F(Summary, FilesOfOneFolderShareOneHeader) {
   EXPECT_EQ(Infos().back(), "2 summary files found.");
 }
 
-TEST_F(Summary, FilesThatCannotBeParsed) {
+TEST_F(PhastSummary, FilesThatCannotBeParsed) {
   // The header on the very first line, or none at all.
   const std::string first = WriteProjectFile("genomes/bad/Results/1/summary.txt",
                                              "REGION  REGION_LENGTH  COMPLETENESS(score)\n");
