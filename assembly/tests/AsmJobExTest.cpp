@@ -53,6 +53,16 @@ std::string ForwardStrand(const std::string& Contig, const std::string& Genome) 
   return Genome.find(Contig) != std::string::npos ? Contig : sequence::ReverseComplement(Contig);
 }
 
+// The contig or its reverse complement, whichever lies closer to the region's strand.
+std::string ForwardStrandOf(const std::string& Contig, const std::string& Region) {
+  const std::string reverse = sequence::ReverseComplement(Contig);
+  const auto shared = [&](const std::string& Text) {
+    return Region.find(Text.substr(Text.size() / 2, std::min<size_t>(30, Text.size() / 2))) !=
+           std::string::npos;
+  };
+  return shared(Contig) || !shared(reverse) ? Contig : reverse;
+}
+
 std::string ReadGenome(const fs::path& fasta) {
   std::ifstream in(fasta);
   std::string line, bases;
@@ -202,6 +212,43 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.SetAside, fast.SetAside);
   EXPECT_FALSE(fast.Project.empty());
   EXPECT_TRUE(exact.Project == fast.Project);
+}
+
+// Edit distance of two texts (two rows of the full table).
+size_t EditDistance(const std::string& A, const std::string& B) {
+  std::vector<size_t> previous(B.size() + 1), current(B.size() + 1);
+  for (size_t j = 0; j <= B.size(); ++j)
+    previous[j] = j;
+  for (size_t i = 1; i <= A.size(); ++i) {
+    current[0] = i;
+    for (size_t j = 1; j <= B.size(); ++j)
+      current[j] = std::min(
+          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (A[i - 1] == B[j - 1] ? 0 : 1)});
+    std::swap(previous, current);
+  }
+  return previous[B.size()];
+}
+
+// Trace-less reads at 1 % errors: every read joins the precontig, and the contig keeps a base
+// wherever most reads call one, so it gives the region back at 99.9 % or better.
+TEST_F(AssemblyRun, ReadsWithoutQualitiesGiveTheWholeRegionBack) {
+  const std::string region = asm_testing::RandomBases(6000, 77);
+  std::vector<std::string> files;
+  uint32_t seed = 9;
+  for (int k = 0; k < 72; ++k) {
+    const int start = std::min(k * 76, 6000 - 600);
+    std::string read = WithErrors(region.substr(size_t(start), 600), 0.01, seed);
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
+    files.push_back(file.string());
+  }
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_TRUE(fast.SetAside.empty());
+  const std::string contig = ForwardStrandOf(fast.Contig, region);
+  EXPECT_LE(EditDistance(contig, region), region.size() / 1000);
 }
 
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
