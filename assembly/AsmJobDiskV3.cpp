@@ -124,6 +124,14 @@ void TAsmJobPersistV3::WriteEngines(TQuarnMemStream& Stream) const {
 namespace {
 // Far beyond any real alignment (reads and references are below 100 Mb), far below INT_MAX.
 constexpr int64_t kMaxAsmOffset = 500'000'000;
+// Far beyond the settings' own limits (a score of 10 or 20), far below an overflow of a score.
+constexpr int32_t kMaxScore = 1000;
+
+// What a contig edit can put in: nothing (a cancelled edit), a gap or a base letter.
+bool IsEditBase(char16_t c) {
+  constexpr std::string_view kBases = "-ABCDGHKMNRSTVWYabcdghkmnrstvwy";
+  return c == 0 || (c < 0x80 && kBases.find(static_cast<char>(c)) != std::string_view::npos);
+}
 } // namespace
 
 bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
@@ -142,7 +150,21 @@ bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
     if (std::abs(static_cast<int64_t>(sample.AsmOffset())) > kMaxAsmOffset)
       throw EProjectCorrupted("Line " + std::to_string(line) + " offset out of range");
   }
+  CheckSettings();
   return true;
+}
+
+void TAsmJobPersistV3::CheckSettings() const {
+  // Values stored as one byte each: anything past the last name is damage, and would make the
+  // consensus or the file operations fail later.
+  if (MutationType > mtMutDiff5 || BatchType > baBatchPtrn || InvalidFileOp > opMove)
+    throw EProjectCorrupted("Job type out of range");
+  for (const REdit& edit : EditMx)
+    if (edit.Mismatch > sequence::msMisSolved || !IsEditBase(edit.EdtBase) || edit.OrigBase > 0x7E)
+      throw EProjectCorrupted("Edit out of range");
+  // Scores far beyond what the settings allow would overflow the alignments of a new run.
+  for (int32_t score : {EngScor.Match, EngScor.NonMatch, EngScor.GapOpen})
+    if (score < -kMaxScore || score > kMaxScore) throw EProjectCorrupted("Score out of range");
 }
 
 bool TAsmJobPersistV3::ReadLineRecord(TQuarnMemStream& Stream, const TLineRecordRules& Rules) {

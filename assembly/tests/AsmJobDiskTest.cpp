@@ -375,6 +375,15 @@ TEST_F(ProjectFile, LoadAppendsToAnExistingLogAndSaveNamesTheFile) {
   EXPECT_EQ(fromFile, std::vector<std::string>(log.Lines().begin(), log.Lines().end() - 1));
 }
 
+TEST_F(ProjectFile, LoadingGivesTheConsensorTheJobsRules) {
+  BuildRealJob(job, log);
+  ASSERT_TRUE(job.SaveToFile(ProjPath()));
+  ASSERT_EQ(loaded.Consensor.MutationType, mtNone); // the creation values
+  ASSERT_TRUE(loaded.LoadFromFile(ProjPath()));
+  EXPECT_EQ(loaded.Consensor.MutationType, mtMutSame2);
+  EXPECT_EQ(loaded.Consensor.GapThreshold, 17);
+}
+
 TEST_F(ProjectFile, StoredMaximImportOfZeroReadsAs200) {
   BuildRealJob(job, log);
   job.MaximImport = 0;
@@ -469,6 +478,17 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
       bytes[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
     return bytes;
   };
+  const auto withByte = [&good](size_t at, uint8_t v) {
+    std::string bytes = good;
+    bytes[at] = static_cast<char>(v);
+    return bytes;
+  };
+  const size_t matchAt = editCountAt + 4 + 12;
+  const size_t batchTypeAt = matchAt + 12 * 3 + 9;
+  const size_t firstEdit = good.find("#EditMX") + 7;
+  ASSERT_EQ(good.substr(batchTypeAt, 3), "\x01\x02\x02"); // the fixture's types
+  ASSERT_EQ(good[firstEdit], 'C');
+  ASSERT_EQ(good[matchAt], 7);
   std::string wrongMarker = good;
   wrongMarker.replace(good.find("#Contig"), 7, "#Contog");
   std::string wrongCheckpoint = good;
@@ -490,6 +510,13 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
       // The reader meets the zero bytes of the padding where the next record should be.
       {"huge line count", withInt(32, 0x7FFFFFFF), "CubeV5 is too small: 0" + path},
       {"cut short", good.substr(0, good.size() - 1), corrupted},
+      // Settings no job can hold, which would fail the consensus or a new run later.
+      {"batch type", withByte(batchTypeAt, 3), corrupted},
+      {"mutation type", withByte(batchTypeAt + 1, 6), corrupted},
+      {"file operation", withByte(batchTypeAt + 2, 200), corrupted},
+      {"edit base", withByte(firstEdit, 'E'), corrupted},
+      {"edit mismatch status", withByte(firstEdit + 4, 3), corrupted},
+      {"score", withInt(matchAt, 0x7FFFFFFF), corrupted},
   };
   for (const Case& c : cases) {
     foundation::TRamLog caseLog;

@@ -251,6 +251,42 @@ TEST_F(AssemblyRun, ReadsWithoutQualitiesGiveTheWholeRegionBack) {
   EXPECT_LE(EditDistance(contig, region), region.size() / 1000);
 }
 
+// A saved project, loaded into a new job, recomputes the same contig in every job mode: the
+// consensus follows the loaded job's rules, not those of a job that never ran.
+TEST_F(AssemblyRun, AReloadedProjectRecomputesTheSameContig) {
+  const std::string folder = (TestDataDir() / "sanger-pairs").string();
+  std::vector<std::string> files = {folder + "/Dmel_BBDCN941-10_1_F.ab1",
+                                    folder + "/Dmel_BBDCN941-10_2_R.ab1"};
+  using namespace assembly;
+  for (TMutationType mode : {mtNone, mtMutSame1, mtMutSame2, mtMutHaplo3, mtMutDiff4, mtMutDiff5}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &files;
+    job.ProjName = (out / "project").string();
+    job.MutationType = mode;
+    job.GapThreshold = 30;
+    ASSERT_TRUE(job.StartAssembly(false));
+    foundation::TRamLog log2;
+    TAsmJob reopened(&log2);
+    ASSERT_TRUE(reopened.LoadFromFile(job.ProjName));
+    reopened.ConsensFrom(0);
+    const sequence::TCubeObj& before = *job.Contig();
+    const sequence::TCubeObj& after = *reopened.Contig();
+    ASSERT_EQ(after.NoOfBases(), before.NoOfBases());
+    int marks = 0;
+    for (int p = 1; p <= before.NoOfBases(); ++p) {
+      EXPECT_EQ(after.getBase(p), before.getBase(p)) << p;
+      EXPECT_EQ(after.Cell(p).CtgMutation, before.Cell(p).CtgMutation) << p;
+      EXPECT_EQ(after.getMismatch(p), before.getMismatch(p)) << p;
+      marks += before.Cell(p).CtgMutation != sequence::cmNone;
+    }
+    if (mode == mtMutSame1) {
+      EXPECT_GT(marks, 0);
+    }
+  }
+}
+
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
   const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
   auto files = CutReads(genome.substr(0, 900), 600, 300, TestHome() / "reads");
