@@ -352,12 +352,7 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
   std::string fileName = NewName.empty() ? ContigFullName() : NewName;
   if (Number > 1) fileName = foundation::AppendToFileName(fileName, "-" + std::to_string(Number));
   if (SaveAsReverse) fileName = foundation::AppendToFileName(fileName, " [RC]");
-  if (IsInputFile(fileName)) {
-    Log->AddError("  The contig was not saved: its file name is that of an input file of this "
-                  "job: " +
-                  fileName);
-    return;
-  }
+  if (IsInputFile(fileName)) return RefuseToOverwriteInput("contig", fileName);
 
   sequence::TFastaObj fasta(Log);
   fasta.SetComment(contig.Comment());
@@ -389,10 +384,17 @@ bool TAsmJobAbst::IsInputFile(const std::string& FileName) const {
   if (!Reference.empty() && SameFile(FileName, Reference)) return true;
   for (int line = 0; line < InputLines(); ++line)
     if (SameFile(FileName, getCub(line)->FileName())) return true;
-  if (InputSamples)
-    for (const std::string& input : *InputSamples)
-      if (SameFile(FileName, input)) return true;
+  const std::vector<std::string>* lists[] = {InputSamples, &SmplUnAssem, &SmplInvalid};
+  for (const std::vector<std::string>* files : lists)
+    if (files)
+      for (const std::string& input : *files)
+        if (SameFile(FileName, input)) return true;
   return false;
+}
+
+void TAsmJobAbst::RefuseToOverwriteInput(const std::string& What, const std::string& FileName) {
+  Log->AddError("  The " + What + " was not saved: its file name is that of an input file of " +
+                "this job: " + FileName);
 }
 
 // ---------------------------------------------------------------- set-aside inputs

@@ -206,6 +206,10 @@ bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
 }
 
 bool TAsmJobPersist::Save() {
+  if (IsInputFile(ProjName)) {
+    RefuseToOverwriteInput("project", ProjName);
+    return false;
+  }
   SaveToFile(ProjName);
   Log->AddHint(" Project saved as: " + ProjName);
   return true;

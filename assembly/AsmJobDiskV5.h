@@ -27,7 +27,8 @@ public:
   // Writes the job as "5.21.00" through a temporary file (file errors raise; the old file then
   // stays as it was).
   bool SaveToFile(const std::string& FileName);
-  // SaveToFile(ProjName) and the hint naming the file.
+  // SaveToFile(ProjName) and the hint naming the file; false, with an error in the log, when
+  // ProjName is an input of the job.
   bool Save();
 
   // The rest of a file whose magic and version have been read.

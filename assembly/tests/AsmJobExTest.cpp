@@ -3,8 +3,10 @@
 
 #include "JobFixture.h"
 #include "foundation/clRamLog.h"
+#include "foundation/tests/RecordingLogDisplay.h"
 #include "platform/Clock.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/RtfReader.h"
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
 
@@ -558,6 +560,54 @@ TEST_F(AssemblyRun, ALogThatCannotBeSavedIsAWarningBoxNotAFailure) {
                                 "permissions to that folder and that the file is not open.\r\n" +
                                     logFile.string());
   EXPECT_TRUE(fs::is_directory(logFile));
+}
+
+// With a rich view attached the log goes under an ".rtf" name, so it is written as RTF even
+// when the view cannot save itself.
+TEST_F(AssemblyRun, AnRtfLogIsRichTextWithoutTheViewsOwnWriter) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  foundation::TRamLog log;
+  foundation::testing_doubles::RecordingLogDisplay view;
+  log.RichLog = &view;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  const std::string bytes = ReadFileBytes(out / "Log - project.rtf");
+  std::vector<platform::RtfLine> lines;
+  ASSERT_TRUE(platform::ReadRtf(bytes, lines));
+  EXPECT_EQ(lines.size(), log.Lines().size());
+}
+
+// The run's project and log never replace an input of the job, whatever their names.
+TEST_F(AssemblyRun, TheProjectAndTheLogNeverReplaceAnInput) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  const struct {
+    std::string Input; // an input of the job, in the project's folder
+    std::string What;
+  } cases[] = {{"reads.fasta", "project"}, {"Log - reads.txt", "log"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    const fs::path input = out / c.Input;
+    std::ofstream(input, std::ios::binary) << ">read\r\n" << genome.substr(200, 600) << "\r\n";
+    const std::string before = ReadFileBytes(input);
+    auto inputs = files;
+    inputs.push_back(input.string());
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &inputs;
+    job.ProjName = (out / "reads.fasta").string();
+    ASSERT_TRUE(job.StartAssembly(false));
+    EXPECT_EQ(ReadFileBytes(input), before);
+    EXPECT_TRUE(HasLine(log, "  The " + c.What +
+                                 " was not saved: its file name is that of an input file of this "
+                                 "job: " +
+                                 input.string()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+  }
 }
 
 // ---------------------------------------------------------------- steps on a hand-made matrix
