@@ -244,7 +244,11 @@ private:
   void SaveContigPiece(const std::string& Piece, int Number, bool SaveAsReverse,
                        const std::string& NewName);
   // Makes Folder and copies or moves the files there; false when the folder cannot be made.
+  // Only the job's own inputs are touched (IsOwnInput).
   bool SetAsideFiles(const std::string& Folder, const std::vector<std::string>& Files);
+  // A file that the user gave a job (LoadSample, LoadReference) since the program started, or
+  // one that lies where the job recorded it inside the project's folder.
+  bool IsOwnInput(const std::string& FileName) const;
   void ShowSingleChromaMutations();
   void FillMutationTable();
 };
