@@ -127,10 +127,42 @@ constexpr int64_t kMaxAsmOffset = 500'000'000;
 // Far beyond the settings' own limits (a score of 10 or 20), far below an overflow of a score.
 constexpr int32_t kMaxScore = 1000;
 
-// What a contig edit can put in: nothing (a cancelled edit), a gap or a base letter.
-bool IsEditBase(char16_t c) {
+bool IsTraceLetter(char16_t c) {
+  return c == u'A' || c == u'C' || c == u'G' || c == u'T' || c == u'a' || c == u'c' ||
+         c == u'g' || c == u't';
+}
+
+bool IsGapOrBaseLetter(char16_t c) {
   constexpr std::string_view kBases = "-ABCDGHKMNRSTVWYabcdghkmnrstvwy";
-  return c == 0 || (c < 0x80 && kBases.find(static_cast<char>(c)) != std::string_view::npos);
+  return c < 0x80 && kBases.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// What a contig edit can put in: nothing (a cancelled edit), a gap or a base letter.
+bool IsEditBase(char16_t c) { return c == 0 || IsGapOrBaseLetter(c); }
+
+// The cells as the job works with them: bases the consensus takes (the contig also holds '.'
+// where a column has none), states within their names, no trimmed base inside the good range,
+// a peak for every called base of a trace, and peaks and trace points that point into the
+// line's own trace and bases.
+bool CellsAreUsable(const sequence::TCubeObj& Line) {
+  const int bases = Line.NoOfBases();
+  const int points = Line.HasChroma() ? Line.NoOfSamples() : 0;
+  for (int p = 1; p <= bases; ++p) {
+    const sequence::RCell5 cell = Line.Cell(p);
+    if (!IsGapOrBaseLetter(cell.Base) && !(Line.IsContig && cell.Base == u'.')) return false;
+    if (cell.MismStatus > sequence::msMisSolved || cell.CtgMutation > sequence::cmIndel)
+      return false;
+    if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > points) return false;
+    // A called base of a trace has its peak.
+    if (points > 0 && cell.Ptr2Smpl == 0 && IsTraceLetter(cell.Base)) return false;
+    // The good range holds no trimmed base.
+    if (cell.Trimmed && p >= Line.GoodQVStart() && p <= Line.LastGoodBase()) return false;
+  }
+  for (int s = 1; s <= points; ++s) {
+    const int base = Line.getSample(s).Ptr2Base;
+    if (base < 0 || base > bases) return false;
+  }
+  return true;
 }
 } // namespace
 
@@ -149,6 +181,8 @@ bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
     // overflow the column count.
     if (std::abs(static_cast<int64_t>(sample.AsmOffset())) > kMaxAsmOffset)
       throw EProjectCorrupted("Line " + std::to_string(line) + " offset out of range");
+    if (!CellsAreUsable(sample))
+      throw EProjectCorrupted("Line " + std::to_string(line) + " holds damaged cells");
   }
   CheckSettings();
   return true;

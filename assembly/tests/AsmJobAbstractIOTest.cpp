@@ -435,27 +435,6 @@ TEST_F(JobFiles, Banners) {
   EXPECT_FALSE(Has("         [Set 3]"));
 }
 
-class FakeTable : public IMutationTable {
-public:
-  int Cols = 0;
-  std::vector<std::vector<std::string>> Rows;
-  std::map<int, std::string> Headers;
-  std::map<int, int> Widths;
-
-  void Reset(int ColCount) override {
-    Cols = ColCount;
-    Rows.assign(1, std::vector<std::string>(static_cast<size_t>(ColCount)));
-    Headers.clear();
-  }
-  int RowCount() const override { return static_cast<int>(Rows.size()); }
-  void AddRow() override { Rows.emplace_back(static_cast<size_t>(Cols)); }
-  void SetCell(int Col, int Row, const std::string& Text) override { Rows.at(Row).at(Col) = Text; }
-  void SetHeaderCell(int Col, const std::string& Text) override {
-    Headers[Col] = Text;
-    SetCell(Col, 0, Text);
-  }
-  void SetColWidth(int Col, int Width) override { Widths[Col] = Width; }
-};
 
 TEST_F(JobFiles, MutationTable) {
   FakeTable table;

@@ -1,3 +1,4 @@
+#include "assembly/AsmJobEx.h"
 #include "assembly/tests/ProjectFixture.h"
 
 #include "foundation/StreamErrors.h"
@@ -558,8 +559,40 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
 }
 
-// Random damage of a real project never crashes a load, and a damaged copy that also ends early
-// loads to false. QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
+// What the windows do with a loaded project: the whole consensus recomputed, the mutation
+// report, contig and project saved, a column deleted, a read removed, and a new run over the
+// lines it holds. Nothing is moved or copied, and the files go to the test's own folder.
+void WorkWithLoadedProject(TAsmJob& Job) {
+  Job.InvalidFileOp = opNothing;
+  Job.ProjName = (TestHome() / "worked" / "fuzz.WeltoProj").string();
+  fs::create_directories(TestHome() / "worked");
+  Job.GetReferenceCub();
+  if (Job.ContigExists())
+    Job.ConsensFrom(0);
+  else if (Job.InputLines() > 0)
+    Job.BuildContigLine();
+  FakeTable table;
+  Job.LogMut = &table;
+  Job.ShowMutations2Log();
+  Job.LogMut = nullptr;
+  if (Job.ContigExists() && Job.ContigIsSaveable()) Job.SaveContig();
+  Job.SaveToFile(Job.ProjName);
+  for (int line = 0; line < Job.Count(); ++line) {
+    sequence::TCubeStream& sample = *Job.getCub(line);
+    sample.GoodBases();
+    sample.DetectVectors();
+  }
+  if (Job.InputLinesNoRef() >= 3 && Job.ContigExists()) {
+    const int first = Job.startLine();
+    Job.DeleteBases(Job.getCub(first)->AsmOffset() + 1, Job.getCub(first)->AsmOffset() + 2, first);
+    Job.RemoveSample(Job.getCub(first));
+  }
+  if (Job.InputLines() >= 2 && Job.ContigExists()) Job.IntegrateNewSample();
+}
+
+// Random damage of a real project never crashes a load, a damaged copy that also ends early
+// loads to false, and what loads can be worked with without an exception.
+// QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
 TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
   BuildRealJob(job, log);
   ASSERT_TRUE(job.SaveToFile(ProjPath()));
@@ -603,7 +636,7 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
     testing_support::WriteTestFile("fuzz.WeltoProj", bytes);
 
     foundation::TRamLog fuzzLog;
-    TAsmJobPersist fuzzJob(&fuzzLog);
+    TAsmJob fuzzJob(&fuzzLog);
     bool result = true;
     ASSERT_NO_THROW(result = fuzzJob.LoadFromFile(file.string())) << "copy " << copy;
     if (result) ++(cut ? acceptedCut : acceptedWhole);
@@ -615,6 +648,11 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
       }
       ASSERT_NO_THROW(fuzzJob.SaveToFile((TestHome() / "again.WeltoProj").string()))
           << "copy " << copy;
+      try {
+        WorkWithLoadedProject(fuzzJob);
+      } catch (const std::exception& e) {
+        FAIL() << "copy " << copy << ": " << e.what();
+      }
     }
   }
   EXPECT_EQ(acceptedCut, 0);
