@@ -128,8 +128,8 @@ constexpr int64_t kMaxAsmOffset = 500'000'000;
 constexpr int32_t kMaxScore = 1000;
 
 bool IsTraceLetter(char16_t c) {
-  return c == u'A' || c == u'C' || c == u'G' || c == u'T' || c == u'a' || c == u'c' ||
-         c == u'g' || c == u't';
+  return c == u'A' || c == u'C' || c == u'G' || c == u'T' || c == u'a' || c == u'c' || c == u'g' ||
+         c == u't';
 }
 
 bool IsGapOrBaseLetter(char16_t c) {
@@ -141,9 +141,9 @@ bool IsGapOrBaseLetter(char16_t c) {
 bool IsEditBase(char16_t c) { return c == 0 || IsGapOrBaseLetter(c); }
 
 // The cells as the job works with them: bases the consensus takes (the contig also holds '.'
-// where a column has none), states within their names, no trimmed base inside the good range,
-// a peak for every called base of a trace, and peaks and trace points that point into the
-// line's own trace and bases.
+// where a column has none), states within their names, peaks and trace points that point into
+// the line's own trace and bases, and in the good range no trimmed base and a peak for every
+// called base of a trace.
 bool CellsAreUsable(const sequence::TCubeObj& Line) {
   const int bases = Line.NoOfBases();
   const int points = Line.HasChroma() ? Line.NoOfSamples() : 0;
@@ -153,10 +153,11 @@ bool CellsAreUsable(const sequence::TCubeObj& Line) {
     if (cell.MismStatus > sequence::msMisSolved || cell.CtgMutation > sequence::cmIndel)
       return false;
     if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > points) return false;
-    // A called base of a trace has its peak.
-    if (points > 0 && cell.Ptr2Smpl == 0 && IsTraceLetter(cell.Base)) return false;
-    // The good range holds no trimmed base.
-    if (cell.Trimmed && p >= Line.GoodQVStart() && p <= Line.LastGoodBase()) return false;
+    // The good range holds no trimmed base, and there a called base of a trace has its peak.
+    if (p >= Line.GoodQVStart() && p <= Line.LastGoodBase()) {
+      if (cell.Trimmed) return false;
+      if (points > 0 && cell.Ptr2Smpl == 0 && IsTraceLetter(cell.Base)) return false;
+    }
   }
   for (int s = 1; s <= points; ++s) {
     const int base = Line.getSample(s).Ptr2Base;

@@ -435,7 +435,6 @@ TEST_F(JobFiles, Banners) {
   EXPECT_FALSE(Has("         [Set 3]"));
 }
 
-
 TEST_F(JobFiles, MutationTable) {
   FakeTable table;
   job.LogMut = &table;

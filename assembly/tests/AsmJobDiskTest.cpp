@@ -8,6 +8,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 using namespace assembly;
@@ -557,6 +558,49 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
   const fs::path small = WriteTestFile("small.WeltoProj", withInt(firstRecord, 99));
   EXPECT_FALSE(loaded.LoadFromFile(small.string()));
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
+}
+
+// Cells that no line of a job can hold make the project corrupted at once, instead of failing
+// the consensus, the double-peak search or an edit later.
+TEST_F(ProjectFile, LinesWithDamagedCellsAreCorrupted) {
+  BuildRealJob(job, log);
+  sequence::TCubeStream& read = *job.getCub(1); // a read with traces
+  const int good = read.GoodQVStart() + 5;
+  const struct {
+    const char* Name;
+    std::function<void(sequence::RCell5&, sequence::RSample&)> Damage;
+  } cases[] = {
+      {"a base outside the alphabet", [](auto& c, auto&) { c.Base = u'E'; }},
+      {"an empty column in a read", [](auto& c, auto&) { c.Base = u'.'; }},
+      {"a mismatch state", [](auto& c, auto&) { c.MismStatus = sequence::TMismStat(7); }},
+      {"a mutation mark", [](auto& c, auto&) { c.CtgMutation = sequence::TCtgMutation(3); }},
+      {"a peak beyond the trace", [&](auto& c, auto&) { c.Ptr2Smpl = read.NoOfSamples() + 1; }},
+      {"a called base without a peak", [](auto& c, auto&) { c.Base = u'A', c.Ptr2Smpl = 0; }},
+      {"a trimmed base in the good range", [](auto& c, auto&) { c.Trimmed = true; }},
+      {"a trace point beyond the bases",
+       [&](auto&, auto& p) { p.Ptr2Base = read.NoOfBases() + 1; }},
+  };
+  const sequence::RCell5 cell = read.Cell(good);
+  const sequence::RSample point = read.getSample(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    sequence::RCell5 damagedCell = cell;
+    sequence::RSample damagedPoint = point;
+    c.Damage(damagedCell, damagedPoint);
+    read.CellSet(good, damagedCell);
+    read.setSample(10, damagedPoint);
+    ASSERT_TRUE(job.SaveToFile(ProjPath()));
+    read.CellSet(good, cell);
+    read.setSample(10, point);
+    foundation::TRamLog caseLog;
+    TAsmJobPersist caseJob(&caseLog);
+    EXPECT_FALSE(caseJob.LoadFromFile(ProjPath()));
+    EXPECT_EQ(LogTexts(caseLog, foundation::lvErrors).back(), "  proj.WeltoProj is corrupted!");
+  }
+  // The contig line holds '.' where a column has no consensus.
+  ASSERT_EQ(job.Contig()->getBase(1), u'.');
+  ASSERT_TRUE(job.SaveToFile(ProjPath()));
+  EXPECT_TRUE(loaded.LoadFromFile(ProjPath()));
 }
 
 // What the windows do with a loaded project: the whole consensus recomputed, the mutation
