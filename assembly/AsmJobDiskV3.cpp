@@ -197,6 +197,9 @@ void TAsmJobPersistV3::CheckSettings() const {
   for (const REdit& edit : EditMx)
     if (edit.Mismatch > sequence::msMisSolved || !IsEditBase(edit.EdtBase) || edit.OrigBase > 0x7E)
       throw EProjectCorrupted("Edit out of range");
+  // The ruler's origin is a column like any other.
+  if (std::abs(static_cast<int64_t>(FRulerOffset)) > kMaxAsmOffset)
+    throw EProjectCorrupted("Ruler out of range");
   // Scores far beyond what the settings allow would overflow the alignments of a new run.
   for (int32_t score : {EngScor.Match, EngScor.NonMatch, EngScor.GapOpen})
     if (score < -kMaxScore || score > kMaxScore) throw EProjectCorrupted("Score out of range");

@@ -519,6 +519,7 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
       {"edit base", withByte(firstEdit, 'E'), corrupted},
       {"edit mismatch status", withByte(firstEdit + 4, 3), corrupted},
       {"score", withInt(matchAt, 0x7FFFFFFF), corrupted},
+      {"ruler", withInt(editCountAt - 4, INT32_MIN), corrupted},
   };
   for (const Case& c : cases) {
     foundation::TRamLog caseLog;
