@@ -93,13 +93,15 @@ std::string ReopenedContig(const std::string& Project) {
   return ContigBases(job);
 }
 
-// The folder's own name, also for "." and "x/..".
-std::string FolderName(const std::filesystem::path& Folder) {
+// The folder without "." and ".." parts, so that its name is its own ("." is the current
+// folder's name, "x/.." that of x's parent).
+std::filesystem::path RealFolder(const std::filesystem::path& Folder) {
   std::error_code ec;
-  std::filesystem::path path = std::filesystem::weakly_canonical(Folder, ec);
+  std::filesystem::path path =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(Folder), ec);
   if (ec) path = std::filesystem::absolute(Folder).lexically_normal();
   if (path.filename().empty()) path = path.parent_path();
-  return path.filename().string();
+  return path;
 }
 
 } // namespace
@@ -136,8 +138,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(out, ec);
-  const std::string name = FolderName(out);
-  const fs::path dir = fs::weakly_canonical(fs::absolute(out), ec);
+  const fs::path dir = RealFolder(out);
+  const std::string name = dir.filename().string();
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
