@@ -1,5 +1,6 @@
 #include "apps/pipeline/PipelineTasks.h"
 
+#include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
@@ -62,6 +63,12 @@ const TTaskClass& PendingTaskClass(size_t index) {
   return classes.at(index);
 }
 
+// The classes built so far in place of their stand-ins.
+const TTaskClass* BuiltClass(const std::string& TaskType) {
+  if (TaskType == "Blast") return &TEBlastTask::StaticClass();
+  return nullptr;
+}
+
 } // namespace
 
 void RegisterPipelineTasks(TTaskFactory& Factory) {
@@ -70,7 +77,8 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
   Factory.RegisterTaskClass(TESummary::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
-    Factory.RegisterTaskClass(PendingTaskClass(i));
+    const TTaskClass* built = BuiltClass(kPendingClasses[i].TaskType);
+    Factory.RegisterTaskClass(built ? *built : PendingTaskClass(i));
   }
 }
 
