@@ -2,6 +2,7 @@
 
 #include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TaskFactory.h"
+#include "apps/pipeline/TaskImgSplit.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
 #include "apps/pipeline/eLink.h"
@@ -66,6 +67,7 @@ const TTaskClass& PendingTaskClass(size_t index) {
 // The classes built so far in place of their stand-ins.
 const TTaskClass* BuiltClass(const std::string& TaskType) {
   if (TaskType == "Blast") return &TEBlastTask::StaticClass();
+  if (TaskType == "TTaskIMG") return &TTaskIMG::StaticClass();
   return nullptr;
 }
 
