@@ -1,5 +1,6 @@
 #include "apps/pipeline/PipelineTasks.h"
 
+#include "apps/pipeline/Genome.h"
 #include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskImgSplit.h"
@@ -68,6 +69,7 @@ const TTaskClass& PendingTaskClass(size_t index) {
 const TTaskClass* BuiltClass(const std::string& TaskType) {
   if (TaskType == "Blast") return &TEBlastTask::StaticClass();
   if (TaskType == "TTaskIMG") return &TTaskIMG::StaticClass();
+  if (TaskType == "eGenome") return &TGenome::StaticClass();
   return nullptr;
 }
 
