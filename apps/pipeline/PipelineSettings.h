@@ -1,9 +1,8 @@
 #pragma once
 // Where the pipeline program finds the outside services and programs it uses: settings of its INI
 // file, section "Services". The E-utilities default to their https address and the genome server
-// to its ftp address; PHAST is
-// not a public NCBI service, so its address is empty until the user sets one (the PHAST tasks
-// then say that no server is set). Tests point the addresses at 127.0.0.1.
+// to its ftp address; PHAST is not a public NCBI service, so its address is empty until the user
+// sets one (the PHAST tasks then say that no server is set). Tests point the addresses at 127.0.0.1.
 #include <string>
 
 namespace platform {
