@@ -34,6 +34,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The busy cursor for the length of a run.
+struct TBusyCursor {
+  TBusyCursor() { platform::UI().SetBusyCursor(true); }
+  ~TBusyCursor() { platform::UI().SetBusyCursor(false); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 std::vector<std::string> SplitTabs(const std::string& Line) {
   std::vector<std::string> parts;
   size_t from = 0;
@@ -105,6 +113,7 @@ bool TGenome::Start() {
                                             : fs::path(Extractor));
     return false;
   }
+  TBusyCursor busy;
   Aborted = false;
   // Nothing can be downloaded without the server: the run stops here.
   if (!ConnectFtp()) return false;

@@ -164,6 +164,13 @@ TEST_F(GenomeTask, UpdateModeSkipsRowsThatHaveAFileAndUnsafeFoldersAreRefused) {
   EXPECT_TRUE(Logged("Refused the genome folder name of ftp://ftp.example/genomes/all/.."));
 }
 
+TEST_F(GenomeTask, AFolderMissingOnTheServerStopsTheRunAfterClosing) {
+  AddRow("N/A", Url("GCF_0_missing"), "");
+  EXPECT_THROW(task.Start(), EFtpError);
+  EXPECT_FALSE(task.FTP.Connected());
+  EXPECT_TRUE(Logged("Done. Genome data downloaded to "));
+}
+
 TEST_F(GenomeTask, AFailedFirstConnectionFailsTheTask) {
   AddRow("N/A", Url("GCF_1_A"), "");
   task.NcbiFtpUrl = "ftp://127.0.0.1:" + std::to_string(ClosedPort());
