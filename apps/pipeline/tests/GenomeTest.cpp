@@ -164,6 +164,16 @@ TEST_F(GenomeTask, UpdateModeSkipsRowsThatHaveAFileAndUnsafeFoldersAreRefused) {
   EXPECT_TRUE(Logged("Refused the genome folder name of ftp://ftp.example/genomes/all/.."));
 }
 
+TEST_F(GenomeTask, AFilePresentLocallyIsNeitherFetchedNorUnpacked) {
+  ServeFolder("GCF_5_E", {{"e_genomic.fna.gz", ">e\nAA\n"}});
+  WriteTestFile("project/Genome_GCF_5_E/e_genomic.fna.gz", "kept");
+  AddRow("N/A", Url("GCF_5_E"), "");
+  ASSERT_TRUE(task.Start());
+  EXPECT_TRUE(Retrieved().empty());
+  EXPECT_EQ(table.getCellByCol(1, "Local genome folder"), "");
+  EXPECT_EQ(ReadFileBytes(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.gz"), "kept");
+}
+
 TEST_F(GenomeTask, AFolderMissingOnTheServerStopsTheRunAfterClosing) {
   AddRow("N/A", Url("GCF_0_missing"), "");
   EXPECT_THROW(task.Start(), EFtpError);

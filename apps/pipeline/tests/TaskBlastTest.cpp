@@ -110,6 +110,20 @@ TEST_F(BlastTask, ARunThatWritesNoResultDoesNotImportAStaleOne) {
   EXPECT_EQ(table.RowCount(), 1);
 }
 
+TEST_F(BlastTask, TrimmedQueriesKeepOnlyTheirGoodBases) {
+  // 20 bases of quality 2, 30 of quality 40, 20 of quality 2.
+  const std::string bases = RandomBases(4, 70);
+  const std::string qualities = std::string(20, '#') + std::string(30, 'I') + std::string(20, '#');
+  task.InputFile =
+      WriteTestFile("reads.fastq", "@r1\n" + bases + "\n+\n" + qualities + "\n").string();
+  task.CmdLine = "/bin/true";
+  task.TrimEnds = true;
+  EXPECT_FALSE(task.Start());
+  const std::string query = testing_support::ReadFileBytes(Project("TempQuerySeq.txt"));
+  EXPECT_LT(query.size(), bases.size());
+  EXPECT_NE(bases.find(query), std::string::npos);
+}
+
 TEST_F(BlastTask, AMissingProgramStopsTheRunWithTheSystemError) {
   task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
   task.CmdLine = "\"/nonexistent/blastn\" -db x";
