@@ -6,6 +6,7 @@
 #include "apps/pipeline/TaskList.h"
 #include "foundation-legacy/RamLog.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,11 @@ inline std::string RemoveNAEntry(int32_t order, const std::string& colInput, cha
 class PipelineTest : public ::testing::Test {
 protected:
   PipelineTest() { pipeline::RegisterPipelineTasks(factory); }
+
+  // A file of that name in the test's home folder.
+  static std::string Path(const std::string& name) {
+    return (testing_support::TestHome() / name).string();
+  }
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
