@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 using namespace pipeline;
 using namespace pipeline_test;
 using testing_support::ReadFileBytes;
-using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 namespace {
@@ -75,7 +74,6 @@ protected:
     EXPECT_EQ(list.Count(), 4);
     return ReadFileBytes(Path("seed.tsk"));
   }
-  std::string Path(const std::string& name) const { return (TestHome() / name).string(); }
 
   // Checks one loaded list against the original's task types and saves it again.
   void CheckLoaded(TTaskList& loaded, int copy) {

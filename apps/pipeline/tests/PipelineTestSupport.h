@@ -7,6 +7,7 @@
 #include "apps/pipeline/TaskPending.h"
 #include "foundation-legacy/RamLog.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,11 @@ inline const pipeline::TTaskClass& LaterTaskClass() {
 class PipelineTest : public ::testing::Test {
 protected:
   PipelineTest() { pipeline::RegisterPipelineTasks(factory); }
+
+  // A file of that name in the test's home folder.
+  static std::string Path(const std::string& name) {
+    return (testing_support::TestHome() / name).string();
+  }
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;

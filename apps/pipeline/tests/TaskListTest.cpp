@@ -32,7 +32,6 @@ protected:
     list.RenumberTasks();
     return task;
   }
-  std::string Path(const std::string& name) const { return (TestHome() / name).string(); }
 };
 
 } // namespace
