@@ -91,8 +91,7 @@ bool TEBlastTask::Start() {
   const std::string queryFile = ProjectPath + kBlastQueryFile;
   const std::string resultFile = ProjectPath + kBlastResultFile;
   bool imported = false;
-  // The table shows the hits of this run only, also when no query finds any.
-  TrvTable->Clear();
+  bool cleared = false;
   cube.ParserR->GoToFirstSample();
   for (int i = 1; !cube.ParserR->ReadCompleted; ++i) {
     legacy::TSample* read = cube.ParserR->ReadNextSample();
@@ -115,6 +114,10 @@ bool TEBlastTask::Start() {
     fs::remove(resultFile, ec);
     legacy::CaptureConsoleOutput(
         cmd, [this](const std::string& chunk) { LogConsoleOutput(chunk); }, false, false, 100);
+    // The table shows the hits of this run only, also when no query finds any; it is kept when
+    // the program cannot even be started.
+    if (!cleared) TrvTable->Clear();
+    cleared = true;
     if (fs::exists(resultFile, ec) && ImportBlastResFile(resultFile, BlastType, imported))
       imported = true;
   }

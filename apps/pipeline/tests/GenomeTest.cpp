@@ -198,6 +198,25 @@ TEST_F(GenomeTask, MissingInputColumnsStopBeforeConnecting) {
   EXPECT_TRUE(server.Commands().empty());
 }
 
+TEST(GenomeStatistics, FilesWithoutTheTableOrALineEndAreRead) {
+  const struct {
+    const char* text;
+    const char* scaffolds;
+  } cases[] = {
+      {"# Assembly name:  B\nall\tall\tall\tall\tscaffold-count\t5\n", ""},
+      {"# unit-name\tstatistic\tvalue\nall\tscaffold-count\t7", "7"},
+      {"# unit-name\tstatistic\tvalue\nALL\tscaffold-count\t7\nall\tScaffold-count\t8\n", ""},
+  };
+  for (const auto& c : cases) {
+    TTorvaneTable table;
+    table.SetRowCount(2);
+    const fs::path file = WriteTestFile("stats.txt", c.text);
+    ASSERT_NO_THROW(TGenome::ParseAssemblyStats(file.string(), 1, table)) << c.text;
+    EXPECT_EQ(table.getCellByCol(1, "scaffold-count"), c.scaffolds) << c.text;
+    EXPECT_GE(table.FindColumn("total-length"), 0);
+  }
+}
+
 TEST(FtpListing, MachineAndUnixListingsAreRead) {
   const auto items = TFtpClient::ParseListing(
       "type=cdir;perm=el; .\r\ntype=file;size=1234;modify=20200101; a b.fna.gz\r\n"

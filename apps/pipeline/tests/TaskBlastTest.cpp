@@ -127,7 +127,10 @@ TEST_F(BlastTask, TrimmedQueriesKeepOnlyTheirGoodBases) {
 TEST_F(BlastTask, AMissingProgramStopsTheRunWithTheSystemError) {
   task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
   task.CmdLine = "\"/nonexistent/blastn\" -db x";
+  table.ImportCSV(std::vector<std::string>{"a;b", "1;2"}, ";");
   EXPECT_THROW(task.Start(), legacy::EOSError);
+  // Nothing ran: the table is the one the run found.
+  EXPECT_EQ(table.getCellByCol(1, "b"), "2");
 }
 
 TEST_F(BlastTask, ImportSplitsEntryListsIntoRowsOnEveryImport) {
