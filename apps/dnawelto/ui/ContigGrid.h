@@ -303,6 +303,7 @@ private:
   void TutorialOnce(const std::string& Text);
   // Whether every input line that has bases in the columns can lose them (DeleteCol).
   bool ColumnsCanGo(int First, int Last) const;
+  void DeleteColumnsOfEachLine(int First, int Last);
 };
 
 } // namespace dnawelto

@@ -48,6 +48,22 @@ bool IsValidBase(char16_t Letter) {
   return kValidBases.find(UpLetter(Letter)) != std::u16string_view::npos;
 }
 
+// Sets the job's viewer type for its lifetime and then puts the old one back.
+class TViewerTypeScope {
+public:
+  TViewerTypeScope(assembly::TAsmJob& Job, assembly::TViewerType Type)
+      : FJob(Job), FSaved(Job.ViewerType) {
+    Job.ViewerType = Type;
+  }
+  ~TViewerTypeScope() { FJob.ViewerType = FSaved; }
+  TViewerTypeScope(const TViewerTypeScope&) = delete;
+  TViewerTypeScope& operator=(const TViewerTypeScope&) = delete;
+
+private:
+  assembly::TAsmJob& FJob;
+  assembly::TViewerType FSaved;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -242,31 +258,34 @@ void TContigGrid::DeleteCol(int) {
     foundation::ShowWarning(kZeroLengthWarning);
     return;
   }
-  // Lines right of the columns move left first, so that each consensus update of the job sees
-  // them in their new place.
+  // Lines right of the columns move left by their width.
   for (int r = 0; r < RulerLine; ++r)
     if (TCub* cube = GetCub(r); cube && LineStart(r) > last)
       cube->SetAsmOffset(cube->AsmOffset() - length);
-  bool deleted = false;
-  for (int r = RulerLine - 1; r >= 0; --r) {
-    TCub* cube = GetCub(r);
-    if (!cube) continue;
-    const int start = LineStart(r), from = std::max(first, start), to = std::min(last, LineEnd(r));
-    if (from > to) continue;
-    AsmJob->DeleteBases(from - 1, to - 1, r);
-    deleted = true;
-    // A line that began inside the columns now begins where they began.
-    if (start > first) cube->SetAsmOffset(cube->AsmOffset() - (start - first));
+  {
+    // The job recomputes the consensus to the contig's end after each deletion in the contig
+    // editor; one recomputation after all of them gives the same contig.
+    TViewerTypeScope oneConsensus(*AsmJob, viSingleChroma);
+    DeleteColumnsOfEachLine(first, last);
   }
-  if (!deleted && AsmJob->ContigExists() && ViewerType == viContigAsm)
-    AsmJob->ConsensFrom(first - 1);
-  else if (deleted && AsmJob->ContigExists() && ViewerType == viContigAsm)
-    AsmJob->ConsensFrom(first - 1); // the last deletion saw the earlier lines' new offsets
+  if (AsmJob->ContigExists() && ViewerType == viContigAsm) AsmJob->ConsensFrom(first - 1);
   ReLoadCubes();
   InvalidateRow(RulerLine);
   RemoveEmptyColumns();
   SetCursorPos(std::clamp(first, 1, ColCount() - 1));
   UnifySelection();
+}
+
+void TContigGrid::DeleteColumnsOfEachLine(int First, int Last) {
+  for (int r = RulerLine - 1; r >= 0; --r) {
+    TCub* cube = GetCub(r);
+    if (!cube) continue;
+    const int start = LineStart(r), from = std::max(First, start), to = std::min(Last, LineEnd(r));
+    if (from > to) continue;
+    AsmJob->DeleteBases(from - 1, to - 1, r);
+    // A line that began inside the columns now begins where they began.
+    if (start > First) cube->SetAsmOffset(cube->AsmOffset() - (start - First));
+  }
 }
 
 bool TContigGrid::ColumnIsEmpty(int aColumn) const {
