@@ -35,12 +35,12 @@ double Ms(Clock::time_point from) {
 long HeapBytes() { return static_cast<long>(mallinfo2().uordblks); }
 
 struct Stats {
-  double median, worst;
+  double median, p95, worst;
 };
 
 Stats Summary(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back()};
+  return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back()};
 }
 
 // The first row that has a base in the column (the reads are sorted by offset).
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     if (i >= 3) paint.push_back(Ms(start));
   }
   const Stats p = Summary(paint);
-  std::printf("paint one viewport: median %.2f ms, worst %.2f ms\n", p.median, p.worst);
+  std::printf("paint one viewport: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n",
+              p.median, p.p95, p.worst);
 
   // Paging right as the scroll bar does (the cursor follows to the middle column).
   std::vector<double> scroll;
@@ -124,8 +125,9 @@ int main(int argc, char** argv) {
     scroll.push_back(Ms(start));
   }
   const Stats s = Summary(scroll);
-  std::printf("scroll one page (%d columns) and paint: median %.2f ms, worst %.2f ms\n",
-              bar->pageStep(), s.median, s.worst);
+  std::printf("scroll one page (%d columns) and paint: median %.2f ms, 95th percentile %.2f ms, "
+              "worst %.2f ms\n",
+              bar->pageStep(), s.median, s.p95, s.worst);
 
   // Edits through the job: one read base (one consensus column), one column from every read.
   const int row = grid.Row();
