@@ -1090,12 +1090,19 @@ void TContigGrid::KeyDown(QKeyEvent* event) {
 }
 
 void TContigGrid::TopLeftChanged() {
+  // The editor stays over its cell only.
+  if (MyEditor && MyEditor->isVisible()) HideEditor();
   if (LMB && LeftColPrev >= 0 && LeftCol() != LeftColPrev && FSelLine >= 0 &&
       FSelLine < RowCount() && GetCub(FSelLine)) {
-    if (LeftCol() > LeftColPrev)
-      SelectTo(std::min(LeftCol() + VisibleColCount() - 1, ColCount() - 1));
-    else
-      SelectTo(LeftCol());
+    try {
+      if (LeftCol() > LeftColPrev)
+        SelectTo(std::min(LeftCol() + VisibleColCount() - 1, ColCount() - 1));
+      else
+        SelectTo(LeftCol());
+    } catch (const std::exception& e) {
+      LMB = false;
+      foundation::ShowError(e.what());
+    }
   }
   LeftColPrev = LeftCol();
   InvalidateGrid();

@@ -280,8 +280,8 @@ private:
   bool FKeepSelection = false; // a cursor move that extends the selection
   std::vector<TCub*> FRows;    // the sample of each row; none on the ruler
   QImage bmpCircleNor, bmpCircleRev;
-  QLabel* HNT;
-  QLineEdit* MyEditor;
+  QLabel* HNT = nullptr;
+  QLineEdit* MyEditor = nullptr;
   TContigCellImages FCellImages;
 
   void SizeChanged(int OldColCount, int OldRowCount);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -379,6 +380,28 @@ TEST_F(ContigGridTest, DragSelectionEndsOnTheLastBaseAndClicksKeepOrCollapseIt) 
   Click(14, 1); // another row: one cell there
   EXPECT_EQ(grid.SelLine(), 1);
   EXPECT_EQ(grid.SelectionLength(), 1);
+}
+
+TEST_F(ContigGridTest, ScrollingMovesTheCursorOrStretchesADragSelection) {
+  Add(RandomBases(400, 20), 0, "r1");
+  Show();
+  grid.FocusCell(5, 0, false);
+  grid.horizontalScrollBar()->setValue(100); // the user drags the bar
+  EXPECT_EQ(grid.LeftCol(), 101);
+  EXPECT_EQ(grid.Col(), grid.MiddleColumn());
+  grid.SetExtendedSel(true);
+  const int cursor = grid.Col();
+  grid.horizontalScrollBar()->setValue(150);
+  EXPECT_EQ(grid.Col(), cursor); // extended selection: the cursor stays
+
+  // A drag in progress grows to the last visible column when the grid scrolls right.
+  grid.FocusCell(160, 0, false);
+  Mouse(grid.viewport(), QEvent::MouseButtonPress, At(160, 0), Qt::LeftButton, Qt::LeftButton);
+  ASSERT_TRUE(grid.LMB);
+  grid.SetLeftCol(170);
+  EXPECT_EQ(grid.SelStart(), 160);
+  EXPECT_EQ(grid.SelEnd(), 170 + grid.VisibleColCount() - 1);
+  Mouse(grid.viewport(), QEvent::MouseButtonRelease, At(200, 0), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(ContigGridTest, ANameClickGoesToTheReadsFirstBaseInTheMiddle) {
