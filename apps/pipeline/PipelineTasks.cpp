@@ -1,8 +1,17 @@
 #include "apps/pipeline/PipelineTasks.h"
 
+#include "apps/pipeline/Genome.h"
+#include "apps/pipeline/PhastBuild.h"
+#include "apps/pipeline/PhastSend.h"
+#include "apps/pipeline/PhastSum.h"
+#include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TaskFactory.h"
+#include "apps/pipeline/TaskImgSplit.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
+#include "apps/pipeline/eLink.h"
+#include "apps/pipeline/eSearch.h"
+#include "apps/pipeline/eSummary.h"
 
 #include <array>
 #include <memory>
@@ -18,18 +27,9 @@ struct PendingClass {
   const char* Magic;
 };
 
-// In registration order; the N/A filter sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 13> kPendingClasses{{
-    {"eSearch", "Search for IDs in NCBI databases",
-     "Obtains a list of IDs matching the specified search term in a NCBI database", "",
-     "TESearch002"},
-    {"eLink", "Get linked IDs in NCBI databases",
-     "For an ID in a NCBI database returns the coresponding ID in another NCBI database", "",
-     "TELink002"},
-    {"eSummary", "NCBI Summary",
-     "Responds to a list of UIDs from a given database with the corresponding document "
-     "summaries.",
-     "", "TESummary002"},
+// In registration order, after the E-utilities search, link and summary tasks; the N/A filter
+// sits between "Phast Summary" and "NCBI Blast".
+constexpr std::array<PendingClass, 10> kPendingClasses{{
     {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
      "eFetchTaxonomy001"},
     {"eFetchNucCore", "NCBI Fetch Nucleotide",
@@ -68,12 +68,24 @@ const TTaskClass& PendingTaskClass(size_t index) {
   return classes.at(index);
 }
 
+// A built class takes the place of its stand-in of the same type.
+const TTaskClass& ClassOf(size_t index) {
+  for (const TTaskClass* built :
+       {&TGenome::StaticClass(), &TTaskIMG::StaticClass(), &TPhastBuild::StaticClass(),
+        &TPhastSend::StaticClass(), &TPhastSum::StaticClass(), &TEBlastTask::StaticClass()})
+    if (built->TaskType == kPendingClasses[index].TaskType) return *built;
+  return PendingTaskClass(index);
+}
+
 } // namespace
 
 void RegisterPipelineTasks(TTaskFactory& Factory) {
+  Factory.RegisterTaskClass(TESearch::StaticClass());
+  Factory.RegisterTaskClass(TELink::StaticClass());
+  Factory.RegisterTaskClass(TESummary::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
-    Factory.RegisterTaskClass(PendingTaskClass(i));
+    Factory.RegisterTaskClass(ClassOf(i));
   }
 }
 

@@ -153,7 +153,8 @@ void TAnimateImage::paintEvent(QPaintEvent*) {
   if (!FImages || FFrameIndex < 0) return;
   const int x = FCenter ? (width() - FImages->Width()) / 2 : 0;
   const int y = FCenter ? (height() - FImages->Height()) / 2 : 0;
-  FImages->Draw(painter, x, y, FFrameIndex, isEnabled());
+  // Frames always show in their own colours, also on a disabled control.
+  FImages->Draw(painter, x, y, FFrameIndex);
 }
 
 void TAnimateImage::enterEvent(QEnterEvent* event) {

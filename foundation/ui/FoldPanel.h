@@ -93,6 +93,17 @@ public:
   int LastDim() const { return FLastDim; }
 
   TFoldPanelClient* GetClientWindow() const { return FClientWindow; }
+  // The client's background picture and shared holder, and its bevels.
+  const QImage& Bitmap() const { return FClientWindow->Bitmap(); }
+  void SetBitmap(const QImage& value) { FClientWindow->SetBitmap(value); }
+  TBitmapHolder* BitmapHolder() const { return FClientWindow->BitmapHolder(); }
+  void SetBitmapHolder(TBitmapHolder* value) { FClientWindow->SetBitmapHolder(value); }
+  TBevelCut ClientBevelInner() const { return FClientWindow->BevelInner(); }
+  TBevelCut ClientBevelOuter() const { return FClientWindow->BevelOuter(); }
+  int ClientBevelWidth() const { return FClientWindow->BevelWidth(); }
+  void SetClientBevelInner(TBevelCut value) { FClientWindow->SetBevelInner(value); }
+  void SetClientBevelOuter(TBevelCut value) { FClientWindow->SetBevelOuter(value); }
+  void SetClientBevelWidth(int value) { FClientWindow->SetBevelWidth(value); }
   // The client's controls.
   int ControlCount() const;
   QWidget* Controls(int Index) const;

@@ -44,9 +44,13 @@ TQuarnListBox::TQuarnListBox(QWidget* parent) : QListWidget(parent) {
   setMouseTracking(true);
   connect(model(), &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) {
-            const bool atEnd = last == count() - 1;
+            // Our own calls say what they did; rows added through the widget's API count as
+            // added at the end and inserted elsewhere.
+            const TLBNotifications command = FInsertCommand >= 0
+                                                 ? static_cast<TLBNotifications>(FInsertCommand)
+                                                 : (last == count() - 1 ? lbAdded : lbInserted);
             for (int i = first; i <= last; ++i)
-              Notify(atEnd ? lbAdded : lbInserted);
+              Notify(command);
           });
   connect(model(), &QAbstractItemModel::rowsRemoved, this,
           [this](const QModelIndex&, int first, int last) {
@@ -83,13 +87,20 @@ void TQuarnListBox::SetItems(const std::vector<std::string>& items) {
 }
 
 void TQuarnListBox::AddItem(const std::string& text, void* object) {
-  InsertItem(count(), text, object);
+  InsertRow(count(), text, object, lbAdded);
 }
 
 void TQuarnListBox::InsertItem(int index, const std::string& text, void* object) {
+  InsertRow(index, text, object, lbInserted);
+}
+
+void TQuarnListBox::InsertRow(int index, const std::string& text, void* object,
+                              TLBNotifications command) {
   auto* entry = new QListWidgetItem(Q(text));
   entry->setData(kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+  FInsertCommand = command;
   insertItem(std::clamp(index, 0, count()), entry);
+  FInsertCommand = -1;
 }
 
 void TQuarnListBox::DeleteItem(int index) { delete takeItem(index); }

@@ -107,6 +107,8 @@ protected:
 
 private:
   void Notify(TLBNotifications command);
+  // Inserts the row and reports it as the command.
+  void InsertRow(int index, const std::string& text, void* object, TLBNotifications command);
 
   bool FDeleteKey = true;
   bool FRClkSel = true;
@@ -116,6 +118,7 @@ private:
   bool FShowHint = true;
   int FItemHeight = 16;
   int FScrollWidth = 0;
+  int FInsertCommand = -1; // the report of the row being inserted; -1: judged by its place
 };
 
 } // namespace foundation

@@ -6,6 +6,7 @@
 #include "foundation/ciInternet.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "platform/qt/QtUserInteraction.h"
+#include "platform/qt/UiFont.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ namespace tarifex {
 int RunTarifex(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Tarifex");
+  // The font the windows are laid out and tested with.
+  platform::InstallUiFont();
   platform::InstallQtUserInteraction();
   // The window promises an answer within about 20 seconds; the files fetched are small.
   foundation::HttpLimits().ConnectTimeoutSec = 10;

@@ -189,6 +189,29 @@ TEST(FoldPanel, ChildrenGivenToThePanelMoveIntoTheClient) {
   EXPECT_EQ(p.panel->Controls(0), label);
 }
 
+TEST(FoldPanel, PictureAndClientBevelsAreTheClients) {
+  Placed p;
+  TBitmapHolder holder;
+  QImage tile(8, 8, QImage::Format_ARGB32);
+  tile.fill(QColor(0x12, 0x34, 0x56));
+  holder.SetBitmap(tile);
+  p.panel->SetBitmapHolder(&holder);
+  EXPECT_EQ(p.panel->GetClientWindow()->BitmapHolder(), &holder);
+  p.panel->SetClientBevelOuter(bvLowered);
+  p.panel->SetClientBevelWidth(2);
+  EXPECT_EQ(p.panel->GetClientWindow()->BevelOuter(), bvLowered);
+  EXPECT_EQ(p.panel->ClientBevelWidth(), 2);
+  EXPECT_EQ(p.panel->ClientBevelInner(), bvNone);
+  const QImage image = Render(*p.panel);
+  const QRect client = p.panel->GetClientWindow()->geometry();
+  EXPECT_EQ(image.pixelColor(client.center()), QColor(0x12, 0x34, 0x56));
+  QImage own(8, 8, QImage::Format_ARGB32);
+  own.fill(QColor(0x65, 0x43, 0x21));
+  p.panel->SetBitmap(own); // its own picture wins over the holder's
+  EXPECT_EQ(Render(*p.panel).pixelColor(client.center()), QColor(0x65, 0x43, 0x21));
+  EXPECT_EQ(p.panel->Bitmap().size(), QSize(8, 8));
+}
+
 TEST(FoldPanel, TheCollapsedStripShowsTheCaptionBesideTheButton) {
   Placed p;
   p.panel->SetCaption(QStringLiteral("Reference sequence"));

@@ -40,8 +40,10 @@ TEST_F(ListBoxTest, ReportsAdditionsInsertionsAndDeletions) {
   box.AddItem("b");
   box.InsertItem(0, "first");
   box.DeleteItem(1);
-  EXPECT_EQ(told, (std::vector<TLBNotifications>{lbAdded, lbAdded, lbInserted, lbDeleted}));
-  EXPECT_EQ(box.Items(), (Lines{"first", "b"}));
+  box.InsertItem(box.Count(), "last"); // an insertion, also at the end
+  EXPECT_EQ(told,
+            (std::vector<TLBNotifications>{lbAdded, lbAdded, lbInserted, lbDeleted, lbInserted}));
+  EXPECT_EQ(box.Items(), (Lines{"first", "b", "last"}));
   EXPECT_TRUE(box.MultiSelect());
   EXPECT_EQ(box.ItemHeight(), 16);
   EXPECT_EQ(box.visualItemRect(box.item(0)).height(), 16);
