@@ -681,6 +681,14 @@ TEST_F(RunSteps, DeleteBasesOnReadsAndOnTheContig) {
   job.DeleteBases(2, 3, contig);
   EXPECT_EQ(job.getCub(contig)->NoOfBases(), before);
   EXPECT_EQ(job.getCub(contig)->getBase(3), u'-');
+  // At the contig's ends too: it keeps its length and every base its column.
+  const char16_t fifth = job.getCub(contig)->getBase(5);
+  job.DeleteBases(0, 1, contig);
+  job.DeleteBases(before - 2, before - 1, contig);
+  EXPECT_EQ(job.getCub(contig)->NoOfBases(), before);
+  EXPECT_EQ(job.getCub(contig)->getBase(1), u'-');
+  EXPECT_EQ(job.getCub(contig)->getBase(before), u'-');
+  EXPECT_EQ(job.getCub(contig)->getBase(5), fifth);
 }
 
 TEST_F(RunSteps, CuttingAReadsTailTrimsTheContigToTheColumnsStillCovered) {
