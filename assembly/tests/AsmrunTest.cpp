@@ -71,6 +71,17 @@ TEST_F(AsmrunTest, TheProjectIsNamedAfterTheFoldersRealName) {
   }
 }
 
+// A folder given through a link keeps the link's name.
+TEST_F(AsmrunTest, AFolderGivenThroughALinkKeepsItsName) {
+  fs::create_directories(TestHome() / "target");
+  fs::create_directory_symlink(TestHome() / "target", TestHome() / "lnk");
+  const json result = RunAsmrun(TestHome(), {"--out", "lnk", SangerPair("1_F"), SangerPair("2_R")});
+  ASSERT_TRUE(result.is_object());
+  EXPECT_TRUE(result["ok"]);
+  EXPECT_TRUE(fs::is_regular_file(TestHome() / "target" / "lnk"));
+  EXPECT_FALSE(fs::exists(TestHome() / "target" / "target"));
+}
+
 // --reopen loads the saved project into a new job, recomputes its consensus and reports the
 // contig it gets: the run's own, in a mutation task too.
 TEST_F(AsmrunTest, AReopenedProjectGivesTheSameContig) {

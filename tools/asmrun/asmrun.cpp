@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,12 +95,18 @@ std::string ReopenedContig(const std::string& Project) {
 }
 
 // The folder without "." and ".." parts, so that its name is its own ("." is the current
-// folder's name, "x/.." that of x's parent).
+// folder's name, "x/.." that of x's parent). A folder named without them keeps its name, also
+// when it is a link.
 std::filesystem::path RealFolder(const std::filesystem::path& Folder) {
-  std::error_code ec;
-  std::filesystem::path path =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(Folder), ec);
-  if (ec) path = std::filesystem::absolute(Folder).lexically_normal();
+  std::filesystem::path path = std::filesystem::absolute(Folder);
+  const bool dots = std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) {
+    return part == "." || part == "..";
+  });
+  if (dots) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    path = ec ? path.lexically_normal() : real;
+  }
   if (path.filename().empty()) path = path.parent_path();
   return path;
 }
