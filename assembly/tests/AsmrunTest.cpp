@@ -95,6 +95,13 @@ TEST_F(AsmrunTest, AReopenedProjectGivesTheSameContig) {
     EXPECT_FALSE(out["contig"].get<std::string>().empty());
     EXPECT_EQ(out["reopened_contig"], out["contig"]);
   }
+  // A project of an earlier run given as an input is not written over, so there is no
+  // project of this run to reopen.
+  const json again = RunAsmrun(TestHome(), {"--task", "2", "--reopen", "--out", "t1", "t1/t1",
+                                            SangerPair("1_F"), SangerPair("2_R")});
+  ASSERT_TRUE(again.is_object());
+  EXPECT_TRUE(again["ok"]);
+  EXPECT_EQ(again["reopened_contig"], "");
   const json plain =
       RunAsmrun(TestHome(), {"--out", "plain", SangerPair("1_F"), SangerPair("2_R")});
   EXPECT_FALSE(plain.contains("reopened_contig"));

@@ -3,7 +3,7 @@
 // prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
 // set_aside lists the unassembled inputs, then the invalid ones. With --reopen the saved project
 // is also loaded into a new job, its whole consensus recomputed, and "reopened_contig" added
-// (empty when no project could be loaded). Texts that are not valid UTF-8 (file names, bases)
+// (empty when the run saved no project or none could be loaded). Texts that are not valid UTF-8 (file names, bases)
 // come out with U+FFFD in place of the bad bytes.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
@@ -81,8 +81,14 @@ std::string ContigBases(const assembly::TAsmJob& Job) {
   return contig;
 }
 
-// The contig of the saved project, loaded into a new job with its consensus recomputed.
-std::string ReopenedContig(const std::string& Project) {
+// The contig of the saved project, loaded into a new job with its consensus recomputed. A file
+// of that name that is one of the run's inputs was not saved by the run (the job refuses to
+// write over an input): there is no saved project then.
+std::string ReopenedContig(const std::string& Project, const std::vector<std::string>& Inputs) {
+  for (const std::string& input : Inputs) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(Project, input, ec)) return "";
+  }
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
   try {
@@ -187,7 +193,11 @@ int main(int argc, char** argv) {
   result["set_aside"] = setAside;
   result["seconds"] = seconds;
   result["log"] = logLines;
-  if (reopen) result["reopened_contig"] = ok ? ReopenedContig(job.ProjName) : "";
+  if (reopen) {
+    std::vector<std::string> given = inputs;
+    if (!reference.empty()) given.push_back(reference);
+    result["reopened_contig"] = ok ? ReopenedContig(job.ProjName, given) : "";
+  }
   std::cout << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ok ? 0 : 1;
 }
