@@ -3,8 +3,8 @@
 // prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
 // set_aside lists the unassembled inputs, then the invalid ones. With --reopen the saved project
 // is also loaded into a new job, its whole consensus recomputed, and "reopened_contig" added
-// (empty when the run saved no project or none could be loaded). Texts that are not valid UTF-8 (file names, bases)
-// come out with U+FFFD in place of the bad bytes.
+// (empty when the run saved no project or none could be loaded). Texts that are not valid UTF-8
+// (file names, bases) come out with U+FFFD in place of the bad bytes.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
 #include "sequence/QuarnDNA.h"
