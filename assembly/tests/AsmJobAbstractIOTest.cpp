@@ -295,7 +295,6 @@ TEST_F(JobFiles, SettingAsideNeverReplacesAnotherFile) {
       Has("  Unassembled samples have been moved to \"" + Home("Unassembled/") + "\" folder:"));
 }
 
-// A folder that cannot be made stops only that group, and a move then loses nothing.
 // Set-aside copies and moves act only on the job's own inputs: files given to a job since the
 // program started, and files recorded inside the project's folder. A name that a project file
 // can hold (any path) is not enough.
@@ -326,6 +325,7 @@ TEST_F(JobFiles, OnlyTheJobsOwnInputsAreSetAside) {
   EXPECT_EQ(ReadFileBytes(stranger), "stranger");
 }
 
+// A folder that cannot be made stops only that group, and a move then loses nothing.
 TEST_F(JobFiles, SetAsideFolderThatCannotBeMade) {
   WriteTestFile("Unassembled", "a file where the folder should be");
   WriteTestFile("Invalid samples", "a file where the folder should be");

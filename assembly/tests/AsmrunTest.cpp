@@ -71,6 +71,17 @@ TEST_F(AsmrunTest, TheProjectIsNamedAfterTheFoldersRealName) {
   }
 }
 
+// A folder given through a link keeps the link's name.
+TEST_F(AsmrunTest, AFolderGivenThroughALinkKeepsItsName) {
+  fs::create_directories(TestHome() / "target");
+  fs::create_directory_symlink(TestHome() / "target", TestHome() / "lnk");
+  const json result = RunAsmrun(TestHome(), {"--out", "lnk", SangerPair("1_F"), SangerPair("2_R")});
+  ASSERT_TRUE(result.is_object());
+  EXPECT_TRUE(result["ok"]);
+  EXPECT_TRUE(fs::is_regular_file(TestHome() / "target" / "lnk"));
+  EXPECT_FALSE(fs::exists(TestHome() / "target" / "target"));
+}
+
 // --reopen loads the saved project into a new job, recomputes its consensus and reports the
 // contig it gets: the run's own, in a mutation task too.
 TEST_F(AsmrunTest, AReopenedProjectGivesTheSameContig) {
@@ -84,6 +95,13 @@ TEST_F(AsmrunTest, AReopenedProjectGivesTheSameContig) {
     EXPECT_FALSE(out["contig"].get<std::string>().empty());
     EXPECT_EQ(out["reopened_contig"], out["contig"]);
   }
+  // A project of an earlier run given as an input is not written over, so there is no
+  // project of this run to reopen.
+  const json again = RunAsmrun(TestHome(), {"--task", "2", "--reopen", "--out", "t1", "t1/t1",
+                                            SangerPair("1_F"), SangerPair("2_R")});
+  ASSERT_TRUE(again.is_object());
+  EXPECT_TRUE(again["ok"]);
+  EXPECT_EQ(again["reopened_contig"], "");
   const json plain =
       RunAsmrun(TestHome(), {"--out", "plain", SangerPair("1_F"), SangerPair("2_R")});
   EXPECT_FALSE(plain.contains("reopened_contig"));

@@ -3,14 +3,15 @@
 // prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
 // set_aside lists the unassembled inputs, then the invalid ones. With --reopen the saved project
 // is also loaded into a new job, its whole consensus recomputed, and "reopened_contig" added
-// (empty when no project could be loaded). Texts that are not valid UTF-8 (file names, bases)
-// come out with U+FFFD in place of the bad bytes.
+// (empty when the run saved no project or none could be loaded). Texts that are not valid UTF-8
+// (file names, bases) come out with U+FFFD in place of the bad bytes.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
 #include "sequence/QuarnDNA.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,8 +81,14 @@ std::string ContigBases(const assembly::TAsmJob& Job) {
   return contig;
 }
 
-// The contig of the saved project, loaded into a new job with its consensus recomputed.
-std::string ReopenedContig(const std::string& Project) {
+// The contig of the saved project, loaded into a new job with its consensus recomputed. A file
+// of that name that is one of the run's inputs was not saved by the run (the job refuses to
+// write over an input): there is no saved project then.
+std::string ReopenedContig(const std::string& Project, const std::vector<std::string>& Inputs) {
+  for (const std::string& input : Inputs) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(Project, input, ec)) return "";
+  }
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
   try {
@@ -94,12 +101,18 @@ std::string ReopenedContig(const std::string& Project) {
 }
 
 // The folder without "." and ".." parts, so that its name is its own ("." is the current
-// folder's name, "x/.." that of x's parent).
+// folder's name, "x/.." that of x's parent). A folder named without them keeps its name, also
+// when it is a link.
 std::filesystem::path RealFolder(const std::filesystem::path& Folder) {
-  std::error_code ec;
-  std::filesystem::path path =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(Folder), ec);
-  if (ec) path = std::filesystem::absolute(Folder).lexically_normal();
+  std::filesystem::path path = std::filesystem::absolute(Folder);
+  const bool dots = std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) {
+    return part == "." || part == "..";
+  });
+  if (dots) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    path = ec ? path.lexically_normal() : real;
+  }
   if (path.filename().empty()) path = path.parent_path();
   return path;
 }
@@ -180,7 +193,11 @@ int main(int argc, char** argv) {
   result["set_aside"] = setAside;
   result["seconds"] = seconds;
   result["log"] = logLines;
-  if (reopen) result["reopened_contig"] = ok ? ReopenedContig(job.ProjName) : "";
+  if (reopen) {
+    std::vector<std::string> given = inputs;
+    if (!reference.empty()) given.push_back(reference);
+    result["reopened_contig"] = ok ? ReopenedContig(job.ProjName, given) : "";
+  }
   std::cout << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ok ? 0 : 1;
 }
