@@ -3,6 +3,7 @@
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
+#include "apps/pipeline/eFetchNuc.h"
 #include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSearch.h"
 #include "apps/pipeline/eSummary.h"
@@ -23,13 +24,9 @@ struct PendingClass {
 
 // In registration order, after the E-utilities search, link and summary tasks; the N/A filter
 // sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 10> kPendingClasses{{
+constexpr std::array<PendingClass, 8> kPendingClasses{{
     {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
      "eFetchTaxonomy001"},
-    {"eFetchNucCore", "NCBI Fetch Nucleotide",
-     "Returns formatted data records for a list of input IDs", "", "eFetchNucCore002"},
-    {"eFetchProt", "NCBI Fetch Protein", "Returns formated data records for a list of input IDs",
-     "", "TEFetchProt002"},
     {"eFetchPubmed", "NCBI Fetch PubMed", "Returns publication data for a list of input IDs", "",
      "eFetchPubmed002"},
     {"eGenome", "NCBI Get genome/assembly folder",
@@ -71,6 +68,11 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
     Factory.RegisterTaskClass(PendingTaskClass(i));
+    // The fetch tasks keep their place after "NCBI Fetch Taxonomy".
+    if (i == 0) {
+      Factory.RegisterTaskClass(TEFetchNuc::StaticClass());
+      Factory.RegisterTaskClass(TEFetchProt::StaticClass());
+    }
   }
 }
 
