@@ -4,6 +4,7 @@
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
 #include "apps/pipeline/eFetchNuc.h"
+#include "apps/pipeline/eFetchPubmed.h"
 #include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSearch.h"
 #include "apps/pipeline/eSummary.h"
@@ -24,11 +25,9 @@ struct PendingClass {
 
 // In registration order, after the E-utilities search, link and summary tasks; the N/A filter
 // sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 8> kPendingClasses{{
+constexpr std::array<PendingClass, 7> kPendingClasses{{
     {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
      "eFetchTaxonomy001"},
-    {"eFetchPubmed", "NCBI Fetch PubMed", "Returns publication data for a list of input IDs", "",
-     "eFetchPubmed002"},
     {"eGenome", "NCBI Get genome/assembly folder",
      "Download a partial/whole NCBI genome/assembly folder for the specified ID", "", "TGenome002"},
     {"TTaskIMG", "IMG Genome Importer",
@@ -72,6 +71,7 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
     if (i == 0) {
       Factory.RegisterTaskClass(TEFetchNuc::StaticClass());
       Factory.RegisterTaskClass(TEFetchProt::StaticClass());
+      Factory.RegisterTaskClass(TEFetchPubmed::StaticClass());
     }
   }
 }
