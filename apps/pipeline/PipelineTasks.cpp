@@ -5,6 +5,7 @@
 #include "apps/pipeline/TaskRemoveNA.h"
 #include "apps/pipeline/eFetchNuc.h"
 #include "apps/pipeline/eFetchPubmed.h"
+#include "apps/pipeline/eFetchTax.h"
 #include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSearch.h"
 #include "apps/pipeline/eSummary.h"
@@ -23,11 +24,9 @@ struct PendingClass {
   const char* Magic;
 };
 
-// In registration order, after the E-utilities search, link and summary tasks; the N/A filter
-// sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 7> kPendingClasses{{
-    {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
-     "eFetchTaxonomy001"},
+// In registration order, after the E-utilities search, link, summary and fetch tasks; the N/A
+// filter sits between "Phast Summary" and "NCBI Blast".
+constexpr std::array<PendingClass, 6> kPendingClasses{{
     {"eGenome", "NCBI Get genome/assembly folder",
      "Download a partial/whole NCBI genome/assembly folder for the specified ID", "", "TGenome002"},
     {"TTaskIMG", "IMG Genome Importer",
@@ -64,15 +63,13 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
   Factory.RegisterTaskClass(TESearch::StaticClass());
   Factory.RegisterTaskClass(TELink::StaticClass());
   Factory.RegisterTaskClass(TESummary::StaticClass());
+  Factory.RegisterTaskClass(TEFetchTax::StaticClass());
+  Factory.RegisterTaskClass(TEFetchNuc::StaticClass());
+  Factory.RegisterTaskClass(TEFetchProt::StaticClass());
+  Factory.RegisterTaskClass(TEFetchPubmed::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
     Factory.RegisterTaskClass(PendingTaskClass(i));
-    // The fetch tasks keep their place after "NCBI Fetch Taxonomy".
-    if (i == 0) {
-      Factory.RegisterTaskClass(TEFetchNuc::StaticClass());
-      Factory.RegisterTaskClass(TEFetchProt::StaticClass());
-      Factory.RegisterTaskClass(TEFetchPubmed::StaticClass());
-    }
   }
 }
 

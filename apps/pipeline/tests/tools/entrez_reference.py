@@ -43,7 +43,10 @@ def gbseq(record):
 
 
 def taxon(record):
-    t = record[0]
+    return [one_taxon(t) for t in record]
+
+
+def one_taxon(t):
     other = t.get("OtherNames", {})
     return {
         "TaxId": str(t["TaxId"]), "ScientificName": str(t["ScientificName"]),
