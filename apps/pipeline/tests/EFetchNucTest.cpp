@@ -137,6 +137,25 @@ TEST_F(FetchNuc, FeatureTableReferencesListsAndComments) {
                                                     "it is written into the table."}));
 }
 
+TEST_F(FetchNuc, EveryRowRefillsTheSameSubColumns) {
+  Table({"nucleotide_ID", "X1", "X2"});
+  fake.Serve("efetch.fcgi", ThreeFeatureRecord(), {{"id", "X1"}});
+  fake.Serve("efetch.fcgi",
+             GBSeqAnswer("<GBSeq_feature-table><GBFeature><GBFeature_key>source</GBFeature_key>"
+                         "<GBFeature_location>1..5</GBFeature_location></GBFeature>"
+                         "</GBSeq_feature-table>"),
+             {{"id", "X2"}});
+  Show(nuc, "GBSeq_featureTable");
+  Show(nuc, "GBFeature_quals");
+  ASSERT_TRUE(nuc.Start());
+  EXPECT_EQ(Cell(1, "Feature table: CDS 2"), "10..600");
+  EXPECT_EQ(Cell(2, "Feature table: source"), "1..5");
+  // Columns of the first record only are emptied in the second row.
+  EXPECT_EQ(Cell(2, "Feature table: CDS 2"), "");
+  EXPECT_EQ(Cell(2, " Feature qualifier name: gene"), "");
+  EXPECT_EQ(nuc.ColumnByName("GBSeq_featureTable")->SubCols.size(), 4u);
+}
+
 TEST_F(FetchNuc, RealSizedRecordWithThousandsOfFeatures) {
   std::string features;
   const int count = 3000;
