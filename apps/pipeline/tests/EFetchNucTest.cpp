@@ -4,6 +4,7 @@
 #include "EUtilsTestSupport.h"
 
 #include "apps/pipeline/eFetchNuc.h"
+#include "foundation-legacy/CachedFileStream.h"
 
 using namespace pipeline;
 using namespace pipeline_test;
@@ -267,4 +268,57 @@ TEST_F(FetchNuc, RealAnswerReadsAsBiopythonReadsIt) {
   }
   for (const auto& [name, value] : ref.at("last_qualifiers").items())
     EXPECT_EQ(Cell(1, " Feature qualifier name: " + name), value.get<std::string>()) << name;
+}
+
+TEST_F(FetchNuc, BlocksEndWithTheColumnLevelUnderTheirMagic) {
+  Show(prot, "GBSeq_keywords");
+  prot.SeqStartCol = "start"; // lives with the object only
+  const auto file = testing_support::TestHome() / "p.bin";
+  {
+    legacy::TWriteCachedStream out(file);
+    prot.WriteTo(out);
+  }
+  const std::string bytes = ReadFileBytes(file);
+  EXPECT_EQ(bytes.substr(4, 14), "TEFetchProt002");
+  EXPECT_EQ(bytes.substr(bytes.size() - 1024), std::string(1024, '\0'));
+  EXPECT_NE(bytes.find(Counted("protein") + Counted(kMeaninglessHere) + LE32(43)),
+            std::string::npos);
+  TEFetchProt loaded(&table, &log);
+  legacy::TReadCachedStream in(file);
+  ASSERT_TRUE(loaded.ReadFrom(in));
+  EXPECT_TRUE(loaded.ColumnByName("GBSeq_keywords")->Show);
+  EXPECT_TRUE(loaded.ColumnByName("GBSeq_primaryAccession")->Show);
+  EXPECT_EQ(loaded.SeqStartCol, "");
+  // A nucleotide block is not a protein block.
+  TEFetchNuc other(&table, &log);
+  legacy::TReadCachedStream again(file);
+  EXPECT_FALSE(other.ReadFrom(again));
+}
+
+namespace {
+// The base alone, for its own checks.
+class BareFetch : public TEFetch {
+public:
+  using TEFetch::TEFetch;
+  const TTaskClass& Class() const override { return TEFetchNuc::StaticClass(); }
+};
+} // namespace
+
+TEST_F(FetchNuc, BaseChecksAndRecordFileNames) {
+  BareFetch base(&table, &log);
+  EXPECT_EQ(base.DBTo, "Meaningless");
+  EXPECT_EQ(base.ValidateUserInput(), "\"Database\" field is empty!");
+  base.ColOutput = "out";
+  base.DBFrom = "nuccore";
+  EXPECT_EQ(base.ValidateUserInput(), "\"Input column\" field is empty!");
+  base.ProjectPath = "/P/";
+  base.InputID = "NC_000913.3";
+  EXPECT_EQ(base.XmlFileName(), "/P/EFetch_nuccore/NC_000913.3.xml");
+  EXPECT_EQ(base.FastaFileName(), "/P/EFetch_nuccore/NC_000913.3.fasta");
+  EXPECT_EQ(base.GbkFileName(), "/P/EFetch_nuccore/NC_000913.3.gbk");
+  base.InputID = "..";
+  EXPECT_EQ(base.XmlFileName(), "/P/EFetch_nuccore/_...xml");
+  // The descendants need no output column.
+  nuc.DBFrom.clear();
+  EXPECT_EQ(nuc.ValidateUserInput(), "\"Database\" field is empty!");
 }
