@@ -238,8 +238,14 @@ void TLineageComparer::Child2Master_2() {
     RCell cell;
     std::string parent;
     int position = 0;
-    for (size_t attempt = 0; attempt < Lines.size(); ++attempt) {
+    for (size_t attempt = 0; attempt < column.Cells.size(); ++attempt) {
       if (!column.NextNoRank(cell, parent, position)) break;
+      // Records with many "no rank" entries fill MASTER: it grows rather than lose its last
+      // entry (a ladder rank) to the shift.
+      if (!(*master.Cells.back() == RCell{})) {
+        AppendLine();
+        master = GetColumn(0);
+      }
       master.Insert(cell, parent);
     }
   }

@@ -4,6 +4,8 @@
 // order. The passes place every record on the ladder, interleave the "no rank" entries of all
 // records in MASTER, drop the lines no record fills and number the remaining "no rank" lines.
 //
+// MASTER grows by a line when a copy of a "no rank" entry would push its last entry out.
+//
 // The table grows with the square of the record count (3 x records + 100 lines, one cell per
 // record in each), so a cell holds three ids into one pool of shared strings rather than three
 // strings: 1,000 records take some tens of megabytes.

@@ -234,3 +234,31 @@ TEST(LineageComparer, InsertsShiftWithinTheColumnAndDropItsLastCell) {
   EXPECT_EQ(comparer.SciName(2, 0), "after");
   EXPECT_THROW(column.Insert(RCell{}, last + 1), platform::EAssertionFailed);
 }
+
+TEST(LineageComparer, ManyNoRankEntriesNeverPushTheLadderOut) {
+  const fs::path folder = testing_support::TestHome() / "records";
+  fs::create_directories(folder);
+  std::vector<std::pair<std::string, std::string>> lineage;
+  for (int k = 0; k < 60; ++k)
+    lineage.emplace_back("group " + std::to_string(k), "no rank");
+  lineage.emplace_back("Canis", "genus");
+  std::vector<std::string> files;
+  for (const std::string name : {"a.xml", "b.xml"}) {
+    files.push_back((folder / name).string());
+    std::ofstream(files.back()) << TaxonAnswer("1", "", lineage);
+  }
+  TLineageComparer comparer;
+  comparer.SetInputItems(2); // 106 lines, while MASTER collects 120 copies and the ladder
+  comparer.LoadXMLs(files);
+  comparer.Master2Child_1();
+  comparer.Child2Master_2();
+  comparer.Master2Child_3();
+  comparer.TrimEmptyLines();
+  comparer.AddNoRankIndex();
+  ASSERT_EQ(comparer.RowCount(), 61);
+  EXPECT_EQ(comparer.Rank(59, 1), "no rank60");
+  EXPECT_EQ(comparer.SciName(59, 2), "group 59");
+  EXPECT_EQ(comparer.Rank(60, 0), "genus");
+  EXPECT_EQ(comparer.SciName(60, 1), "Canis");
+  EXPECT_TRUE(comparer.Test());
+}
