@@ -9,6 +9,9 @@
 #include "apps/pipeline/TaskImgSplit.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
+#include "apps/pipeline/eFetchNuc.h"
+#include "apps/pipeline/eFetchPubmed.h"
+#include "apps/pipeline/eFetchTax.h"
 #include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSearch.h"
 #include "apps/pipeline/eSummary.h"
@@ -27,17 +30,9 @@ struct PendingClass {
   const char* Magic;
 };
 
-// In registration order, after the E-utilities search, link and summary tasks; the N/A filter
-// sits between "Phast Summary" and "NCBI Blast".
-constexpr std::array<PendingClass, 10> kPendingClasses{{
-    {"eFetchTaxon", "NCBI Fetch Taxonomy", "Returns taxonomy data for a list of input IDs", "",
-     "eFetchTaxonomy001"},
-    {"eFetchNucCore", "NCBI Fetch Nucleotide",
-     "Returns formatted data records for a list of input IDs", "", "eFetchNucCore002"},
-    {"eFetchProt", "NCBI Fetch Protein", "Returns formated data records for a list of input IDs",
-     "", "TEFetchProt002"},
-    {"eFetchPubmed", "NCBI Fetch PubMed", "Returns publication data for a list of input IDs", "",
-     "eFetchPubmed002"},
+// In registration order, after the E-utilities search, link, summary and fetch tasks; the N/A
+// filter sits between "Phast Summary" and "NCBI Blast".
+constexpr std::array<PendingClass, 6> kPendingClasses{{
     {"eGenome", "NCBI Get genome/assembly folder",
      "Download a partial/whole NCBI genome/assembly folder for the specified ID", "", "TGenome002"},
     {"TTaskIMG", "IMG Genome Importer",
@@ -83,6 +78,10 @@ void RegisterPipelineTasks(TTaskFactory& Factory) {
   Factory.RegisterTaskClass(TESearch::StaticClass());
   Factory.RegisterTaskClass(TELink::StaticClass());
   Factory.RegisterTaskClass(TESummary::StaticClass());
+  Factory.RegisterTaskClass(TEFetchTax::StaticClass());
+  Factory.RegisterTaskClass(TEFetchNuc::StaticClass());
+  Factory.RegisterTaskClass(TEFetchProt::StaticClass());
+  Factory.RegisterTaskClass(TEFetchPubmed::StaticClass());
   for (size_t i = 0; i < kPendingClasses.size(); ++i) {
     if (i == kPendingClasses.size() - 1) Factory.RegisterTaskClass(TTaskRemoveNA::StaticClass());
     Factory.RegisterTaskClass(ClassOf(i));

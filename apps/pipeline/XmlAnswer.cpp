@@ -1,11 +1,55 @@
 #include "apps/pipeline/XmlAnswer.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace pipeline {
 
 void TXmlNode::SetText(const std::string& Value) {
   if (FNode) FNode.text().set(Value.c_str());
+}
+
+namespace {
+
+bool IsText(const pugi::xml_node& Node) {
+  return Node.type() == pugi::node_pcdata || Node.type() == pugi::node_cdata;
+}
+
+// Visits the texts below Node in document order (without recursion: answers can nest deeply).
+template <class Visit> void ForEachText(const pugi::xml_node& Node, Visit&& Visitor) {
+  pugi::xml_node n = Node.first_child();
+  while (n) {
+    if (IsText(n)) Visitor(n.value());
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != Node && !n.next_sibling())
+      n = n.parent();
+    if (n == Node) break;
+    n = n.next_sibling();
+  }
+}
+
+} // namespace
+
+std::string TXmlNode::DeepText() const {
+  std::string text;
+  ForEachText(FNode, [&](const char* Piece) { text += Piece; });
+  return text;
+}
+
+std::string TXmlNode::JoinedTexts(const std::string& Separator) const {
+  std::string text;
+  ForEachText(FNode, [&](const char* Piece) {
+    std::string_view piece(Piece);
+    const size_t first = piece.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return;
+    piece = piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+    if (!text.empty()) text += Separator;
+    text += piece;
+  });
+  return text;
 }
 
 std::vector<pugi::xml_node> TXmlNode::Children(const char* Tag) const {

@@ -35,6 +35,12 @@ public:
   void SetText(const std::string& Value);
   // The text of the first child element named Tag.
   std::string ChildText(const char* Tag) const { return FNode.child(Tag).text().get(); }
+  // Every text below the element joined in document order, so inline markup (<i>, <sup>) reads
+  // as the words it marks.
+  std::string DeepText() const;
+  std::string ChildDeepText(const char* Tag) const { return Child(Tag).DeepText(); }
+  // The texts below the element that hold more than blanks, each trimmed, joined by Separator.
+  std::string JoinedTexts(const std::string& Separator) const;
   std::string Attribute(const char* Name) const { return FNode.attribute(Name).value(); }
   // The first child element named Tag.
   TXmlNode Child(const char* Tag) const { return TXmlNode(FNode.child(Tag)); }

@@ -47,6 +47,22 @@ bool IsInside(const fs::path& Path, const fs::path& Folder) {
 
 } // namespace
 
+void RColumn::SetChild(const std::string& Sufix, const std::string& Value) {
+  std::string key = Sufix;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto [at, added] = FSubIndex.emplace(std::move(key), SubCols.size());
+  if (added)
+    AddChild(Sufix, Value);
+  else
+    SubCols[at->second].Value = Value; // written to the same table column: the last one wins
+}
+
+void RColumn::ClearChildren() {
+  SubCols.clear();
+  FSubIndex.clear();
+}
+
 bool WebDownloadText(const std::string& Url, std::string& Text) {
   return legacy::DownloadToString(Url, Text, false);
 }
@@ -88,7 +104,7 @@ TeUtilsTask::TeUtilsTask(TTorvaneTable* Table, TTaskLog* aLog)
 void TeUtilsTask::Clear() {
   for (RColumn& column : FColumns) {
     column.Value.clear();
-    column.SubCols.clear();
+    column.ClearChildren();
   }
 }
 
@@ -149,7 +165,7 @@ void TeUtilsTask::AddSubColumn(const std::string& Name, const std::string& Sufix
   if (!column) throw EColumnError("Column " + Name + " does not exist!");
   // Lineage keeps the place of an empty rank.
   if (Value.empty() && Name != "Lineage") return;
-  column->AddChild(Sufix == "0" ? std::string() : Sufix, Value);
+  column->SetChild(Sufix == "0" ? std::string() : Sufix, Value);
 }
 
 void TeUtilsTask::AddSubColumn(const std::string& Name, int Index, const std::string& Value) {

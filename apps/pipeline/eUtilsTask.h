@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pipeline {
@@ -37,6 +38,15 @@ struct RColumn {
   void AddChild(const std::string& Sufix, const std::string& Value) {
     SubCols.push_back({Sufix, Value});
   }
+  // Sets the value of the sub-column whose suffix names the same table column (ASCII case
+  // ignored), or appends one. Rows refill the same sub-columns, so the list stays as long as
+  // the distinct columns and every one of them is written once per row.
+  void SetChild(const std::string& Sufix, const std::string& Value);
+  // Removes every sub-column.
+  void ClearChildren();
+
+private:
+  std::unordered_map<std::string, size_t> FSubIndex;
 };
 
 using TColumns = std::vector<RColumn>;

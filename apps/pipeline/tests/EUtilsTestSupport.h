@@ -8,10 +8,34 @@
 #include "apps/pipeline/eUtilsTask.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace pipeline_test {
+
+// What Biopython's Entrez parser reads in an answer file (tools/entrez_reference.py; Kind:
+// gbseq, taxon or pubmed): the independent reference for the values of the fetch tasks.
+inline nlohmann::json EntrezReference(const std::string& kind, const std::string& file) {
+  const std::string command = "/usr/bin/python3 " QUARN_SOURCE_DIR
+                              "/apps/pipeline/tests/tools/entrez_reference.py " +
+                              kind + " '" + file + "'";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return nlohmann::json::parse(out);
+}
+
+// An efetch answer in GBSeq form holding one record with these children.
+inline std::string GBSeqAnswer(const std::string& children) {
+  return "<?xml version=\"1.0\"?>\n<GBSet><GBSeq>" + children + "</GBSeq></GBSet>";
+}
 
 inline std::string EntrezFile(const std::string& name) {
   return (testing_support::TestDataDir() / "entrez" / name).string();

@@ -101,3 +101,23 @@ TEST_F(Pipetask, FailuresAndWrongCommandLines) {
                                          exitCode);
   EXPECT_EQ(exitCode, 2);
 }
+
+TEST_F(Pipetask, FetchTasksOnTheGivenIds) {
+  fake.ServeFile("efetch.fcgi", EntrezFile("nucleotide1.xml"), {{"db", "nuccore"}});
+  fake.ServeFile("efetch.fcgi", EntrezFile("pubmed2.xml"), {{"db", "pubmed"}});
+  auto args = Common("eFetchNucCore");
+  args.insert(args.end(), {"--ids", "X60065.1"});
+  json out = Run(args);
+  EXPECT_TRUE(out.at("ok").get<bool>());
+  EXPECT_EQ(out.at("header"), json({"nucleotide_ID", "Primary accession"}));
+  EXPECT_EQ(out.at("rows"), json::array({json::array({"X60065.1", "X60065"})}));
+  EXPECT_EQ(out.at("log").back(), LogEntry("info", "EFetch done."));
+
+  args = Common("eFetchPubmed");
+  args.insert(args.end(), {"--ids", "11748933"});
+  out = Run(args);
+  EXPECT_TRUE(out.at("ok").get<bool>());
+  EXPECT_EQ(out.at("header"), json({"Pubmed_ID", " Article Title    "}));
+  EXPECT_EQ(out.at("log").back(), LogEntry("info", "NCBI Fetch PubMed done."));
+  EXPECT_TRUE(std::filesystem::exists(Project() + "EFetch_pubmed/11748933.xml"));
+}
