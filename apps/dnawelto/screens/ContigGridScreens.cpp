@@ -108,7 +108,7 @@ TEST_F(ContigGridScreens, ARealForwardReversePair) {
 }
 
 TEST_F(ContigGridScreens, NinetySixSyntheticReads) {
-  std::vector<std::string> files = SyntheticReads(96, 800, 10000);
+  std::vector<std::string> files = SyntheticReads(96, 800, 2000);
   Assemble(files);
   TContigGrid grid;
   grid.AsmJob = &job;
@@ -117,7 +117,8 @@ TEST_F(ContigGridScreens, NinetySixSyntheticReads) {
   grid.resize(1200, 700);
   grid.show();
   QApplication::processEvents();
-  // The end of the contig: the last reads, the ruler and the contig row in view.
+  // Reads over a short region, so that every row in view holds bases: the last reads where they
+  // start, the ruler and the contig row.
   const int lastRead = grid.RulerLine - 1;
   grid.FocusCell(grid.LineStart(lastRead) + 30, lastRead, false);
   grid.SetTopRow(grid.RowCount());

@@ -88,6 +88,7 @@ void TContigGrid::HideEditor() {
   setFocus();
   MyEditor->clear();
   MyEditor->hide();
+  EditorAtCol = EditorAtRow = -1;
 }
 
 void TContigGrid::EditorKeyUp(int Key) {
@@ -101,7 +102,6 @@ void TContigGrid::EditorKeyUp(int Key) {
   if (letter == 0 || !IsValidBase(letter)) return;
   const int col = EditorAtCol, row = EditorAtRow;
   HideEditor();
-  EditorAtCol = EditorAtRow = -1;
   ReplaceBase(col, row, letter);
 }
 

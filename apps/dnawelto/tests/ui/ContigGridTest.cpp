@@ -344,8 +344,11 @@ TEST_F(ContigGridTest, TheInCellEditorTakesALetterAsItsCapital) {
 
   Key(&grid, QEvent::KeyPress, Qt::Key_Return);
   ASSERT_TRUE(editor->isVisible());
+  EXPECT_EQ(grid.EditorAtCol, 3);
   Key(editor, QEvent::KeyRelease, Qt::Key_Escape);
   EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(grid.EditorAtCol, -1);
+  EXPECT_EQ(grid.EditorAtRow, -1);
   EXPECT_EQ(read.getBase(3), u'T');
 
   grid.ReplaceBase(3, 0, u'U');
