@@ -1,7 +1,10 @@
 // asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...
-// Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
-// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
-// set_aside lists the unassembled inputs, then the invalid ones.
+// Sets up a job with the defaults a fresh install's settings give a first job (project
+// DIR/<name of DIR>.WeltoProj, contig "Contig - <name>.FASTA", default scores and trimming), runs
+// the assembly with its auto-saves writing into DIR and prints {"ok", "inputs", "assembled",
+// "contig", "contig_length", "set_aside", "seconds", "log"}; set_aside lists the unassembled
+// inputs, then the invalid ones.
+#include "assembly/AsmJobDefaults.h"
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
 
@@ -95,14 +98,12 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(out, ec);
-  const fs::path dir = fs::absolute(out);
-  const std::string name = (dir.filename().empty() ? dir.parent_path() : dir).filename().string();
-
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
   job.InputSamples = &inputs;
   job.Reference = reference;
-  job.ProjName = (dir / name).string();
+  assembly::ApplyJobDefaults(assembly::RJobDefaults(), job);
+  job.ProjName = assembly::ProjectFileForFolder(out);
   job.MutationType = *mutation;
   job.ViewerType = assembly::viContigAsm;
   job.Engine.Exact = exact;
