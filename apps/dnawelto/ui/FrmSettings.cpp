@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 
+#include "apps/dnawelto/ui/Translator.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/csShell.h"
@@ -186,12 +188,12 @@ TFrmSettings::TFrmSettings(QWidget* parent)
       new QLabel("Note: Some settings will not be applied to already open windows/projects.", this),
       "lblNote");
   bottom->addWidget(note, 1);
-  auto* ok = Named(new QPushButton("OK", this), "btnOk");
-  auto* apply = Named(new QPushButton("Apply", this), "btnApply");
-  bottom->addWidget(ok);
-  bottom->addWidget(apply);
+  btnOk = Named(new QPushButton("OK", this), "btnOk");
+  btnApply = Named(new QPushButton("Apply", this), "btnApply");
+  bottom->addWidget(btnOk);
+  bottom->addWidget(btnApply);
   layout->addLayout(bottom);
-  connect(ok, &QPushButton::clicked, this, [this] { close(); });
+  connect(btnOk, &QPushButton::clicked, this, [this] { close(); });
   resize(520, 420);
 }
 
@@ -299,6 +301,7 @@ QWidget* TFrmSettings::BuildAssemblyWindow() {
   auto* fontBox = new QGroupBox("Grid font", page);
   auto* fv = new QVBoxLayout(fontBox);
   lblFontSample = Named(new QLabel(fontBox), "lblFontSample");
+  lblFontSample->setProperty("Tag", KeepTextTag); // shows the chosen font
   fv->addWidget(lblFontSample);
   auto* choose = Named(new QPushButton("Choose font", fontBox), "btnChooseFont");
   auto* special = Named(new QPushButton("Set special font", fontBox), "btnSpecialFont");

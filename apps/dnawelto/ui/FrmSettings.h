@@ -78,6 +78,7 @@ public:
 
   // ---- Controls (named as stored) ----
   QTabWidget* Master;
+  QPushButton *btnOk, *btnApply;
   QCheckBox *chkTTipsPopup, *chkSounds, *chkTipsStsbar, *chkShowRAM, *chkAlpha, *chkAutoAlign,
       *chkHideScrlBar, *chkShowWrkFlw2;
   QListWidget* FileTypes;
