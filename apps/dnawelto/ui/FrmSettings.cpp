@@ -194,7 +194,7 @@ TFrmSettings::TFrmSettings(QWidget* parent)
   bottom->addWidget(btnApply);
   layout->addLayout(bottom);
   connect(btnOk, &QPushButton::clicked, this, [this] { close(); });
-  resize(520, 420);
+  resize(680, 460);
 }
 
 TFrmSettings::~TFrmSettings() {
@@ -356,7 +356,10 @@ QWidget* TFrmSettings::BuildAssemblySettings() {
   form->addRow("Non match", spnNonMatch);
   form->addRow("Gap opening", spnGapOp);
   auto* reset = Named(new QPushButton("Default", scores), "btnDefaultScores");
-  form->addRow(reset);
+  auto* resetRow = new QHBoxLayout;
+  resetRow->addWidget(reset);
+  resetRow->addStretch();
+  form->addRow(resetRow);
   connect(reset, &QPushButton::clicked, this, [this] { DefaultScores(); });
   v->addWidget(scores);
   v->addStretch();

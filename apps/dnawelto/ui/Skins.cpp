@@ -62,7 +62,10 @@ bool LoadSkin(const std::string& FileName, const std::string& Folder) {
     foundation::ShowError("Style is not valid: " + path);
     return true;
   }
-  qApp->setStyleSheet(QString::fromUtf8(sheet));
+  // Pictures of a skin lie beside it; the sheet names them through %SKINDIR%.
+  QString text = QString::fromUtf8(sheet);
+  text.replace("%SKINDIR%", QString::fromStdString(FolderOr(Folder)));
+  qApp->setStyleSheet(text);
   qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
   return true;
 }
