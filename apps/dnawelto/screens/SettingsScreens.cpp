@@ -1,6 +1,7 @@
 // Screenshots of the settings window, page by page, in the default look and in every skin we
 // ship, and of the skin selector (build/screens/*.png).
 #include "apps/dnawelto/ui/FrmSettings.h"
+#include "apps/dnawelto/ui/FrmUtil.h"
 #include "apps/dnawelto/ui/Skins.h"
 
 #include "foundation/ccAppData.h"
@@ -67,6 +68,14 @@ TEST_F(SettingsScreens, SkinSelector) {
   SwitchToDefaultSkin();
   TfrmSkinDisk missing(nullptr, "/nonexistent/skins");
   SaveScreen(missing, "skin-selector-missing-folder");
+}
+
+TEST_F(SettingsScreens, SystemInformation) {
+  QWidget host;
+  TFrmUtil* info = TFrmUtil::ShowSystemInfo(&host);
+  SaveScreen(*info, "info-system-details", 560, 440);
+  info->ShowMemoryDetails();
+  SaveScreen(*info, "info-memory-details", 560, 440);
 }
 
 } // namespace
