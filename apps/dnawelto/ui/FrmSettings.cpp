@@ -1,5 +1,6 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 
+#include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/Translator.h"
 
 #include "foundation/ccAppData.h"
@@ -445,8 +446,36 @@ assembly::RJobDefaults TFrmSettings::JobDefaults() const {
   assembly::RJobDefaults defaults;
   defaults.EngScor = GetScores();
   defaults.MaximImport = spnDropLarge->value();
-  defaults.AutoSaveLog = chkAutoSaveGlobLog->isChecked();
   return defaults;
+}
+
+void TFrmSettings::ApplySettingsOnJob(assembly::TAsmJobAbst& Job) const {
+  assembly::ApplyJobDefaults(JobDefaults(), Job);
+  Job.BaseColorA = ShapeColor("colA");
+  Job.BaseColorC = ShapeColor("colC");
+  Job.BaseColorG = ShapeColor("colG");
+  Job.BaseColorT = ShapeColor("colT");
+  Job.BaseColorN = ShapeColor("colN");
+  Job.BaseColorGap = ShapeColor("colGap");
+  Job.ColorVector = ShapeColor("clrPrimerBkg");
+  Job.ColorBookmarkB = ShapeColor("clrBookBkg");
+  Job.ColorBookmarkT = ShapeColor("clrBookText");
+  Job.ColorEErrorB = ShapeColor("clrErrorBkg");
+  Job.ColorSolvedBkg = ShapeColor("clrSolved");
+  Job.ColorBkg = ShapeColor("clrBkg");
+  Job.RainbowTextClr = ShapeColor("clrRainbText");
+  Job.FontColor = FGridFontColor;
+}
+
+void TFrmSettings::ApplySettingsOnChroma(TChromaDisplay& Chroma) const {
+  Chroma.SetTraceColorA(ShapeColor("clrA"));
+  Chroma.SetTraceColorC(ShapeColor("clrC"));
+  Chroma.SetTraceColorG(ShapeColor("clrG"));
+  Chroma.SetTraceColorT(ShapeColor("clrT"));
+  Chroma.SetTraceColorN(ShapeColor("clrN"));
+  Chroma.SetSelectionColor(ShapeColor("clrSelectedBkg"));
+  Chroma.SetColorPasiveBkg(ShapeColor("clrPasiveBkg"));
+  Chroma.SetColorActiveBkg(ShapeColor("clrActiveBkg"));
 }
 
 int TFrmSettings::DefChromaHeight() const { return spnDefChromaHeight->value(); }

@@ -28,6 +28,8 @@ class TShape;
 
 namespace dnawelto {
 
+class TChromaDisplay;
+
 // One entry of the file-type list: its text, INI keys and defaults.
 struct RFileTypeItem {
   const char* Text;
@@ -52,6 +54,11 @@ public:
   // Everything a new job takes from the settings (scores and the import limit from this
   // window, the rest as a fresh install has them).
   assembly::RJobDefaults JobDefaults() const;
+  // A new job's settings: JobDefaults(), the base and marker colours and the grid font's colour.
+  // Windows opened earlier keep theirs.
+  void ApplySettingsOnJob(assembly::TAsmJobAbst& Job) const;
+  // Trace, selection and background colours of a new chromatogram view.
+  void ApplySettingsOnChroma(TChromaDisplay& Chroma) const;
   int DefChromaHeight() const;
   int CellSize() const;
   int FirstCellSize() const;

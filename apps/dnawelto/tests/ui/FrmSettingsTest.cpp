@@ -1,5 +1,8 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 
+#include "apps/dnawelto/ui/ChromaViewer.h"
+#include "foundation/clRamLog.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/ccINIFile.h"
 #include "foundation/csShell.h"
@@ -161,6 +164,35 @@ TEST_F(FrmSettingsTest, EveryPageRoundTrips) {
   EXPECT_FALSE(form.chkLogSwOnWarn->isChecked());
   EXPECT_TRUE(form.radSwitchToMut->isChecked());
   EXPECT_FALSE(form.radSwitchToGrid->isChecked());
+}
+
+TEST_F(FrmSettingsTest, NewJobsAndChromatogramsTakeTheSettings) {
+  TFrmSettings form;
+  form.spnMatch->setValue(5);
+  form.spnDropLarge->setValue(33);
+  form.findChild<foundation::TShape*>("clrBkg")->SetBrushColor(0x112233);
+  form.findChild<foundation::TShape*>("clrRainbText")->SetBrushColor(0x445566);
+  foundation::TRamLog log;
+  assembly::TAsmJobAbst job(&log);
+  form.ApplySettingsOnJob(job);
+  EXPECT_EQ(job.EngScor.Match, 5);
+  EXPECT_EQ(job.MaximImport, 33);
+  EXPECT_EQ(job.EngAsm.MinOverlap, 25);
+  EXPECT_EQ(job.ContigPrefix, "Contig - ");
+  EXPECT_EQ(job.BaseColorC, 0xFF0000u);
+  EXPECT_EQ(job.BaseColorGap, 0x587694u);
+  EXPECT_EQ(job.ColorVector, 0xFCFF88u);
+  EXPECT_EQ(job.ColorBkg, 0x112233u);
+  EXPECT_EQ(job.RainbowTextClr, 0x445566u);
+
+  form.findChild<foundation::TShape*>("clrT")->SetBrushColor(0x0000AA);
+  TChromaDisplay chroma;
+  form.ApplySettingsOnChroma(chroma);
+  EXPECT_EQ(chroma.TraceColorT(), 0x0000AAu);
+  EXPECT_EQ(chroma.TraceColorA(), 0x00C000u);
+  EXPECT_EQ(chroma.SelectionColor(), 0x00FFFFu);
+  EXPECT_EQ(chroma.ColorPasiveBkg(), 0xF9F0F1u);
+  EXPECT_EQ(chroma.ColorActiveBkg(), 0xEFFEEEu);
 }
 
 TEST_F(FrmSettingsTest, DefaultButtonsAndFileTypeMarks) {
