@@ -13,6 +13,7 @@
 #include "sequence/QuarnDNA.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -194,7 +195,11 @@ TFrmSettings::TFrmSettings(QWidget* parent)
   bottom->addWidget(btnOk);
   bottom->addWidget(btnApply);
   layout->addLayout(bottom);
-  connect(btnOk, &QPushButton::clicked, this, [this] { close(); });
+  connect(btnOk, &QPushButton::clicked, this, [this] {
+    btnApplyClick();
+    close();
+  });
+  connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
   resize(680, 460);
 }
 
@@ -495,6 +500,13 @@ std::string TFrmSettings::CursorsFolder() { return foundation::TAppData::SysDir(
 std::string TFrmSettings::DefaultCursorFile() { return CursorsFolder() + "Grid cursor.bmp"; }
 
 // ---- Commands ----
+
+void TFrmSettings::btnApplyClick() { emit SettingsApplied(); }
+
+void TFrmSettings::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  showMinimized();
+}
 
 void TFrmSettings::DefaultScores() {
   const sequence::REngScor defaults = assembly::RJobDefaults().EngScor;

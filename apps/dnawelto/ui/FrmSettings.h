@@ -73,6 +73,8 @@ public:
   static std::string DefaultCursorFile();
 
   // ---- Commands ----
+  // "Apply" (and "OK" before closing): tells the open windows to take the settings again.
+  void btnApplyClick();
   void DefaultScores();
   void SetSpecialFont();
   void DefaultFileAssoc();
@@ -107,6 +109,15 @@ public:
 
   static const std::vector<const char*>& GridColorKeys();
   static const std::vector<const char*>& ChromaColorKeys();
+
+signals:
+  // The open assembly windows re-apply the grid settings and the Sample Explorer its folder
+  // options when this fires.
+  void SettingsApplied();
+
+protected:
+  // The window lives until the program ends: closing only minimises it.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   QWidget* BuildGeneral();

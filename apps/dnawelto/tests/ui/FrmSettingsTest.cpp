@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -193,6 +194,19 @@ TEST_F(FrmSettingsTest, NewJobsAndChromatogramsTakeTheSettings) {
   EXPECT_EQ(chroma.SelectionColor(), 0x00FFFFu);
   EXPECT_EQ(chroma.ColorPasiveBkg(), 0xF9F0F1u);
   EXPECT_EQ(chroma.ColorActiveBkg(), 0xEFFEEEu);
+}
+
+TEST_F(FrmSettingsTest, OkAppliesAndClosingOnlyMinimises) {
+  TFrmSettings form;
+  int applied = 0;
+  QObject::connect(&form, &TFrmSettings::SettingsApplied, [&] { ++applied; });
+  form.show();
+  form.btnApply->click();
+  EXPECT_EQ(applied, 1);
+  form.btnOk->click();
+  EXPECT_EQ(applied, 2);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.isMinimized());
 }
 
 TEST_F(FrmSettingsTest, DefaultButtonsAndFileTypeMarks) {
