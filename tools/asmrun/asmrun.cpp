@@ -1,10 +1,13 @@
 // asmrun [--ref FILE] [--task N] [--exact] [--threads N] [--reopen] --out DIR FILE...
-// Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
-// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
-// set_aside lists the unassembled inputs, then the invalid ones. With --reopen the saved project
-// is also loaded into a new job, its whole consensus recomputed, and "reopened_contig" added
-// (empty when the run saved no project or none could be loaded). Texts that are not valid UTF-8
-// (file names, bases) come out with U+FFFD in place of the bad bytes.
+// Sets up a job with the defaults a fresh install's settings give a first job (project
+// DIR/<name of DIR>.WeltoProj, contig "Contig - <name>.FASTA", default scores and trimming), runs
+// the assembly with its auto-saves writing into DIR and prints {"ok", "inputs", "assembled",
+// "contig", "contig_length", "set_aside", "seconds", "log"}; set_aside lists the unassembled
+// inputs, then the invalid ones. With --reopen the saved project is also loaded into a new job,
+// its whole consensus recomputed, and "reopened_contig" added (empty when the run saved no project
+// or none could be loaded). Texts that are not valid UTF-8 (file names, bases) come out with
+// U+FFFD in place of the bad bytes.
+#include "assembly/AsmJobDefaults.h"
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
 #include "sequence/QuarnDNA.h"
@@ -152,13 +155,13 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out, ec);
   const fs::path dir = RealFolder(out);
-  const std::string name = dir.filename().string();
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
   job.InputSamples = &inputs;
   job.Reference = reference;
-  job.ProjName = (dir / name).string();
+  assembly::ApplyJobDefaults(assembly::RJobDefaults(), job);
+  job.ProjName = assembly::ProjectFileForFolder(dir.string());
   job.MutationType = *mutation;
   job.ViewerType = assembly::viContigAsm;
   job.Engine.Exact = exact;
