@@ -201,6 +201,21 @@ TEST_F(FetchNuc, RowsWithoutOneRecordAreSkippedWithTheirMessages) {
   EXPECT_EQ(table.GetHeaderRow(), (legacy::TStringRow{"nucleotide_ID"}));
 }
 
+TEST_F(FetchNuc, FailedDownloadsNameTheRequestAndLeaveEmptyRecords) {
+  // Nothing is served, so every download fails; lower-case n/a is an identifier.
+  Table({"nucleotide_ID", "n/a"});
+  Show(nuc, "GBSeq_sequenceF");
+  ASSERT_TRUE(nuc.Start());
+  const std::string request = "Cannot download " + fake.BaseUrl() + kRequestFrame +
+                              "nuccore&id=n%2Fa&complexity=0&rettype=";
+  EXPECT_EQ(Errors(), (std::vector<std::string>{request + "fasta&retmode=text&email=E&toolname=T",
+                                                request + "gb&retmode=xml&email=E&toolname=T"}));
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{"Empty NCBI answer for ID n/a (line 1)"}));
+  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/n a.fasta"), "");
+  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/n a.xml"), "");
+  EXPECT_EQ(table.ColCount(), 1);
+}
+
 TEST_F(FetchNuc, FastaFileAndTheRefusedGenBankFileOfProteins) {
   Table({"nucleotide_ID", "X1"});
   fake.Serve("efetch.fcgi", ">X1\nACGT\n", {{"rettype", "fasta"}});

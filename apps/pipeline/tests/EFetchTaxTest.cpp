@@ -106,6 +106,23 @@ TEST_F(FetchTax, SynonymsMismatchesAndSkippedRecords) {
                              "EFetch_taxonomy/3.xml");
 }
 
+TEST_F(FetchTax, HeaderOnlyAndAbortedRunsWriteNoLineage) {
+  Table({"taxonomy_ID", "10"});
+  table.SetRowCount(1);
+  ASSERT_TRUE(tax.Start());
+  EXPECT_EQ(Infos().back(), "EFetch done.");
+  EXPECT_TRUE(fake.Requests().empty());
+  EXPECT_EQ(table.ColCount(), 1);
+
+  Table({"taxonomy_ID", "10", "20"});
+  fake.Serve("efetch.fcgi", TaxonAnswer("10", "", kWorkedLineage));
+  tax.SetOnProgress([](TTask* task, int32_t, int32_t) { task->Aborted = true; });
+  ASSERT_TRUE(tax.Start());
+  EXPECT_EQ(fake.Requests().size(), 1u);
+  EXPECT_EQ(Infos().back(), "EFetch done.");
+  EXPECT_TRUE(LineageColumns().empty());
+}
+
 TEST_F(FetchTax, SaveTempDataOffStopsTheRun) {
   Table({"taxonomy_ID", "1"});
   tax.SaveTempData = false;
