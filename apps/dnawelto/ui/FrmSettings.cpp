@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace dnawelto {
@@ -234,7 +235,9 @@ QWidget* TFrmSettings::BuildFileAssociation() {
   FileTypes = Named(new QListWidget(page), "FileTypes");
   for (const RFileTypeItem& item : FileTypeItems()) {
     auto* row = new QListWidgetItem(item.Text, FileTypes);
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate);
+    // Only items with a stored grey mark may be greyed: any other grey would be lost on restart.
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable |
+                  (item.GrayKey ? Qt::ItemIsUserTristate : Qt::NoItemFlags));
     row->setCheckState(item.Gray ? Qt::PartiallyChecked
                                  : (item.Checked ? Qt::Checked : Qt::Unchecked));
   }
@@ -334,6 +337,8 @@ QWidget* TFrmSettings::BuildAssemblyWindow() {
     QFontDialog dialog(FGridFont, this);
     if (dialog.exec() == QDialog::Accepted) {
       FGridFont = dialog.selectedFont();
+      if (FGridFont.pointSize() > 0)
+        FGridFont.setPointSize(std::clamp(FGridFont.pointSize(), 4, 28));
       ShowFont();
     }
   });
@@ -525,7 +530,10 @@ void TFrmSettings::SetSpecialFont() {
 
 void TFrmSettings::ShowFont() {
   lblFontSample->setFont(FGridFont);
-  lblFontSample->setText(QString("%1, %2 px").arg(FGridFont.family()).arg(FGridFont.pixelSize()));
+  // A font read back from the INI file carries a point size, a fresh one a pixel size.
+  const QString size = FGridFont.pixelSize() > 0 ? QString("%1 px").arg(FGridFont.pixelSize())
+                                                 : QString("%1 pt").arg(FGridFont.pointSize());
+  lblFontSample->setText(QString("%1, %2").arg(FGridFont.family(), size));
 }
 
 void TFrmSettings::ShowCursor() {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace dnawelto {
@@ -35,6 +36,12 @@ constexpr const char* kSkinDesigner = "SkinDesigner";
 
 std::string FolderOr(const std::string& folder) {
   return folder.empty() ? SkinsFolder() : foundation::TrailPathDelimiter(folder);
+}
+
+// The sheets loaded in this run, by path.
+std::map<std::string, QString>& LoadedSkins() {
+  static std::map<std::string, QString> loaded;
+  return loaded;
 }
 
 } // namespace
@@ -55,18 +62,27 @@ bool LoadSkin(const std::string& FileName, const std::string& Folder) {
   const std::string path = FolderOr(Folder) + FileName;
   QFile file(QString::fromStdString(path));
   if (!fs::is_regular_file(path)) return false;
-  if (ActiveSkinName() == FileName) return false;
   QByteArray sheet;
   if (file.open(QIODevice::ReadOnly)) sheet = file.readAll();
   if (sheet.trimmed().isEmpty() || sheet.count('{') != sheet.count('}')) {
     foundation::ShowError("Style is not valid: " + path);
     return true;
   }
+  const auto apply = [&FileName](const QString& text) {
+    qApp->setStyleSheet(text);
+    qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
+  };
+  // A skin loaded before is switched to as it was loaded, without reading it again.
+  auto& loaded = LoadedSkins();
+  if (const auto known = loaded.find(path); known != loaded.end()) {
+    if (ActiveSkinName() != FileName) apply(known->second);
+    return false;
+  }
   // Pictures of a skin lie beside it; the sheet names them through %SKINDIR%.
   QString text = QString::fromUtf8(sheet);
   text.replace("%SKINDIR%", QString::fromStdString(FolderOr(Folder)));
-  qApp->setStyleSheet(text);
-  qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
+  loaded[path] = text;
+  apply(text);
   return true;
 }
 
@@ -112,6 +128,7 @@ TfrmSkinDisk::TfrmSkinDisk(QWidget* parent, const std::string& Folder)
       foundation::ShellExplore(FFolder);
   });
   resize(300, 320);
+  if (Translator) TranslateForm(*Translator, this, false);
   foundation::LoadFormFromIni(this, true);
   FillList();
   lblTop->setToolTip(QString::fromStdString("Skin files are located in " + FFolder));

@@ -25,9 +25,9 @@ std::string ActiveSkinName();
 void SwitchToDefaultSkin();
 
 // Loads Folder + FileName (Folder: the skins folder when empty). False when there is no such
-// file or the skin is already the active one (then it is only kept); an unreadable or empty
-// sheet shows "Style is not valid: " + path and returns true, the current style staying.
-// "%SKINDIR%" in the sheet stands for the skin's folder (for its pictures).
+// file, or when the skin was loaded before in this run: then it is switched to without reading it
+// again. An unreadable or empty sheet shows "Style is not valid: " + path and returns true, the
+// current style staying. "%SKINDIR%" in the sheet stands for the skin's folder (for its pictures).
 bool LoadSkin(const std::string& FileName, const std::string& Folder = "");
 // At start: CurrentSkin becomes "LastSkin" (Default when missing or empty) and is loaded unless
 // it is empty or the default theme.

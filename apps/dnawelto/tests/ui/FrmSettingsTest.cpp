@@ -153,6 +153,7 @@ TEST_F(FrmSettingsTest, EveryPageRoundTrips) {
   EXPECT_EQ(form.GridColor("colA"), 0x123456u);
   EXPECT_EQ(form.GridFont().family(), "FixedFont");
   EXPECT_TRUE(form.GridFont().bold());
+  EXPECT_EQ(form.lblFontSample->text(), "FixedFont, 8 pt"); // read back as a point size
   EXPECT_EQ(form.JobDefaults().MaximImport, 5000);
   EXPECT_EQ(form.GetScores().Match, 7);
   EXPECT_EQ(form.GetScores().NonMatch, -3);
@@ -220,6 +221,9 @@ TEST_F(FrmSettingsTest, DefaultButtonsAndFileTypeMarks) {
   EXPECT_EQ(form.FileTypes->item(11)->checkState(), Qt::Unchecked);
   form.ScfFileAssoc();
   EXPECT_EQ(form.FileTypes->item(0)->checkState(), Qt::Checked);
+  // Only the items whose grey mark is stored can be greyed by the user.
+  EXPECT_TRUE(form.FileTypes->item(10)->flags() & Qt::ItemIsUserTristate);
+  EXPECT_FALSE(form.FileTypes->item(12)->flags() & Qt::ItemIsUserTristate);
 }
 
 TEST_F(FrmSettingsTest, AssociatingWritesMimeGlobsForCheckedItemsOnly) {

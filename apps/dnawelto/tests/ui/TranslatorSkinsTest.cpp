@@ -181,5 +181,35 @@ TEST_F(SkinsTest, MissingInvalidAndAbsentFolders) {
   EXPECT_TRUE(selector.lblTop->text().startsWith("The skin directory could not be located! "));
 }
 
+// A skin loaded earlier in the run is switched to as it was, without reading its file again.
+TEST_F(SkinsTest, ASkinLoadedBeforeIsSwitchedToWithoutReadingIt) {
+  WriteTestFile("cached/One.qss", "QWidget { color: #010101; }");
+  WriteTestFile("cached/Two.qss", "QWidget { color: #020202; }");
+  const std::string folder = (TestHome() / "cached").string();
+  EXPECT_TRUE(LoadSkin("One.qss", folder));
+  EXPECT_TRUE(LoadSkin("Two.qss", folder));
+  WriteTestFile("cached/One.qss", "QWidget { color: #0f0f0f; }");
+  EXPECT_FALSE(LoadSkin("One.qss", folder));
+  EXPECT_EQ(ActiveSkinName(), "One.qss");
+  EXPECT_TRUE(qApp->styleSheet().contains("#010101"));
+}
+
+// The selector takes the program's language when a translator exists.
+TEST_F(SkinsTest, SelectorIsTranslatedWhenATranslatorExists) {
+  WriteTestFile("Lang/Deutsch.ini", "[frmSkinDisk]\r\nfrmSkinDisk.Caption=Skin-Auswahl\r\n");
+  {
+    TfrmSkinDisk untranslated(nullptr, ShippedSkins().string());
+    EXPECT_EQ(untranslated.windowTitle(), "Skin selector");
+  }
+  Translator = std::make_unique<TTranslator>();
+  Translator->Folder = (TestHome() / "Lang").string();
+  Translator->CurrentLanguage = "Deutsch.ini";
+  {
+    TfrmSkinDisk selector(nullptr, ShippedSkins().string());
+    EXPECT_EQ(selector.windowTitle(), "Skin-Auswahl");
+  }
+  Translator.reset();
+}
+
 } // namespace
 } // namespace dnawelto
