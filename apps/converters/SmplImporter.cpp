@@ -113,8 +113,11 @@ bool TSmplImporter::Load(const std::string& FileName) {
     foundation::TRamLog gbkLog;
     sequence::TMultiGbk gbk(&gbkLog);
     result = gbk.LoadFromFile(FileName);
-    for (int r = 0; r < gbk.Count(); ++r)
-      NewSample().AssignGbk(gbk.getBank(r));
+    for (int r = 0; r < gbk.Count(); ++r) {
+      TCubObj& sample = NewSample();
+      sample.AssignGbk(gbk.getBank(r));
+      sample.FileName = FileName; // the records are named after the file below
+    }
     if (!result)
       for (const std::string& line : gbkLog.Lines())
         Log.AddError(foundation::TRamLog::TextOfRawLine(line));
