@@ -34,6 +34,8 @@ using foundation::GetTempFolder;
 using foundation::MatchesMask;
 using foundation::MoveFileReplace;
 using foundation::MoveFileToFolder;
+using foundation::SafeChildPath;
+using foundation::SanitizeFileName;
 using foundation::TrailPathDelimiter;
 
 using foundation::CopyFromTo;

@@ -152,6 +152,8 @@ TParserW::~TParserW() {
 }
 
 void TParserW::Clear() {
+  // A file still open is completed first (its buffered bytes and, for SFF, its read count).
+  Close();
   FileName.clear();
   NoOfSamples = 0;
   NoOfSamplesTemp = 0;

@@ -221,7 +221,11 @@ TSample* TSffParser::ReadNextSample() {
   Stream->SetPosition(LastAddress);
   PermaSample->Read();
   LastAddress = Stream->Position();
-  ReadCompleted = CountTemp >= Count || LastAddress >= fileSize;
+  // Reads end at the header's count or at the file end, which an index may reach.
+  int64_t next = LastAddress;
+  if (IndexExists() && static_cast<uint64_t>(next) == FileHeader.IndexOffset)
+    next += RoundUp8(FileHeader.IndexLength);
+  ReadCompleted = CountTemp >= Count || next >= fileSize;
   return PermaSample.get();
 }
 
@@ -313,8 +317,11 @@ void TParserWSff::WriteSampleAsSFF(const TSample& Sample) {
   Assert(read->FlowValues.size() == flows && read->FlowIndex.size() == n &&
              read->Bases.size() == n && read->QVMX.size() == n + 1,
          "The SFF read is incomplete");
-  // The header length follows the name, so a renamed read stays readable.
-  const int64_t headerLength = RoundUp8(kReadHeaderFixedSize + int64_t(read->Name.size()));
+  // The header length as stored is kept while the name fits into it, so that reads are copied
+  // byte for byte; a read renamed beyond it gets the length its name needs.
+  const int64_t needed = kReadHeaderFixedSize + int64_t(read->Name.size());
+  const int64_t headerLength =
+      read->HdrLength % 8 == 0 && read->HdrLength >= needed ? read->HdrLength : RoundUp8(needed);
   PutBE16(static_cast<uint64_t>(headerLength));
   PutBE16(read->Name.size());
   PutBE32(n);

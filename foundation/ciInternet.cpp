@@ -91,12 +91,6 @@ struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-bool Fail(std::string& data, const std::string& why) {
-  data.clear();
-  lastError = why;
-  return false;
-}
-
 } // namespace
 
 // --- URL parts ---
@@ -159,18 +153,24 @@ THttpLimits& HttpLimits() {
 
 std::string HttpLastError() { return lastError; }
 
-bool HttpRequest(const std::string& Url, const std::string& Referer, std::string& Data, bool Secure,
-                 const std::string& PostBody) {
-  Data.clear();
-  lastError.clear();
-  if (Url.empty()) return Fail(Data, "Empty URL.");
-  if (Secure && !StartsWithNoCase(Url, "https://"))
-    return Fail(Data, "A secure request needs an https address.");
-  if (HasControlChar(Referer)) return Fail(Data, "Invalid referer.");
+THttpResult HttpFetch(const THttpRequest& Request) {
+  THttpResult result;
+  auto fail = [&result](const std::string& why) {
+    result.Ok = false;
+    result.Error = why;
+    return result;
+  };
+  if (Request.Url.empty()) return fail("Empty URL.");
+  if (Request.Secure && !StartsWithNoCase(Request.Url, "https://"))
+    return fail("A secure request needs an https address.");
+  if (HasControlChar(Request.Referer)) return fail("Invalid referer.");
+  if (HasControlChar(Request.UserAgent)) return fail("Invalid user agent.");
+  for (const std::string& line : Request.ExtraHeaders)
+    if (HasControlChar(line)) return fail("Invalid request header.");
 
   EnsureCurlInitialised();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return Fail(Data, "Cannot start an HTTP request.");
+  if (!curl) return fail("Cannot start an HTTP request.");
 
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   auto addHeader = [&headers](const std::string& line) {
@@ -182,27 +182,36 @@ bool HttpRequest(const std::string& Url, const std::string& Referer, std::string
     return grown != nullptr;
   };
   bool headersOk = true;
-  if (!Referer.empty()) headersOk &= addHeader("Referer: " + Referer);
-  for (const char* line :
-       {"User-Agent: Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:47.0) Gecko/20100101 "
-        "Firefox/47.0",
-        "Accept: *.*", "Accept-Language: en-us,en;q=0.5",
-        "Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7", "Keep-Alive: 70",
-        "Connection: keep-alive"})
+  if (!Request.Referer.empty()) headersOk &= addHeader("Referer: " + Request.Referer);
+  if (Request.BrowserHeaders) {
+    for (const char* line :
+         {"User-Agent: Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:47.0) Gecko/20100101 "
+          "Firefox/47.0",
+          "Accept: *.*", "Accept-Language: en-us,en;q=0.5",
+          "Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7", "Keep-Alive: 70",
+          "Connection: keep-alive"})
+      headersOk &= addHeader(line);
+  } else {
+    // Without a line of its own the client would announce itself.
+    headersOk &=
+        addHeader(Request.UserAgent.empty() ? "User-Agent:" : "User-Agent: " + Request.UserAgent);
+  }
+  for (const std::string& line : Request.ExtraHeaders)
     headersOk &= addHeader(line);
-  if (!headersOk) return Fail(Data, "Out of memory.");
+  if (!headersOk) return fail("Out of memory.");
 
   const THttpLimits& limits = HttpLimits();
-  BodySink sink{&Data, limits.MaxBytes};
+  BodySink sink{&result.Body, limits.MaxBytes};
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  const char* protocols = Secure ? "https" : "http,https";
+  const char* protocols = Request.Secure ? "https" : "http,https";
+  const long maxRedirects = Request.MaxRedirects >= 0 ? Request.MaxRedirects : limits.MaxRedirects;
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(h, CURLOPT_URL, Url.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, Request.Url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.MaxRedirects));
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, maxRedirects);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.ConnectTimeoutSec);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -211,20 +220,36 @@ bool HttpRequest(const std::string& Url, const std::string& Referer, std::string
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  if (!PostBody.empty()) {
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(PostBody.size()));
-    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, PostBody.c_str());
+  if (!Request.PostBody.empty()) {
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(Request.PostBody.size()));
+    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, Request.PostBody.c_str());
   }
 
-  const CURLcode result = curl_easy_perform(h);
-  if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-    return Fail(Data, "The answer is larger than " + Int2Str(limits.MaxBytes) + " bytes.");
-  if (result != CURLE_OK)
-    return Fail(Data, errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
-  long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) return Fail(Data, "HTTP status " + Int2Str(status) + ".");
-  return true;
+  const CURLcode code = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    result.Body.clear();
+    return fail("The answer is larger than " + Int2Str(limits.MaxBytes) + " bytes.");
+  }
+  if (code != CURLE_OK) return fail(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+  if (result.Status < 200 || result.Status > 299)
+    return fail("HTTP status " + Int2Str(result.Status) + ".");
+  result.Ok = true;
+  return result;
+}
+
+bool HttpRequest(const std::string& Url, const std::string& Referer, std::string& Data, bool Secure,
+                 const std::string& PostBody) {
+  THttpRequest request;
+  request.Url = Url;
+  request.Referer = Referer;
+  request.Secure = Secure;
+  request.PostBody = PostBody;
+  THttpResult result = HttpFetch(request);
+  lastError = result.Error;
+  Data = result.Ok ? std::move(result.Body) : std::string();
+  return result.Ok;
 }
 
 std::string DownloadToString(const std::string& Url, const std::string& Referer) {

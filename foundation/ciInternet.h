@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace foundation {
 
@@ -48,6 +49,35 @@ struct THttpLimits {
 THttpLimits& HttpLimits();
 
 // --- Requests ---
+
+// One request with every option; the routines below are built on it.
+struct THttpRequest {
+  std::string Url;
+  std::string Referer; // sent when not empty
+  // The browser-like header set listed at HttpRequest; off: only a "User-Agent" with UserAgent
+  // (when not empty) and the ExtraHeaders.
+  bool BrowserHeaders = true;
+  std::string UserAgent;
+  // "Name: value" lines added to the request.
+  std::vector<std::string> ExtraHeaders;
+  std::string PostBody;  // POST when not empty, else GET
+  bool Secure = false;   // demands https
+  int MaxRedirects = -1; // -1: HttpLimits().MaxRedirects
+};
+
+struct THttpResult {
+  // A 2xx answer whose body arrived whole.
+  bool Ok = false;
+  long Status = 0; // 0 when no answer came
+  // What arrived, also after a failure (an error page, a body cut short); empty when the answer
+  // was too large.
+  std::string Body;
+  std::string Error; // why it failed; empty after a success
+};
+
+// Refuses a referer, user agent or extra header holding a line break or another control
+// character, so that no caller can add header lines.
+THttpResult HttpFetch(const THttpRequest& Request);
 
 // GET (or POST when PostBody is not empty, the body sent as UTF-8) of Url into Data; true for a
 // 2xx answer whose body arrived whole. Data is empty after a failure. Secure demands https. The

@@ -55,13 +55,15 @@ bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
   return !GbkList.empty();
 }
 
+std::unique_ptr<TGbkObjExp> TMultiGbk::NewRecord() { return std::make_unique<TGbkObjExp>(RamLog); }
+
 void TMultiGbk::SplitRecords() {
   size_t start = 0;
   bool endFound = false;
   for (size_t i = 0; i < FRawText.size(); ++i) {
     if (!FRawText[i].starts_with("//")) continue;
     endFound = true;
-    auto bank = std::make_unique<TGbkObjExp>(RamLog);
+    std::unique_ptr<TGbkObjExp> bank = NewRecord();
     bank->SetFileName(FFileName);
     for (size_t j = start; j <= i; ++j)
       bank->AddRawData(FRawText[j]);

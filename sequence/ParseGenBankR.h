@@ -53,7 +53,7 @@ public:
   void AddRawData(const std::string& sLine);
   // Parses the raw lines, then empties them. A qualifier whose quoted value would continue past
   // the end of the features block raises std::out_of_range.
-  void Parse();
+  virtual void Parse();
   // The whole file as one record. Problems are logged; the text result is always empty.
   std::string LoadFromFile(const std::string& FullFileName);
 

@@ -148,6 +148,23 @@ TEST(NgCube, WritesFastaAndFastq) {
   }
 }
 
+// A writer opened on a second file completes the first one: nothing it still held is lost.
+TEST(NgCube, ReopenedWriterCompletesItsFirstFile) {
+  TNgCube hub;
+  WriteTestFile("in.fastq", kFastq);
+  ASSERT_TRUE(hub.OpenFileR(Path("in.fastq")));
+  auto writer = hub.OpenFileW(Path("first.fasta"));
+  ASSERT_NE(writer, nullptr);
+  Pass(hub, *writer);
+  ASSERT_TRUE(writer->OpenFileW(Path("second.fasta")));
+  EXPECT_EQ(writer->NoOfSamplesTemp, 0);
+  Pass(hub, *writer);
+  EXPECT_TRUE(writer->Close());
+  const std::string fasta = ">r1 first\nACGTACGTAC\n>r2\nGGGGCCCCAA\n";
+  EXPECT_EQ(ReadFileBytes(Path("first.fasta")), fasta);
+  EXPECT_EQ(ReadFileBytes(Path("second.fasta")), fasta);
+}
+
 // An output file that another process holds locked is not written.
 TEST(NgCube, OutputInUseIsNotWritten) {
   TNgCube hub;

@@ -108,6 +108,7 @@ struct SffRead {
   uint16_t clipQualRight = 0;
   uint16_t clipAdaptLeft = 0;
   uint16_t clipAdaptRight = 0;
+  uint16_t extraHeader = 0; // zero bytes beyond the shortest read header (a multiple of 8)
 };
 
 struct SffLayout {
@@ -132,7 +133,7 @@ inline void Pad8(std::string& out) {
 
 inline std::string SffReadBytes(const SffRead& read, uint16_t flows) {
   std::string out;
-  const size_t headerLength = (16 + read.name.size() + 7) / 8 * 8;
+  const size_t headerLength = (16 + read.name.size() + 7) / 8 * 8 + read.extraHeader;
   PutBE(out, headerLength, 2);
   PutBE(out, read.name.size(), 2);
   PutBE(out, read.bases.size(), 4);
@@ -141,7 +142,7 @@ inline std::string SffReadBytes(const SffRead& read, uint16_t flows) {
   PutBE(out, read.clipAdaptLeft, 2);
   PutBE(out, read.clipAdaptRight, 2);
   out += read.name;
-  Pad8(out);
+  out.append(headerLength - out.size(), '\0');
   for (uint16_t f = 0; f < flows; ++f)
     PutBE(out, 100u + f, 2);
   out.append(read.bases.size(), '\1');

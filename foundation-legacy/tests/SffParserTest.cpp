@@ -88,6 +88,12 @@ TEST_F(SffTest, SkipsTheIndexWhereverItStands) {
   fewer.readCount = 2;
   ASSERT_TRUE(Open("f.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
   EXPECT_EQ(ReadAll(reader).size(), 2u);
+  // A count above the reads present: an index that reaches the file end ends the pass too.
+  SffLayout more;
+  more.readCount = 5;
+  more.indexBefore = 3;
+  ASSERT_TRUE(Open("m.sff", BuildSff(reads, more)));
+  EXPECT_EQ(ReadAll(reader).size(), 3u);
   // No reads at all: the pass is over before it begins.
   fewer.readCount = 0;
   ASSERT_TRUE(Open("z.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
@@ -195,6 +201,42 @@ TEST_F(SffTest, WrittenHeaderIsPaddedToEightBytes) {
     EXPECT_EQ(out.substr(31 + flows, 4), "TCAG");
     EXPECT_EQ(BE32At(out, 20), 0u);
   }
+}
+
+// A writer opened again completes its first file with the count of the reads written to it.
+TEST_F(SffTest, ReopenedWriterCompletesItsFirstFile) {
+  ASSERT_TRUE(Open("n.sff", BuildSff({MakeSffRead("a", 30), MakeSffRead("b", 30)})));
+  const std::string first = (TestHome() / "first.sff").string();
+  TParserWSff writer(&reader);
+  ASSERT_TRUE(writer.OpenFileW(first));
+  reader.GoToFirstSample();
+  while (!reader.ReadCompleted)
+    writer.WriteSample(*reader.ReadNextSample());
+  ASSERT_TRUE(writer.OpenFileW((TestHome() / "second.sff").string()));
+  TSffParser copy;
+  ASSERT_TRUE(copy.OpenFile(first));
+  EXPECT_EQ(copy.Count, 2u);
+  EXPECT_EQ(ReadAll(copy), ReadAll(reader));
+}
+
+// Read headers longer than their names need are copied as stored.
+TEST_F(SffTest, LongerReadHeadersAreCopiedAsStored) {
+  SffRead wide = MakeSffRead("wide", 20);
+  wide.extraHeader = 16;
+  const std::string input = BuildSff({wide, MakeSffRead("b", 30)});
+  ASSERT_TRUE(Open("w.sff", input + std::string(200, '\0')));
+  const std::string output = (TestHome() / "w_out.sff").string();
+  {
+    TParserWSff writer(&reader);
+    ASSERT_TRUE(writer.OpenFileW(output));
+    reader.GoToFirstSample();
+    EXPECT_EQ(reader.ReadNextSample()->Name, "wide");
+    EXPECT_EQ(reader.PermaSample->HdrLength, 40);
+    writer.WriteSample(*reader.PermaSample);
+    writer.WriteSample(*reader.ReadNextSample());
+  }
+  const size_t header = reader.FileHeader.HeaderLength;
+  EXPECT_TRUE(ReadFileBytes(output).substr(header) == input.substr(header));
 }
 
 // A read renamed before writing gets the header length its new name needs.

@@ -652,6 +652,7 @@ void TBaseStrGrid::SetCursorPosition(int value) {
 int TBaseStrGrid::GetCursorPosition() { return row_ == 0 ? EnsureCursorRow() : row_; }
 
 int TBaseStrGrid::EnsureCursorRow() {
+  if (!initialized_) return 0; // still being created
   if (row_ > 0) return row_;
   if (IsEmpty()) return 0;
   SetRow(1);

@@ -182,6 +182,8 @@ public:
   void SetCursorPosition(int value);
   // The current data row, making row 1 current when the header row is current.
   int GetCursorPosition();
+  // The current row when it is a data row; else makes row 1 current and returns it; 0 for an
+  // empty grid and while the grid is being created.
   int EnsureCursorRow();
   void MoveCursorDown();
   void MoveCursorUp();

@@ -8,7 +8,9 @@ Prints its port on the first line of stdout, then serves until it is ended:
   GET  /_bytes/<n>        200 with n bytes of 'x' and a Content-Length
   GET  /_stream/<n>       200 with n bytes of 'x', no Content-Length (ends by closing)
   GET  /_stall            200 announcing 10 bytes, sends one and then nothing for a minute
+  GET  /_short/<n>        200 announcing n bytes of 'x', sends half of them and closes
   GET  /_redirect?to=URL  302 to URL
+  GET  /_hops/<k>         302 to /_hops/<k-1>; /_hops/0 answers 200 "arrived"
 With --log FILE every request is appended as one JSON line: method, path, headers, body.
 With --tls CERT KEY it speaks https.
 A proxy request (absolute URL in the request line) is answered the same way.
@@ -78,6 +80,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"x")
             self.wfile.flush()
             time.sleep(60)
+        elif path.startswith("/_short/"):
+            n = int(path.rsplit("/", 1)[1])
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Content-Length", str(n))
+            self.end_headers()
+            self.wfile.write(b"x" * (n // 2))
+        elif path.startswith("/_hops/"):
+            k = int(path.rsplit("/", 1)[1])
+            if k > 0:
+                self._send(302, b"moved", headers=[("Location", f"/_hops/{k - 1}")])
+            else:
+                self._send(200, b"arrived")
         elif path == "/_redirect":
             target = urllib.parse.parse_qs(url.query).get("to", [""])[0]
             self._send(302, b"moved", headers=[("Location", target)])

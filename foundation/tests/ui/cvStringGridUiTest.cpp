@@ -411,5 +411,30 @@ TEST_F(GridTest, EditorEndEditJoinsLines) {
   EXPECT_EQ(grid.Cells(1, 1), "two lines");
 }
 
+TEST_F(GridTest, EnsureCursorRowLeavesTheHeaderRow) {
+  Fill({{"H", "H"}, {"a", "b"}, {"c", "d"}});
+  grid.FocusCell(1, 2, false);
+  EXPECT_EQ(grid.EnsureCursorRow(), 2);
+  grid.SetFixedRows(0);
+  grid.FocusCell(1, 0, false);
+  ASSERT_EQ(grid.Row(), 0);
+  EXPECT_EQ(grid.GetCursorPosition(), 1);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(GridTest, UpdatesPauseUntilTheLastEndUpdate) {
+  grid.BeginUpdate();
+  grid.BeginUpdate();
+  EXPECT_TRUE(grid.Updating());
+  EXPECT_FALSE(grid.viewport()->updatesEnabled());
+  grid.EndUpdate();
+  EXPECT_TRUE(grid.Updating());
+  grid.EndUpdate();
+  EXPECT_FALSE(grid.Updating());
+  EXPECT_TRUE(grid.viewport()->updatesEnabled());
+  grid.EndUpdate(); // one too many does nothing
+  EXPECT_FALSE(grid.Updating());
+}
+
 } // namespace
 } // namespace foundation
