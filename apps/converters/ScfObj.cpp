@@ -1,6 +1,6 @@
 #include "apps/converters/ScfObj.h"
 
-#include "platform/AtomicFile.h"
+#include "apps/mixora/oldlib/OldRoutines.h"
 #include "platform/CodePage.h"
 #include "sequence/ScfRead.h"
 #include "sequence/ScfWrite.h"
@@ -263,7 +263,7 @@ bool TScfObj::SaveToFile(const std::string& aFileName) {
   out += comments;
 
   FileName = aFileName;
-  return platform::WriteFileAtomicInExistingFolder(aFileName, out);
+  return oldlib::SaveBytesToFile(aFileName, out);
 }
 
 } // namespace converters

@@ -39,7 +39,8 @@ public:
   // Header zeroed, arrays and texts emptied, log emptied.
   void Clear();
   bool LoadFromFile(const std::string& aFileName);
-  // Writes the file through a temporary file and a rename; false on a write error.
+  // Writes the file (an existing one is replaced through a temporary file); false on a write
+  // error.
   bool SaveToFile(const std::string& aFileName);
 
 private:

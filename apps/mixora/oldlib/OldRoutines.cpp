@@ -2,10 +2,15 @@
 
 #include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,13 +168,34 @@ std::string FileToString(const std::string& FileName) {
   return platform::AnsiToUtf8(bytes);
 }
 
+bool SaveBytesToFile(const std::string& FileName, std::string_view Bytes) {
+  const int fd =
+      ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST && platform::WriteFileAtomicInExistingFolder(FileName, Bytes);
+  bool ok = true;
+  while (ok && !Bytes.empty()) {
+    const ssize_t n = ::write(fd, Bytes.data(), Bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) Bytes.remove_prefix(size_t(n));
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(FileName.c_str());
+  return ok;
+}
+
 bool StringToFile(const std::string& FileName, const std::string& Text, bool Overwrite,
                   bool ShowErrors) {
   if (!CanWriteToFolder(FileName)) {
     if (ShowErrors) ShowMsg(WriteAccessMsg(FileName));
     return false;
   }
-  if (!foundation::AppendBytesToFile(FileName, platform::Utf8ToAnsi(Text), Overwrite)) {
+  const std::string bytes = platform::Utf8ToAnsi(Text);
+  std::error_code ec;
+  const bool written = Overwrite || !fs::exists(FileName, ec)
+                           ? SaveBytesToFile(FileName, bytes)
+                           : foundation::AppendBytesToFile(FileName, bytes, false);
+  if (!written) {
     ShowWarning("Cannot write to " + FileName + CrLf + "File may be read-only, hidden or locked.");
     return false;
   }

@@ -3,6 +3,7 @@
 // routines, files and folders. Text is 8-bit in the system code page, held as UTF-8 by the one
 // code-page rule. Paths use '/' as delimiter; folders returned end with '/'.
 #include <string>
+#include <string_view>
 
 namespace oldlib {
 
@@ -49,6 +50,9 @@ bool CreateFolder(const std::string& Path);
 int ForceDirectories(const std::string& Path);
 // The file's bytes as 8-bit text; empty (after a message) when the file is missing.
 std::string FileToString(const std::string& FileName);
+// Writes a whole file: a new file is written in place (nothing can be lost); an existing one is
+// replaced through a temporary file, fsync and rename, so a failed write leaves it intact.
+bool SaveBytesToFile(const std::string& FileName, std::string_view Bytes);
 // Writes the text's 8-bit bytes: Overwrite (or a missing file) replaces the file through a
 // temporary file; otherwise they are appended. False when the file cannot be written; with
 // ShowErrors the write-access message is shown.
