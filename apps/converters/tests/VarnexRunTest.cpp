@@ -5,8 +5,10 @@
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace converters;
 using namespace converters_test;
@@ -48,9 +50,15 @@ TEST(VarnexRun, ConvertsWithoutADisplay) {
   const std::string fasta = ReadFileBytes(TestHome() / "3730.FASTA");
   EXPECT_EQ(fasta.substr(0, 9), "> 3730  \r");
   EXPECT_EQ(RunVarnex("--InputFile " + Quote(Real("abi/3730.ab1")) +
-                      " --OutputFormat SCF --OutputFolder out --enable-TrimEnds"),
+                      " --OutputFormat SCF --OutputFolder out"),
             0);
-  EXPECT_EQ(ScfDumpSection(TestHome() / "out/3730.SCF", "Header").size() > 10, true);
+  // io_lib reads the written SCF with the bases an independent ABIF reader finds.
+  std::ifstream in(TestDataDir() / "abi-expected.json");
+  const std::string pbas1 = nlohmann::json::parse(in)["abi/3730.ab1"]["PBAS1"];
+  std::string letters;
+  for (const std::string& line : ScfDumpSection(TestHome() / "out/3730.SCF", "Bases"))
+    letters += line[0];
+  EXPECT_EQ(letters, pbas1);
 
   // A damaged chromatogram: exit code 1 and the reason on stderr, no output file.
   const std::string bytes = ReadFileBytes(Real("abi/3730.ab1"));

@@ -148,6 +148,7 @@ void TfrmConverter::BuildControls() {
   mmoCmdLine = new foundation::TQuarnMemo(central);
   mmoCmdLine->setObjectName("mmoCmdLine");
   mmoCmdLine->setReadOnly(true);
+  mmoCmdLine->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmoCmdLine->setStyleSheet("QPlainTextEdit { color: #00FF00; background: #000000; }");
   mmoCmdLine->SetText("Press the button to see the command line for the above settings:");
   layout->addWidget(mmoCmdLine, 1);

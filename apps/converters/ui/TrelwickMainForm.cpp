@@ -87,6 +87,7 @@ foundation::TSpinEdit* Spin(QWidget* parent, const char* name, int min, int max,
   spin->SetMaxValue(max);
   spin->setRange(min, max);
   spin->SetValue(value);
+  spin->setFixedWidth(90);
   return spin;
 }
 
@@ -303,7 +304,8 @@ QWidget* TMainForm::BuildSettingsTab() {
   hideRow->addWidget(spnHideHint);
   hideRow->addWidget(new QLabel("miliseconds.", grpSettings));
   hideRow->addStretch();
-  settings->addWidget(btnDesktopShortcut, 0, 0);
+  btnDesktopShortcut->setMinimumWidth(170);
+  settings->addWidget(btnDesktopShortcut, 0, 0, Qt::AlignLeft);
   settings->addWidget(chkAutoStartUp, 1, 0);
   settings->addWidget(chkTrayIcon, 2, 0);
   settings->addWidget(chkSkins, 3, 0);
