@@ -60,6 +60,15 @@ void DeclareVarnexOptions(TCommandLineReader& Reader) {
                        false);
 }
 
+std::string VarnexUsage() {
+  TCommandLineReader reader;
+  DeclareVarnexOptions(reader);
+  return "Usage: Varnex --InputFile=FILE --OutputFormat=FASTA|SEQ|TXT|SCF [options]\n"
+         "Without arguments Varnex shows its command-line generator, which needs a display.\n"
+         "Options:\n" +
+         reader.OptionList();
+}
+
 // ---------------------------------------------------------------- the run
 
 int TVarnexRun::RunFromArguments(const std::vector<std::string>& Arguments) {

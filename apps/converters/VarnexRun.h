@@ -36,6 +36,8 @@ struct TVarnexSettings {
 
 // Declares the options of Varnex's command line on a reader, in their order.
 void DeclareVarnexOptions(TCommandLineReader& Reader);
+// How to call Varnex: a usage line and the option list.
+std::string VarnexUsage();
 
 class TVarnexRun {
 public:

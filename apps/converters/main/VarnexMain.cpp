@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -36,7 +37,15 @@ int ShowWindow(int argc, char** argv, const converters::TVarnexRun* Run) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (arguments.empty()) return ShowWindow(argc, argv, nullptr);
+  if (arguments.empty()) {
+    // The generator is a window; without a display say how to call the program instead.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+      std::cerr << converters::VarnexUsage();
+      return 1;
+    }
+    return ShowWindow(argc, argv, nullptr);
+  }
 
   platform::SetApplicationTitle(converters::kVarnexTitle);
   converters::TVarnexRun run;

@@ -53,7 +53,8 @@ struct TTrelwickScreens : testing::Test {
   void SetUp() override {
     for (const char* f : {"sanger-pairs/Dmel_BBDCN941-10_1_F.ab1",
                           "sanger-pairs/Dmel_BBDCN941-10_2_R.ab1", "abi/3730.ab1", "abi/310.ab1"})
-      WriteTestFile(std::string("Sequencing run 12/") + std::filesystem::path(f).filename().string(),
+      WriteTestFile(std::string("Sequencing run 12/") +
+                        std::filesystem::path(f).filename().string(),
                     ReadFileBytes(TestDataDir() / f));
     WriteTestFile("Sequencing run 12/310.scf", ReadFileBytes(TestDataDir() / "scf/310.scf"));
     WriteTestFile("Sequencing run 12/damaged.ab1", "ABIF");

@@ -68,6 +68,14 @@ TEST(VarnexRun, ConvertsWithoutADisplay) {
   EXPECT_FALSE(fs::exists(TestHome() / "bad.FASTA"));
 }
 
+TEST(VarnexRun, WithoutArgumentsOrDisplayItSaysHowToCallIt) {
+  std::string out;
+  EXPECT_EQ(RunVarnex("", &out), 1);
+  EXPECT_NE(out.find("Usage: Varnex --InputFile=FILE"), std::string::npos) << out;
+  EXPECT_NE(out.find("--goodbasesno=\tGoodBasesNo parameter for trimming engine."),
+            std::string::npos);
+}
+
 TEST(VarnexRun, NumbersThatAreNoneFailTheRun) {
   std::string out;
   EXPECT_EQ(RunVarnex("--InputFile=" + Quote(Real("abi/3730.ab1")) +

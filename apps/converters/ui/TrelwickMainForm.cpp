@@ -551,7 +551,7 @@ void TMainForm::FileListDblClick() {
 
 void TMainForm::chkTrimEnabledClick() { grpQvParam->setVisible(chkTrimEnabled->isChecked()); }
 
-void TMainForm::spnHideHintChange() {}
+void TMainForm::spnHideHintChange() { FHintTimeMs = spnHideHint->Value(); }
 
 void TMainForm::chkAutoStartUpClick() {
   foundation::TAppData::RunSelfAtWinStartUp(chkAutoStartUp->isChecked());
@@ -559,12 +559,12 @@ void TMainForm::chkAutoStartUpClick() {
 
 void TMainForm::btnDesktopShortcutClick() { foundation::CreateAppShortcut(kTrelwickName, true); }
 
-void TMainForm::chkTrayIconClick() {}
+void TMainForm::chkTrayIconClick() { FMinimizeToTray = chkTrayIcon->isChecked(); }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-  if (chkTrayIcon->isChecked() && QSystemTrayIcon::isSystemTrayAvailable())
+  if (FMinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
     QTimer::singleShot(0, this, [this] { TrayIcon->PutIconOnlyInTray(); });
 }
 
@@ -602,7 +602,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     const QString shortPart = hint.section('|', 0, 0);
     if (radHintsStatBar->isChecked()) SetStatus(hint.section('|', -1).toStdString());
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shortPart, widget, {},
-                       spnHideHint->Value());
+                       FHintTimeMs);
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

@@ -115,6 +115,8 @@ private:
   bool FSaved = false;
   bool FConverting = false;
   bool FStop = false;
+  int FHintTimeMs = 2500;      // how long a hint stays
+  bool FMinimizeToTray = true; // minimising hides the window behind the tray icon
 
   void BuildControls();
   QWidget* BuildMainTab();
