@@ -146,10 +146,12 @@ TEST(SmplImporter, RealChromatogramsCarryQualitiesAndTraces) {
   EXPECT_LT(s.getGoodQVStart(), 60);
   EXPECT_GT(s.getGoodQVEnd(), 500);
   EXPECT_EQ(s.Point(s.Base2Smpl(100)).BaseNo, 100);
+  const std::string abiBases = s.Bases();
 
+  // The same read as another converter wrote it in SCF.
   ASSERT_TRUE(importer.Load((TestDataDir() / "scf/3730.scf").string()));
   EXPECT_TRUE(importer.Sample(0).HasQV);
-  EXPECT_EQ(importer.Sample(0).Bases(), s.Bases());
+  EXPECT_EQ(importer.Sample(0).Bases(), abiBases);
 }
 
 TEST(SmplImporter, TrimmedScfHoldsOnlyTheGoodRegion) {
