@@ -358,9 +358,12 @@ std::string TAsmJob::LogFileName() const {
 void TAsmJob::SaveLogFile() {
   if (!AutoSaveLog) return;
   const std::string path = LogFileName();
+  if (IsInputFile(path)) return RefuseToOverwriteInput("log", path);
   try {
     if (Log->RichLog && SaveRichLog)
       SaveRichLog(path);
+    else if (Log->RichLog)
+      Log->SaveAsRtfFile(path); // the name says RTF even when the view cannot write itself
     else
       Log->SaveAsTextFile(path);
   } catch (const foundation::EFileError&) {
@@ -513,16 +516,18 @@ void TAsmJob::DeleteBases(int Col1, int Col2, int Linia) {
   Assert(Col2 < width, "Col2: " + std::to_string(Col2));
   TLine* sample = getCub(Linia);
   auto p = [sample](int col) { return col - sample->AsmOffset() + 1; };
-  if (Col1 == 0) {
+  if (sample->IsContig) {
+    // The contig keeps one cell per column, also at its ends: cutting them off would move every
+    // later contig base away from the reads it stands for.
+    for (int col = std::min(Col2, sample->AsmEnd()); col >= std::max(Col1, sample->AsmOffset());
+         --col)
+      sample->ReplaceBase2Gap(p(col));
+  } else if (Col1 == 0) {
     sample->TruncateTo(p(Col2));
   } else if (Col2 == sample->AsmEnd()) {
     sample->TruncateFrom(p(Col1));
   } else {
     for (int col = Col2; col >= Col1; --col) {
-      if (sample->IsContig) {
-        sample->ReplaceBase2Gap(p(col));
-        continue;
-      }
       if (!sample->RemoveBasePossible(p(col))) break;
       const int edit = sample->Cell(p(col)).EditPtr;
       if (edit > 0 && edit <= EditCount()) EditMx[size_t(edit - 1)].EdtBase = 0;

@@ -36,6 +36,34 @@ function(quarn_library target)
   endif()
 endfunction()
 
+# One GoogleTest binary of every .cpp in DIR, linked to LIB and DEPS, with the test data and build
+# folders compiled in and its tests handed to CTest (offscreen Qt, C.UTF-8, LABELS if given).
+# Makes no target when DIR holds no .cpp.
+function(_quarn_gtest_binary name)
+  cmake_parse_arguments(ARG "AUTOMOC" "DIR;LIB;LABELS" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARN_TEST_OUTPUT_DIRECTORY})
+  if(ARG_AUTOMOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIB} ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    QUARN_TESTDATA_DIR="${QUARN_TESTDATA_DIR}"
+    QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUARN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(ARG_LABELS)
+    list(PREPEND test_properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${test_properties})
+endfunction()
+
 # quarn_tests(<name> DIR <folder> [UI] [DEPS <targets>...])
 #   One test binary of every .cpp in <folder>, run through CTest. Every test gets a fresh HOME,
 #   XDG folders and temp folder; UI tests run Qt offscreen.
@@ -44,25 +72,11 @@ function(quarn_tests name)
     return()
   endif()
   cmake_parse_arguments(ARG "UI" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARN_TEST_OUTPUT_DIRECTORY})
   if(ARG_UI)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${name} PRIVATE quarn_testing_ui ${ARG_DEPS})
+    _quarn_gtest_binary(${name} DIR ${ARG_DIR} LIB quarn_testing_ui AUTOMOC DEPS ${ARG_DEPS})
   else()
-    target_link_libraries(${name} PRIVATE quarn_testing ${ARG_DEPS})
+    _quarn_gtest_binary(${name} DIR ${ARG_DIR} LIB quarn_testing DEPS ${ARG_DEPS})
   endif()
-  target_compile_definitions(${name} PRIVATE
-    QUARN_TESTDATA_DIR="${QUARN_TESTDATA_DIR}"
-    QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QUARN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
 # quarn_screens(<name> DIR <folder> [DEPS <targets>...])
@@ -74,22 +88,11 @@ function(quarn_screens name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  if(NOT sources)
-    return()
+  _quarn_gtest_binary(${name} DIR ${ARG_DIR} LIB quarn_testing_ui AUTOMOC LABELS screens
+                      DEPS ${ARG_DEPS})
+  if(TARGET ${name})
+    add_dependencies(screens ${name})
   endif()
-  add_executable(${name} ${sources})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARN_TEST_OUTPUT_DIRECTORY}
-                                           AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE quarn_testing_ui ${ARG_DEPS})
-  target_compile_definitions(${name} PRIVATE
-    QUARN_TESTDATA_DIR="${QUARN_TESTDATA_DIR}"
-    QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QUARN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS screens ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-  add_dependencies(screens ${name})
 endfunction()
 
 # quarn_program(<target> SOURCES <files>... [DEPS <targets>...])

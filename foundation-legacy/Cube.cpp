@@ -110,21 +110,7 @@ char16_t TCubeObj::RecallNBase(int BasePos) {
     letter = RecallBase(CellAt(BasePos).Ptr2Smpl);
   }
   if (letter == u'N' || letter == u'n') return letter;
-  sequence::RBaseProb prob{};
-  switch (letter) {
-  case u'C':
-    prob.C = 1;
-    break;
-  case u'G':
-    prob.G = 1;
-    break;
-  case u'T':
-    prob.T = 1;
-    break;
-  default:
-    prob.A = 1;
-  }
-  CellAt(BasePos).CellProb = prob;
+  CellAt(BasePos).CellProb = RecalledProb(letter);
   return letter;
 }
 

@@ -68,8 +68,8 @@ void TAbiObj::FixPointerRange(sequence::TSide& Side) {
       Log->AddInfo("The base " + Num(i) + " points to sample " + Num(old) +
                    " which is out of range. Current number of samples " + Num(NoOfSamples));
       const int64_t previous = Pos(Side, i - 1);
-      const int64_t distance =
-          (i > 1 && i < n) ? std::abs(int64_t(Pos(Side, i + 1)) - previous) : 12;
+      // Halfway to the next position (also when that lies before the previous one).
+      const int64_t distance = (i > 1 && i < n) ? int64_t(Pos(Side, i + 1)) - previous : 12;
       Pos(Side, i) = ToWord(previous + distance / 2);
     } else if (old == 0) {
       Log->AddInfo("Warning in " + std::filesystem::path(FileName()).filename().string() +

@@ -61,6 +61,7 @@ std::string CutToChars(const std::string& text, size_t maxChars) {
 TStringTable::TStringTable() { Clear(); }
 
 void TStringTable::Clear() {
+  HeaderChanged();
   SortDirection = true;
   FRows.assign(1, TStringRow(1));
   FColCount = 1;
@@ -71,12 +72,18 @@ void TStringTable::SetColCount(int Value) {
     Clear();
     return;
   }
+  if (Value < FColCount) HeaderChanged();
+  // New columns have empty names; the first empty name keeps its place in the index.
+  if (FColIndexValid)
+    for (int c = FColCount; c < Value; ++c)
+      FColIndex.emplace(std::string(), c);
   FColCount = Value;
   for (TStringRow& row : FRows)
     row.resize(static_cast<size_t>(Value));
 }
 
 void TStringTable::SetRowCount(int Value) {
+  HeaderChanged();
   if (Value <= 0) {
     Clear();
     return;
@@ -122,6 +129,7 @@ void TStringTable::setCellByCol(int aRow, const std::string& ColName, const std:
 
 TStringRow& TStringTable::getRow(int Index) {
   CheckRowIndex(Index);
+  if (Index == 0) HeaderChanged();
   return FRows[static_cast<size_t>(Index)];
 }
 
@@ -134,6 +142,7 @@ void TStringTable::setRow(int Index, const TStringRow& Value) {
   if (Index < 0) throw EStringTableError("Index is zero!");
   if (Index >= RowCount()) throw EStringTableError("Index above RowCount!");
   TStringRow& row = FRows[static_cast<size_t>(Index)];
+  if (Index == 0) HeaderChanged();
   if (Value.size() > row.size()) throw std::out_of_range("Range check error");
   std::copy(Value.begin(), Value.end(), row.begin());
 }
@@ -185,18 +194,42 @@ std::string TStringTable::GetAllRows() const {
 
 // --- Finding ---
 
-int TStringTable::FindColumn(const std::string& ColumnName) const {
+namespace {
+std::string ColumnKey(const std::string& Name) {
+  std::string key = Name;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+} // namespace
+
+void TStringTable::BuildColIndex() const {
+  FColIndex.clear();
   const TStringRow& header = FRows.front();
   for (size_t c = 0; c < header.size(); ++c)
-    if (platform::SameTextAscii(header[c], ColumnName)) return static_cast<int>(c);
-  return -1;
+    FColIndex.emplace(ColumnKey(header[c]), static_cast<int>(c)); // the first one stays
+  FColIndexValid = true;
+}
+
+int TStringTable::FindColumn(const std::string& ColumnName) const {
+  if (!FColIndexValid) BuildColIndex();
+  auto hit = FColIndex.find(ColumnKey(ColumnName));
+  if (hit == FColIndex.end()) return -1;
+  const TStringRow& header = FRows.front();
+  const auto c = static_cast<size_t>(hit->second);
+  if (c < header.size() && platform::SameTextAscii(header[c], ColumnName)) return hit->second;
+  // Changed through a row reference held since the index was built.
+  BuildColIndex();
+  hit = FColIndex.find(ColumnKey(ColumnName));
+  return hit == FColIndex.end() ? -1 : hit->second;
 }
 
 int TStringTable::FindColumnCreate(const std::string& ColumnName) {
   int col = FindColumn(ColumnName);
   if (col >= 0) return col;
   col = AddColumn();
-  setCell(0, col, ColumnName);
+  FRows.front()[static_cast<size_t>(col)] = ColumnName;
+  if (FColIndexValid) FColIndex.emplace(ColumnKey(ColumnName), col);
   return col;
 }
 
@@ -248,6 +281,7 @@ int TStringTable::InsertColumn(const std::string& ColHeader, int AfterColumn) {
   platform::Assert(AfterColumn >= -1, std::to_string(AfterColumn));
   platform::Assert(AfterColumn < FColCount, std::to_string(AfterColumn));
   const size_t at = static_cast<size_t>(AfterColumn + 1);
+  HeaderChanged();
   for (TStringRow& row : FRows)
     row.insert(row.begin() + static_cast<std::ptrdiff_t>(at), std::string());
   ++FColCount;
@@ -274,9 +308,13 @@ void TStringTable::DuplicateRowApp(int aRow) {
   FRows.push_back(std::move(copy));
 }
 
-void TStringTable::MoveLastRow(int NewPos) { std::swap(getRow(NewPos), FRows.back()); }
+void TStringTable::MoveLastRow(int NewPos) {
+  HeaderChanged();
+  std::swap(getRow(NewPos), FRows.back());
+}
 
 void TStringTable::RemoveRow(int aRow) {
+  HeaderChanged();
   CheckRowIndex(aRow);
   FRows.erase(FRows.begin() + aRow);
   if (FRows.empty()) Clear();
@@ -291,6 +329,7 @@ void TStringTable::RemoveCol(int aCol) {
   }
   for (TStringRow& row : FRows)
     row.erase(row.begin() + aCol);
+  HeaderChanged();
   --FColCount;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace legacy {
@@ -73,6 +74,7 @@ public:
   std::string GetAllRows() const;
 
   // --- Finding ---
+  // Found through an index of the header names, so a wide table costs no scan per cell.
   int FindColumn(const std::string& ColumnName) const;
   // FindColumn, and when missing a new column with that header.
   int FindColumnCreate(const std::string& ColumnName);
@@ -150,9 +152,16 @@ private:
   std::vector<TStringRow> SplitCsvLines(const std::vector<std::string>& TSL,
                                         const std::string& Separator) const;
 
+  // The header may have changed: the name index is rebuilt at the next look-up.
+  void HeaderChanged() const { FColIndexValid = false; }
+  void BuildColIndex() const;
+
   bool SortDirection = true;
   std::vector<TStringRow> FRows;
   int FColCount = 0;
+  // Header name in ASCII upper case -> first column of that name.
+  mutable std::unordered_map<std::string, int> FColIndex;
+  mutable bool FColIndexValid = false;
 };
 
 } // namespace legacy

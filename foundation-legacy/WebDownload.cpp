@@ -61,7 +61,8 @@ void TWinInetObj::SetURL(const std::string& Value) {
 }
 
 void TWinInetObj::Start() {
-  if (FThread.joinable()) return;
+  if (FStarted) return;
+  FStarted = true;
   FEnded.store(false, std::memory_order_release);
   FThread = std::thread([this] { Execute(); });
 }

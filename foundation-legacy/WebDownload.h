@@ -74,6 +74,7 @@ private:
   std::string FError;
   std::atomic<bool> FComplete{false};
   std::atomic<bool> FEnded{false};
+  bool FStarted = false;
   std::thread FThread;
 };
 

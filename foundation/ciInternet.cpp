@@ -90,6 +90,9 @@ struct CurlDeleter {
 struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct MimeDeleter {
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
 
 } // namespace
 
@@ -167,6 +170,8 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   if (HasControlChar(Request.UserAgent)) return fail("Invalid user agent.");
   for (const std::string& line : Request.ExtraHeaders)
     if (HasControlChar(line)) return fail("Invalid request header.");
+  for (const auto& [name, value] : Request.FormFields)
+    if (HasControlChar(name)) return fail("Invalid form field name.");
 
   EnsureCurlInitialised();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -198,6 +203,8 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   }
   for (const std::string& line : Request.ExtraHeaders)
     headersOk &= addHeader(line);
+  const bool post = !Request.FormFields.empty() || !Request.PostBody.empty();
+  if (post) headersOk &= addHeader("Expect:");
   if (!headersOk) return fail("Out of memory.");
 
   const THttpLimits& limits = HttpLimits();
@@ -220,10 +227,22 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  if (!Request.PostBody.empty()) {
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(Request.PostBody.size()));
-    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, Request.PostBody.c_str());
+  std::unique_ptr<curl_mime, MimeDeleter> mime;
+  if (!Request.FormFields.empty() && Request.MultipartForm) {
+    mime.reset(curl_mime_init(h));
+    if (!mime) return fail("Out of memory.");
+    for (const auto& [name, value] : Request.FormFields) {
+      curl_mimepart* part = curl_mime_addpart(mime.get());
+      if (!part || curl_mime_name(part, name.c_str()) != CURLE_OK ||
+          curl_mime_data(part, value.data(), value.size()) != CURLE_OK)
+        return fail("Out of memory.");
+    }
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+  } else if (post) {
+    const std::string body =
+        Request.FormFields.empty() ? Request.PostBody : FormUrlEncode(Request.FormFields);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
   }
 
   const CURLcode code = curl_easy_perform(h);
@@ -237,6 +256,38 @@ THttpResult HttpFetch(const THttpRequest& Request) {
     return fail("HTTP status " + Int2Str(result.Status) + ".");
   result.Ok = true;
   return result;
+}
+
+std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& Fields) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string body;
+  size_t length = 0;
+  for (const auto& [name, value] : Fields)
+    length += name.size() + value.size() + 2;
+  body.reserve(length);
+  auto encode = [&body](const std::string& text) {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '*' || c == '-' || c == '.' || c == '_';
+      if (plain) {
+        body += c;
+      } else if (c == ' ') {
+        body += '+';
+      } else {
+        body += '%';
+        body += hex[byte >> 4];
+        body += hex[byte & 0x0F];
+      }
+    }
+  };
+  for (const auto& [name, value] : Fields) {
+    if (!body.empty()) body += '&';
+    encode(name);
+    body += '=';
+    encode(value);
+  }
+  return body;
 }
 
 bool HttpRequest(const std::string& Url, const std::string& Referer, std::string& Data, bool Secure,

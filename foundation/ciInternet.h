@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace foundation {
@@ -60,7 +61,11 @@ struct THttpRequest {
   std::string UserAgent;
   // "Name: value" lines added to the request.
   std::vector<std::string> ExtraHeaders;
-  std::string PostBody;  // POST when not empty, else GET
+  std::string PostBody; // POST when not empty, else GET
+  // POST of these fields as an HTML form (FormUrlEncode, "application/x-www-form-urlencoded"),
+  // or as "multipart/form-data" with MultipartForm; PostBody is then not used.
+  std::vector<std::pair<std::string, std::string>> FormFields;
+  bool MultipartForm = false;
   bool Secure = false;   // demands https
   int MaxRedirects = -1; // -1: HttpLimits().MaxRedirects
 };
@@ -75,9 +80,14 @@ struct THttpResult {
   std::string Error; // why it failed; empty after a success
 };
 
-// Refuses a referer, user agent or extra header holding a line break or another control
-// character, so that no caller can add header lines.
+// Refuses a referer, user agent, extra header or form field name holding a line break or
+// another control character, so that no caller can add header lines. A POST sends its body at
+// once (no "Expect: 100-continue" round trip).
 THttpResult HttpFetch(const THttpRequest& Request);
+
+// The body of an HTML form: name=value pairs joined by '&', each encoded with letters, digits and
+// * - . _ unchanged, a blank as '+' and every other byte as '%' and two upper-case hex digits.
+std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& Fields);
 
 // GET (or POST when PostBody is not empty, the body sent as UTF-8) of Url into Data; true for a
 // 2xx answer whose body arrived whole. Data is empty after a failure. Secure demands https. The

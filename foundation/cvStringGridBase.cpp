@@ -91,7 +91,6 @@ TCellTable::TCellTable() {
   colCount_ = 5;
   rowCount_ = 5;
   colWidths_.assign(5, defaultColWidth_);
-  cells_.resize(25);
 }
 
 TCellTable::~TCellTable() = default;
@@ -105,7 +104,7 @@ void TCellTable::SetRowCount(int value) {
   value = std::max(value, 1);
   if (value == rowCount_) return;
   if (value <= fixedRows_) fixedRows_ = value - 1;
-  cells_.resize(static_cast<std::size_t>(value) * colCount_);
+  cells_.resize(static_cast<std::size_t>(value) * storedCols_);
   rowCount_ = value;
   std::erase_if(objects_, [value](const auto& entry) { return entry.first.first >= value; });
   Changed(TTableChange::Layout);
@@ -115,17 +114,24 @@ void TCellTable::SetColCount(int value) {
   value = std::max(value, 1);
   if (value == colCount_) return;
   if (value <= fixedCols_) fixedCols_ = value - 1;
-  std::vector<TCellText> cells(static_cast<std::size_t>(rowCount_) * value);
-  const int kept = std::min(value, colCount_);
-  for (int r = 0; r < rowCount_; ++r)
-    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_,
-              cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_ + kept,
-              cells.begin() + static_cast<std::ptrdiff_t>(r) * value);
-  cells_.swap(cells);
+  if (value < storedCols_) SetStoredCols(value);
   colCount_ = value;
   colWidths_.resize(value, defaultColWidth_);
   std::erase_if(objects_, [value](const auto& entry) { return entry.first.second >= value; });
   Changed(TTableChange::Layout);
+}
+
+void TCellTable::SetStoredCols(int cols) {
+  cols = std::min(cols, colCount_);
+  if (cols == storedCols_) return;
+  std::vector<TCellText> cells(static_cast<std::size_t>(rowCount_) * cols);
+  const int kept = std::min(cols, storedCols_);
+  for (int r = 0; r < rowCount_; ++r)
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r) * storedCols_,
+              cells_.begin() + static_cast<std::ptrdiff_t>(r) * storedCols_ + kept,
+              cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
+  cells_.swap(cells);
+  storedCols_ = cols;
 }
 
 void TCellTable::SetSize(int cols, int rows) {
@@ -152,13 +158,14 @@ bool TCellTable::IsEmpty() const {
 }
 
 std::string_view TCellTable::Cell(int col, int row) const {
-  if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return {};
+  if (col < 0 || col >= storedCols_ || row < 0 || row >= RowCount()) return {};
   return At(col, row).View();
 }
 
 void TCellTable::SetCell(int col, int row, std::string_view text) {
   CheckCell(col, row);
-  At(col, row).Assign(text);
+  if (col >= storedCols_ && !text.empty()) SetStoredCols(col + 1);
+  if (col < storedCols_) At(col, row).Assign(text);
   Changed(TTableChange::Cells);
 }
 
@@ -233,14 +240,14 @@ void TCellTable::ClearAll() {
 
 void TCellTable::ClearRow(int row) {
   CheckCell(0, row);
-  for (int c = 0; c < colCount_; ++c)
+  for (int c = 0; c < storedCols_; ++c)
     At(c, row).Clear();
   Changed(TTableChange::Cells);
 }
 
 void TCellTable::ClearCol(int col) {
   CheckCell(col, 0);
-  for (int r = 0; r < rowCount_; ++r)
+  for (int r = 0; r < rowCount_ && col < storedCols_; ++r)
     At(col, r).Clear();
   Changed(TTableChange::Cells);
 }
@@ -260,7 +267,7 @@ void TCellTable::MoveRow(int fromIndex, int toIndex) {
   CheckCell(0, fromIndex);
   CheckCell(0, toIndex);
   if (fromIndex == toIndex) return;
-  MoveBlock(cells_.begin(), fromIndex, toIndex, colCount_);
+  if (storedCols_ > 0) MoveBlock(cells_.begin(), fromIndex, toIndex, storedCols_);
   MoveObjects(true, fromIndex, toIndex);
   Changed(TTableChange::Cells);
 }
@@ -270,8 +277,13 @@ void TCellTable::MoveColumn(int fromIndex, int toIndex) {
   CheckCell(toIndex, 0);
   if (fromIndex == toIndex) return;
   MoveBlock(colWidths_.begin(), fromIndex, toIndex, 1);
-  for (int r = 0; r < rowCount_; ++r)
-    MoveBlock(cells_.begin() + static_cast<std::ptrdiff_t>(r) * colCount_, fromIndex, toIndex, 1);
+  // Columns right of the stored ones are all empty: moving among them changes no text.
+  if (std::min(fromIndex, toIndex) < storedCols_) {
+    SetStoredCols(std::max(fromIndex, toIndex) + 1);
+    for (int r = 0; r < rowCount_; ++r)
+      MoveBlock(cells_.begin() + static_cast<std::ptrdiff_t>(r) * storedCols_, fromIndex, toIndex,
+                1);
+  }
   MoveObjects(false, fromIndex, toIndex);
   Changed(TTableChange::Layout);
 }
@@ -291,14 +303,14 @@ void TCellTable::RemoveColumn(int col) {
 void TCellTable::SwapRowText(int i, int j) {
   CheckCell(0, i);
   CheckCell(0, j);
-  if (i != j) std::swap_ranges(&At(0, i), &At(0, i) + colCount_, &At(0, j));
+  if (i != j && storedCols_ > 0) std::swap_ranges(&At(0, i), &At(0, i) + storedCols_, &At(0, j));
   Changed(TTableChange::Cells);
 }
 
 void TCellTable::ReverseOrder() {
   if (RowCount() == 1) return;
-  for (int a = fixedRows_, b = RowCount() - 1; a < b; ++a, --b)
-    std::swap_ranges(&At(0, a), &At(0, a) + colCount_, &At(0, b));
+  for (int a = fixedRows_, b = RowCount() - 1; a < b && storedCols_ > 0; ++a, --b)
+    std::swap_ranges(&At(0, a), &At(0, a) + storedCols_, &At(0, b));
   Changed(TTableChange::Cells);
 }
 
@@ -320,7 +332,7 @@ int TCellTable::FindOnRow(int row, std::string_view text, bool caseSens) const {
   if (row < 0 || row >= RowCount()) return -1;
   const std::string folded = caseSens ? std::string() : FoldCase(text);
   for (int c = 0; c < colCount_; ++c) {
-    const std::string_view cell = At(c, row).View();
+    const std::string_view cell = Cell(c, row);
     if (caseSens ? cell == text : FoldCase(cell) == folded) return c;
   }
   return -1;
@@ -330,7 +342,7 @@ int TCellTable::FindOnCol(int col, std::string_view text, bool caseSens) const {
   if (col < 0 || col >= colCount_) return -1;
   const std::string folded = caseSens ? std::string() : FoldCase(text);
   for (int r = 0; r < RowCount(); ++r) {
-    const std::string_view cell = At(col, r).View();
+    const std::string_view cell = Cell(col, r);
     if (caseSens ? cell == text : FoldCase(cell) == folded) return r;
   }
   return -1;
@@ -342,7 +354,7 @@ int TCellTable::FindUniqueEntries(int byColumn) const {
   std::unordered_set<std::string> later;
   int unique = 0;
   for (int r = RowCount() - 1; r >= 0; --r) {
-    std::string folded = FoldCase(At(byColumn, r).View());
+    std::string folded = FoldCase(Cell(byColumn, r));
     if (r < RowCount() - 1 && !later.contains(folded)) ++unique;
     later.insert(std::move(folded));
   }
@@ -366,7 +378,7 @@ TCellTable::FindNextCell(TGridCoord from, std::string_view text, bool caseSens,
     const long long index = (start + step) % total;
     const int row = fixedRows_ + static_cast<int>(index / cols);
     const int col = fixedCols_ + static_cast<int>(index % cols);
-    const std::string_view cell = At(col, row).View();
+    const std::string_view cell = Cell(col, row);
     const bool hit = caseSens ? cell.find(folded) != std::string_view::npos
                               : FoldCase(cell).find(folded) != std::string::npos;
     if (hit && (!canSelect || canSelect(col, row))) return TGridCoord{col, row};

@@ -1,7 +1,9 @@
 #pragma once
 // The cell table behind the string grids: counts, fixed rows and columns, cell texts, the objects
 // attached to cells and the column widths. Headless jobs fill and save tables with it; the grid
-// widget draws one. Cells are kept in 8 bytes each so that very wide grids stay small.
+// widget draws one. Cells are kept in 8 bytes each, and only as far right as the last column
+// that ever held a text, so that very wide grids stay small and columns drawn from other data
+// (a grid whose texts are all in its first column) cost nothing.
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -160,17 +162,22 @@ protected:
   void CheckCell(int col, int row) const;
 
 private:
+  // Only for col < storedCols_.
   TCellText& At(int col, int row) {
-    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+    return cells_[static_cast<std::size_t>(row) * storedCols_ + col];
   }
   const TCellText& At(int col, int row) const {
-    return cells_[static_cast<std::size_t>(row) * colCount_ + col];
+    return cells_[static_cast<std::size_t>(row) * storedCols_ + col];
   }
+  // Stores Cols columns (at most ColCount) for every row, keeping the texts.
+  void SetStoredCols(int cols);
   // Renumbers the objects' rows (or columns) after one moved from `from` to `to`.
   void MoveObjects(bool rows, int from, int to);
 
-  // Row-major cells, RowCount x ColCount: one word per cell and nothing per row.
+  // Row-major cells, RowCount x storedCols_: one word per cell and nothing per row; the
+  // columns right of them hold no text.
   std::vector<TCellText> cells_;
+  int storedCols_ = 0;
   int rowCount_ = 0;
   // Objects by (row, column); few cells carry one.
   std::map<std::pair<int, int>, TCellObject*> objects_;

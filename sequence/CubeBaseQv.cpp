@@ -377,22 +377,26 @@ void TCubeAbstractQV::RecallNBases() {
     const char16_t letter = RecallBase(CellAt(b).Ptr2Smpl);
     if (letter == u'N') continue;
     setBase(b, letter);
-    RBaseProb& prob = CellAt(b).CellProb;
-    prob = RBaseProb{};
-    switch (letter) {
-    case u'A':
-      prob.A = 1;
-      break;
-    case u'C':
-      prob.C = 1;
-      break;
-    case u'G':
-      prob.G = 1;
-      break;
-    default:
-      prob.T = 1;
-    }
+    CellAt(b).CellProb = RecalledProb(letter);
   }
+}
+
+RBaseProb TCubeAbstractQV::RecalledProb(char16_t Letter) {
+  RBaseProb prob{};
+  switch (Letter) {
+  case u'A':
+    prob.A = 1;
+    break;
+  case u'C':
+    prob.C = 1;
+    break;
+  case u'G':
+    prob.G = 1;
+    break;
+  default:
+    prob.T = 1;
+  }
+  return prob;
 }
 
 // ---------------------------------------------------------------- end trimming

@@ -120,6 +120,8 @@ protected:
   // The letter of the strongest trace whose dome at point p is not small, "N" when none; only
   // inside a TTraceScope, after AverageDomeArea.
   char16_t RecallBase(int p) const;
+  // The probabilities of a re-called A, C, G or T: certain for that letter, none for the others.
+  static RBaseProb RecalledProb(char16_t Letter);
 
 private:
   int FTraceScopes = 0;

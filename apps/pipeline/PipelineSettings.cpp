@@ -18,6 +18,7 @@ void TPipelineSettings::Load(const platform::IniFile& ini) {
       WithoutTrailingSlash(ini.ReadString(kServicesSection, "EUtilities", kDefaultEUtilitiesUrl));
   NcbiFtpUrl =
       WithoutTrailingSlash(ini.ReadString(kServicesSection, "NcbiFtp", kDefaultNcbiFtpUrl));
+  NcbiContact = ini.ReadString(kServicesSection, "NcbiContact", kDefaultNcbiContact);
   PhastUrl = WithoutTrailingSlash(ini.ReadString(kServicesSection, "Phast", ""));
   BlastBinFolder = ini.ReadString(kServicesSection, "BlastBinFolder", "");
 }
@@ -25,6 +26,7 @@ void TPipelineSettings::Load(const platform::IniFile& ini) {
 void TPipelineSettings::Save(platform::IniFile& ini) const {
   ini.WriteString(kServicesSection, "EUtilities", EUtilitiesUrl);
   ini.WriteString(kServicesSection, "NcbiFtp", NcbiFtpUrl);
+  ini.WriteString(kServicesSection, "NcbiContact", NcbiContact);
   ini.WriteString(kServicesSection, "Phast", PhastUrl);
   ini.WriteString(kServicesSection, "BlastBinFolder", BlastBinFolder);
 }

@@ -108,6 +108,10 @@ TEST_F(OlderAbiTest, PositionsOutOfRangeOrZeroAreMovedAndLogged) {
                            "number of samples 1000"},
           LogLine{lvInfos, "The base 5 points to sample 5000 which is out of range. Current "
                            "number of samples 1000"}));
+  // Between neighbours out of order it goes halfway too.
+  sequence::TSide backwards = SideOf({10, 50, 5000, 30, 60});
+  abi.FixPointerRange(backwards);
+  EXPECT_THAT(Peaks(backwards), ElementsAre(10, 50, 40, 30, 60));
 }
 
 // A real chromatogram whose positions are sound reads as the independent reader reads it; one

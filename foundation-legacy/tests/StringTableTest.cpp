@@ -208,3 +208,35 @@ TEST(StringTable, ImportCsvKeepsEveryRecordAndTheWidestRow) {
   EXPECT_THROW(fromLines.ImportCSV(std::vector<std::string>{"a,b", "1,2,3"}, ","),
                platform::EAssertionFailed);
 }
+
+TEST(StringTable, ColumnsAreFoundByNameAfterEveryKindOfHeaderChange) {
+  TStringTable table = MakeTable({{"1", "2", "3"}});
+  EXPECT_EQ(table.FindColumn("B"), 1);
+  table.setCell(0, 1, "renamed");
+  EXPECT_EQ(table.FindColumn("b"), -1);
+  EXPECT_EQ(table.FindColumn("RENAMED"), 1);
+  table.InsertColumn("first", -1);
+  EXPECT_EQ(table.FindColumn("first"), 0);
+  EXPECT_EQ(table.FindColumn("c"), 3);
+  table.RemoveCol(0);
+  EXPECT_EQ(table.FindColumn("c"), 2);
+  // A header row changed through the reference the table handed out.
+  legacy::TStringRow& header = table.GetHeaderRow();
+  EXPECT_EQ(table.FindColumn("a"), 0);
+  header[0] = "x";
+  EXPECT_EQ(table.FindColumn("a"), -1);
+  EXPECT_EQ(table.FindColumn("x"), 0);
+  // The first of two equal names wins, also for columns added one by one.
+  EXPECT_EQ(table.InsertColumn("dup", 2), 3);
+  EXPECT_EQ(table.FindColumnCreate("DUP"), 3);
+  for (int k = 0; k < 2000; ++k)
+    EXPECT_EQ(table.FindColumnCreate("n" + std::to_string(k)), 4 + k);
+  EXPECT_EQ(table.FindColumn("N1999"), 2003);
+  EXPECT_EQ(table.FindColumnCreate("n7"), 11);
+  table.SetColCount(3);
+  EXPECT_EQ(table.FindColumn("n7"), -1);
+  table.Clear();
+  EXPECT_EQ(table.FindColumn("x"), -1);
+  EXPECT_EQ(table.FindColumnCreate("y"), 0);
+  EXPECT_EQ(table.FindColumn("Y"), 0);
+}

@@ -128,6 +128,10 @@ TEST_F(WebDownloadTest, ExtraHeaderLinesAreSentButCannotBeForged) {
   EXPECT_TRUE(download.DownloadEnded());
   EXPECT_TRUE(download.DownloadComplete());
   EXPECT_NE(download.Data().find("X-Tool: Quenby\r\n"), std::string::npos) << download.Data();
+  // One object, one download.
+  download.Start();
+  download.WaitFor();
+  EXPECT_EQ(server.Requests().size(), 1u);
 
   TWinInetObj forged;
   forged.SetURL(server.Url("/_echo"));

@@ -48,8 +48,9 @@ void TCubeObjEx::BuildQVGraph(int ChromaWidth, int ChromaHeight) {
   const QColor silver = ToQColor(0xC0C0C0);
   const int leftEnd = Round(GoodQVStart() / basesPerPixel);
   const int rightStart = Round(LastGoodBase() / basesPerPixel);
-  painter.fillRect(QRect(QPoint(0, 0), QPoint(leftEnd, ChromaHeight)), silver);
-  painter.fillRect(QRect(QPoint(rightStart, 0), QPoint(ChromaWidth, ChromaHeight)), silver);
+  // Pixels 0 .. leftEnd - 1 and rightStart .. the last one.
+  painter.fillRect(QRect(0, 0, leftEnd, ChromaHeight), silver);
+  painter.fillRect(QRect(rightStart, 0, ChromaWidth - rightStart, ChromaHeight), silver);
 
   painter.setPen(ToQColor(0x800000));
   QPoint from(0, ChromaHeight);

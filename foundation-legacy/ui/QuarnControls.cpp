@@ -93,6 +93,19 @@ void TQuarnDecSpin::SetValue(double value) {
   EdtBox->setText(QString::fromStdString(FloatText(value)));
 }
 
+void TQuarnDecSpin::showEvent(QShowEvent* event) {
+  FShown = true;
+  QWidget::showEvent(event);
+}
+
+void TQuarnDecSpin::SetMinValue(double value) {
+  // A window sets its limits after creating the box; the box starts out showing the minimum.
+  const bool showsMinimum =
+      !FShown && EdtBox->text() == QString::fromStdString(FloatText(FMinValue));
+  FMinValue = value;
+  if (showsMinimum) EdtBox->setText(QString::fromStdString(FloatText(value)));
+}
+
 void TQuarnDecSpin::SetMaxValue(double value) {
   FMaxValue = FMinValue > value ? FMinValue + 1 : value;
 }
@@ -125,7 +138,17 @@ TQuarnSpinEdit::TQuarnSpinEdit(QWidget* parent) : foundation::TQuarnSpinEditD(pa
 
 // ------------------------------------------------------------------------------- TQuarnComboBox
 
-TQuarnComboBox::TQuarnComboBox(QWidget* parent) : QComboBox(parent) {}
+TQuarnComboBox::TQuarnComboBox(QWidget* parent) : QComboBox(parent) {
+  // Items may also come through the combo box's own calls (addItem, addItems): each keeps its
+  // whole text aside and shows the part its mode shows.
+  connect(model(), &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            for (int i = first; i <= last; ++i) {
+              if (!itemData(i).isValid()) setItemData(i, itemText(i));
+              ShowItem(i);
+            }
+          });
+}
 
 std::string TQuarnComboBox::NamePart(const std::string& Text) {
   return Text.substr(0, Text.find('|'));
@@ -147,10 +170,7 @@ void TQuarnComboBox::SetIsDualItem(bool value) {
     ShowItem(i);
 }
 
-void TQuarnComboBox::AddItem(const std::string& Text) {
-  addItem(QString(), QString::fromStdString(Text));
-  ShowItem(count() - 1);
-}
+void TQuarnComboBox::AddItem(const std::string& Text) { addItem(QString::fromStdString(Text)); }
 
 void TQuarnComboBox::SetItems(const std::vector<std::string>& Texts) {
   clear();

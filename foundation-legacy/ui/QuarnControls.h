@@ -51,7 +51,8 @@ public:
   double Increment() const { return FIncrement; }
   void SetIncrement(double value) { FIncrement = value; }
   double MinValue() const { return FMinValue; }
-  void SetMinValue(double value) { FMinValue = value; }
+  // Until the box is first shown, a box still holding the old minimum shows the new one.
+  void SetMinValue(double value);
   double MaxValue() const { return FMaxValue; }
   // A maximum below the minimum becomes the minimum + 1.
   void SetMaxValue(double value);
@@ -69,6 +70,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void BoxChanged();
@@ -77,6 +79,7 @@ private:
   double FIncrement = 0.1;
   double FMinValue = 0;
   double FMaxValue = 1000;
+  bool FShown = false;
 };
 
 // --- Delayed spin edit ---

@@ -2,6 +2,7 @@
 
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation/ccINIFile.h"
+#include "foundation/ui/ccINIFileVcl.h"
 #include "platform/Assert.h"
 
 #include <QCheckBox>
@@ -107,7 +108,7 @@ double TQuarnIniFile::ReadDateU(const std::string& Section, const std::string& I
 
 void TQuarnIniFile::WriteFormPos(QWidget* Form) {
   const std::string section = NameOf(Form);
-  const int state = Form->isMaximized() ? 2 : Form->isMinimized() ? 1 : 0;
+  const int state = foundation::StoredWindowState(*Form);
   WriteInteger(section, "WindowState", state);
   // Back to the normal state for its bounds; a hidden window is not shown by this.
   if (state == 2) Form->setWindowState(Form->windowState() & ~Qt::WindowMaximized);
@@ -127,18 +128,7 @@ void TQuarnIniFile::ReadFormPos(QWidget* Form) {
   const int height = ReadInteger(section, "Height", 600);
   Form->setGeometry(left, top, width, height);
   // The state only: a window read before it is shown stays hidden until its owner shows it.
-  Qt::WindowStates states = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-  switch (ReadInteger(section, "WindowState", 0)) {
-  case 1:
-    states |= Qt::WindowMinimized;
-    break;
-  case 2:
-    states |= Qt::WindowMaximized;
-    break;
-  default:
-    break;
-  }
-  Form->setWindowState(states);
+  foundation::RestoreWindowState(*Form, ReadInteger(section, "WindowState", 0));
 }
 
 bool TQuarnIniFile::IsSupportedControl(const QObject* Ctrl) {

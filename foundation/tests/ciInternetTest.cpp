@@ -125,6 +125,37 @@ TEST_F(HttpTest, PostSendsItsBody) {
   EXPECT_EQ(server.Requests().at(0).body, "name=Ana");
 }
 
+TEST_F(HttpTest, FormFieldsArePostedAsAnHtmlFormOrAsMultipart) {
+  EXPECT_EQ(FormUrlEncode({{"fasta_seq", "AC GT"}, {"a&b", "x=1/2*-._~\xC3\xA9"}}),
+            "fasta_seq=AC+GT&a%26b=x%3D1%2F2*-._%7E%C3%A9");
+  EXPECT_EQ(FormUrlEncode({}), "");
+
+  THttpRequest request;
+  request.Url = server.Url("/_echo");
+  // Large enough that a client would otherwise wait for "100 Continue" first.
+  const std::string sequence = "ACGT" + std::string(200000, ' ');
+  request.FormFields = {{"fasta_seq", sequence}};
+  ASSERT_TRUE(HttpFetch(request).Ok);
+  request.MultipartForm = true;
+  ASSERT_TRUE(HttpFetch(request).Ok);
+  request.FormFields = {{"bad\r\nX-Injected: 1", "v"}};
+  const THttpResult refused = HttpFetch(request);
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(refused.Error, "Invalid form field name.");
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(requests[0].body, "fasta_seq=ACGT" + std::string(200000, '+'));
+  EXPECT_EQ(requests[0].Header("Expect"), "");
+  EXPECT_EQ(requests[1].Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+  EXPECT_NE(requests[1].body.find("Content-Disposition: form-data; name=\"fasta_seq\"\r\n\r\n" +
+                                  sequence + "\r\n--"),
+            std::string::npos);
+  EXPECT_EQ(requests[1].Header("Expect"), "");
+}
+
 TEST_F(HttpTest, DownloadToFileReplacesTheFileOnlyAfterASuccess) {
   const fs::path target = TestHome() / "data/sub/OnlineNews.bin";
   ASSERT_TRUE(DownloadToFile(server.Url("/rate.txt"), "", target, true));

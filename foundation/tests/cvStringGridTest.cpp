@@ -135,6 +135,35 @@ TEST(CellTable, RowAndColumnMovesCarryTextsAndObjects) {
   EXPECT_EQ(t.Object(0, 2), &objA);
 }
 
+// A wide grid whose texts lie in its first column holds one word per row; a text written far
+// right widens the storage and survives moves, and shrinking the grid drops it.
+TEST(CellTable, ColumnsRightOfTheLastTextCostNothing) {
+  TCellTable t;
+  t.SetSize(60001, 600);
+  for (int r = 0; r < 600; ++r)
+    t.SetCell(0, r, "name");
+  EXPECT_LE(t.CellBytes(), 600u * sizeof(TCellText));
+  EXPECT_EQ(t.Cell(60000, 599), "");
+  t.SetCell(50000, 599, ""); // an empty text stores nothing
+  EXPECT_LE(t.CellBytes(), 600u * sizeof(TCellText));
+
+  t.SetSize(10, 3);
+  t.SetCell(6, 2, "far");
+  EXPECT_EQ(t.Cell(6, 2), "far");
+  EXPECT_EQ(t.Cell(0, 2), "name");
+  t.MoveColumn(9, 1); // the empty last column comes in at 1: the texts move right
+  EXPECT_EQ(t.Cell(7, 2), "far");
+  EXPECT_EQ(t.Cell(1, 2), "");
+  t.SwapRowText(2, 0);
+  EXPECT_EQ(t.Cell(7, 0), "far");
+  EXPECT_EQ(t.FindOnRow(0, "FAR", false), 7);
+  EXPECT_EQ(t.FindOnRow(0, "", false), 1);
+  t.SetColCount(5);
+  t.SetColCount(10);
+  EXPECT_EQ(t.Cell(7, 0), "");
+  EXPECT_EQ(t.Cell(0, 0), "name");
+}
+
 TEST(CellTable, FindOnRowColAndUniqueEntries) {
   TCellTable t;
   Fill(t, {{"Name", "x"}, {"abc", "1"}, {"ABC", "2"}, {"def", "3"}, {"abc", "4"}});

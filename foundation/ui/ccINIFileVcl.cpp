@@ -521,16 +521,24 @@ bool TQuarnIniFileVcl::ReadComp(QObject* Comp) {
   return binding->read(Slot{*this, Comp, section, name});
 }
 
+int StoredWindowState(const QWidget& Form) {
+  if (Form.isMaximized()) return 2;
+  return Form.isMinimized() ? 1 : 0;
+}
+
+void RestoreWindowState(QWidget& Form, int Stored) {
+  Qt::WindowStates states = Form.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (Stored == 1) states |= Qt::WindowMinimized;
+  if (Stored == 2) states |= Qt::WindowMaximized;
+  Form.setWindowState(states);
+}
+
 void TQuarnIniFileVcl::WriteFormValues(QWidget* Form) {
   const std::string savedSection = FSection;
   FSection = NameOf(Form);
-  int state = 0;
-  if (Form->isMinimized()) state = 1;
-  if (Form->isMaximized()) {
-    // The stored bounds are the normal ones; the state still says maximised.
-    state = 2;
-    Form->setWindowState(Form->windowState() & ~Qt::WindowMaximized);
-  }
+  const int state = StoredWindowState(*Form);
+  // The stored bounds are the normal ones; the state still says maximised.
+  if (state == 2) Form->setWindowState(Form->windowState() & ~Qt::WindowMaximized);
   Write("WindowState", state);
   Write("Top", Form->y());
   Write("Left", Form->x());
@@ -553,20 +561,7 @@ void TQuarnIniFileVcl::ReadFormValues(QWidget* Form) {
   Form->move(left, top);
   if (ValueExists("Width") && ValueExists("Height") && IsResizable(*Form))
     Form->resize(Read("Width", Form->width()), Read("Height", Form->height()));
-  if (ValueExists("WindowState")) {
-    Qt::WindowStates states = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    switch (Read("WindowState", 0)) {
-    case 1:
-      states |= Qt::WindowMinimized;
-      break;
-    case 2:
-      states |= Qt::WindowMaximized;
-      break;
-    default:
-      break;
-    }
-    Form->setWindowState(states);
-  }
+  if (ValueExists("WindowState")) RestoreWindowState(*Form, Read("WindowState", 0));
   QFont font = Form->font();
   TColor color = clWindowText;
   if (ReadFont(*this, "FormFont", font, color)) {

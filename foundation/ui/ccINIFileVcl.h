@@ -28,6 +28,11 @@ void WriteFont(TQuarnIniFile& ini, const std::string& ident, const QFont& font, 
 // False when P+"Name" is missing; else the font (defaults "Arial", 8 points, no style).
 bool ReadFont(const TQuarnIniFile& ini, const std::string& ident, QFont& font, TColor& color);
 
+// A form's "WindowState" value: 0 normal, 1 minimised, 2 maximised (maximised wins).
+int StoredWindowState(const QWidget& Form);
+// Puts a stored "WindowState" value back on the form, keeping its other state flags.
+void RestoreWindowState(QWidget& Form, int Stored);
+
 class TQuarnIniFileVcl : public TQuarnIniFile {
 public:
   TQuarnIniFileVcl(const std::string& SectionName, const std::string& ForcedPath = "");

@@ -173,17 +173,29 @@ int TBaseStrGrid::MaxLeftCol() const {
 void TBaseStrGrid::SetTopRow(int aRow) {
   aRow = std::clamp(aRow, FixedRows(), MaxTopRow());
   if (aRow == topRow_) return;
+  const int oldTop = topRow_;
   topRow_ = aRow;
   UpdateScrollBars();
   RequestRepaint();
+  NotifyTopLeft(oldTop, leftCol_);
 }
 
 void TBaseStrGrid::SetLeftCol(int aCol) {
   aCol = std::clamp(aCol, FixedCols(), MaxLeftCol());
   if (aCol == leftCol_) return;
+  const int oldLeft = leftCol_;
   leftCol_ = aCol;
   UpdateScrollBars();
   RequestRepaint();
+  NotifyTopLeft(topRow_, oldLeft);
+}
+
+void TBaseStrGrid::NotifyTopLeft(int oldTop, int oldLeft) {
+  if (oldTop != topRow_ || oldLeft != leftCol_) TopLeftChanged();
+}
+
+void TBaseStrGrid::TopLeftChanged() {
+  if (OnTopLeftChanged) OnTopLeftChanged(*this);
 }
 
 void TBaseStrGrid::UpdateScrollBars() {
@@ -201,10 +213,12 @@ void TBaseStrGrid::UpdateScrollBars() {
 
 void TBaseStrGrid::scrollContentsBy(int, int) {
   if (syncingScrollBars_) return;
+  const int oldTop = topRow_, oldLeft = leftCol_;
   topRow_ = FixedRows() + verticalScrollBar()->value();
   leftCol_ = FixedCols() + horizontalScrollBar()->value();
   if (editor_) HideEditor(true);
   RequestRepaint();
+  NotifyTopLeft(oldTop, oldLeft);
 }
 
 void TBaseStrGrid::ClampPositions() {
@@ -214,8 +228,10 @@ void TBaseStrGrid::ClampPositions() {
   anchor_.Y = std::clamp(anchor_.Y, FixedRows(), lastRow);
   anchor_.X = std::clamp(anchor_.X, FixedCols(), lastCol);
   selection_ = SelectionOf(anchor_, {col_, row_});
+  const int oldTop = topRow_, oldLeft = leftCol_;
   topRow_ = std::clamp(topRow_, FixedRows(), MaxTopRow());
   leftCol_ = std::clamp(leftCol_, FixedCols(), MaxLeftCol());
+  if (initialized_) NotifyTopLeft(oldTop, oldLeft);
 }
 
 void TBaseStrGrid::TableChanged(TTableChange what) {

@@ -130,6 +130,8 @@ public:
   TDrawCellEvent OnDrawCell;
   TSelectCellEvent OnSelectCell;
   TNotifyEvent OnResize;
+  // The top row or the left column changed (scrolling, a moved cursor, a resize).
+  TNotifyEvent OnTopLeftChanged;
 
   // --- Operations of the text grid ---------------------------------------------------------
   int HeaderSpacing() const { return headerCellSp_; }
@@ -231,6 +233,8 @@ public:
 
 protected:
   virtual bool SelectCell(int aCol, int aRow);
+  // After the top row or the left column changed; fires OnTopLeftChanged.
+  virtual void TopLeftChanged();
   // Draws one cell; the default draws its text. Canvas() is the painter.
   virtual void DrawCell(int aCol, int aRow, const QRect& rect, TGridDrawState state);
   virtual void KeyDown(QKeyEvent* event);
@@ -263,6 +267,8 @@ protected:
 private:
   void TableChanged(TTableChange what);
   void ClampPositions();
+  // Calls TopLeftChanged when the top row or left column differ from the given ones.
+  void NotifyTopLeft(int oldTop, int oldLeft);
   void UpdateScrollBars();
   int RowPitch() const { return defaultRowHeight_ + gridLineWidth_; }
   int FixedHeight() const { return FixedRows() * RowPitch(); }

@@ -1,12 +1,20 @@
-// asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...
-// Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
-// prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
-// set_aside lists the unassembled inputs, then the invalid ones.
+// asmrun [--ref FILE] [--task N] [--exact] [--threads N] [--reopen] --out DIR FILE...
+// Sets up a job with the defaults a fresh install's settings give a first job (project
+// DIR/<name of DIR>.WeltoProj, contig "Contig - <name>.FASTA", default scores and trimming), runs
+// the assembly with its auto-saves writing into DIR and prints {"ok", "inputs", "assembled",
+// "contig", "contig_length", "set_aside", "seconds", "log"}; set_aside lists the unassembled
+// inputs, then the invalid ones. With --reopen the saved project is also loaded into a new job,
+// its whole consensus recomputed, and "reopened_contig" added (empty when the run saved no project
+// or none could be loaded). Texts that are not valid UTF-8 (file names, bases) come out with
+// U+FFFD in place of the bad bytes.
+#include "assembly/AsmJobDefaults.h"
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
+#include "sequence/QuarnDNA.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +26,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...\n";
+  std::cerr << "usage: asmrun [--ref FILE] [--task N] [--exact] [--threads N] [--reopen] --out DIR "
+               "FILE...\n";
   return 2;
 }
 
@@ -63,12 +72,60 @@ std::string LevelWord(const std::string& Raw) {
   return kWords[foundation::TRamLog::LevelOfRawLine(Raw)];
 }
 
+// The contig's bases without gaps and empty columns.
+std::string ContigBases(const assembly::TAsmJob& Job) {
+  std::string contig;
+  if (!Job.ContigExists()) return contig;
+  const sequence::TCubeObj& line = *Job.Contig();
+  for (int p = 1; p <= line.NoOfBases(); ++p) {
+    const char16_t base = line.getBase(p);
+    if (base != u'-' && base != u'.') contig += sequence::CharToText(base);
+  }
+  return contig;
+}
+
+// The contig of the saved project, loaded into a new job with its consensus recomputed. A file
+// of that name that is one of the run's inputs was not saved by the run (the job refuses to
+// write over an input): there is no saved project then.
+std::string ReopenedContig(const std::string& Project, const std::vector<std::string>& Inputs) {
+  for (const std::string& input : Inputs) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(Project, input, ec)) return "";
+  }
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  try {
+    if (!job.LoadFromFile(Project) || !job.ContigExists()) return "";
+    job.ConsensFrom(0);
+  } catch (const std::exception&) {
+    return "";
+  }
+  return ContigBases(job);
+}
+
+// The folder without "." and ".." parts, so that its name is its own ("." is the current
+// folder's name, "x/.." that of x's parent). A folder named without them keeps its name, also
+// when it is a link.
+std::filesystem::path RealFolder(const std::filesystem::path& Folder) {
+  std::filesystem::path path = std::filesystem::absolute(Folder);
+  const bool dots = std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) {
+    return part == "." || part == "..";
+  });
+  if (dots) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    path = ec ? path.lexically_normal() : real;
+  }
+  if (path.filename().empty()) path = path.parent_path();
+  return path;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::string reference, out;
   int task = 1, threads = 0;
-  bool exact = false;
+  bool exact = false, reopen = false;
   std::vector<std::string> inputs;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -83,6 +140,8 @@ int main(int argc, char** argv) {
       out = argv[++k];
     } else if (arg == "--exact") {
       exact = true;
+    } else if (arg == "--reopen") {
+      reopen = true;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -95,14 +154,14 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(out, ec);
-  const fs::path dir = fs::absolute(out);
-  const std::string name = (dir.filename().empty() ? dir.parent_path() : dir).filename().string();
+  const fs::path dir = RealFolder(out);
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
   job.InputSamples = &inputs;
   job.Reference = reference;
-  job.ProjName = (dir / name).string();
+  assembly::ApplyJobDefaults(assembly::RJobDefaults(), job);
+  job.ProjName = assembly::ProjectFileForFolder(dir.string());
   job.MutationType = *mutation;
   job.ViewerType = assembly::viContigAsm;
   job.Engine.Exact = exact;
@@ -120,14 +179,7 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::string contig;
-  if (ok && job.ContigExists()) {
-    const sequence::TCubeObj& line = *job.Contig();
-    for (int p = 1; p <= line.NoOfBases(); ++p) {
-      const char16_t base = line.getBase(p);
-      if (base != u'-' && base != u'.') contig += static_cast<char>(base);
-    }
-  }
+  const std::string contig = ok ? ContigBases(job) : "";
   nlohmann::ordered_json logLines = nlohmann::ordered_json::array();
   for (const std::string& raw : log.Lines())
     logLines.push_back(
@@ -144,6 +196,11 @@ int main(int argc, char** argv) {
   result["set_aside"] = setAside;
   result["seconds"] = seconds;
   result["log"] = logLines;
-  std::cout << result.dump() << "\n";
+  if (reopen) {
+    std::vector<std::string> given = inputs;
+    if (!reference.empty()) given.push_back(reference);
+    result["reopened_contig"] = ok ? ReopenedContig(job.ProjName, given) : "";
+  }
+  std::cout << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ok ? 0 : 1;
 }

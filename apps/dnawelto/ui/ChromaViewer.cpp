@@ -200,7 +200,7 @@ TChromaDisplay::TChromaDisplay(QWidget* AOwner) : QWidget(AOwner) {
   connect(UpDown->ButtonUp, &QToolButton::clicked, this, [this] { UpDownClick(true); });
   connect(UpDown->ButtonDown, &QToolButton::clicked, this, [this] { UpDownClick(false); });
 
-  SetShowCursor(true);
+  // The cursor is on by default; it is drawn once the shared bitmap exists (checked per draw).
   resize(200, 86);
   LayOut();
   ResetBitmap();
@@ -308,7 +308,8 @@ void TChromaDisplay::InitialCentring() {
 }
 
 void TChromaDisplay::Clear() {
-  FActive = false;
+  // Inactive in its colours too, so that a later activation or deactivation is not skipped.
+  ShowActiveState(false);
   FHighlightBase = 0;
   FHilightFromSample = 0;
   FHilightToSample = 0;
@@ -497,7 +498,7 @@ void TChromaDisplay::DrawEnds(TChromaCanvas& canvas) {
   const int samples = TraceLength();
   const int bases = FCub->NoOfBases();
   if (NameBeforeChroma()) {
-    Hatch(canvas.Image(), QRect(QPoint(-1, -1), QPoint(FSmplDeviation + 1, h)), Qt::FDiagPattern);
+    Hatch(canvas.Image(), QRect(QPoint(-1, -1), QPoint(FSmplDeviation, h)), Qt::FDiagPattern);
     if (FCub->GoodQVStart() > 1)
       canvas.FillSpan(FSmplDeviation, 0, FCub->GoodQVStartS() + FChromaShift - 6, h - 1,
                       FBadEndsClr);
@@ -507,10 +508,11 @@ void TChromaDisplay::DrawEnds(TChromaCanvas& canvas) {
   if (FSampleEnd >= samples) {
     const int from = FSampleStart < 0 ? 0 : FSampleEnd + FChromaShift;
     Hatch(canvas.Image(), QRect(QPoint(from - 1, -1), QPoint(canvas.Width(), h)), Qt::BDiagPattern);
-    if (FCub->LastGoodBase() < bases && FSampleEnd >= FCub->GoodQVEndS())
-      canvas.FillSpan(FCub->GoodQVEndS() + FChromaShift + 6, 0, FSampleEnd - FSampleStart + 6,
-                      h - 1, FBadEndsClr);
   }
+  // The trimmed right end shows as soon as it comes into view, whether or not the trace end does.
+  if (FCub->LastGoodBase() < bases && FSampleEnd >= FCub->GoodQVEndS())
+    canvas.FillSpan(FCub->GoodQVEndS() + FChromaShift + 6, 0, FSampleEnd - FSampleStart + 6, h - 1,
+                    FBadEndsClr);
 }
 
 void TChromaDisplay::Hatch(QImage& aBitmap, const QRect& Area, Qt::BrushStyle Style) {
@@ -679,7 +681,10 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   Assert(FCub != nullptr, "TChromaDisplay.GetCubeFullName -> Cube=NIL");
   QImage image(TraceLength(), std::max(1, height()), QImage::Format_ARGB32);
   image.fill(FColorBckgrnd);
-  const int cursor = FCursPos;
+  // The view is put back exactly as it was: re-centring on the cursor base would lose a grid
+  // column lying before or after the read.
+  const int deviation = FSmplDeviation, start = FSampleStart, end = FSampleEnd,
+            shift = FChromaShift;
   const bool cursorVisible = FCursorVisib;
   FSmplDeviation = 0;
   FSampleStart = 1;
@@ -688,7 +693,10 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   FCursorVisib = false;
   DrawChroma(image);
   FCursorVisib = cursorVisible;
-  SetCursPos(cursor);
+  FSmplDeviation = deviation;
+  FSampleStart = start;
+  FSampleEnd = end;
+  FChromaShift = shift;
   return image;
 }
 
@@ -758,6 +766,12 @@ void TChromaDisplay::SetShowCursor(bool Value) {
 
 void TChromaDisplay::SetIsActive(bool Value) {
   if (Value == FActive) return;
+  ShowActiveState(Value);
+  DrawChroma();
+  if (Value && OnActivate) OnActivate(this);
+}
+
+void TChromaDisplay::ShowActiveState(bool Value) {
   FActive = Value;
   QPalette palette = RightPnl->palette();
   palette.setColor(QPalette::Window,
@@ -765,8 +779,6 @@ void TChromaDisplay::SetIsActive(bool Value) {
                                               : kInactiveBackground));
   RightPnl->setPalette(palette);
   FColorBckgrnd = Value ? FColorActiveBkg : FColorPasiveBkg;
-  DrawChroma();
-  if (Value && OnActivate) OnActivate(this);
 }
 
 void TChromaDisplay::SetScrnVisible(bool Value) {

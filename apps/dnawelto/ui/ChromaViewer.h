@@ -244,6 +244,8 @@ private:
   QToolButton* MakeButton(const char* Name, const char* Caption, const char* Hint, int Left,
                           int Top, int Width, int Height, bool Down);
   void ButtonClick();
+  // The active or inactive colours of the tool panel and the background.
+  void ShowActiveState(bool Value);
   void LayOut();
   void ResetBitmap();
   void UpdateScrollBarVisibility();

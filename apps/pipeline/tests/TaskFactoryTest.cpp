@@ -1,6 +1,7 @@
 #include "PipelineTestSupport.h"
 
 #include "apps/pipeline/TaskRemoveNA.h"
+#include "apps/pipeline/eSummary.h"
 
 using namespace pipeline;
 using namespace pipeline_test;
@@ -40,19 +41,23 @@ TEST_F(Factory, CreatesByNameOrTypeIgnoringCase) {
   EXPECT_EQ(filter->Order, -1);
   EXPECT_EQ(filter->MagicNumber(), "TTaskRemoveNA");
 
-  // Classes of later versions are known by type (a project may name them).
   auto search = factory.CreateTaskByType("ESEARCH", &log);
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->TaskType(), "eSearch");
   EXPECT_EQ(search->MagicNumber(), "TESearch002");
-  EXPECT_EQ(factory.CreateTaskByType("eSummary", &log)->TaskName(), "NCBI Summary");
+  EXPECT_NE(dynamic_cast<TESummary*>(factory.CreateTaskByName("ncbi summary", &log).get()),
+            nullptr);
+  EXPECT_EQ(factory.CreateTaskByType("eLink", &log)->MagicNumber(), "TELink002");
+  // Classes of later versions are known by type (a project may name them).
+  EXPECT_EQ(factory.CreateTaskByType("Blast", &log)->MagicNumber(), "TEBlastTask002");
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(Factory, ClassThatCannotBeCreatedShowsItsStatus) {
-  EXPECT_EQ(factory.CreateTaskByName("ncbi summary", &log), nullptr);
+  factory.RegisterTaskClass(LaterTaskClass());
+  EXPECT_EQ(factory.CreateTaskByName("later TASK", &log), nullptr);
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].text, "NCBI Summary is not available in this version yet.");
+  EXPECT_EQ(ui.Boxes()[0].text, "Later Task is not available in this version yet.");
   EXPECT_EQ(ui.Boxes()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
 }
 

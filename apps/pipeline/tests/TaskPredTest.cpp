@@ -21,7 +21,6 @@ protected:
       to.Add(factory.CreateTaskByType("TTaskRemoveNA", &log)).ColInput = input;
     to.RenumberTasks();
   }
-  std::string Path(const std::string& name) const { return (TestHome() / name).string(); }
 };
 
 } // namespace

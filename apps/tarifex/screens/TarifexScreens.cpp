@@ -1,10 +1,6 @@
 // The calculator's windows with sample customer data, for people to look at.
-#include "apps/tarifex/ui/FrmWire.h"
-#include "apps/tarifex/ui/MainForm.h"
+#include "apps/tarifex/tests/ui/TarifexWindowsFixture.h"
 #include "apps/tarifex/ui/cvLabelEdit.h"
-#include "foundation/ccAppData.h"
-#include "foundation/ui/ccAppDataUi.h"
-#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/Screens.h"
 
 #include <QLineEdit>
@@ -14,40 +10,21 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace tarifex;
 
 namespace {
 
-class TarifexScreens : public ::testing::Test {
+class TarifexScreens : public tarifex_test::TarifexWindowsFixture {
 protected:
   void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>(kAppName, "TTarifexScreens");
-    form = std::make_unique<TMainForm>();
-    foundation::SetMainForm(form.get());
-    wire = std::make_unique<TfrmWire>();
-    form->SetWireForm(wire.get());
+    OpenWindows("TTarifexScreens");
     form->LateInitialize();
     form->edtFirstName->setText("Ana Pop");
     form->edtCountry->setText("RO");
     form->edtUserEmail->setText("ana.pop@ubbcluj.ro");
     form->edtCompanyName->setPlainText("Babes-Bolyai University, Cluj");
   }
-  void TearDown() override {
-    form->SetWireForm(nullptr);
-    wire.reset();
-    form.reset();
-    foundation::SetMainForm(nullptr);
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-
-  platform::ScopedRecordingUI ui;
-  std::unique_ptr<foundation::TAppData> app;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TfrmWire> wire;
+  void TearDown() override { CloseWindows(); }
 };
 
 } // namespace

@@ -50,6 +50,11 @@ TEST(CubeObjEx, QualityGraph) {
   ASSERT_EQ(g.size(), QSize(100, 50));
   EXPECT_EQ(g.pixel(5, 40), Rgb(0xC0C0C0));  // trimmed start
   EXPECT_EQ(g.pixel(95, 40), Rgb(0xC0C0C0)); // trimmed end
+  // The silver ends as far as the good range's first and last bases, no further.
+  EXPECT_EQ(g.pixel(10, 40), Rgb(0xC0C0C0));
+  EXPECT_EQ(g.pixel(11, 40), Rgb(0xD0FFD0));
+  EXPECT_EQ(g.pixel(89, 40), Rgb(0xD0FFD0));
+  EXPECT_EQ(g.pixel(90, 40), Rgb(0xC0C0C0));
   EXPECT_EQ(g.pixel(30, 40), Rgb(0xD0FFD0));
   // Quality 50 half way down, quality 100 at the top.
   EXPECT_EQ(g.pixel(30, 25), Rgb(0x800000));

@@ -60,6 +60,20 @@ TEST(QuarnDecSpin, StepsStopAtTheLimits) {
   EXPECT_EQ(spin.Value(), 2.5);
 }
 
+TEST(QuarnDecSpin, StartsOutShowingTheMinimumItIsGiven) {
+  TQuarnDecSpin spin;
+  spin.SetMinValue(0.001);
+  EXPECT_EQ(Text(*spin.EdtBox), "0.001");
+  spin.SetValue(2);
+  spin.SetMinValue(1); // a value of the window's own stays
+  EXPECT_EQ(Text(*spin.EdtBox), "2");
+
+  TQuarnDecSpin shown;
+  shown.show();
+  shown.SetMinValue(3); // once on screen the box is the user's
+  EXPECT_EQ(Text(*shown.EdtBox), "0");
+}
+
 TEST(QuarnDecSpin, EmptyBoxGetsTheMinimumBackButTypedValuesStay) {
   TQuarnDecSpin spin;
   spin.SetMinValue(0.5);
@@ -160,6 +174,12 @@ TEST(QuarnComboBox, PlainItemsAreFoundWithoutCase) {
   combo.SetIsDualItem(true);
   EXPECT_EQ(combo.itemText(2), "Nucleotide");
   EXPECT_EQ(combo.itemText(0), "blastn");
+  // Items given through the combo box's own calls work the same.
+  combo.addItems({"pubmed|PubMed", "taxonomy|Taxonomy"});
+  EXPECT_EQ(combo.itemText(3), "PubMed");
+  EXPECT_EQ(combo.SelectItem("Taxonomy"), 4);
+  EXPECT_EQ(combo.SelectedItem(), "taxonomy");
+  EXPECT_EQ(combo.SelectedDualItem(), "Taxonomy");
 }
 
 // --- Scroll box ---

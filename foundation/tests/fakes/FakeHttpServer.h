@@ -1,7 +1,8 @@
 #pragma once
 // Starts tests/fakes/http_server.py on 127.0.0.1 for the length of a test: files of a folder,
 // an echo of the request, chosen statuses, large, endless and stalling answers, redirects, and a
-// log of every request. Header-only, so that any test binary can include it.
+// log of every request. FakeServerProcess starts any such local server script. Header-only, so
+// that any test binary can include it.
 #include "platform/ProcessSpawn.h"
 
 #include <nlohmann/json.hpp>
@@ -35,21 +36,15 @@ struct FakeHttpRequest {
   }
 };
 
-class FakeHttpServer {
+// A local test server started as a process of its own: argv starts it, it prints its port on
+// the first line of its output, and it is ended with the object.
+class FakeServerProcess {
 public:
-  // Serves the files of root; with a certificate and key it speaks https.
-  explicit FakeHttpServer(const std::filesystem::path& root,
-                          const std::filesystem::path& tlsCert = {},
-                          const std::filesystem::path& tlsKey = {})
-      : log_(root / ".requests.jsonl") {
-    // Requests to the fake server never go through a proxy of the environment.
+  FakeServerProcess(const std::vector<std::string>& argv, const std::string& what) {
+    // Requests to a fake server never go through a proxy of the environment.
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    std::filesystem::create_directories(root);
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> argv = {"python3",     Script(), "--root",
-                                     root.string(), "--log",  log_.string()};
-    if (!tlsCert.empty()) argv.insert(argv.end(), {"--tls", tlsCert.string(), tlsKey.string()});
     platform::SpawnOptions options;
     options.stdoutFd = fds[1];
     options.newProcessGroup = true;
@@ -58,23 +53,48 @@ public:
     ::close(fds[1]);
     if (!started) {
       ::close(fds[0]);
-      throw std::runtime_error("cannot start the fake HTTP server: " + error);
+      throw std::runtime_error("cannot start the " + what + ": " + error);
     }
     port_ = std::atoi(ReadLine(fds[0]).c_str());
     ::close(fds[0]);
     if (port_ <= 0) {
       platform::KillProcess(pid_, true, 200);
-      throw std::runtime_error("the fake HTTP server did not report its port");
+      throw std::runtime_error("the " + what + " did not report its port");
     }
   }
-  ~FakeHttpServer() { platform::KillProcess(pid_, true, 200); }
-  FakeHttpServer(const FakeHttpServer&) = delete;
-  FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+  ~FakeServerProcess() { platform::KillProcess(pid_, true, 200); }
+  FakeServerProcess(const FakeServerProcess&) = delete;
+  FakeServerProcess& operator=(const FakeServerProcess&) = delete;
 
   int Port() const { return port_; }
+
+private:
+  static std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
+      line += c;
+    return line;
+  }
+
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+class FakeHttpServer {
+public:
+  // Serves the files of root; with a certificate and key it speaks https.
+  explicit FakeHttpServer(const std::filesystem::path& root,
+                          const std::filesystem::path& tlsCert = {},
+                          const std::filesystem::path& tlsKey = {})
+      : log_(root / ".requests.jsonl"),
+        process_(Argv(root, log_, tlsCert, tlsKey), "fake HTTP server") {}
+
+  int Port() const { return process_.Port(); }
   // "http://127.0.0.1:<port>" + path (path starts with '/').
   std::string Url(const std::string& path, const std::string& scheme = "http") const {
-    return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme + "://127.0.0.1:" + std::to_string(Port()) + path;
   }
 
   // Every request received so far, oldest first.
@@ -97,18 +117,19 @@ public:
   static std::string Script() { return QUARN_SOURCE_DIR "/foundation/tests/fakes/http_server.py"; }
 
 private:
-  static std::string ReadLine(int fd) {
-    std::string line;
-    char c = 0;
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
-      line += c;
-    return line;
+  static std::vector<std::string> Argv(const std::filesystem::path& root,
+                                       const std::filesystem::path& log,
+                                       const std::filesystem::path& tlsCert,
+                                       const std::filesystem::path& tlsKey) {
+    std::filesystem::create_directories(root);
+    std::vector<std::string> argv = {"python3",     Script(), "--root",
+                                     root.string(), "--log",  log.string()};
+    if (!tlsCert.empty()) argv.insert(argv.end(), {"--tls", tlsCert.string(), tlsKey.string()});
+    return argv;
   }
 
   std::filesystem::path log_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  FakeServerProcess process_;
 };
 
 } // namespace testing_support

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -371,6 +372,22 @@ TEST_F(GridTest, ScrollingKeepsTheCurrentCellInViewAndBottomRow) {
   EXPECT_EQ(grid.TopRow(), grid.FixedRows() + 1);
   Key(Qt::Key_Down);
   EXPECT_EQ(grid.Row(), 151);
+}
+
+TEST_F(GridTest, TopLeftChangesAreToldOnceEach) {
+  grid.SetColCount(300);
+  grid.SetRowCount(200);
+  int told = 0;
+  grid.OnTopLeftChanged = [&](TBaseStrGrid&) { ++told; };
+  grid.SetRow(150); // the cursor scrolls the grid down
+  EXPECT_EQ(told, 1);
+  grid.SetLeftCol(grid.LeftCol());
+  EXPECT_EQ(told, 1);
+  grid.horizontalScrollBar()->setValue(40); // the user drags the bar
+  EXPECT_EQ(grid.LeftCol(), grid.FixedCols() + 40);
+  EXPECT_EQ(told, 2);
+  grid.SetColCount(2); // the left column is clamped
+  EXPECT_EQ(told, 3);
 }
 
 TEST_F(GridTest, CellHintsShowTheTextCutTo2000Characters) {

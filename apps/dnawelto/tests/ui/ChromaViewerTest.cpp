@@ -73,7 +73,7 @@ protected:
     TChromaDisplay::CreateCursorBitmap();
     TChromaDisplay::CreateQvBitmap();
     ASSERT_TRUE(read);
-    display.SetShowCursor(true);
+    // The display was made before the shared cursor bitmap: its cursor is on all the same.
     display.resize(400, 200);
     display.show();
     QApplication::processEvents();
@@ -115,6 +115,7 @@ TEST_F(ChromaDisplayTest, ColumnsBeforeTheReadPushTheTraceRightAndHatchTheMargin
       << "the file name before the trace";
 
   // A base of the read: its peak in the middle, the cursor drawn over it.
+  EXPECT_TRUE(display.ShowCursor());
   const int base = 300;
   display.SetCursPos(base);
   EXPECT_TRUE(display.CursorInsideSeq());
@@ -365,6 +366,52 @@ TEST_F(ChromaDisplayTest, ActivationSwitchesTheBackgroundAndTellsOnce) {
   display.SetIsActive(false);
   EXPECT_EQ(display.ColorBckgrnd(), 0xFFF1F0F9u);
   EXPECT_EQ(activations, 1);
+
+  // A change of the sample clears the display: inactive in its colours too, so that it can be
+  // activated again.
+  display.SetIsActive(true);
+  read->OnChange(read.get());
+  EXPECT_FALSE(display.IsActive());
+  EXPECT_EQ(display.ColorBckgrnd(), 0xFFF1F0F9u);
+  EXPECT_EQ(display.RightPnl->palette().color(QPalette::Window), QColor(0xF1, 0xF0, 0xF9));
+  display.SetIsActive(true);
+  EXPECT_EQ(activations, 3);
+  EXPECT_EQ(display.ColorBckgrnd(), 0xFFEEFEEFu);
+}
+
+TEST_F(ChromaDisplayTest, TrimmedEndsAreFilledWhereverTheyAreInView) {
+  // 200 bases peaking every 10 points; the first 5 and the last 100 are trimmed.
+  synthetic = SyntheticRead(log, 200, 2005);
+  for (int b = 1; b <= 5; ++b)
+    synthetic->setBaseGr(b, true);
+  for (int b = 101; b <= 200; ++b)
+    synthetic->setBaseGr(b, true);
+  ASSERT_TRUE(display.AssignCube(synthetic.get(), false));
+  const QRgb silver = 0xFFC0C0C0;
+  const QImage& image = display.Bitmap();
+  const int width = display.Display->width();
+
+  // The view ends inside the trimmed right end, well before the trace end: silver from 6
+  // points after the last trusted peak to the edge, no hatching.
+  display.SetCursPos(110);
+  ASSERT_LT(display.SampleEnd(), synthetic->NoOfSamples());
+  const int from = X(synthetic->GoodQVEndS()) + 6;
+  ASSERT_GT(from, 0);
+  ASSERT_LT(from, width - 50);
+  EXPECT_EQ(CountPixels(image, QRect(QPoint(from, 5), QPoint(width - 1, 5)), silver), width - from);
+  EXPECT_NE(image.pixel(from - 1, 5), silver);
+  EXPECT_EQ(CountPixels(image, image.rect(), kGrey), 0);
+
+  // The trace start in view, pushed right: the hatching covers the margin, the trimmed left end
+  // is silver from the first point to 6 points before the first trusted peak.
+  display.SetCursPos(-1);
+  const int margin = display.SmplDeviation();
+  ASSERT_GT(margin, 20);
+  EXPECT_GT(CountPixels(image, QRect(0, 0, margin, image.height()), kGrey), 100);
+  EXPECT_EQ(CountPixels(image, QRect(0, 0, margin, image.height()), silver), 0);
+  EXPECT_EQ(image.pixel(margin, 60), silver);
+  EXPECT_EQ(image.pixel(X(synthetic->GoodQVStartS()) - 6, 60), silver);
+  EXPECT_NE(image.pixel(X(synthetic->GoodQVStartS()) - 5, 60), silver);
 }
 
 TEST_F(ChromaDisplayTest, TheWholeTraceImageLeavesTheViewAsItWas) {
@@ -381,6 +428,16 @@ TEST_F(ChromaDisplayTest, TheWholeTraceImageLeavesTheViewAsItWas) {
   EXPECT_GT(redColumns, all.width() * 9 / 10);
   EXPECT_EQ(display.SampleStart(), start);
   EXPECT_EQ(display.CursPos(), 300);
+
+  // A grid column before the read: the trace stays pushed right as far as it was.
+  display.SetCursPos(-2);
+  const int deviation = display.SmplDeviation();
+  const QImage before = display.Bitmap().copy();
+  display.ChromaAsBitmapAll();
+  EXPECT_EQ(display.SmplDeviation(), deviation);
+  EXPECT_EQ(display.SampleStart(), 1);
+  display.DrawChroma();
+  EXPECT_TRUE(display.Bitmap() == before);
 }
 
 } // namespace

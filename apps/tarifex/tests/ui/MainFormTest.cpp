@@ -1,5 +1,6 @@
 #include "apps/tarifex/ui/MainForm.h"
 
+#include "apps/tarifex/tests/ui/TarifexWindowsFixture.h"
 #include "apps/tarifex/ui/FrmWire.h"
 #include "apps/tarifex/ui/cvLabelEdit.h"
 #include "foundation/ccAppData.h"
@@ -40,7 +41,7 @@ using testing_support::WriteTestFile;
 
 namespace {
 
-class TarifexWindowTest : public ::testing::Test {
+class TarifexWindowTest : public tarifex_test::TarifexWindowsFixture {
 protected:
   void SetUp() override { Start(); }
   void TearDown() override {
@@ -49,23 +50,11 @@ protected:
     foundation::SetInternetTestPage(foundation::kDefaultInternetTestPage);
   }
 
-  void Start() {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>(kAppName, "TTarifexTest");
-    form = std::make_unique<TMainForm>();
-    foundation::SetMainForm(form.get());
-    wire = std::make_unique<TfrmWire>();
-    form->SetWireForm(wire.get());
-  }
+  void Start() { OpenWindows("TTarifexTest"); }
   void Stop() {
     if (!form) return;
     form->SaveBeforeExit();
-    form->SetWireForm(nullptr);
-    wire.reset();
-    form.reset();
-    foundation::SetMainForm(nullptr);
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
+    CloseWindows();
   }
   void Restart() {
     Stop();
@@ -101,11 +90,6 @@ protected:
       texts.push_back(box.text);
     return texts;
   }
-
-  platform::ScopedRecordingUI ui;
-  std::unique_ptr<foundation::TAppData> app;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TfrmWire> wire;
 };
 
 // The standard output of a program, run to its end.

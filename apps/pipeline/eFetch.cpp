@@ -1,0 +1,70 @@
+#include "apps/pipeline/eFetch.h"
+
+#include "apps/pipeline/TorvaneTable.h"
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/MessageBoxes.h"
+#include "foundation-legacy/WebDownload.h"
+#include "platform/Assert.h"
+
+namespace pipeline {
+
+TEFetch::TEFetch(TTorvaneTable* Table, TTaskLog* aLog) : TeUtilsTask(Table, aLog) {
+  DBTo = "Meaningless";
+}
+
+std::string TEFetch::ValidateUserInput() {
+  std::string msg;
+  if (ColInput.empty()) msg = "\"Input column\" field is empty!";
+  if (ColOutput.empty()) msg = "\"Output column\" field is empty!";
+  if (DBFrom.empty()) msg = "\"Database\" field is empty!";
+  return msg;
+}
+
+std::string TEFetch::ValidateInputAndDatabase() const {
+  std::string msg;
+  if (ColInput.empty()) msg = "\"Input column\" field is empty!";
+  if (DBFrom.empty()) msg = "\"Database\" field is empty!";
+  return msg;
+}
+
+std::string TEFetch::RecordFileName(const std::string& Extension) const {
+  return ProjectPath + SafeFileStem("EFetch_" + DBFrom) + "/" + SafeFileStem(InputID) + Extension;
+}
+
+std::string TEFetch::FetchRecord(const std::string& Params, bool WithRange) {
+  platform::Assert(!InputID.empty(), "ID parameter is empty!");
+  std::string query = "db=" + DBFrom + "&id=" + legacy::UrlEncode(InputID) + Params;
+  if (WithRange && !SeqStart.empty() && !SeqStop.empty())
+    query +=
+        "&seq_start=" + legacy::UrlEncode(SeqStart) + "&seq_stop=" + legacy::UrlEncode(SeqStop);
+  const std::string url = RequestUrl("efetch.fcgi", query + NcbiLogin());
+  std::string text;
+  if (!DownloadAnswer(url, text)) Log->AddError("Cannot download " + url);
+  return text;
+}
+
+void TEFetch::SaveRecord(const std::string& FileName, const std::string& Text) const {
+  legacy::StringToFile(FileName, Text, true, true);
+}
+
+bool TEFetch::FindInputColumn() {
+  ColInputPos = TrvTable->FindColumn(ColInput);
+  if (ColInputPos >= 0) return true;
+  legacy::ShowError(TaskName() + "\r\n" + "Input column (" + ColInput + ") not found!");
+  return false;
+}
+
+bool TEFetch::AnswerUsable(const std::string& Answer, int Row) {
+  if (Answer.empty()) {
+    Log->AddWarn("Empty NCBI answer for ID " + InputID + " (line " + std::to_string(Row) + ")");
+    return false;
+  }
+  return !CheckNcbiError(Answer);
+}
+
+void TEFetch::WarnNoResult(int Row) {
+  Log->AddWarn("No results in XML result for ID " + InputID + " (Row: " + std::to_string(Row) +
+               ")");
+}
+
+} // namespace pipeline
