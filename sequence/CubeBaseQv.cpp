@@ -3,6 +3,7 @@
 #include "foundation/clRamLog.h"
 #include "foundation/cmMath.h"
 #include "platform/Assert.h"
+#include "sequence/TrimWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -401,60 +402,11 @@ RBaseProb TCubeAbstractQV::RecalledProb(char16_t Letter) {
 // ---------------------------------------------------------------- end trimming
 
 void TCubeAbstractQV::FindTrimRange(int& Start, int& End) const {
-  const int n = FNoOfBases;
-  const int w = EngTrim1.WindLength;
   const int threshold = EngTrim1.GoodQVTresh;
-  const double needed = static_cast<double>(w) * EngTrim1.GoodBasesNr / 100;
-  const auto good = [&](int i) { return CellAt(i).QV >= threshold ? 1 : 0; };
-
-  int first = 0;
-  for (int i = 1; i <= n && first == 0; ++i)
-    if (good(i)) first = i;
-  // Left end: the first window of w + 1 bases that holds enough good bases; the count slides.
-  int windowStart = 0;
-  if (first > 0 && first <= n - w) {
-    int count = 0;
-    for (int k = first; k <= first + w; ++k)
-      count += good(k);
-    for (int i = first;; ++i) {
-      if (count >= needed) {
-        windowStart = i;
-        break;
-      }
-      if (i + 1 > n - w) break;
-      count += good(i + w + 1) - good(i);
-    }
-  }
-  if (windowStart == 0) {
-    Start = n - 1;
-    End = n;
-    return;
-  }
-  Start = windowStart;
-  while (!good(Start))
-    ++Start;
-
-  int last = n;
-  while (last >= 1 && !good(last))
-    --last;
-  // Right end: the same window scanned from the last good base downwards.
-  int windowEnd = last;
-  if (last >= w + 1) {
-    int count = 0;
-    for (int k = last - w; k <= last; ++k)
-      count += good(k);
-    for (int e = last;; --e) {
-      if (count >= needed) {
-        windowEnd = e;
-        break;
-      }
-      if (e - 1 < w + 1) break;
-      count += good(e - w - 1) - good(e);
-    }
-  }
-  End = windowEnd;
-  while (End > 1 && !good(End))
-    --End;
+  const TTrimRange range = FindTrimWindow(FNoOfBases, EngTrim1.WindLength, EngTrim1.GoodBasesNr,
+                                          [&](int i) { return CellAt(i).QV >= threshold; });
+  Start = range.Start;
+  End = range.End;
 }
 
 void TCubeAbstractQV::TrimEnds() {

@@ -48,18 +48,6 @@ char Letter(const TSide& side, int64_t i) { // 1-based
 
 bool IsTag(const RDirEntry& e, const char* tag) { return std::memcmp(e.Name, tag, 4) == 0; }
 
-// One directory entry, field for field (big-endian).
-void ReadDirEntry(foundation::TQuarnMemStream& Stream, RDirEntry& e) {
-  std::memcpy(e.Name, Stream.ReadStringA(4).data(), 4);
-  e.Number = Stream.RevReadLongInt();
-  e.ElemType = Stream.RevReadSmallInt();
-  e.ElemSize = Stream.RevReadSmallInt();
-  e.NrOfElems = Stream.RevReadLongInt();
-  e.DataSize = Stream.RevReadLongInt();
-  e.DataOffset = Stream.RevReadLongInt();
-  e.DataHandle = Stream.RevReadLongInt();
-}
-
 std::string ShortFileName(const std::string& name) {
   return std::filesystem::path(name).filename().string();
 }
@@ -67,6 +55,32 @@ std::string ShortFileName(const std::string& name) {
 std::string Num(int64_t v) { return std::to_string(v); }
 
 } // namespace
+
+void ReadAbiDirEntry(foundation::TQuarnMemStream& Stream, RDirEntry& Entry) {
+  std::memcpy(Entry.Name, Stream.ReadStringA(4).data(), 4);
+  Entry.Number = Stream.RevReadLongInt();
+  Entry.ElemType = Stream.RevReadSmallInt();
+  Entry.ElemSize = Stream.RevReadSmallInt();
+  Entry.NrOfElems = Stream.RevReadLongInt();
+  Entry.DataSize = Stream.RevReadLongInt();
+  Entry.DataOffset = Stream.RevReadLongInt();
+  Entry.DataHandle = Stream.RevReadLongInt();
+}
+
+std::vector<RDirEntry> ReadAbiDirectory(foundation::TQuarnMemStream& Stream,
+                                        const RDirEntry& Main) {
+  const auto size = static_cast<uint64_t>(Stream.Size());
+  const auto offset = static_cast<uint32_t>(Main.DataOffset);
+  if (Main.NrOfElems < 0) throw EAbiRange();
+  const auto count = static_cast<uint64_t>(Main.NrOfElems);
+  // The count is checked against the bytes there before anything is allocated.
+  if (offset > size || count * AbiDirEntrySize > size - offset) throw EAbiRange();
+  Stream.SetPosition(offset);
+  std::vector<RDirEntry> entries(count);
+  for (RDirEntry& e : entries)
+    ReadAbiDirEntry(Stream, e);
+  return entries;
+}
 
 TAbiObj::TAbiObj(foundation::TRamLog* aLog) : Log(aLog) {
   platform::Assert(aLog != nullptr, "TAbiObj.Log is NIL!");
@@ -137,7 +151,7 @@ bool TAbiObj::ReadFile() {
   // Version and main directory entry
   H.Version = FStream->RevReadWord();
   RDirEntry& m = H.MainDirectory;
-  ReadDirEntry(*FStream, m);
+  ReadAbiDirEntry(*FStream, m);
   if (static_cast<uint32_t>(m.DataOffset) >= size) {
     Log->AddError("Premature end of file. This ABI file is corrupt! Please send it to us and we "
                   "will try to recover the information.");
@@ -183,14 +197,8 @@ bool TAbiObj::ReadFile() {
 }
 
 void TAbiObj::ReadDirectory() {
-  const RDirEntry& m = H.MainDirectory;
-  if (m.NrOfElems < 0) throw EAbiRange();
-  const auto count = static_cast<uint64_t>(m.NrOfElems);
-  SeekChecked(static_cast<uint32_t>(m.DataOffset), count * AbiDirEntrySize);
-  Directories.resize(count);
-  for (RDirEntry& e : Directories) {
-    ReadDirEntry(*FStream, e);
-
+  Directories = ReadAbiDirectory(*FStream, H.MainDirectory);
+  for (const RDirEntry& e : Directories) {
     const auto offset = static_cast<uint32_t>(e.DataOffset);
     const auto elems = static_cast<uint32_t>(e.NrOfElems);
     TSide& side = e.Number == 1 ? Side1 : Side2;

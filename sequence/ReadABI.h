@@ -27,6 +27,12 @@ struct RDirEntry {
 
 inline constexpr uint32_t AbiDirEntrySize = 28;
 
+// One directory entry at the stream's position, field for field (big-endian).
+void ReadAbiDirEntry(foundation::TQuarnMemStream& Stream, RDirEntry& Entry);
+// The directory the main entry (at offset 6 of the file) points to: NrOfElems entries from
+// DataOffset. A count or offset outside the stream raises before anything is allocated.
+std::vector<RDirEntry> ReadAbiDirectory(foundation::TQuarnMemStream& Stream, const RDirEntry& Main);
+
 struct TAbiHeader {
   char MagicNumber[4];
   uint16_t Version;

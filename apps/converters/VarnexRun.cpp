@@ -1,0 +1,230 @@
+#include "apps/converters/VarnexRun.h"
+
+#include "apps/converters/SmplImporter.h"
+#include "apps/mixora/oldlib/OldRoutines.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace converters {
+
+namespace {
+
+const char* const CrLf = "\r\n";
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- settings
+
+void TVarnexSettings::SetGoodBasesNr(int Value) { GoodBasesNr = std::clamp(Value, 1, 100); }
+void TVarnexSettings::SetWindLength(int Value) { WindLength = std::clamp(Value, 1, 512); }
+void TVarnexSettings::SetGoodQVTresh(int Value) { GoodQVTresh = std::clamp(Value, 1, 255); }
+
+void TVarnexSettings::SetDefaultTrimming() {
+  GoodBasesNr = 75;
+  WindLength = 18;
+  GoodQVTresh = 25;
+}
+
+void DeclareVarnexOptions(TCommandLineReader& Reader) {
+  Reader.AddFileOption("InputFile", "The input sample. The following input formats are "
+                                    "supported: SCF, ABI, FASTA, SEQ, TXT, GBK.");
+  // Without the option the output goes to the current folder (the program's folder is often
+  // not writable here).
+  Reader.AddStringOption("OutputFolder",
+                         "The folder where the output file will be written. Default=current "
+                         "folder.",
+                         "");
+  Reader.AddStringOption(
+      "OutputFormat", "The following output formats are supported: SCF, FASTA, SEQ, TXT, GBK.", "");
+  Reader.AddIntOption("GoodBasesNo", "GoodBasesNo parameter for trimming engine.", 75);
+  Reader.AddIntOption("WindLength", "WindowLength parameter for trimming engine.", 18);
+  Reader.AddIntOption("GoodQVTresh", "GoodQVTresh parameter for trimming engine.", 25);
+  Reader.AddFlagOption("TrimEnds",
+                       "The program will automatically trim low quality ends (if the input "
+                       "sample has QV info embedded).",
+                       false);
+  Reader.AddFlagOption("WriteLog",
+                       "Write details about how the conversion went. Useful to see possible "
+                       "errors you may have during conversion. The log will be written in the "
+                       "output folder.",
+                       false);
+}
+
+std::string VarnexUsage() {
+  TCommandLineReader reader;
+  DeclareVarnexOptions(reader);
+  return "Usage: Varnex --InputFile=FILE --OutputFormat=FASTA|SEQ|TXT|SCF [options]\n"
+         "Without arguments Varnex shows its command-line generator, which needs a display.\n"
+         "Options:\n" +
+         reader.OptionList();
+}
+
+// ---------------------------------------------------------------- the run
+
+int TVarnexRun::RunFromArguments(const std::vector<std::string>& Arguments) {
+  RunLog = std::string(CrLf) + CrLf;
+  TCommandLineReader reader;
+  // Paths begin with "/": only "-" starts an option.
+  reader.AllowSlashPrefix = false;
+  reader.OnError = [this](const std::string&) { ParseFailed = true; };
+  reader.SetArguments(Arguments);
+  DeclareVarnexOptions(reader);
+  ReadOptions(reader);
+  const bool converted = Convert();
+  return converted && !ParseFailed ? 0 : 1;
+}
+
+void TVarnexRun::ReadOptions(TCommandLineReader& Reader) {
+  Settings.InputFile = Reader.GetString("InputFile");
+  Settings.OutputFolder = Reader.GetString("OutputFolder");
+  Settings.OutputFormat = Reader.GetString("OutputFormat");
+  Settings.WriteLog = Reader.GetFlag("WriteLog");
+  Settings.SetGoodBasesNr(Reader.GetInt("GoodBasesNo"));
+  Settings.SetWindLength(Reader.GetInt("WindLength"));
+  Settings.SetGoodQVTresh(Reader.GetInt("GoodQVTresh"));
+  Settings.TrimEnds = Reader.GetFlag("TrimEnds");
+}
+
+std::string TVarnexRun::OutputFolderPath() const {
+  std::error_code ec;
+  const fs::path folder = Settings.OutputFolder.empty() ? fs::current_path(ec)
+                                                        : fs::absolute(Settings.OutputFolder, ec);
+  return oldlib::TrailPathDelimiter(folder.lexically_normal().string());
+}
+
+void TVarnexRun::WriteRunLog(const std::string& Text) const {
+  if (!Settings.WriteLog) return;
+  const std::string folder =
+      oldlib::FolderExists(OutputFolderPath()) ? OutputFolderPath() : oldlib::GetAppFolder();
+  oldlib::StringToFile(folder + kVarnexName + ".Log", Text, false, true);
+}
+
+bool TVarnexRun::Convert() {
+  if (RunLog.empty()) RunLog = std::string(CrLf) + CrLf;
+  const std::string folder = OutputFolderPath();
+  if (!oldlib::CreateFolder(folder)) {
+    RunLog += "Cannot create folder: " + folder;
+    WriteRunLog(RunLog);
+    Failed = true;
+    return false;
+  }
+  OutputFile = folder + oldlib::ExtractOnlyName(Settings.InputFile) + "." + Settings.OutputFormat;
+
+  TSmplImporter importer;
+  importer.GoodBasesNr = Settings.GoodBasesNr;
+  importer.WindLength = Settings.WindLength;
+  importer.GoodQVTresh = Settings.GoodQVTresh;
+  RunLog += "File: " + Settings.InputFile + CrLf;
+  bool saved = false;
+  try {
+    if (importer.Load(Settings.InputFile)) {
+      TCubObj& sample = importer.Sample(0);
+      sample.TrimOnSave = Settings.TrimEnds;
+      // The input file is never written over.
+      if (!SameFile(OutputFile, Settings.InputFile)) saved = sample.SaveByExtension(OutputFile);
+      if (!saved) RunLog += "ERROR: Cannot save: " + OutputFile;
+      Caption = std::string(kVarnexName) + ".     Output: " + OutputFile;
+    }
+  } catch (const std::exception& e) {
+    // An internal error of the sample ends this conversion.
+    RunLog += std::string("ERROR: ") + e.what() + CrLf;
+    saved = false;
+  }
+  RunLog += importer.Log.ErrorText();
+  WriteRunLog(RunLog);
+  Failed = !saved;
+  return saved;
+}
+
+// ---------------------------------------------------------------- the generator
+
+std::string GenerateCommandLine(const TVarnexSettings& Settings, const std::string& ProgramName) {
+  std::string line = ProgramName + "  --InputFile=\"" + Settings.InputFile + "\"" +
+                     "  --OutputFormat=" + Settings.OutputFormat;
+  if (!Settings.OutputFolder.empty()) line += "  --OutputFolder=\"" + Settings.OutputFolder + "\"";
+  if (Settings.TrimEnds)
+    line += "  --enable-TrimEnds  --GoodBasesNo=" + std::to_string(Settings.GoodBasesNr) +
+            "  --WindLength=" + std::to_string(Settings.WindLength) +
+            "  --GoodQVTresh=" + std::to_string(Settings.GoodQVTresh);
+  else
+    line += "  --disable-TrimEnds";
+  line += Settings.WriteLog ? "  --enable-WriteLog" : "  --disable-WriteLog";
+  return line;
+}
+
+std::string ShellQuote(const std::string& Text) {
+  std::string quoted = "'";
+  for (char c : Text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::string GenerateShellScript(const TVarnexSettings& Settings, const std::string& ProgramPath) {
+  std::string line = ShellQuote(ProgramPath) + " --InputFile=" + ShellQuote(Settings.InputFile) +
+                     " --OutputFormat=" + ShellQuote(Settings.OutputFormat);
+  if (!Settings.OutputFolder.empty())
+    line += " --OutputFolder=" + ShellQuote(Settings.OutputFolder);
+  if (Settings.TrimEnds)
+    line += " --enable-TrimEnds --GoodBasesNo=" + std::to_string(Settings.GoodBasesNr) +
+            " --WindLength=" + std::to_string(Settings.WindLength) +
+            " --GoodQVTresh=" + std::to_string(Settings.GoodQVTresh);
+  else
+    line += " --disable-TrimEnds";
+  line += Settings.WriteLog ? " --enable-WriteLog" : " --disable-WriteLog";
+  return "#!/bin/sh\n" + line + "\n";
+}
+
+std::string WriteShellScript(const std::string& Script, const std::string& Folder) {
+  const std::string path = oldlib::TrailPathDelimiter(Folder) + "test.sh";
+  if (!oldlib::StringToFile(path, Script, true, true)) return "";
+  // Executable for whoever may read it.
+  std::error_code ec;
+  const fs::perms perms = fs::status(path, ec).permissions();
+  fs::perms exec = fs::perms::none;
+  if ((perms & fs::perms::owner_read) != fs::perms::none) exec |= fs::perms::owner_exec;
+  if ((perms & fs::perms::group_read) != fs::perms::none) exec |= fs::perms::group_exec;
+  if ((perms & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
+  fs::permissions(path, exec, fs::perm_options::add, ec);
+  return path;
+}
+
+std::string ReadStoredInput() {
+  platform::Registry reg;
+  const std::string fallback =
+      (platform::HomeFolder() / "DNA Welto/samples/Sequence A.scf").string();
+  return reg.OpenKeyReadOnly(kVarnexRegistryKey) ? reg.ReadString("Input", fallback) : fallback;
+}
+
+std::string ReadStoredOutput() {
+  platform::Registry reg;
+  const std::string fallback = (platform::HomeFolder() / "output/").string();
+  return reg.OpenKeyReadOnly(kVarnexRegistryKey) ? reg.ReadString("Output", fallback) : fallback;
+}
+
+void StoreGeneratorValues(const std::string& Input, const std::string& Output) {
+  platform::Registry reg;
+  if (!reg.OpenKey(kVarnexRegistryKey, true)) return;
+  reg.WriteString("Input", Input);
+  reg.WriteString("Output", Output);
+}
+
+bool IsVarnexTester() {
+  std::error_code ec;
+  return fs::exists(platform::ProgramFolder() / kTesterMarker, ec);
+}
+
+} // namespace converters
