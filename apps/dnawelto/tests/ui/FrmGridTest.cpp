@@ -1,0 +1,133 @@
+#include "apps/dnawelto/ui/FrmGrid.h"
+
+#include "Jobs.h"
+
+#include "apps/dnawelto/ui/ContigGrid.h"
+#include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace dnawelto {
+namespace {
+
+namespace fs = std::filesystem;
+using dnawelto_testing::MakeRead;
+using dnawelto_testing::RandomBases;
+using testing_support::TestHome;
+
+// Writes a project of three reads whose first Mismatches columns disagree in one read.
+fs::path MakeProject(const std::string& name, int Mismatches) {
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  dnawelto_testing::SetDefaultColours(job);
+  const std::string bases = RandomBases(60, 17);
+  std::string other = bases;
+  for (int i = 0; i < Mismatches; ++i)
+    other[10 + 3 * i] = other[10 + 3 * i] == 'A' ? 'C' : 'A';
+  job.Add(MakeRead(log, bases, 0, name + "-r1"));
+  job.Add(MakeRead(log, other, 0, name + "-r2"));
+  job.Add(MakeRead(log, other, 0, name + "-r3"));
+  for (int i = 0; i < job.Count(); ++i)
+    job.ApplyColors(*job.getCub(i));
+  job.BuildContigLine();
+  const fs::path file = TestHome() / (name + ".WeltoProj");
+  job.ProjName = file.string();
+  EXPECT_TRUE(job.SaveToFile(file.string()));
+  return file;
+}
+
+class FrmGridTest : public ::testing::Test {
+protected:
+  platform::ScopedRecordingUI ui;
+};
+
+TEST_F(FrmGridTest, LoadedProjectShowsReadsRulerContigAndMismatchCaption) {
+  struct Case {
+    int mismatches;
+    const char* ending;
+  };
+  for (const Case& c : {Case{0, "  [No mismatches] "}, Case{1, "  [Only one mismatch] "},
+                        Case{3, "  [3 mismatches] "}}) {
+    const fs::path file = MakeProject("proj" + std::to_string(c.mismatches), c.mismatches);
+    TFrmGrid form;
+    ASSERT_TRUE(form.LoadProject(file.string()));
+    EXPECT_EQ(form.Grid->RowCount(), form.AsmJob->InputLines() + 2);
+    EXPECT_EQ(form.AsmJob->InputLines(), 3);
+    EXPECT_TRUE(form.Grid->IsContig(form.Grid->RowCount() - 1));
+    EXPECT_TRUE(form.windowTitle().endsWith(c.ending)) << form.windowTitle().toStdString();
+    EXPECT_TRUE(
+        form.windowTitle().contains(QString::fromStdString("proj" + std::to_string(c.mismatches))));
+    EXPECT_TRUE(form.VisibleTabs().contains("Assembly"));
+    EXPECT_TRUE(ui.Boxes().empty());
+  }
+}
+
+TEST_F(FrmGridTest, CorruptProjectLeavesOnlyTheLogTab) {
+  const fs::path file =
+      testing_support::WriteTestFile("corrupt.WeltoProj", std::string("not a project \x01\x02"));
+  TFrmGrid* form = nullptr;
+  EXPECT_FALSE(OpenProjectFile(file.string(), &form));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->VisibleTabs(), QStringList{"Log"});
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Cannot load project. Please see the log for details.");
+  delete form;
+
+  // A missing file makes no window.
+  EXPECT_FALSE(OpenProjectFile((TestHome() / "missing.WeltoProj").string(), &form));
+  EXPECT_EQ(form, nullptr);
+}
+
+TEST_F(FrmGridTest, RulerOffsetSetKeepsTheShownValue) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("ruler", 0).string()));
+  EXPECT_EQ(form.spnOffset->value(), 1);
+  form.SetRulerOffsetFromSpin(); // "Set" without a change
+  EXPECT_EQ(form.AsmJob->RulerOffset(), 0);
+  form.spnOffset->setValue(101);
+  form.SetRulerOffsetFromSpin();
+  EXPECT_EQ(form.AsmJob->RulerOffset(), 100);
+}
+
+TEST_F(FrmGridTest, ClosingWithUnsavedEditsAsksSaveDiscardCancel) {
+  const fs::path file = MakeProject("closing", 0);
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(file.string()));
+  {
+    QCloseEvent event;
+    QApplication::sendEvent(&form, &event);
+    EXPECT_TRUE(event.isAccepted()); // nothing edited: no question
+    EXPECT_TRUE(ui.Boxes().empty());
+  }
+  form.spnOffset->setValue(51);
+  form.SetRulerOffsetFromSpin();
+  ASSERT_TRUE(form.Modified());
+
+  ui.QueueAnswer(platform::IDCANCEL);
+  QCloseEvent cancel;
+  QApplication::sendEvent(&form, &cancel);
+  EXPECT_FALSE(cancel.isAccepted());
+  EXPECT_TRUE(form.Modified());
+
+  ui.QueueAnswer(platform::IDYES); // save, then close
+  QCloseEvent save;
+  QApplication::sendEvent(&form, &save);
+  EXPECT_TRUE(save.isAccepted());
+  EXPECT_FALSE(form.Modified());
+  EXPECT_EQ(ui.Boxes().size(), 2u);
+
+  TFrmGrid reopened;
+  ASSERT_TRUE(reopened.LoadProject(file.string()));
+  EXPECT_EQ(reopened.AsmJob->RulerOffset(), 50);
+  EXPECT_EQ(reopened.spnOffset->value(), 51);
+}
+
+} // namespace
+} // namespace dnawelto

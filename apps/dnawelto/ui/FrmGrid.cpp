@@ -1,0 +1,244 @@
+#include "apps/dnawelto/ui/FrmGrid.h"
+
+#include "apps/dnawelto/ui/ChromaSupport.h"
+#include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/ContigMap.h"
+#include "apps/dnawelto/ui/ContigMapArrow.h"
+#include "foundation/ccCore.h"
+#include "foundation/ccIO.h"
+#include "platform/UserInteraction.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace dnawelto {
+
+using assembly::viContigAsm;
+
+TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
+  setWindowTitle("Assembly viewer");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(this);
+  layout->addWidget(PageControl);
+
+  tabAssembly = new QWidget;
+  auto* asmLayout = new QVBoxLayout(tabAssembly);
+  asmLayout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Vertical, tabAssembly);
+  CtgMap = new TContigMap(splitter);
+  Grid = new TContigGrid(splitter);
+  Grid->setMinimumHeight(20);
+  ChromatogramSup = new TChromaSupport(splitter);
+  Grid->ChromaSupport = ChromatogramSup;
+  splitter->addWidget(CtgMap);
+  splitter->addWidget(Grid);
+  splitter->addWidget(ChromatogramSup);
+  asmLayout->addWidget(splitter, 1);
+
+  auto* offsetPanel = new QWidget(tabAssembly);
+  auto* offsetLayout = new QHBoxLayout(offsetPanel);
+  offsetLayout->addWidget(new QLabel("Ruler starts at:", offsetPanel));
+  spnOffset = new QSpinBox(offsetPanel);
+  spnOffset->setRange(1, 999999);
+  spnOffset->setValue(1);
+  offsetLayout->addWidget(spnOffset);
+  auto* btnSet = new QPushButton("Set", offsetPanel);
+  offsetLayout->addWidget(btnSet);
+  offsetLayout->addStretch(1);
+  connect(btnSet, &QPushButton::clicked, this, [this] { SetRulerOffsetFromSpin(); });
+  asmLayout->addWidget(offsetPanel);
+
+  tabLog = new QWidget;
+  auto* logLayout = new QVBoxLayout(tabLog);
+  Log = new QPlainTextEdit(tabLog);
+  Log->setReadOnly(true);
+  logLayout->addWidget(Log);
+
+  tabLogMut = new QWidget;
+  new QVBoxLayout(tabLogMut);
+
+  PageControl->addTab(tabAssembly, "Assembly");
+  PageControl->addTab(tabLog, "Log");
+  PageControl->addTab(tabLogMut, "Mutation log");
+
+  GUILockAsmStarts();
+  AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
+  AsmJob->OnAfterConsens = [this](assembly::TAsmJob*) { UpdateCaption(); };
+  AsmJob->OnAbort = [this](assembly::TAsmJob*) {
+    setWindowTitle("Job aborted");
+    GUILockAsmFailed();
+  };
+  AsmJob->OnAsmFailed = [this](assembly::TAsmJob*, const std::string& Reason) {
+    GUILockAsmFailed();
+    setWindowTitle(QString::fromStdString(
+        "!Assembly failed  -  " + foundation::ExtractOnlyName(AsmJob->ProjName) + ".  " + Reason));
+  };
+  Grid->AsmJob = AsmJob.get();
+  Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
+    FModified = true;
+    UpdateCaption();
+  };
+}
+
+// The views refer to the job's lines: drop them before the job goes.
+TFrmGrid::~TFrmGrid() {
+  ChromatogramSup->Clear();
+  CtgMap->ClearArrows();
+  Grid->ResetGrid();
+  Grid->AsmJob = nullptr;
+}
+
+void TFrmGrid::SetTabShown(QWidget* tab, bool shown) {
+  PageControl->setTabVisible(PageControl->indexOf(tab), shown);
+}
+
+QStringList TFrmGrid::VisibleTabs() const {
+  QStringList tabs;
+  for (int i = 0; i < PageControl->count(); ++i)
+    if (PageControl->isTabVisible(i)) tabs << PageControl->tabText(i);
+  return tabs;
+}
+
+void TFrmGrid::RefreshLogView() {
+  QString text;
+  for (const auto& line : RamLog.Lines())
+    text += QString::fromStdString(line) + "\n";
+  Log->setPlainText(text);
+}
+
+void TFrmGrid::GUILockAsmStarts() {
+  SetTabShown(tabAssembly, false);
+  SetTabShown(tabLogMut, false);
+  PageControl->setCurrentWidget(tabLog);
+}
+
+void TFrmGrid::GUILockAsmFailed() {
+  GUILockAsmStarts();
+  RefreshLogView();
+}
+
+void TFrmGrid::GUIUnlock() {
+  SetTabShown(tabAssembly, true);
+  SetTabShown(tabLogMut, AsmJob->InMutationMode() && AsmJob->ViewerType == viContigAsm);
+  PageControl->setCurrentWidget(tabAssembly);
+  RefreshLogView();
+}
+
+bool TFrmGrid::LoadProject(const std::string& FileName) {
+  if (!AsmJob->LoadFromFile(FileName)) {
+    GUILockAsmFailed();
+    foundation::ShowError("Cannot load project. Please see the log for details.");
+    return false;
+  }
+  GUIUnlock();
+  ShowJob();
+  FModified = false;
+  return true;
+}
+
+void TFrmGrid::ShowJob() {
+  GUIUnlock();
+  const bool contigEditor = AsmJob->ViewerType == viContigAsm;
+  CtgMap->setVisible(contigEditor);
+  spnOffset->setValue(AsmJob->RulerOffset() + 1);
+  Grid->ViewerType = AsmJob->ViewerType;
+  BuildViews();
+}
+
+void TFrmGrid::BuildViews() {
+  ChromatogramSup->Clear();
+  CtgMap->ClearArrows();
+  Grid->ShowJobLines();
+  const bool contigEditor = AsmJob->ViewerType == viContigAsm;
+  for (int i = 0; i < AsmJob->Count(); ++i) {
+    auto* line = AsmJob->getCub(i);
+    if (line->HasChroma()) ChromatogramSup->CreateNewViewer(line, false);
+    if (contigEditor) {
+      auto* arrow = new TArrowShape(CtgMap);
+      arrow->Cube = line;
+      arrow->Generate();
+      CtgMap->AddArrow(arrow);
+    }
+  }
+  ChromatogramSup->DecideVisibility();
+  if (contigEditor) {
+    CtgMap->Initializing = false;
+    CtgMap->RescaleArrows();
+    CtgMap->AdjustHeight();
+  }
+  UpdateCaption();
+}
+
+void TFrmGrid::UpdateCaption() {
+  std::string caption;
+  if (AsmJob->ViewerType == viContigAsm) {
+    caption = assembly::MutationTypeToText(AsmJob->MutationType) + ": " +
+              foundation::ExtractOnlyName(AsmJob->ProjName);
+    const int count = AsmJob->ContigExists() ? AsmJob->Contig()->Mismatches() : 0;
+    if (count == 0)
+      caption += "  [No mismatches] ";
+    else if (count == 1)
+      caption += "  [Only one mismatch] ";
+    else if (count <= 65535)
+      caption += "  [" + std::to_string(count) + " mismatches] ";
+  } else {
+    auto* line = Grid->GetCub(0);
+    const std::string name =
+        line ? std::filesystem::path(line->FileName()).filename().string() : std::string();
+    caption = (AsmJob->InMutationMode() ? "Chromatogram editor (Mutation mode) - "
+                                        : "Chromatogram editor - ") +
+              name;
+  }
+  if (Grid->ExistSelection())
+    caption += "    Selection: " + std::to_string(Grid->SelectionLength()) + " bases";
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TFrmGrid::SetRulerOffsetFromSpin() {
+  // The job keeps the offset zero-based: the spin's value counts from 1.
+  Grid->SetRulerOffset(spnOffset->value());
+  FModified = true;
+}
+
+bool TFrmGrid::SaveProject() {
+  if (!AsmJob->Save()) {
+    RefreshLogView();
+    return false;
+  }
+  FModified = false;
+  return true;
+}
+
+void TFrmGrid::closeEvent(QCloseEvent* event) {
+  if (FModified) {
+    const int answer =
+        foundation::ShowMsgBox("The project has unsaved changes. Save them before closing?", "",
+                               platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL || (answer == platform::IDYES && !SaveProject())) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+bool OpenProjectFile(const std::string& FileName, TFrmGrid** Window) {
+  if (Window) *Window = nullptr;
+  if (!foundation::FileExistsMsg(FileName)) return false;
+  auto* form = new TFrmGrid;
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  if (Window) *Window = form;
+  return form->LoadProject(FileName);
+}
+
+} // namespace dnawelto

@@ -1,0 +1,77 @@
+#pragma once
+// The assembly window: one assembly job and its log shown as contig map, contig grid and
+// chromatograms, with a Log tab and a Mutation log tab. Lives inside a QMdiSubWindow.
+#include "assembly/AsmJobEx.h"
+#include "foundation/clRamLog.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QTabWidget;
+class QPlainTextEdit;
+class QSpinBox;
+class QSplitter;
+class QCloseEvent;
+
+namespace dnawelto {
+
+class TContigGrid;
+class TContigMap;
+class TChromaSupport;
+
+class TFrmGrid : public QWidget {
+  Q_OBJECT
+public:
+  explicit TFrmGrid(QWidget* parent = nullptr);
+  ~TFrmGrid() override;
+
+  foundation::TRamLog RamLog;
+  std::unique_ptr<assembly::TAsmJob> AsmJob;
+
+  // Loads a project file into the job and shows it; false (the window locked on its Log tab)
+  // when the file cannot be read.
+  bool LoadProject(const std::string& FileName);
+  void ShowJob();
+  void BuildViews();
+  void UpdateCaption();
+  void GUILockAsmStarts();
+  void GUILockAsmFailed();
+  void GUIUnlock();
+
+  // "Set" of the ruler-offset panel: the spin shows RulerOffset + 1.
+  void SetRulerOffsetFromSpin();
+  // Saves the project; clears the modified flag on success.
+  bool SaveProject();
+  // Manual edits since the last save; closing asks before they are lost.
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+
+  TContigGrid* Grid = nullptr;
+  TContigMap* CtgMap = nullptr;
+  TChromaSupport* ChromatogramSup = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* tabAssembly = nullptr;
+  QWidget* tabLog = nullptr;
+  QWidget* tabLogMut = nullptr;
+  QPlainTextEdit* Log = nullptr;
+  QSpinBox* spnOffset = nullptr;
+
+  // Visible tabs, by caption.
+  QStringList VisibleTabs() const;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  bool FModified = false;
+  void SetTabShown(QWidget* tab, bool shown);
+  void RefreshLogView();
+};
+
+// Opens a project file in a new assembly window; false when the file is missing (no window)
+// or cannot be loaded (the window stays open on its Log tab). Window receives the window made.
+bool OpenProjectFile(const std::string& FileName, TFrmGrid** Window = nullptr);
+
+} // namespace dnawelto
