@@ -4,13 +4,17 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/ContigMapArrow.h"
+#include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "platform/UserInteraction.h"
+#include "sequence/QuarnDNA.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <filesystem>
 
 namespace dnawelto {
@@ -57,6 +62,22 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
   offsetLayout->addStretch(1);
   connect(btnSet, &QPushButton::clicked, this, [this] { SetRulerOffsetFromSpin(); });
   asmLayout->addWidget(offsetPanel);
+
+  auto* searchPanel = new QWidget(tabAssembly);
+  auto* searchLayout = new QHBoxLayout(searchPanel);
+  lblSearch = new QLabel(" Search", searchPanel);
+  searchLayout->addWidget(lblSearch);
+  edtSearchBox = new QLineEdit("Insert the sequence here", searchPanel);
+  searchLayout->addWidget(edtSearchBox, 1);
+  auto* btnSearch = new QPushButton("Search/&Jump", searchPanel);
+  searchLayout->addWidget(btnSearch);
+  chkSearchRC = new QCheckBox("Search also RC", searchPanel);
+  chkSearchRC->setChecked(true);
+  searchLayout->addWidget(chkSearchRC);
+  connect(btnSearch, &QPushButton::clicked, this,
+          [this] { SearchJump(edtSearchBox->text().toStdString()); });
+  connect(edtSearchBox, &QLineEdit::textEdited, this, [this] { lblSearch->setText("SEARCH"); });
+  asmLayout->addWidget(searchPanel);
 
   tabLog = new QWidget;
   auto* logLayout = new QVBoxLayout(tabLog);
@@ -207,6 +228,72 @@ void TFrmGrid::UpdateCaption() {
 void TFrmGrid::SetRulerOffsetFromSpin() {
   // The job keeps the offset zero-based: the spin's value counts from 1.
   Grid->SetRulerOffset(spnOffset->value());
+  FModified = true;
+}
+
+namespace {
+// Letters that start a sequence search (U is not among them).
+bool StartsSequence(char c) {
+  return c == '-' || std::string("ABCDGHKMNRSTVWY").find(c) != std::string::npos;
+}
+
+// The whole text as a number; false when anything but digits follows.
+bool WholeNumber(const std::string& text, int& number) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  number = std::stoi(text);
+  return true;
+}
+} // namespace
+
+void TFrmGrid::SearchJump(const std::string& Text) {
+  lblSearch->setText("SEARCH");
+  if (Text.empty()) {
+    lblSearch->setText("SEARCH: [invalid search]");
+    return;
+  }
+  const std::string text = QString::fromStdString(Text).toUpper().toStdString();
+  edtSearchBox->setText(QString::fromStdString(text));
+  if (StartsSequence(text[0])) {
+    if (Grid->Row() == Grid->RulerLine) {
+      lblSearch->setText("Cannot search in ruler");
+      return;
+    }
+    if (Grid->Search(text, Grid->Row(), Grid->CursorPos()) > 0) return;
+    if (!chkSearchRC->isChecked()) return;
+    if (Grid->Search(sequence::ReverseComplement(text), Grid->Row(), Grid->CursorPos()) > 0) return;
+    lblSearch->setText("Sequence not found");
+    return;
+  }
+  int number = 0;
+  if (std::isdigit(static_cast<unsigned char>(text[0])) && WholeNumber(text, number)) {
+    Grid->JumpTo(number, Grid->Row());
+    return;
+  }
+  edtSearchBox->selectAll();
+  foundation::ShowInfo("Invalid search string! Please enter a valid sequence or base number.",
+                       "Invalid input");
+}
+
+void TFrmGrid::RemoveCurrentSample() {
+  auto* sample = Grid->GetActiveCub();
+  if (!sample || sample->IsContig) return; // the action is off on the contig line
+  if (sample->IsReference) {
+    foundation::ShowInfo("You cannot remove the reference.");
+    return;
+  }
+  if (AsmJob->InputLinesNoRef() <= 2) {
+    foundation::ShowInfo("You cannot remove anymore samples. " + foundation::AppName +
+                             " needs at least two samples to create a contig.",
+                         "Cannot remove sample");
+    return;
+  }
+  CtgMap->ClearArrows();
+  ChromatogramSup->Clear();
+  Grid->ResetGrid();
+  AsmJob->RemoveSample(sample);
+  BuildViews();
   FModified = true;
 }
 

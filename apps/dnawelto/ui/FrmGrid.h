@@ -14,6 +14,9 @@ class QPlainTextEdit;
 class QSpinBox;
 class QSplitter;
 class QCloseEvent;
+class QLineEdit;
+class QCheckBox;
+class QLabel;
 
 namespace dnawelto {
 
@@ -42,6 +45,12 @@ public:
 
   // "Set" of the ruler-offset panel: the spin shows RulerOffset + 1.
   void SetRulerOffsetFromSpin();
+  // "Search/&Jump" with Text: a sequence search from the cursor (and its reverse complement
+  // when chkSearchRC is on), or a jump to a base number. The search panel's label shows the
+  // outcome.
+  void SearchJump(const std::string& Text);
+  // "R&emove current sample": refused for the reference and when only two reads remain.
+  void RemoveCurrentSample();
   // Saves the project; clears the modified flag on success.
   bool SaveProject();
   // Manual edits since the last save; closing asks before they are lost.
@@ -57,6 +66,9 @@ public:
   QWidget* tabLogMut = nullptr;
   QPlainTextEdit* Log = nullptr;
   QSpinBox* spnOffset = nullptr;
+  QLineEdit* edtSearchBox = nullptr;
+  QCheckBox* chkSearchRC = nullptr;
+  QLabel* lblSearch = nullptr;
 
   // Visible tabs, by caption.
   QStringList VisibleTabs() const;

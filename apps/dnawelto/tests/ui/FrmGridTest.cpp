@@ -5,9 +5,12 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/QuarnDNA.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -127,6 +130,51 @@ TEST_F(FrmGridTest, ClosingWithUnsavedEditsAsksSaveDiscardCancel) {
   ASSERT_TRUE(reopened.LoadProject(file.string()));
   EXPECT_EQ(reopened.AsmJob->RulerOffset(), 50);
   EXPECT_EQ(reopened.spnOffset->value(), 51);
+}
+
+TEST_F(FrmGridTest, SearchUpperCasesSequencesAndRefusesBadNumbers) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("search", 0).string()));
+  const std::string bases = RandomBases(60, 17);
+  const std::string lower = QString::fromStdString(bases.substr(20, 8)).toLower().toStdString();
+  form.Grid->FocusCell(1, 0, false);
+  form.SearchJump(lower);
+  EXPECT_EQ(form.edtSearchBox->text().toStdString(), bases.substr(20, 8));
+  EXPECT_EQ(form.Grid->SelStart(), 21);
+  EXPECT_TRUE(ui.Boxes().empty());
+
+  // Only the reverse complement is present: found through "Search also RC".
+  form.Grid->FocusCell(1, 0, false);
+  form.SearchJump(sequence::ReverseComplement(bases.substr(30, 10)));
+  EXPECT_EQ(form.Grid->SelStart(), 31);
+
+  for (const char* bad : {"12ab", "U", "?"}) {
+    form.SearchJump(bad);
+    ASSERT_FALSE(ui.Boxes().empty()) << bad;
+    EXPECT_EQ(ui.Boxes().back().caption, "Invalid input");
+    EXPECT_EQ(ui.Boxes().back().text,
+              "Invalid search string! Please enter a valid sequence or base number.");
+  }
+  const size_t boxes = ui.Boxes().size();
+  form.SearchJump("12");
+  EXPECT_EQ(ui.Boxes().size(), boxes);
+}
+
+TEST_F(FrmGridTest, RemovingAReadNeedsMoreThanTwo) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("remove", 0).string()));
+  form.Grid->FocusCell(1, 0, false);
+  form.RemoveCurrentSample();
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(form.AsmJob->InputLines(), 2);
+  EXPECT_EQ(form.Grid->RowCount(), 4);
+  EXPECT_TRUE(form.Modified());
+
+  form.Grid->FocusCell(1, 0, false);
+  form.RemoveCurrentSample();
+  EXPECT_EQ(form.AsmJob->InputLines(), 2);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].caption, "Cannot remove sample");
 }
 
 } // namespace
