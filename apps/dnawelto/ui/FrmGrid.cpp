@@ -27,6 +27,8 @@
 
 namespace dnawelto {
 
+namespace fs = std::filesystem;
+
 using assembly::viContigAsm;
 
 TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
@@ -295,6 +297,45 @@ void TFrmGrid::RemoveCurrentSample() {
   AsmJob->RemoveSample(sample);
   BuildViews();
   FModified = true;
+}
+
+namespace {
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+} // namespace
+
+bool TFrmGrid::SaveSampleAs(const std::string& NewName, bool Clean) {
+  auto* sample = Grid->GetActiveCub();
+  if (!sample) {
+    foundation::ShowWarning("Please select a sample first!");
+    return false;
+  }
+  for (int i = 0; i < AsmJob->Count(); ++i)
+    if (!AsmJob->getCub(i)->IsContig && SameFile(AsmJob->getCub(i)->FileName(), NewName)) {
+      foundation::ShowWarning("Cannot save the file. " + NewName +
+                              " is an input of this project and is never overwritten.");
+      return false;
+    }
+  if (!sequence::IsPlainSequenceFile(NewName) && !sequence::IsScfFile(NewName)) {
+    foundation::ShowWarning("Unsupported format!");
+    return false;
+  }
+  // The exporters pick the format by the extension: the temporary file keeps it.
+  const fs::path target(NewName);
+  const fs::path temporary = target.parent_path() / (".~" + target.filename().string());
+  int basesLeft = 0;
+  try {
+    if (!sample->ExportAs(temporary.string(), Clean, basesLeft)) throw std::runtime_error("");
+    fs::rename(temporary, target);
+  } catch (const std::exception&) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    foundation::ShowWarning("Cannot save the file.");
+    return false;
+  }
+  return true;
 }
 
 bool TFrmGrid::SaveProject() {

@@ -51,6 +51,10 @@ public:
   void SearchJump(const std::string& Text);
   // "R&emove current sample": refused for the reference and when only two reads remain.
   void RemoveCurrentSample();
+  // Writes the active sample to NewName (SCF, FASTA, SEQ or TXT), without its low-quality ends
+  // when Clean. Never writes over a file of the job's lines; the file is replaced only by a
+  // complete new one. False, after a warning, when nothing was written.
+  bool SaveSampleAs(const std::string& NewName, bool Clean);
   // Saves the project; clears the modified flag on success.
   bool SaveProject();
   // Manual edits since the last save; closing asks before they are lost.

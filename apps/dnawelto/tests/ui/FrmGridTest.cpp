@@ -177,5 +177,38 @@ TEST_F(FrmGridTest, RemovingAReadNeedsMoreThanTwo) {
   EXPECT_EQ(ui.Boxes()[0].caption, "Cannot remove sample");
 }
 
+TEST_F(FrmGridTest, SavingASampleNeverOverwritesAnInputAndHonoursClean) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("savesample", 0).string()));
+  form.Grid->FocusCell(1, 0, false);
+  auto* sample = form.Grid->GetActiveCub();
+  ASSERT_NE(sample, nullptr);
+
+  // The sample's own file (an input) is refused; nothing is written.
+  const fs::path input = TestHome() / "savesample-input.fasta";
+  testing_support::WriteTestFile("savesample-input.fasta", ">keep\nACGT\n");
+  sample->SetFileName(input.string());
+  EXPECT_FALSE(form.SaveSampleAs(input.string(), true));
+  EXPECT_EQ(testing_support::ReadFileBytes(input), ">keep\nACGT\n");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+
+  // Trim the first five bases as low quality: Clean leaves them out, no Clean keeps them.
+  for (int b = 1; b <= 5; ++b)
+    sample->setBaseGr(b, true);
+  const fs::path cleaned = TestHome() / "cleaned.fasta";
+  const fs::path whole = TestHome() / "whole.fasta";
+  ASSERT_TRUE(form.SaveSampleAs(cleaned.string(), true));
+  ASSERT_TRUE(form.SaveSampleAs(whole.string(), false));
+  const std::string bases = RandomBases(60, 17);
+  const std::string cleanedText = testing_support::ReadFileBytes(cleaned);
+  const std::string wholeText = testing_support::ReadFileBytes(whole);
+  EXPECT_NE(wholeText.find(bases.substr(0, 20)), std::string::npos) << wholeText;
+  EXPECT_EQ(cleanedText.find(bases.substr(0, 20)), std::string::npos) << cleanedText;
+  EXPECT_FALSE(fs::exists(TestHome() / ".~cleaned.fasta"));
+
+  EXPECT_FALSE(form.SaveSampleAs((TestHome() / "x.abi").string(), true));
+  EXPECT_EQ(ui.Boxes().back().text, "Unsupported format!");
+}
+
 } // namespace
 } // namespace dnawelto
