@@ -66,7 +66,7 @@ TEST_F(AsmrunTest, TheProjectIsNamedAfterTheFoldersRealName) {
     const json result = RunAsmrun(folder, {"--out", out, SangerPair("1_F"), SangerPair("2_R")});
     ASSERT_TRUE(result.is_object());
     EXPECT_TRUE(result["ok"]);
-    EXPECT_TRUE(fs::is_regular_file(folder / folder.filename()));
+    EXPECT_TRUE(fs::is_regular_file(folder / (folder.filename().string() + ".WeltoProj")));
     EXPECT_TRUE(fs::is_regular_file(folder / ("Log - " + folder.filename().string() + ".txt")));
   }
 }
@@ -78,8 +78,8 @@ TEST_F(AsmrunTest, AFolderGivenThroughALinkKeepsItsName) {
   const json result = RunAsmrun(TestHome(), {"--out", "lnk", SangerPair("1_F"), SangerPair("2_R")});
   ASSERT_TRUE(result.is_object());
   EXPECT_TRUE(result["ok"]);
-  EXPECT_TRUE(fs::is_regular_file(TestHome() / "target" / "lnk"));
-  EXPECT_FALSE(fs::exists(TestHome() / "target" / "target"));
+  EXPECT_TRUE(fs::is_regular_file(TestHome() / "target" / "lnk.WeltoProj"));
+  EXPECT_FALSE(fs::exists(TestHome() / "target" / "target.WeltoProj"));
 }
 
 // --reopen loads the saved project into a new job, recomputes its consensus and reports the
@@ -97,8 +97,9 @@ TEST_F(AsmrunTest, AReopenedProjectGivesTheSameContig) {
   }
   // A project of an earlier run given as an input is not written over, so there is no
   // project of this run to reopen.
-  const json again = RunAsmrun(TestHome(), {"--task", "2", "--reopen", "--out", "t1", "t1/t1",
-                                            SangerPair("1_F"), SangerPair("2_R")});
+  const json again =
+      RunAsmrun(TestHome(), {"--task", "2", "--reopen", "--out", "t1", "t1/t1.WeltoProj",
+                             SangerPair("1_F"), SangerPair("2_R")});
   ASSERT_TRUE(again.is_object());
   EXPECT_TRUE(again["ok"]);
   EXPECT_EQ(again["reopened_contig"], "");
