@@ -10,6 +10,7 @@
 #include "platform/UserInteraction.h"
 #include "sequence/QuarnDNA.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -107,10 +108,55 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
         "!Assembly failed  -  " + foundation::ExtractOnlyName(AsmJob->ProjName) + ".  " + Reason));
   };
   Grid->AsmJob = AsmJob.get();
+  CreateActions();
   Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
     FModified = true;
     UpdateCaption();
   };
+}
+
+void TFrmGrid::CreateActions() {
+  auto make = [this](const char* caption, const QKeySequence& shortcut, auto handler) {
+    auto* action = new QAction(caption, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
+  };
+  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { SaveProject(); });
+  actSmplRem =
+      make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
+  actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {
+    spnOffset->setFocus();
+    spnOffset->selectAll();
+  });
+  mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] {
+    edtSearchBox->setFocus();
+    edtSearchBox->selectAll();
+  });
+  mmuSearchAgain = make("Search a&gain", QKeySequence("F3"), [this] {
+    if (edtSearchBox->text().compare("Insert the sequence here", Qt::CaseInsensitive) != 0)
+      SearchJump(edtSearchBox->text().toStdString());
+    else
+      mmuShowSearch->trigger();
+  });
+  actMarkMismatch = make("Mark as mismatc&h", QKeySequence("F7"),
+                         [this] { MarkColumn(sequence::msMisUnsolved); });
+  actMarkSolved =
+      make("Mark as s&olved", QKeySequence("F6"), [this] { MarkColumn(sequence::msMisSolved); });
+  actMarkClear = make("Clear &marker", QKeySequence(), [this] { MarkColumn(sequence::msNormal); });
+  mnuCleanLowQEnds = new QAction("Clean low quality ends when saving to disk", this);
+  mnuCleanLowQEnds->setCheckable(true);
+  mnuCleanLowQEnds->setChecked(true);
+}
+
+void TFrmGrid::MarkColumn(sequence::TMismStat Status) {
+  AsmJob->SetMismatch(Grid->CursorPos() - 1, Status);
+  Grid->InvalidateGrid();
+  Grid->MoveCursorRight();
+  FModified = true;
+  UpdateCaption();
 }
 
 // The views refer to the job's lines: drop them before the job goes.

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QSplitter;
 class QCloseEvent;
+class QAction;
 class QLineEdit;
 class QCheckBox;
 class QLabel;
@@ -74,6 +75,16 @@ public:
   QCheckBox* chkSearchRC = nullptr;
   QLabel* lblSearch = nullptr;
 
+  QAction* actSaveProj = nullptr;
+  QAction* actSmplRem = nullptr;
+  QAction* actOffset = nullptr;
+  QAction* mmuShowSearch = nullptr;
+  QAction* mmuSearchAgain = nullptr;
+  QAction* actMarkMismatch = nullptr;
+  QAction* actMarkSolved = nullptr;
+  QAction* actMarkClear = nullptr;
+  QAction* mnuCleanLowQEnds = nullptr;
+
   // Visible tabs, by caption.
   QStringList VisibleTabs() const;
 
@@ -84,6 +95,8 @@ private:
   bool FModified = false;
   void SetTabShown(QWidget* tab, bool shown);
   void RefreshLogView();
+  void CreateActions();
+  void MarkColumn(sequence::TMismStat Status);
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)

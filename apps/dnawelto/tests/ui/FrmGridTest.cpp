@@ -7,6 +7,7 @@
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -208,6 +209,41 @@ TEST_F(FrmGridTest, SavingASampleNeverOverwritesAnInputAndHonoursClean) {
 
   EXPECT_FALSE(form.SaveSampleAs((TestHome() / "x.abi").string(), true));
   EXPECT_EQ(ui.Boxes().back().text, "Unsupported format!");
+}
+
+TEST_F(FrmGridTest, ActionsCarryTheirShortcuts) {
+  TFrmGrid form;
+  struct Case {
+    QAction* action;
+    const char* keys;
+  };
+  for (const Case& c : {Case{form.actSaveProj, "Ctrl+S"}, Case{form.actSmplRem, "Ctrl+Del"},
+                        Case{form.actOffset, "Ctrl+Alt+R"}, Case{form.mmuShowSearch, "Ctrl+F"},
+                        Case{form.mmuSearchAgain, "F3"}, Case{form.actMarkMismatch, "F7"},
+                        Case{form.actMarkSolved, "F6"}})
+    EXPECT_EQ(c.action->shortcut(), QKeySequence(c.keys)) << c.action->text().toStdString();
+  EXPECT_TRUE(form.mnuCleanLowQEnds->isChecked());
+}
+
+TEST_F(FrmGridTest, MarkedMismatchIsSavedAndShownAfterReopening) {
+  const fs::path file = MakeProject("marked", 0);
+  {
+    TFrmGrid form;
+    ASSERT_TRUE(form.LoadProject(file.string()));
+    form.Grid->FocusCell(1, 0, false);
+    form.Grid->SetCursorPos(12);
+    form.actMarkMismatch->trigger();
+    EXPECT_TRUE(form.windowTitle().endsWith("  [Only one mismatch] "))
+        << form.windowTitle().toStdString();
+    EXPECT_TRUE(form.Modified());
+    form.actSaveProj->trigger();
+    EXPECT_FALSE(form.Modified());
+    EXPECT_TRUE(form.close());
+  }
+  TFrmGrid reopened;
+  ASSERT_TRUE(reopened.LoadProject(file.string()));
+  EXPECT_TRUE(reopened.windowTitle().endsWith("  [Only one mismatch] "));
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 } // namespace
