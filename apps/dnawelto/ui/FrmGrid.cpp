@@ -97,6 +97,15 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
 
   GUILockAsmStarts();
   AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
+  BindJob();
+  CreateActions();
+  Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
+    FModified = true;
+    UpdateCaption();
+  };
+}
+
+void TFrmGrid::BindJob() {
   AsmJob->OnAfterConsens = [this](assembly::TAsmJob*) { UpdateCaption(); };
   AsmJob->OnAbort = [this](assembly::TAsmJob*) {
     setWindowTitle("Job aborted");
@@ -108,11 +117,6 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
         "!Assembly failed  -  " + foundation::ExtractOnlyName(AsmJob->ProjName) + ".  " + Reason));
   };
   Grid->AsmJob = AsmJob.get();
-  CreateActions();
-  Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
-    FModified = true;
-    UpdateCaption();
-  };
 }
 
 void TFrmGrid::CreateActions() {
@@ -322,6 +326,72 @@ void TFrmGrid::SearchJump(const std::string& Text) {
   edtSearchBox->selectAll();
   foundation::ShowInfo("Invalid search string! Please enter a valid sequence or base number.",
                        "Invalid input");
+}
+
+int TFrmGrid::AddSample(const std::string& SampleName) {
+  if (!foundation::FileExistsMsg(SampleName)) return -1;
+  const std::string name = fs::path(SampleName).filename().string();
+  if (!sequence::IsSequenceFile(SampleName)) {
+    foundation::ShowError("Unsupported file type");
+    return -1;
+  }
+  if (AsmJob->CheckSampleIsContig(SampleName)) {
+    foundation::ShowWarning(name + " represents the contig of this project. You can not "
+                                   "assemble a conting to itself.");
+    return -1;
+  }
+  if (AsmJob->CheckDuplicateSample(SampleName)) {
+    foundation::ShowWarning(name + " is already assembled into the contig.");
+    return -1;
+  }
+  RamLog.AddInfo(" ");
+  RamLog.AddInfo("         ###################################");
+  RamLog.AddInfo("             ADDING NEW SAMPLE TO PROJECT   ");
+  RamLog.AddInfo("         ###################################");
+
+  // A copy of the job as it is, to come back to when the new sample cannot be integrated.
+  const std::string projName = AsmJob->ProjName;
+  const fs::path snapshot =
+      fs::temp_directory_path() / ("dnawelto-" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
+                                   "-before-adding.WeltoProj");
+  const bool haveSnapshot = AsmJob->SaveToFile(snapshot.string());
+  AsmJob->ProjName = projName;
+
+  const int loaded = AsmJob->LoadSample(SampleName);
+  if (loaded == 1) {
+    CtgMap->ClearArrows();
+    ChromatogramSup->Clear();
+    Grid->ResetGrid();
+    if (AsmJob->IntegrateNewSample()) {
+      FModified = true;
+      GUIUnlock();
+      BuildViews();
+    } else if (haveSnapshot) {
+      auto restored = std::make_unique<assembly::TAsmJob>(&RamLog);
+      if (restored->LoadFromFile(snapshot.string())) {
+        restored->ProjName = projName;
+        std::swap(AsmJob, restored);
+        BindJob();
+        GUIUnlock();
+        BuildViews();
+      }
+      foundation::ShowInfo("No contig was obtained using the current parameters. The project "
+                           "is kept as it was before adding the sample.",
+                           "No contig");
+    } else {
+      foundation::ShowInfo("No contig was obtained using the current parameters.", "No contig");
+    }
+  } else if (loaded == 0) {
+    foundation::ShowWarning(
+        "Selected sample cannot be added to this contig. File (multiFasta/multiGbk) is too "
+        "large.");
+  } else {
+    foundation::ShowWarning("Selected sample cannot be added to this contig.");
+  }
+  std::error_code ignored;
+  fs::remove(snapshot, ignored);
+  RefreshLogView();
+  return loaded;
 }
 
 void TFrmGrid::RemoveCurrentSample() {

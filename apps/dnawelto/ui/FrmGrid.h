@@ -50,6 +50,9 @@ public:
   // when chkSearchRC is on), or a jump to a base number. The search panel's label shows the
   // outcome.
   void SearchJump(const std::string& Text);
+  // Adds a read file to the assembly and reassembles; a failed reassembly restores the job as
+  // it was (edits included). Returns the load result (1 loaded, 0 too large, -1 refused).
+  int AddSample(const std::string& SampleName);
   // "R&emove current sample": refused for the reference and when only two reads remain.
   void RemoveCurrentSample();
   // Writes the active sample to NewName (SCF, FASTA, SEQ or TXT), without its low-quality ends
@@ -96,6 +99,7 @@ private:
   void SetTabShown(QWidget* tab, bool shown);
   void RefreshLogView();
   void CreateActions();
+  void BindJob();
   void MarkColumn(sequence::TMismStat Status);
 };
 

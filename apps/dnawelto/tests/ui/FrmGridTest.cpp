@@ -246,5 +246,24 @@ TEST_F(FrmGridTest, MarkedMismatchIsSavedAndShownAfterReopening) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(FrmGridTest, AddingASampleChecksTheFileAndKeepsTheWindowGoing) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("adding", 0).string()));
+
+  EXPECT_EQ(form.AddSample((TestHome() / "adding-r1.fasta").string()), -1); // missing file
+  const fs::path text = testing_support::WriteTestFile("notes.doc", "hello");
+  EXPECT_EQ(form.AddSample(text.string()), -1);
+  EXPECT_EQ(ui.Boxes().back().text, "Unsupported file type");
+
+  const fs::path unrelated = testing_support::WriteTestFile(
+      "unrelated.fasta", ">unrelated\n" + RandomBases(80, 99) + "\n");
+  // A read that overlaps nothing is set aside by the reassembly: the window goes on with its
+  // three reads.
+  EXPECT_EQ(form.AddSample(unrelated.string()), 1);
+  EXPECT_TRUE(form.VisibleTabs().contains("Assembly"));
+  EXPECT_EQ(form.AsmJob->InputLines(), 3);
+  EXPECT_EQ(form.Grid->RowCount(), form.AsmJob->InputLines() + 2);
+}
+
 } // namespace
 } // namespace dnawelto
