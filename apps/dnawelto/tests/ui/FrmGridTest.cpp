@@ -265,5 +265,29 @@ TEST_F(FrmGridTest, AddingASampleChecksTheFileAndKeepsTheWindowGoing) {
   EXPECT_EQ(form.Grid->RowCount(), form.AsmJob->InputLines() + 2);
 }
 
+TEST_F(FrmGridTest, AFailedReassemblyKeepsTheJobAndItsEdits) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("failing", 0).string()));
+  form.Grid->FocusCell(1, 0, false);
+  form.Grid->SetCursorPos(12);
+  form.actMarkMismatch->trigger(); // an unsaved edit
+  ASSERT_TRUE(form.windowTitle().endsWith("  [Only one mismatch] "));
+  // No overlap can pass these thresholds: the reassembly ends without a contig.
+  form.AsmJob->EngAsm.MinOverlap = 100000;
+  form.AsmJob->EngAsm.IdentProc = 100;
+  const fs::path copy =
+      testing_support::WriteTestFile("failing-copy.fasta", ">copy\n" + RandomBases(60, 17) + "\n");
+  EXPECT_EQ(form.AddSample(copy.string()), 1);
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().caption, "No contig");
+  EXPECT_EQ(form.AsmJob->InputLines(), 3);
+  EXPECT_TRUE(form.AsmJob->ContigExists());
+  EXPECT_EQ(form.Grid->RowCount(), 5);
+  EXPECT_TRUE(form.windowTitle().endsWith("  [Only one mismatch] "))
+      << form.windowTitle().toStdString();
+  EXPECT_NE(form.windowTitle().toStdString().find("failing"), std::string::npos);
+  EXPECT_EQ(form.AsmJob->ProjName, (TestHome() / "failing.WeltoProj").string());
+}
+
 } // namespace
 } // namespace dnawelto
