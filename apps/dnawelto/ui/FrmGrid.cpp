@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,7 +117,29 @@ void TFrmGrid::BindJob() {
     setWindowTitle(QString::fromStdString(
         "!Assembly failed  -  " + foundation::ExtractOnlyName(AsmJob->ProjName) + ".  " + Reason));
   };
+  AsmJob->EscapeHeld = [this] { return FAbortRequested; };
+  AsmJob->OnAsmblProgress = [this](assembly::TAsmJobAbst*, const std::string& Progress) {
+    setWindowTitle(QString::fromStdString("Assembly viewer - " + Progress));
+    repaint();
+  };
   Grid->AsmJob = AsmJob.get();
+}
+
+bool TFrmGrid::RunAssembly(const std::function<bool()>& Run) {
+  FRunning = true;
+  FAbortRequested = false;
+  const bool result = Run();
+  FRunning = false;
+  if (FCloseAfterRun) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  return result;
+}
+
+void TFrmGrid::keyPressEvent(QKeyEvent* event) {
+  if (FRunning && event->key() == Qt::Key_Escape) {
+    FAbortRequested = true;
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TFrmGrid::CreateActions() {
@@ -362,7 +385,7 @@ int TFrmGrid::AddSample(const std::string& SampleName) {
     CtgMap->ClearArrows();
     ChromatogramSup->Clear();
     Grid->ResetGrid();
-    if (AsmJob->IntegrateNewSample()) {
+    if (RunAssembly([this] { return AsmJob->IntegrateNewSample(); })) {
       FModified = true;
       GUIUnlock();
       BuildViews();
@@ -464,6 +487,13 @@ bool TFrmGrid::SaveProject() {
 }
 
 void TFrmGrid::closeEvent(QCloseEvent* event) {
+  if (FRunning) { // abort first; the window closes once the run has returned
+    FAbortRequested = true;
+    FCloseAfterRun = true;
+    event->ignore();
+    return;
+  }
+  FCloseAfterRun = false;
   if (FModified) {
     const int answer =
         foundation::ShowMsgBox("The project has unsaved changes. Save them before closing?", "",

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QSplitter;
 class QCloseEvent;
+class QKeyEvent;
 class QAction;
 class QLineEdit;
 class QCheckBox;
@@ -50,6 +53,10 @@ public:
   // when chkSearchRC is on), or a jump to a base number. The search panel's label shows the
   // outcome.
   void SearchJump(const std::string& Text);
+  // Runs the job's assembly; Escape or a close request during the run aborts it (a close is
+  // then carried out when the run has returned).
+  bool RunAssembly(const std::function<bool()>& Run);
+  bool Running() const { return FRunning; }
   // Adds a read file to the assembly and reassembles; a failed reassembly restores the job as
   // it was (edits included). Returns the load result (1 loaded, 0 too large, -1 refused).
   int AddSample(const std::string& SampleName);
@@ -93,9 +100,13 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   bool FModified = false;
+  bool FRunning = false;
+  bool FAbortRequested = false;
+  bool FCloseAfterRun = false;
   void SetTabShown(QWidget* tab, bool shown);
   void RefreshLogView();
   void CreateActions();

@@ -289,5 +289,27 @@ TEST_F(FrmGridTest, AFailedReassemblyKeepsTheJobAndItsEdits) {
   EXPECT_EQ(form.AsmJob->ProjName, (TestHome() / "failing.WeltoProj").string());
 }
 
+TEST_F(FrmGridTest, ClosingDuringARunAbortsItThenCloses) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("closerun", 0).string()));
+  form.show();
+  auto progress = form.AsmJob->OnAsmblProgress;
+  bool asked = false;
+  form.AsmJob->OnAsmblProgress = [&](assembly::TAsmJobAbst* job, const std::string& text) {
+    progress(job, text);
+    if (!asked) {
+      asked = true;
+      EXPECT_FALSE(form.close()); // refused while running: the run is aborted first
+    }
+  };
+  const fs::path extra = testing_support::WriteTestFile(
+      "closerun-extra.fasta", ">extra\n" + RandomBases(60, 17).substr(10) + "\n");
+  form.AddSample(extra.string());
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(form.AsmJob->InputLines(), 3); // the aborted run left the job as it was
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+}
+
 } // namespace
 } // namespace dnawelto
