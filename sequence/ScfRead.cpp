@@ -195,12 +195,16 @@ void TScfRead::DecodeSampleDeltas(std::vector<uint16_t>& Trace, uint32_t SampleS
 void TScfRead::ReadBases() {
   const uint32_t n = NoOfBases();
   FStream->SetPosition(H.BasesOffset);
-  uint32_t previous = 0;
+  uint32_t previousStored = 0, previous = 0;
   for (uint32_t i = 1; i <= n; ++i) {
-    uint32_t peak = FStream->RevReadLongWord();
-    // Two bases on one trace point: move the later one on.
-    if (peak == previous && previous < NrOfSamples()) ++peak;
+    const uint32_t stored = FStream->RevReadLongWord();
+    uint32_t peak = stored;
+    // Bases on one trace point: each later one goes one point past the one before it, so a run
+    // of equal positions becomes consecutive.
+    if ((stored == previousStored || stored == previous) && previous < NrOfSamples())
+      peak = previous + 1;
     BaseArray[i].Ptr2Smpl = peak;
+    previousStored = stored;
     previous = peak;
   }
   auto readBlock = [&](auto member) {
