@@ -6,6 +6,7 @@
 #include "foundation/clRamLog.h"
 #include "foundation/cmMath.h"
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 #include "sequence/ParseGenBankR.h"
 #include "sequence/ReadABI.h"
 #include "sequence/ReadFasta.h"
@@ -219,13 +220,23 @@ bool TCubeImport::AssignScf(const TScfObj& SCF) {
   }
 }
 
+std::string TCubeImport::TooLongText(size_t Bases) {
+  return "This sequence is too long: " + std::to_string(Bases) + " bases. Sequences of more than " +
+         std::to_string(MaxPlainBases) + " bases cannot be assembled.";
+}
+
 bool TCubeImport::AssignPlain(const TBasicSample& Source, const std::string& SourceBases) {
   Clear();
-  const std::u16string letters = TextToChars(SourceBases);
-  if (letters.size() <= 1) {
+  const size_t length = platform::CharCount(SourceBases);
+  if (length <= 1) {
     RamLog->AddError("Invalid file: the sample is empty.");
     return false;
   }
+  if (length > size_t(MaxPlainBases)) {
+    RamLog->AddError(TooLongText(length));
+    return false;
+  }
+  const std::u16string letters = TextToChars(SourceBases);
   SetFileName(Source.FileName());
   SetComment(Source.Comment());
   IsPart = Source.IsPart;
@@ -258,6 +269,10 @@ bool TCubeImport::AssignGBK(const TGbkObj& Gbk) {
 void TCubeImport::BuildFromScratch(const std::string& sBases, const std::string& sFullName,
                                    const std::string& sComments) {
   Assert(FNoOfBases == 0, "BuildFromScratch: the sample already has bases");
+  if (const size_t length = platform::CharCount(sBases); length > size_t(MaxPlainBases)) {
+    RamLog->AddError(TooLongText(length));
+    return;
+  }
   SetComment(sComments);
   SetFileName(sFullName);
   SetQVExist(false);

@@ -20,6 +20,14 @@ class TCubeImport : public TCubeAbstractSnp {
 public:
   explicit TCubeImport(foundation::TRamLog* aLog);
 
+  // The longest FASTA, SEQ, TXT or GenBank sequence that becomes a sample. A sample costs about
+  // 43 bytes a base; a million bases is some thousand capillary reads end to end, more than any
+  // amplicon, gene, BAC or plasmid a read set is assembled against (about 43 MB as a sample),
+  // while chromosomes and genomes are refused with a message instead of exhausting the machine.
+  static constexpr int MaxPlainBases = 1000000;
+  // The error logged for a longer one.
+  static std::string TooLongText(size_t Bases);
+
   // The SCF version text ("3.00") of the file the sample came from; empty otherwise.
   const std::string& Version() const { return FVersion; }
   void SetVersion(const std::string& Value) { FVersion = Value; }

@@ -116,10 +116,13 @@ int TUniversalImporter::AppendSequenceFile(const std::string& sFileName, bool Cl
   TMultiFasta multi(RamLog);
   if (!multi.LoadFromFile(sFileName, CleanSeq)) return -1;
   if (BuildCubes == btAll) {
+    const int before = Cubes();
     for (int i = 0; i < multi.Count(); ++i) {
       std::unique_ptr<TCubeStream> cube = NewCube();
       if (cube->AssignSecv(multi.getFasta(i))) FCubes.push_back(std::move(cube));
     }
+    // A file of which no record became a sample was not imported.
+    if (Cubes() == before) return -1;
   } else {
     ReserveRecords(multi.Count());
     for (int i = 0; i < multi.Count(); ++i) {
@@ -149,10 +152,12 @@ int TUniversalImporter::AppendGenBank(const std::string& sFileName) {
   TMultiGbk multi(RamLog);
   if (!multi.LoadFromFile(sFileName)) return -1;
   if (BuildCubes == btAll) {
+    const int before = Cubes();
     for (int i = 0; i < multi.Count(); ++i) {
       std::unique_ptr<TCubeStream> cube = NewCube();
       if (cube->AssignGBK(multi.getBank(i))) FCubes.push_back(std::move(cube));
     }
+    if (Cubes() == before) return -1;
   } else {
     ReserveRecords(multi.Count());
     for (int i = 0; i < multi.Count(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sequence {
@@ -25,9 +26,8 @@ public:
   TGbkObjExp& getBank(int Index);
 
 private:
-  std::vector<std::string> FRawText;
   std::string FFileName;
-  void SplitRecords();
+  void SplitRecords(std::string_view Text);
 };
 
 } // namespace sequence

@@ -191,6 +191,22 @@ void SetDefaultEngSNP(REngSNP& Rec) {
 
 bool IsUpperCaseLetter(char32_t Ch) { return Ch >= 'A' && Ch <= 'Z'; }
 
+bool IsIupacLetter(char Ch) {
+  static constexpr std::string_view kLetters = "ABCDGHKMNRSTVWY";
+  return Ch != '\0' && kLetters.find(static_cast<char>(UpCase(static_cast<unsigned char>(Ch)))) !=
+                           std::string_view::npos;
+}
+
+bool ReplaceInvalidBases(std::string& Letters) {
+  bool replaced = false;
+  for (char& c : Letters)
+    if (!IsIupacLetter(c)) {
+      c = 'N';
+      replaced = true;
+    }
+  return replaced;
+}
+
 bool SameBaseNoCase(char32_t A, char32_t B) { return UpCase(A) == UpCase(B); }
 
 char ComplementBase(char Ch) {

@@ -4,21 +4,47 @@
 #include "sequence/ReadBasicSample.h"
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace sequence {
 
-// Lines of 8-bit text (CR LF, CR or LF), the empty lines left out.
-std::vector<std::string> ReadNonEmptyLines(const std::string& FullFileName);
-// Number of lines that begin with Marker (">" for FASTA titles, "//" for GenBank record ends).
-int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_view Marker);
-// Title lines of a FASTA text: the lines that begin with ">", and the first line when it holds a
-// ">" further on (a ">" inside a title or a sequence line starts no record).
-int CountFastaTitles(const std::vector<std::string>& Lines);
+// The text of a FASTA, SEQ or TXT file as UTF-8 (8-bit text by the code-page rule). False, with
+// the reason in the log, for a file that cannot be read or holds NUL bytes (a chromatogram, a
+// program: not a text file).
+bool ReadSequenceFileText(const std::string& FullFileName, foundation::TRamLog& Log,
+                          std::string& Text);
+// Title lines of a FASTA text, the empty lines left out: the lines that begin with ">", and the
+// first line when it holds a ">" further on (a ">" inside a title or a sequence line starts no
+// record).
+int CountFastaTitles(std::string_view Text);
 // Removes blanks and control characters at both ends.
 std::string TrimText(std::string_view Text);
-// True when the file exists and has an extension the FASTA readers take; else logs why.
+// True when the file is a regular, readable file with an extension the FASTA readers take; else
+// logs why.
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
+
+// The bases of one record built line by line, the same as cleaning the joined lines (and, with
+// CleanEnds, trimming the N runs at both ends of the joined text first) would give, without
+// holding the joined text: a sequence may be as big as its file.
+class TFastaBasesBuilder {
+public:
+  explicit TFastaBasesBuilder(bool CleanEnds) : FCleanEnds(CleanEnds) {}
+  // Room for the bases of this many bytes of text (an upper bound: cleaning never adds).
+  void Reserve(size_t Bytes) { FBases.reserve(Bytes); }
+  void Add(std::string_view Line);
+  // Characters of the joined text that the ends trimming keeps (blanks and digits included).
+  size_t RawChars() const;
+  // The cleaned bases (no gaps); the builder is spent.
+  std::string Take();
+
+private:
+  bool FCleanEnds;
+  bool FStarted = false;  // a character other than N has been met
+  std::string FLeading;   // the leading N run, kept in case nothing else follows
+  std::string FBases;     // cleaned bases so far
+  size_t FRawChars = 0;   // characters after the leading N run
+  size_t FTrailingNs = 0; // length of the N run at the end so far
+};
 
 class TFastaObj : public TBasicSample {
 public:
@@ -31,6 +57,8 @@ public:
   void SetBases(std::string_view Value) override;
 
   bool LoadFromFile(const std::string& FullFileName, bool CleanEnds);
+  // Takes the bases a builder made (already clean), without another copy.
+  void TakeBases(TFastaBasesBuilder& Builder) { FBases = Builder.Take(); }
 
   void SaveAsFasta(const std::string& sFileName, bool Wrap);
   void SaveAsSEQ(const std::string& sFileName);
@@ -41,7 +69,7 @@ public:
   void Save(bool Wrap);
 
 private:
-  bool LoadLines(const std::string& FullFileName, bool CleanEnds);
+  bool LoadText(std::string_view Text, bool CleanEnds);
 };
 
 } // namespace sequence

@@ -4,6 +4,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <new>
@@ -82,31 +83,56 @@ bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanEnds) 
 }
 
 bool TMultiFasta::LoadRecords(bool CleanEnds) {
-  std::vector<std::string> lines = ReadNonEmptyLines(FileName);
-  if (lines.empty()) {
+  std::string text;
+  if (!ReadSequenceFileText(FileName, *RamLog, text)) return false;
+  auto isTitle = [](std::string_view line) { return line.find('>') != std::string_view::npos; };
+  platform::LineCursor cursor(text);
+  std::string_view line;
+  auto nextLine = [&](platform::LineCursor& c, std::string_view& l) {
+    while (c.Next(l))
+      if (!l.empty()) return true;
+    return false;
+  };
+  bool more = nextLine(cursor, line);
+  if (!more) {
     RamLog->AddError("This FASTA file is blank");
     return false;
   }
-  auto isTitle = [](const std::string& line) { return line.find('>') != std::string::npos; };
-  if (std::none_of(lines.begin(), lines.end(), isTitle)) lines.insert(lines.begin(), ">");
-  const int titles = CountFastaTitles(lines);
-
-  size_t i = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), isTitle) - lines.begin());
-  while (i < lines.size()) {
-    const std::string& title = lines[i];
-    if (i + 1 == lines.size() && !List.empty()) break;
-    std::string text;
-    size_t next = i + 1;
-    for (; next < lines.size() && !isTitle(lines[next]); ++next)
-      text += lines[next];
+  // Without any title the whole file is one record with an empty title.
+  const bool untitled = text.find('>') == std::string::npos;
+  const int titles = untitled ? 1 : CountFastaTitles(text);
+  std::string_view title = ">";
+  if (!untitled) {
+    while (!isTitle(line))
+      nextLine(cursor, line);
+    title = line;
+    more = nextLine(cursor, line);
+  }
+  while (true) {
+    // A title on the last line, after at least one record, is passed over.
+    if (!more && !List.empty()) break;
+    // The record's text ends at the next title: its size bounds the bases.
+    size_t end = text.size();
+    if (more) {
+      platform::LineCursor ahead = cursor;
+      std::string_view next;
+      while (nextLine(ahead, next))
+        if (isTitle(next)) {
+          end = size_t(next.data() - text.data());
+          break;
+        }
+    }
     try {
-      if (CleanEnds) text = TrimNs(text);
+      TFastaBasesBuilder builder(CleanEnds);
+      if (more) builder.Reserve(end - size_t(line.data() - text.data()));
+      for (; more && !isTitle(line); more = nextLine(cursor, line))
+        builder.Add(line);
       auto fasta = std::make_unique<TFastaObj>(RamLog);
       fasta->SetFileName(FileName);
       fasta->AllowProtein = AllowProtein;
       fasta->RowLength = RowLength;
       fasta->SetComment(title);
-      fasta->SetBases(text);
+      fasta->TakeBases(builder);
       fasta->IsPart = titles > 1;
       fasta->SetParentType(bfFAS);
       if (fasta->NoOfBases() < MinBases)
@@ -117,8 +143,12 @@ bool TMultiFasta::LoadRecords(bool CleanEnds) {
       throw;
     } catch (const std::exception&) {
       RamLog->AddError("Sub-sequences is invalid.");
+      while (more && !isTitle(line))
+        more = nextLine(cursor, line);
     }
-    i = next;
+    if (!more) break;
+    title = line;
+    more = nextLine(cursor, line);
   }
   if (titles > 1)
     for (int r = 0; r < Count(); ++r)
