@@ -87,6 +87,11 @@ void TCubeImport::Clear() {
 // ---------------------------------------------------------------- import
 
 bool TCubeImport::Import(const std::string& FileName) {
+  // The chromatogram readers take a missing file for a programming error; an import never raises.
+  if (const std::string problem = foundation::InputFileProblem(FileName); !problem.empty()) {
+    RamLog->AddError(problem + std::string(kCrLf) + FileName);
+    return false;
+  }
   if (IsScfFile(FileName)) {
     TScfRead scf(RamLog);
     return scf.LoadFromFile(FileName) && AssignScf(scf);

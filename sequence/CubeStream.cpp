@@ -219,6 +219,10 @@ void TCubeStream::SaveToFolder(const std::string& DestFolder) {
 
 bool TCubeStream::LoadFromFile(const std::string& sFileName) {
   SetFileName(sFileName);
+  if (const std::string problem = foundation::InputFileProblem(sFileName); !problem.empty()) {
+    RamLog->AddError("Cannot load the sample record " + sFileName + ": " + problem);
+    return false;
+  }
   try {
     foundation::TQuarnMemStream stream;
     stream.LoadFromFile(sFileName);

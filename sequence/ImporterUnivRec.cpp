@@ -83,8 +83,10 @@ bool TUniversalImporter::TooManyRecords(int Records) {
 
 int TUniversalImporter::AppendSamples(const std::string& sFileName, bool CleanSeq) {
   Assert(MaximImport > 0, "Invalid 'MaximImport' value.");
-  if (!std::filesystem::is_regular_file(sFileName)) {
-    RamLog->AddError("    File does not exist: " + sFileName);
+  // Only a regular file is opened (a pipe would block for good); the message says what it is.
+  if (const std::string problem = foundation::InputFileProblem(sFileName); !problem.empty()) {
+    RamLog->AddError(problem == foundation::kNoSuchFile ? "    File does not exist: " + sFileName
+                                                        : "    " + problem + ": " + sFileName);
     return -1;
   }
   FileName = sFileName;

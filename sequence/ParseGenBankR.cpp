@@ -201,7 +201,6 @@ void TGbkObj::ParseOrigin() {
       }
     }
   }
-  bases.shrink_to_fit();
   if (fixed) RamLog->AddWarn(kInvalidBasesFixed);
 }
 

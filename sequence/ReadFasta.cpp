@@ -83,12 +83,13 @@ void TFastaBasesBuilder::Add(std::string_view Line) {
     const bool isN = byte == 'N' || byte == 'n';
     if (FCleanEnds && !FStarted) {
       if (isN) {
-        FLeading += static_cast<char>(byte);
+        FText[FEnd++] = static_cast<char>(byte);
+        ++FLeading;
         ++i;
         continue;
       }
       FStarted = true;
-      std::string().swap(FLeading);
+      FEnd = FStart; // the leading N run goes
     }
     ++FRawChars;
     FTrailingNs = isN ? FTrailingNs + 1 : 0;
@@ -96,33 +97,26 @@ void TFastaBasesBuilder::Add(std::string_view Line) {
       // One character outside the alphabet, whatever its length.
       char32_t cp;
       i += platform::DecodeUtf8Lossless(Line, i, cp);
-      FBases += 'N';
+      FText[FEnd++] = 'N';
       continue;
     }
     ++i;
     // Blanks, line breaks and digits go; gaps go; every other letter outside the alphabet is N.
     if (byte == ' ' || byte == '\r' || byte == '\n' || (byte >= '0' && byte <= '9') || byte == '-')
       continue;
-    FBases += IsIupacLetter(static_cast<char>(byte)) ? static_cast<char>(byte) : 'N';
+    FText[FEnd++] = IsIupacLetter(static_cast<char>(byte)) ? static_cast<char>(byte) : 'N';
   }
 }
 
 size_t TFastaBasesBuilder::RawChars() const {
   if (!FCleanEnds) return FRawChars;
-  return FStarted ? FRawChars - FTrailingNs : FLeading.size();
+  return FStarted ? FRawChars - FTrailingNs : FLeading;
 }
 
-std::string TFastaBasesBuilder::Take() {
-  if (FCleanEnds) {
-    // A text of N only (or nothing) keeps its N; else the runs at both ends go.
-    if (!FStarted)
-      FBases = std::move(FLeading);
-    else
-      FBases.resize(FBases.size() - FTrailingNs);
-  }
-  FStarted = false;
-  FRawChars = FTrailingNs = 0;
-  return std::move(FBases);
+size_t TFastaBasesBuilder::Finish() {
+  // A text of N only (or nothing) keeps its N; else the run at the end goes too.
+  if (FCleanEnds && FStarted) FEnd -= FTrailingNs;
+  return FEnd;
 }
 
 // ---------------------------------------------------------------- TFastaObj
@@ -146,7 +140,7 @@ bool TFastaObj::LoadFromFile(const std::string& FullFileName, bool CleanEnds) {
   }
 }
 
-bool TFastaObj::LoadText(std::string_view Text, bool CleanEnds) {
+bool TFastaObj::LoadText(std::string& Text, bool CleanEnds) {
   platform::LineCursor cursor(Text);
   std::string_view line;
   auto nextLine = [&] {
@@ -169,12 +163,9 @@ bool TFastaObj::LoadText(std::string_view Text, bool CleanEnds) {
   } else {
     GenerateComment();
   }
+  const size_t start = more ? size_t(line.data() - Text.data()) : Text.size();
+  TFastaBasesBuilder builder(Text, start, CleanEnds);
   // With several records only the text before the next ">" belongs to the first one.
-  TFastaBasesBuilder builder(CleanEnds);
-  const size_t sequenceStart = more ? size_t(line.data() - Text.data()) : Text.size();
-  const size_t sequenceEnd =
-      IsPart ? std::min(Text.find('>', sequenceStart), Text.size()) : Text.size();
-  builder.Reserve(sequenceEnd - sequenceStart);
   for (; more; more = nextLine()) {
     const size_t mark = IsPart ? line.find('>') : std::string_view::npos;
     builder.Add(line.substr(0, mark));
@@ -184,7 +175,9 @@ bool TFastaObj::LoadText(std::string_view Text, bool CleanEnds) {
     RamLog->AddError("The sequence is too short!");
     return false;
   }
-  TakeBases(builder);
+  Text.resize(builder.Finish());
+  Text.erase(0, start);
+  SetCleanBases(std::move(Text));
   return true;
 }
 

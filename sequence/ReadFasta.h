@@ -23,25 +23,28 @@ std::string TrimText(std::string_view Text);
 // logs why.
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
 
-// The bases of one record built line by line, the same as cleaning the joined lines (and, with
-// CleanEnds, trimming the N runs at both ends of the joined text first) would give, without
-// holding the joined text: a sequence may be as big as its file.
+// Cleans the bases of one record in place, line by line: they are written over the file's text
+// behind the reading position (cleaning never lengthens text), so that a sequence costs no more
+// memory than its file. The result is what cleaning the joined lines would give (after trimming
+// the N runs at both ends of the joined text, with CleanEnds).
 class TFastaBasesBuilder {
 public:
-  explicit TFastaBasesBuilder(bool CleanEnds) : FCleanEnds(CleanEnds) {}
-  // Room for the bases of this many bytes of text (an upper bound: cleaning never adds).
-  void Reserve(size_t Bytes) { FBases.reserve(Bytes); }
+  // The bases go into Text from Start on.
+  TFastaBasesBuilder(std::string& Text, size_t Start, bool CleanEnds)
+      : FText(Text), FStart(Start), FEnd(Start), FCleanEnds(CleanEnds) {}
+  // Line is a view into Text at or after everything added before.
   void Add(std::string_view Line);
   // Characters of the joined text that the ends trimming keeps (blanks and digits included).
   size_t RawChars() const;
-  // The cleaned bases (no gaps); the builder is spent.
-  std::string Take();
+  // Ends the record: its bases are Text[Start, the result).
+  size_t Finish();
 
 private:
+  std::string& FText;
+  size_t FStart, FEnd; // bases written so far: FText[FStart, FEnd)
   bool FCleanEnds;
   bool FStarted = false;  // a character other than N has been met
-  std::string FLeading;   // the leading N run, kept in case nothing else follows
-  std::string FBases;     // cleaned bases so far
+  size_t FLeading = 0;    // the leading N run, written in case nothing else follows
   size_t FRawChars = 0;   // characters after the leading N run
   size_t FTrailingNs = 0; // length of the N run at the end so far
 };
@@ -57,8 +60,8 @@ public:
   void SetBases(std::string_view Value) override;
 
   bool LoadFromFile(const std::string& FullFileName, bool CleanEnds);
-  // Takes the bases a builder made (already clean), without another copy.
-  void TakeBases(TFastaBasesBuilder& Builder) { FBases = Builder.Take(); }
+  // Bases a reader has cleaned already (TFastaBasesBuilder), taken without another copy.
+  void SetCleanBases(std::string&& Bases) { FBases = std::move(Bases); }
 
   void SaveAsFasta(const std::string& sFileName, bool Wrap);
   void SaveAsSEQ(const std::string& sFileName);
@@ -69,7 +72,7 @@ public:
   void Save(bool Wrap);
 
 private:
-  bool LoadText(std::string_view Text, bool CleanEnds);
+  bool LoadText(std::string& Text, bool CleanEnds);
 };
 
 } // namespace sequence

@@ -111,28 +111,25 @@ bool TMultiFasta::LoadRecords(bool CleanEnds) {
   while (true) {
     // A title on the last line, after at least one record, is passed over.
     if (!more && !List.empty()) break;
-    // The record's text ends at the next title: its size bounds the bases.
-    size_t end = text.size();
-    if (more) {
-      platform::LineCursor ahead = cursor;
-      std::string_view next;
-      while (nextLine(ahead, next))
-        if (isTitle(next)) {
-          end = size_t(next.data() - text.data());
-          break;
-        }
-    }
     try {
-      TFastaBasesBuilder builder(CleanEnds);
-      if (more) builder.Reserve(end - size_t(line.data() - text.data()));
+      const size_t start = more ? size_t(line.data() - text.data()) : text.size();
+      TFastaBasesBuilder builder(text, start, CleanEnds);
       for (; more && !isTitle(line); more = nextLine(cursor, line))
         builder.Add(line);
+      const size_t end = builder.Finish();
       auto fasta = std::make_unique<TFastaObj>(RamLog);
       fasta->SetFileName(FileName);
       fasta->AllowProtein = AllowProtein;
       fasta->RowLength = RowLength;
       fasta->SetComment(title);
-      fasta->TakeBases(builder);
+      if (more) {
+        fasta->SetCleanBases(text.substr(start, end - start));
+      } else {
+        // The last record keeps the file's text: no copy of the biggest part of most files.
+        text.resize(end);
+        text.erase(0, start);
+        fasta->SetCleanBases(std::move(text));
+      }
       fasta->IsPart = titles > 1;
       fasta->SetParentType(bfFAS);
       if (fasta->NoOfBases() < MinBases)
