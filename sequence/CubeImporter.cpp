@@ -274,10 +274,6 @@ bool TCubeImport::AssignGBK(const TGbkObj& Gbk) {
 void TCubeImport::BuildFromScratch(const std::string& sBases, const std::string& sFullName,
                                    const std::string& sComments) {
   Assert(FNoOfBases == 0, "BuildFromScratch: the sample already has bases");
-  if (const size_t length = platform::CharCount(sBases); length > size_t(MaxPlainBases)) {
-    RamLog->AddError(TooLongText(length));
-    return;
-  }
   SetComment(sComments);
   SetFileName(sFullName);
   SetQVExist(false);

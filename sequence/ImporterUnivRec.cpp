@@ -4,6 +4,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadFastaM.h"
 #include "sequence/VectorProcessing.h"
@@ -199,6 +200,11 @@ TFastaRec TUniversalImporter::GetRecord(int Index) const {
 std::unique_ptr<TCubeObj> TUniversalImporter::GetRecordAsCube(int Index) const {
   Assert(BuildCubes != btAll, "GetRecordAsCube: this importer builds samples only");
   const TFastaRec& rec = FRecords.at(size_t(Index));
+  if (const size_t length = platform::CharCount(rec.Bases);
+      length > size_t(TCubeImport::MaxPlainBases)) {
+    RamLog->AddError(TCubeImport::TooLongText(length));
+    return nullptr;
+  }
   auto cube = std::make_unique<TCubeObj>(RamLog);
   cube->BuildFromScratch(rec.Bases, foundation::ExtractOnlyName(FileName), rec.Comment);
   return cube;

@@ -230,11 +230,6 @@ TEST_F(HostileFiles, AnImportWithoutSamplesIsAFailure) {
     EXPECT_EQ(importer.Count(), 0);
     EXPECT_THAT(Errors(), testing::Contains(c.error));
   }
-  // Text records are not samples: the long sequence is there as text.
-  TUniversalImporter text(&log);
-  text.BuildCubes = btNone;
-  EXPECT_EQ(text.ImportSamples(cases[1].file.string(), false), 1);
-  EXPECT_EQ(text.Records(), 1);
 }
 
 // The longest sequence that becomes a sample, and one base more.
@@ -250,9 +245,13 @@ TEST_F(HostileFiles, SamplesOfPlainSequencesHaveACap) {
   EXPECT_EQ(over.NoOfBases(), 0);
   EXPECT_THAT(Errors(), ElementsAre("This sequence is too long: 1000001 bases. Sequences of more "
                                     "than 1000000 bases cannot be assembled."));
-  TCubeStream scratch(&log);
-  scratch.BuildFromScratch(fasta.Bases(), "x.fasta", "> x");
-  EXPECT_EQ(scratch.NoOfBases(), 0);
+  // A text record becomes a sample under the same cap.
+  TUniversalImporter text(&log);
+  text.BuildCubes = btNone;
+  ASSERT_EQ(
+      text.ImportSamples(WriteTestFile("long.fasta", ">long\n" + fasta.Bases()).string(), false),
+      1);
+  EXPECT_EQ(text.GetRecordAsCube(0), nullptr);
 }
 
 // ---------------------------------------------------------------- memory
