@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string_view>
 
@@ -28,6 +29,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 char16_t UpCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// The peak height of the synthetic traces an SCF export gives a sample that has none.
+constexpr int kSyntheticPeakHeight = 1000;
 
 uint16_t ClampHeight(long v) { return static_cast<uint16_t>(std::clamp<long>(v, 0, 65535)); }
 
@@ -298,6 +302,7 @@ std::unique_ptr<TCubeImport> TCubeImport::TrimmedCopy() {
 
   auto copy = std::make_unique<TCubeImport>(RamLog);
   copy->SetComment(Comment());
+  copy->CommentOrig = CommentOrig;
   copy->FReversed = FReversed;
   copy->SetQVExist(QVExist());
   copy->EngTrim1 = EngTrim1;
@@ -321,12 +326,49 @@ std::unique_ptr<TCubeImport> TCubeImport::TrimmedCopy() {
   return copy;
 }
 
+std::unique_ptr<TCubeImport> TCubeImport::SyntheticTraceCopy() const {
+  auto copy = std::make_unique<TCubeImport>(RamLog);
+  copy->SetComment(Comment());
+  copy->CommentOrig = CommentOrig;
+  std::vector<RCell5> cells;
+  for (int i = 1; i <= FNoOfBases; ++i)
+    if (CellAt(i).Base != u'-') cells.push_back(CellAt(i));
+  copy->SetNoOfBases(static_cast<int>(cells.size()));
+  for (size_t k = 0; k < cells.size(); ++k) {
+    cells[k].Ptr2Smpl = 0;
+    copy->CellAt(static_cast<int>(k) + 1) = cells[k];
+  }
+  copy->DirtyBases = true;
+  copy->FakeChroma(kSyntheticPeakHeight, false);
+  return copy;
+}
+
+bool TCubeImport::IsOwnSource(const std::string& Target) const {
+  std::error_code ec;
+  const std::string source = FileName();
+  return !source.empty() && std::filesystem::exists(Target, ec) &&
+         std::filesystem::equivalent(Target, source, ec);
+}
+
+std::string TCubeImport::SourceOverwriteText(const std::string& Target) {
+  return "The sample is not written over the file it came from: " + Target;
+}
+
+void TCubeImport::RefuseOwnSource(const std::string& Target) const {
+  if (IsOwnSource(Target)) throw foundation::EFileError(SourceOverwriteText(Target));
+}
+
 void TCubeImport::ExportToSCF(const std::string& aFileName, bool Clean) {
-  std::unique_ptr<TCubeImport> trimmed;
+  RefuseOwnSource(aFileName);
+  std::unique_ptr<TCubeImport> substitute;
   TCubeImport* source = this;
   if (Clean && QVExist()) {
-    trimmed = TrimmedCopy();
-    source = trimmed.get();
+    substitute = TrimmedCopy();
+    source = substitute.get();
+  }
+  if (!source->HasTraces()) {
+    substitute = source->SyntheticTraceCopy();
+    source = substitute.get();
   }
   TScfWriter writer(RamLog);
   writer.SetNrOfSamples(static_cast<uint32_t>(source->FSamples));
@@ -393,6 +435,7 @@ std::unique_ptr<TFastaObj> TCubeImport::AsFasta(bool Clean) {
 }
 
 void TCubeImport::ExportAsSecv(const std::string& NewName, bool Clean, int& BasesLeft) {
+  RefuseOwnSource(NewName);
   std::unique_ptr<TFastaObj> fasta = AsFasta(NewName, Clean);
   BasesLeft = fasta->NoOfBases();
   fasta->Save_AutoDetect();
@@ -402,6 +445,7 @@ void TCubeImport::ExportAsFASTA(const std::string& FileName, bool Clean, int& Ba
   const size_t dot = FileName.find_last_of('.');
   Assert(dot != std::string::npos && LowerAscii(FileName.substr(dot)) == ".fasta",
          "File ext MUST be Fasta");
+  RefuseOwnSource(FileName);
   std::unique_ptr<TFastaObj> fasta = AsFasta(FileName, Clean);
   BasesLeft = fasta->NoOfBases();
   fasta->SaveAsFasta(FileName, true);
@@ -412,6 +456,10 @@ void TCubeImport::ExportAsFASTA(bool Clean, int& BasesLeft) {
 }
 
 bool TCubeImport::ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft) {
+  if (IsOwnSource(aFileName)) {
+    RamLog->AddError(SourceOverwriteText(aFileName));
+    return false;
+  }
   if (IsScfFile(aFileName)) {
     ExportToSCF(aFileName, Clean);
     return true;
@@ -424,20 +472,33 @@ bool TCubeImport::ExportAs(const std::string& aFileName, bool Clean, int& BasesL
 }
 
 bool TCubeImport::ExportBack(bool Clean, int& BasesLeft) {
+  std::string target;
   switch (ParentType()) {
   case bfTXT:
   case bfSEQ:
-    ExportAsSecv(FileName(), Clean, BasesLeft);
-    return true;
+    target = FileName();
+    break;
   case bfFAS:
-    ExportAsFASTA(Clean, BasesLeft);
-    return true;
+    target = OwnNameWithExt(".FASTA");
+    break;
   case bfSCF:
-    ExportToSCF(Clean);
-    return true;
+    target = OwnNameWithExt(".scf");
+    break;
   default:
     return false;
   }
+  // The name of the source itself (or the same file by another name) is refused, not replaced.
+  if (IsOwnSource(target)) {
+    RamLog->AddError(SourceOverwriteText(target));
+    return false;
+  }
+  if (ParentType() == bfSCF)
+    ExportToSCF(target, Clean);
+  else if (ParentType() == bfFAS)
+    ExportAsFASTA(target, Clean, BasesLeft);
+  else
+    ExportAsSecv(target, Clean, BasesLeft);
+  return true;
 }
 
 // ---------------------------------------------------------------- texts

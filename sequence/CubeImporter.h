@@ -55,6 +55,10 @@ public:
                         const std::string& sComments);
 
   // ---- Export: Clean keeps only the good range without vector ends; file errors raise ----
+  // No export ever writes over the file the sample came from: the writers below raise
+  // foundation::EFileError (SourceOverwriteText), ExportAs and ExportBack log it and give false.
+  // A sample without traces is written as SCF with synthetic ones (FakeChroma), so that the file
+  // reads back.
   void ExportToSCF(const std::string& aFileName, bool Clean);
   // Beside the source, with the extension ".scf"; returns that name.
   std::string ExportToSCF(bool Clean);
@@ -66,6 +70,9 @@ public:
   bool ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft);
   // Writes the sample back in the format it came from (SCF, FASTA, SEQ, TXT); false for others.
   bool ExportBack(bool Clean, int& BasesLeft);
+  // True when Target names the file this sample was imported from (also through another path).
+  bool IsOwnSource(const std::string& Target) const;
+  static std::string SourceOverwriteText(const std::string& Target);
 
   // ---- Texts for the user ----
   std::string ShowBases() const;
@@ -97,6 +104,9 @@ private:
 
   bool AssignPlain(const TBasicSample& Source, const std::string& SourceBases);
   std::unique_ptr<TCubeImport> TrimmedCopy();
+  // The bases without gaps, with the traces and quality values FakeChroma makes.
+  std::unique_ptr<TCubeImport> SyntheticTraceCopy() const;
+  void RefuseOwnSource(const std::string& Target) const;
   std::string OwnNameWithExt(const std::string& Ext) const;
 };
 
