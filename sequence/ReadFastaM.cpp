@@ -5,9 +5,11 @@
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 #include "platform/TextLines.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 namespace sequence {
 
@@ -200,14 +202,32 @@ std::string TMultiFasta::SplitFileName(int Index) const {
   return TrimText(origName + custom + commentPart + increment + ".Fasta");
 }
 
+std::string TMultiFasta::UniqueVisibleName(int Index, std::set<std::string>& Used) const {
+  static const std::string kExt = ".Fasta";
+  // Names made of record fields stay one file inside the output folder...
+  std::string name = foundation::SanitizeFileName(SplitFileName(Index));
+  std::string stem = name.ends_with(kExt) ? name.substr(0, name.size() - kExt.size()) : name;
+  // ...never hidden (a title "." or ".." would make one)...
+  while (!stem.empty() && (stem.front() == '.' || stem.front() == ' '))
+    stem.erase(0, 1);
+  if (stem.empty()) stem = "Record " + std::to_string(Index + 1);
+  // ...and never the name of an earlier record (equal titles), also where case is not told apart.
+  name = stem + kExt;
+  for (int copy = 2; !Used.insert(platform::FoldCase(name)).second; ++copy) {
+    const std::string suffix = " (" + std::to_string(copy) + ")" + kExt;
+    name = CutUtf8(stem, 255 - suffix.size()) + suffix;
+  }
+  return name;
+}
+
 void TMultiFasta::Split2Fasta() {
   if (!foundation::ForceDirectoriesMsg(OutputFolder)) {
     foundation::ShowError(std::string("Cannot create folder:") + CrLf + OutputFolder);
     return;
   }
+  std::set<std::string> used;
   for (int i = 0; i < Count(); ++i) {
-    // Names made of record fields stay one file inside the output folder.
-    const auto path = foundation::SafeChildPath(OutputFolder, SplitFileName(i));
+    const auto path = foundation::SafeChildPath(OutputFolder, UniqueVisibleName(i, used));
     List[size_t(i)]->SaveAsFasta(path.string(), false);
   }
 }
