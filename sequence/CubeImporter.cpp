@@ -297,8 +297,16 @@ std::unique_ptr<TCubeImport> TCubeImport::TrimmedCopy() {
     fromBase = FNoOfBases / 2;
     toBase = std::min(fromBase + 10, FNoOfBases);
   }
-  const int firstPoint = std::max(1, getPtr2Smpl(fromBase) - 8);
-  const int lastPoint = std::min(FSamples, getPtr2Smpl(toBase) + 8);
+  // The points around the peaks of the bases kept: those of the first and the last base, or
+  // wider where (in a damaged file) a peak in between lies outside them.
+  int lowPeak = getPtr2Smpl(fromBase), highPeak = getPtr2Smpl(toBase);
+  for (int i = fromBase; i <= toBase; ++i)
+    if (const int peak = getPtr2Smpl(i); peak > 0) {
+      if (lowPeak > 0) lowPeak = std::min(lowPeak, peak);
+      highPeak = std::max(highPeak, peak);
+    }
+  const int firstPoint = std::max(1, lowPeak - 8);
+  const int lastPoint = std::min(FSamples, highPeak + 8);
 
   auto copy = std::make_unique<TCubeImport>(RamLog);
   copy->SetComment(Comment());

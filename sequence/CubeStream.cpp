@@ -200,7 +200,7 @@ bool TCubeStream::ReadFromStream(foundation::TQuarnMemStream& aStream) {
   const bool read = header.VersionText() == RCubeRecordHeader::kCurrentVersion
                         ? ReadCurrentRecord(aStream, header)
                         : ReadOldRecord(aStream, header);
-  return read && CheckCells();
+  return read && CheckSample();
 }
 
 // ---------------------------------------------------------------- files

@@ -93,7 +93,7 @@ bool TCubeObjEx4::ReadTraceBlock(foundation::TQuarnMemStream& aStream, int32_t T
   return true;
 }
 
-bool TCubeObjEx4::CheckCells() {
+bool TCubeObjEx4::CheckSample() {
   auto refuse = [this](const std::string& What) {
     RamLog->AddError("Invalid sample record: " + What + ".");
     return false;
@@ -119,6 +119,8 @@ bool TCubeObjEx4::CheckCells() {
     if (base < 0 || base > FNoOfBases)
       return refuse("trace point " + std::to_string(s) + " points outside the bases");
   }
+  if (EngTrim1.GoodBasesNr <= 0 || EngTrim1.WindLength <= 0 || EngTrim1.GoodQVTresh <= 0)
+    return refuse("the trimming settings are out of range");
   return true;
 }
 
