@@ -82,11 +82,6 @@ struct TReader {
   std::function<bool(const std::string& Bytes)> read;
 };
 
-TCubeStream& NewSample(std::vector<std::unique_ptr<TCubeStream>>& Samples,
-                       foundation::TRamLog& Log) {
-  return *Samples.emplace_back(std::make_unique<TCubeStream>(&Log));
-}
-
 // Each reader reads the bytes from a file named for it; what it accepts becomes samples.
 std::vector<TReader> Readers() {
   std::vector<TReader> readers;
