@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 namespace foundation {
@@ -67,6 +68,18 @@ TColor MixColors(TColor Color1, TColor Color2, std::uint8_t Weight) {
   return RGB(BlendByte(GetRValue(Color1), GetRValue(Color2), Weight),
              BlendByte(GetGValue(Color1), GetGValue(Color2), Weight),
              BlendByte(GetBValue(Color1), GetBValue(Color2), Weight));
+}
+
+TColor GradientColorAt(TColor From, TColor To, int Index, int Count) {
+  if ((From | To) & 0xFF000000) throw std::out_of_range("Range check error");
+  if (Count <= 1 || Index <= 0) return From;
+  if (Index >= Count - 1) return To;
+  auto channel = [&](std::uint8_t a, std::uint8_t b) {
+    const double value = a + (double(b) - a) * Index / (Count - 1);
+    return static_cast<std::uint8_t>(std::nearbyint(value));
+  };
+  return RGB(channel(GetRValue(From), GetRValue(To)), channel(GetGValue(From), GetGValue(To)),
+             channel(GetBValue(From), GetBValue(To)));
 }
 
 std::string ColorToHex(TColor Color) {

@@ -65,6 +65,11 @@ void SplitColorRGB(TColor Color, std::uint8_t& R, std::uint8_t& G, std::uint8_t&
 // Channel by channel BlendByte(channel of Color1, channel of Color2, Weight) on the raw values.
 TColor MixColors(TColor Color1, TColor Color2, std::uint8_t Weight);
 
+// The colour of step Index of Count steps of a two-colour gradient: Index 0 is From and
+// Index Count - 1 is To exactly; channels in between are rounded (halves to even). Plain RGB
+// colours only: a system colour raises std::out_of_range.
+TColor GradientColorAt(TColor From, TColor To, int Index, int Count);
+
 // "#RRGGBB" of the resolved colour, and back; HexToColor returns false (out unchanged) for any
 // text that is not '#' and six hex digits.
 std::string ColorToHex(TColor Color);

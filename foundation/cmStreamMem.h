@@ -50,6 +50,8 @@ public:
   std::string ReadCharacters(int64_t n) { return ReadCharactersA(n); }
   // The bytes of an 8-bit string without a count; refuses an empty string.
   void WriteCharacters(std::string_view bytes);
+  // The older library's name for it.
+  void WriteStringANoLen(std::string_view bytes) { WriteCharacters(bytes); }
   // The UTF-8 bytes of a Unicode string without a count; nothing for an empty string.
   void WriteCharactersU(std::string_view utf8) { WriteBytesRaw(utf8); }
 

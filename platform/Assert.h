@@ -12,7 +12,11 @@ public:
 };
 
 // Raises EAssertionFailed(message) when condition is false.
-inline void Assert(bool condition, const std::string& message = "Assertion failure") {
+inline void Assert(bool condition, const std::string& message) {
+  if (!condition) throw EAssertionFailed(message);
+}
+// The same for a fixed text, which becomes a string only on failure (checks in per-read loops).
+inline void Assert(bool condition, const char* message = "Assertion failure") {
   if (!condition) throw EAssertionFailed(message);
 }
 

@@ -9,8 +9,12 @@ PACKAGES=(
   # libraries
   qt6-base-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb fonts-dejavu-core
-  staden-io-lib-utils python3-biopython
+  libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
+  staden-io-lib-utils python3-biopython unrtf openssl
+  # outside programs that tests run for real
+  ncbi-blast+ seqtk
+  # the programs' UI font (Liberation Sans) and the fallback
+  fonts-liberation fonts-dejavu-core
   # running: opening documents and web pages, refreshing the user's MIME and menu caches
   xdg-utils shared-mime-info desktop-file-utils
 )

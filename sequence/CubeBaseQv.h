@@ -117,6 +117,9 @@ protected:
   int64_t DomeArea(const RTrace& t, int p) const;
   // Sum of t over Start..End; 0 when a bound is below 1 or End lies before Start.
   static int64_t TraceSum(const RTrace& t, int Start, int End);
+  // The letter of the strongest trace whose dome at point p is not small, "N" when none; only
+  // inside a TTraceScope, after AverageDomeArea.
+  char16_t RecallBase(int p) const;
 
 private:
   int FTraceScopes = 0;
@@ -131,7 +134,6 @@ private:
   float AmplitudeOf(int i) const;
   float CombinedValue(const RTempQvData& d) const;
   void RelinkToSummit(int BasePos, int From, int To);
-  char16_t RecallBase(int p) const;
   void FindTrimRange(int& Start, int& End) const;
 };
 

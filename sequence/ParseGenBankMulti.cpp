@@ -68,6 +68,8 @@ bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
   return !GbkList.empty();
 }
 
+std::unique_ptr<TGbkObjExp> TMultiGbk::NewRecord() { return std::make_unique<TGbkObjExp>(RamLog); }
+
 void TMultiGbk::SplitRecords(std::string_view Text) {
   size_t start = 0;
   bool endFound = false;
@@ -82,9 +84,9 @@ void TMultiGbk::SplitRecords(std::string_view Text) {
     const size_t end = size_t(line.data() - Text.data()) + line.size();
     // An end marker with nothing before it closes no record.
     if (!blank) {
-      auto bank = std::make_unique<TGbkObjExp>(RamLog);
+      std::unique_ptr<TGbkObjExp> bank = NewRecord();
       bank->SetFileName(FFileName);
-      bank->ParseText(Text.substr(start, end - start));
+      bank->ParseRecord(Text.substr(start, end - start));
       GbkList.push_back(std::move(bank));
     }
     start = end;

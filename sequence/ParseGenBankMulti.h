@@ -12,6 +12,9 @@ namespace sequence {
 class TMultiGbk {
 public:
   explicit TMultiGbk(foundation::TRamLog* aLog);
+  virtual ~TMultiGbk() = default;
+  TMultiGbk(const TMultiGbk&) = delete;
+  TMultiGbk& operator=(const TMultiGbk&) = delete;
 
   foundation::TRamLog* RamLog; // not owned
   std::vector<std::unique_ptr<TGbkObjExp>> GbkList;
@@ -24,6 +27,10 @@ public:
   bool LoadFromFile(const std::string& FullFileName);
   int Count() const { return static_cast<int>(GbkList.size()); }
   TGbkObjExp& getBank(int Index);
+
+protected:
+  // A new, empty record of the kind this list holds.
+  virtual std::unique_ptr<TGbkObjExp> NewRecord();
 
 private:
   std::string FFileName;

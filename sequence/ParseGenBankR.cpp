@@ -48,10 +48,7 @@ void TGbkObj::Clear() {
   Records = TBank{};
 }
 
-void TGbkObj::AddRawData(const std::string& sLine) {
-  FBody += sLine;
-  FBody += '\n';
-}
+void TGbkObj::AddRawData(const std::string& sLine) { FBody.push_back(sLine); }
 
 TGbkObj::TBlock TGbkObj::FindBlock(std::string_view Keyword) const {
   TBlock block;
@@ -82,7 +79,10 @@ std::string TGbkObj::JoinedText(std::string_view Keyword, size_t Column) const {
 
 void TGbkObj::Parse() {
   platform::Assert(!FBody.empty(), "FBody.Text is empty!");
-  ParseText(FBody);
+  std::string text;
+  for (const std::string& line : FBody)
+    text += line + '\n';
+  ParseText(text);
   FBody.clear();
 }
 

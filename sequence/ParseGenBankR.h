@@ -54,14 +54,18 @@ public:
   void AddRawData(const std::string& sLine);
   // Parses the raw lines, then empties them. A qualifier whose quoted value would continue past
   // the end of the features block raises std::out_of_range.
-  void Parse();
-  // Parses the lines of one record's text (CR LF, CR or LF line ends), as Parse does.
+  virtual void Parse();
+  // Parses the lines of one record's text (CR LF, CR or LF line ends), as Parse does, reading
+  // them where they are.
   void ParseText(std::string_view Body);
+  // How a multi-record file has one record parsed: ParseText. A record kind that parses its
+  // body lines in a Parse of its own takes them from the text here.
+  virtual void ParseRecord(std::string_view Body) { ParseText(Body); }
   // The whole file as one record. Problems are logged; the text result is always empty.
   std::string LoadFromFile(const std::string& FullFileName);
 
 protected:
-  std::string FBody; // the raw lines, each followed by LF
+  std::vector<std::string> FBody; // the raw lines (AddRawData)
 
 private:
   // The lines of a keyword's block: a range of the text being parsed.

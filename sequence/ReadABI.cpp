@@ -187,18 +187,7 @@ bool TAbiObj::ReadFile() {
 
   CheckPointerCount(Side1);
   CheckPointerCount(Side2);
-  FixPointers(Side1);
-  FixPointers(Side2);
-  FRepairBudget = MaxSharedPointerRepairs;
-  const bool shared1 = FixSharedPointers(Side1);
-  const bool shared2 = FixSharedPointers(Side2);
-  if (shared1 || shared2) Log->AddVerb("Bases pointing to the same sample found. Fixed.");
-  FixFirstSpacing(Side1);
-  FixFirstSpacing(Side2);
-  FixPointerOrder(Side1);
-  FixPointerOrder(Side2);
-  FixLastPointer(Side1);
-  FixLastPointer(Side2);
+  RepairPointers();
 
   for (TSide* side : {&Side1, &Side2})
     if (side->QvOffset != 0 && side->QvCount != 0) ReadQVs(*side);
@@ -288,6 +277,21 @@ void TAbiObj::CheckPointerCount(TSide& Side) {
   } else if (Side.NrOfPtrs < Side.NrOfBases) {
     Log->AddVerb("!" + counts + " (Side)");
   }
+}
+
+void TAbiObj::RepairPointers() {
+  FixPointers(Side1);
+  FixPointers(Side2);
+  FRepairBudget = MaxSharedPointerRepairs;
+  const bool shared1 = FixSharedPointers(Side1);
+  const bool shared2 = FixSharedPointers(Side2);
+  if (shared1 || shared2) Log->AddVerb("Bases pointing to the same sample found. Fixed.");
+  FixFirstSpacing(Side1);
+  FixFirstSpacing(Side2);
+  FixPointerOrder(Side1);
+  FixPointerOrder(Side2);
+  FixLastPointer(Side1);
+  FixLastPointer(Side2);
 }
 
 void TAbiObj::FixPointers(TSide& Side) {

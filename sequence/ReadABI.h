@@ -57,7 +57,7 @@ class TAbiObj {
 public:
   // The log is kept, never freed; a missing log fails an assertion.
   explicit TAbiObj(foundation::TRamLog* aLog);
-  ~TAbiObj();
+  virtual ~TAbiObj();
   TAbiObj(const TAbiObj&) = delete;
   TAbiObj& operator=(const TAbiObj&) = delete;
 
@@ -76,6 +76,9 @@ public:
   std::string AbiProperties() const;
 
 protected:
+  // Repairs the peak positions of both sides after they were read, logging each repair. A
+  // damaged file that would need a position outside 0..65535 raises, which refuses the file.
+  virtual void RepairPointers();
   bool ReadPointers(TSide& Side);
   void CheckPointerCount(TSide& Side);
   void FixPointers(TSide& Side);

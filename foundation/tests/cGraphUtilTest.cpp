@@ -56,5 +56,15 @@ TEST_F(GraphUtil, HexTextRoundTrips) {
   }
 }
 
+TEST_F(GraphUtil, GradientStepsEndExactlyOnBothColours) {
+  const TColor from = 0xFFC4C8, to = 0xEEE8C8;
+  EXPECT_EQ(GradientColorAt(from, to, 0, 46), from);
+  EXPECT_EQ(GradientColorAt(from, to, 45, 46), to);
+  // Halfway of 0..255 in three steps: 127.5 goes to the even 128.
+  EXPECT_EQ(GradientColorAt(RGB(0, 0, 0), RGB(255, 10, 0), 1, 3), RGB(128, 5, 0));
+  EXPECT_EQ(GradientColorAt(from, to, 0, 1), from);
+  EXPECT_THROW(GradientColorAt(clBtnFace, to, 0, 2), std::out_of_range);
+}
+
 } // namespace
 } // namespace foundation

@@ -21,6 +21,9 @@ namespace foundation {
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
+// How a control is aligned inside its parent.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
 // A control built of child widgets that are its own parts (not controls of the window): form
 // storage neither lists nor stores them.
 void MarkOwnsItsParts(QWidget* control);

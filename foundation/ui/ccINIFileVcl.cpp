@@ -7,6 +7,7 @@
 #include "foundation/ui/VclControls.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/ccCoreUi.h"
+#include "foundation/ui/cvSplitter.h"
 #include "platform/Assert.h"
 
 #include <QAbstractScrollArea>
@@ -245,6 +246,20 @@ const ControlBinding kControlBindings[] = {
        auto* dialog = As<QColorDialog>(s.control);
        dialog->setCurrentColor(
            ToQColor(s.ini.ReadColor(s.key, FromQColor(dialog->currentColor()))));
+       return true;
+     },
+     SameKey},
+    {"TSplitter", "TQuarnSplitter (its Left or Top; nothing for other alignments)",
+     Matches<TQuarnSplitter>, Where::OwnerSection,
+     [](Slot& s) {
+       auto* splitter = As<TQuarnSplitter>(s.control);
+       const TAlign align = splitter->Align();
+       if (align == alLeft || align == alRight || align == alTop || align == alBottom)
+         s.ini.WriteInteger(s.section, s.key, splitter->Position());
+     },
+     [](const Slot& s) {
+       // Placing the bar resizes the control it sizes, so the stored layout comes back.
+       As<TQuarnSplitter>(s.control)->SetPosition(s.Int());
        return true;
      },
      SameKey},

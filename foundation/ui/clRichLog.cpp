@@ -152,8 +152,12 @@ void TRichLog::AddColored(const std::string& Mesaj, TColor Color, bool Bold) {
   std::string message = Mesaj;
   std::replace(message.begin(), message.end(), '\0', ' ');
   for (const std::string& line : platform::SplitLines(message))
-    FPending.push_back(PendingLine{DecoratedLine(line), Color, Bold});
-  if (!FPending.empty() && !FFlushQueued) {
+    AddLine(line, Color, Bold);
+}
+
+void TRichLog::AddLine(const std::string& line, TColor Color, bool Bold) {
+  FPending.push_back(PendingLine{DecoratedLine(line), Color, Bold});
+  if (!FFlushQueued) {
     FFlushQueued = true;
     QMetaObject::invokeMethod(this, &TRichLog::FlushSome, Qt::QueuedConnection);
   }

@@ -93,6 +93,10 @@ protected:
   // Spaces put in front of every line.
   int Indent = 0;
 
+  // Adds exactly one line (also an empty one), decorated like every other; the text holds no
+  // line break.
+  void AddLine(const std::string& line, TColor Color, bool Bold);
+
 private:
   struct PendingLine {
     QString text;

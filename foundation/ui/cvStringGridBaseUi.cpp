@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -482,8 +483,7 @@ void TBaseStrGrid::PaintCell(int aCol, int aRow, const QRect& rect) {
 }
 
 void TBaseStrGrid::DrawCell(int aCol, int aRow, const QRect& rect, TGridDrawState state) {
-  if (defaultDrawing_)
-    DrawCellText(rect, rect.left() + 2, rect.top() + 2, table_->Cell(aCol, aRow));
+  if (defaultDrawing_) DrawCellText(rect, rect.left() + 2, TextTop(rect), table_->Cell(aCol, aRow));
   if (OnDrawCell) OnDrawCell(*this, aCol, aRow, rect, state);
 }
 
@@ -507,6 +507,11 @@ void TBaseStrGrid::DrawCellText(const QRect& rect, int x, int y, std::string_vie
   }
   const QRect box(x, y, room, rect.bottom() - y + 1);
   canvas_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
+}
+
+int TBaseStrGrid::TextTop(const QRect& rect) const {
+  const QFontMetrics metrics = canvas_ ? QFontMetrics(canvas_->font()) : fontMetrics();
+  return rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2;
 }
 
 int TBaseStrGrid::TextWidth(std::string_view text) const {
@@ -647,6 +652,7 @@ void TBaseStrGrid::SetCursorPosition(int value) {
 int TBaseStrGrid::GetCursorPosition() { return row_ == 0 ? EnsureCursorRow() : row_; }
 
 int TBaseStrGrid::EnsureCursorRow() {
+  if (!initialized_) return 0; // still being created
   if (row_ > 0) return row_;
   if (IsEmpty()) return 0;
   SetRow(1);

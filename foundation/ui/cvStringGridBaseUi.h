@@ -182,6 +182,8 @@ public:
   void SetCursorPosition(int value);
   // The current data row, making row 1 current when the header row is current.
   int GetCursorPosition();
+  // The current row when it is a data row; else makes row 1 current and returns it; 0 for an
+  // empty grid and while the grid is being created.
   int EnsureCursorRow();
   void MoveCursorDown();
   void MoveCursorUp();
@@ -240,6 +242,9 @@ protected:
   void NavigationKey(QKeyEvent* event);
   // Text drawn at (x, y) clipped to the rectangle, in FontColor().
   void DrawCellText(const QRect& rect, int x, int y, std::string_view text);
+  // The top of one line of text centred in the cell on the font's ascent and descent, so that
+  // accents, descenders and underscores stay inside the row.
+  int TextTop(const QRect& rect) const;
   int TextWidth(std::string_view text) const;
 
   void paintEvent(QPaintEvent* event) override;

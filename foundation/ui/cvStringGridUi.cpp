@@ -122,13 +122,13 @@ void TEnhStrGrid::DrawCell(int aCol, int aRow, const QRect& rect, TGridDrawState
   if (QString::fromStdString(shown).size() > kDrawLimit)
     shown = QString::fromStdString(shown).left(kDrawLimit).toStdString() + "...";
   const int x = rect.left() + std::max(0, (rect.width() - TextWidth(shown)) / 2);
-  DrawCellText(rect, x, rect.top() + 2, shown);
+  DrawCellText(rect, x, TextTop(rect), shown);
 }
 
 void TEnhStrGrid::DrawSortedHeader(const QRect& rect, std::string_view text) {
   QPainter* canvas = Canvas();
   FontColor() = Qt::black;
-  DrawCellText(rect, rect.left() + 10, rect.top() + 2, text);
+  DrawCellText(rect, rect.left() + 10, TextTop(rect), text);
   const int left = rect.left();
   canvas->fillRect(QRect(QPoint(left + 1, 2), QPoint(left + 7, DefaultRowHeight() - 3)), kSortBox);
   const int rows[5] = {7, 6, 5, 6, 7};

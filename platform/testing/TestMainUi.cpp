@@ -1,4 +1,5 @@
 // Test main for widget tests: one offscreen QApplication for the whole binary.
+#include "platform/qt/UiFont.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   setenv("LC_ALL", "C.UTF-8", 1);
   std::setlocale(LC_ALL, "C.UTF-8");
   QApplication app(argc, argv);
+  // Widgets are tested (and shown in screenshots) with the programs' own font.
+  platform::InstallUiFont();
   ::testing::InitGoogleTest(&argc, argv);
   testing_support::InstallTestEnvironment();
   return RUN_ALL_TESTS();

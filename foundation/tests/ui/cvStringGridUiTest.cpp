@@ -282,6 +282,59 @@ TEST_F(GridTest, SortedHeaderMarkerAndHighlightArePainted) {
             QColor(0xA0, 0xA0, 0xC0));
 }
 
+// Rows of an image that hold ink (pixels other than the background) inside a rectangle.
+int InkRows(const QImage& image, const QRect& area, QColor background) {
+  int rows = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixelColor(x, y) != background) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(GridTest, TextsStayWholeInFifteenPixelRows) {
+  const QString text = QStringLiteral("_gy|");
+  QFont desktopDefault(QStringLiteral("DejaVu Sans"));
+  desktopDefault.setPointSize(9);
+  for (const QFont& font : {QApplication::font(), desktopDefault}) {
+    SCOPED_TRACE(font.family().toStdString());
+    grid.setFont(font);
+    grid.SetDefaultRowHeight(15);
+    Fill({{"H"}, {"x"}, {text.toStdString()}});
+    grid.SetFixedCols(0);
+    grid.FocusCell(0, 1, false);
+    const QImage image = Render();
+    const QRect cell = grid.CellRect(0, 2);
+    ASSERT_EQ(cell.height(), 15);
+    const QColor background = image.pixelColor(cell.right() - 1, cell.top() + 1);
+
+    // The same text drawn with nothing around it.
+    QImage free(200, 60, QImage::Format_ARGB32);
+    free.fill(background);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 30, text);
+    painter.end();
+    const int whole = InkRows(free, free.rect(), background);
+    ASSERT_GE(whole, 8);
+    EXPECT_EQ(InkRows(image, cell, background), whole);
+    // The underscore is the widest ink below the baseline: a long run in the lowest ink rows.
+    int lowest = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x < cell.left() + 20; ++x)
+        if (image.pixelColor(x, y) != background) lowest = y;
+    int run = 0;
+    for (int x = cell.left(); x < cell.left() + 20; ++x)
+      if (image.pixelColor(x, lowest) != background ||
+          image.pixelColor(x, lowest - 1) != background)
+        ++run;
+    EXPECT_GE(run, 5);
+  }
+}
+
 TEST_F(GridTest, OwnerDrawingPaintsOnlyVisibleCells) {
   grid.SetColCount(100000);
   grid.SetRowCount(100);
@@ -356,6 +409,31 @@ TEST_F(GridTest, EditorEndEditJoinsLines) {
   grid.SetCells(1, 1, "two\r\nlines");
   grid.EndEdit(1, 1);
   EXPECT_EQ(grid.Cells(1, 1), "two lines");
+}
+
+TEST_F(GridTest, EnsureCursorRowLeavesTheHeaderRow) {
+  Fill({{"H", "H"}, {"a", "b"}, {"c", "d"}});
+  grid.FocusCell(1, 2, false);
+  EXPECT_EQ(grid.EnsureCursorRow(), 2);
+  grid.SetFixedRows(0);
+  grid.FocusCell(1, 0, false);
+  ASSERT_EQ(grid.Row(), 0);
+  EXPECT_EQ(grid.GetCursorPosition(), 1);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(GridTest, UpdatesPauseUntilTheLastEndUpdate) {
+  grid.BeginUpdate();
+  grid.BeginUpdate();
+  EXPECT_TRUE(grid.Updating());
+  EXPECT_FALSE(grid.viewport()->updatesEnabled());
+  grid.EndUpdate();
+  EXPECT_TRUE(grid.Updating());
+  grid.EndUpdate();
+  EXPECT_FALSE(grid.Updating());
+  EXPECT_TRUE(grid.viewport()->updatesEnabled());
+  grid.EndUpdate(); // one too many does nothing
+  EXPECT_FALSE(grid.Updating());
 }
 
 } // namespace

@@ -1,0 +1,255 @@
+#include "apps/pipeline/PhastSend.h"
+
+#include "apps/pipeline/TorvaneTable.h"
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/MessageBoxes.h"
+#include "foundation-legacy/WebDownload.h"
+#include "foundation/ccCore.h"
+#include "foundation/ciInternet.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/UserInteraction.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace pipeline {
+namespace {
+
+constexpr int64_t kSendPadding = 1024;
+
+std::string TimeText() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(platform::Now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+void SleepMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(std::max(Ms, 0))); }
+
+} // namespace
+
+TPhastSend::TPhastSend(TTorvaneTable* Table, TTaskLog* aLog) : TTask(Table, aLog) {
+  ColInput = "Meaningless here";
+  ColOutput = "Phast summary";
+  SetMagicNumber("TPhastSend.v002");
+}
+
+const TTaskClass& TPhastSend::StaticClass() {
+  static const TTaskClass c = MakeTaskClass<TPhastSend>(
+      "Phast Send Jobs", "PhastSend", "Sends jobs to Phast server.", "Sends jobs to Phast server.");
+  return c;
+}
+
+void TPhastSend::Clear() {
+  Aborted = true;
+  ClosedJobs = 0;
+  Jobs.clear();
+  FileList.clear();
+}
+
+std::string TPhastSend::ValidateUserInput() {
+  std::string msg;
+  if (PhastUrl.empty()) msg = kNoPhastServerText;
+  if (ColOutput.empty()) msg = "\"Output column\" field is empty!";
+  if (MaxJobs == 0) msg = "\"Max jobs\" field is empty!";
+  if (JobsFolder.empty()) msg = "\"Jobs Folder\" field is empty!";
+  return msg;
+}
+
+void TPhastSend::ReadFields() {
+  TTask::ReadFields();
+  JobInterval = MemStream->ReadInteger();
+  ClosedJobs = MemStream->ReadInteger();
+  MaxJobs = MemStream->ReadInteger();
+  JobsFolder = ReadPathU();
+  ResendJobs = MemStream->ReadBoolean();
+  MemStream->ReadPadding(kSendPadding);
+}
+
+void TPhastSend::WriteFields() {
+  TTask::WriteFields();
+  MemStream->WriteInteger(JobInterval);
+  MemStream->WriteInteger(ClosedJobs);
+  MemStream->WriteInteger(MaxJobs);
+  MemStream->WriteStringU(JobsFolder);
+  MemStream->WriteBoolean(ResendJobs);
+  MemStream->WritePadding(kSendPadding);
+}
+
+bool TPhastSend::Start() {
+  TTask::Start();
+  Aborted = false;
+  ColOutputPos = TrvTable->FindColumnCreate(ColOutput);
+  if (PhastUrl.empty()) {
+    Log->AddError(kNoPhastServerText);
+    return false;
+  }
+  if (!legacy::FolderExistsMsg(JobsFolder)) return false;
+
+  const auto files = legacy::ListFilesOf(JobsFolder, "*.job", true, false);
+  if (!files || files->empty()) {
+    legacy::ShowError("No job files found in \r\n" + JobsFolder + "\r\n" +
+                      "Plese make sure you run \"Build Jobs\" first.");
+    return false;
+  }
+  // In name order, as the builder numbered them.
+  FileList.assign(files->begin(), files->end());
+  std::sort(FileList.begin(), FileList.end());
+  Log->AddInfo(std::to_string(FileList.size()) + " jobs to submit to server.");
+  platform::UI().ProcessMessages();
+
+  if (!FillJobQueue()) return false;
+  SleepMs(FirstPauseMs);
+  int ticks = 0;
+  for (;;) {
+    SleepMs(TickMs);
+    platform::UI().ProcessMessages();
+    if (Aborted) {
+      foundation::ShowInfo(" " + TimeText() + " - Task aborted. " + std::to_string(Jobs.size()) +
+                           " jobs were still running. The program will resume current running "
+                           "jobs next time you start it. However, the Phast server will keep "
+                           "these jobs for only 4 days.");
+      Jobs.clear();
+      FileList.clear();
+      return false;
+    }
+    if (++ticks >= JobInterval) {
+      CheckJobs();
+      ticks = 0;
+    }
+    if (AllJobsDone()) break;
+  }
+  Jobs.clear();
+  FileList.clear();
+  return true;
+}
+
+bool TPhastSend::FillJobQueue() {
+  bool added = false;
+  while (!FileList.empty() && static_cast<int64_t>(Jobs.size()) < MaxJobs) {
+    const std::string file = FileList.front();
+    FileList.pop_front();
+    auto job = std::make_unique<TJob>();
+    job->Log = Log;
+    job->SaveTempData = SaveTempData;
+    job->PhastUrl = PhastUrl;
+    std::string why = "not a job file";
+    bool loaded = false;
+    try {
+      loaded = job->LoadFromFile(file);
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (!loaded) {
+      Log->AddWarn(" Skipped " + file + ": " + why);
+      continue;
+    }
+
+    bool post = false;
+    switch (job->Status) {
+    case jsNotSubmited:
+    case jsFailed:
+      post = true;
+      break;
+    case jsQueue:
+    case jsRunning:
+      // A job without an identifier is not at the service: it is posted.
+      post = job->Server.ID.empty();
+      break;
+    case jsReady:
+      if (!ResendJobs) {
+        const std::string finished = job->ResFinishedJobs();
+        if (!legacy::MoveFileToFolder(job->FileName, finished, true))
+          Log->AddWarn(" Cannot move " + job->FileName + " to " + finished);
+        Log->AddPath(" Job " + job->FileName +
+                     " was already done in a previous session. Moved to " + finished);
+        continue;
+      }
+      post = true; // "Finished jobs are done again"
+      break;
+    }
+    if (post && !PostJob(*job)) {
+      PutAside(*job, " Job could not be posted to the Phast server: ");
+      continue;
+    }
+    Jobs.push_back(std::move(job));
+    added = true;
+  }
+  return added;
+}
+
+void TPhastSend::CheckJobs() {
+  Log->AddVerb(" > " + TimeText() + " Checking Phast server for finished jobs...");
+  // The list changes during the pass: a job added by a refill is asked about in the same pass,
+  // and the job that followed a removed one waits for the next pass.
+  for (size_t i = 0; i < Jobs.size(); ++i) {
+    TJob& job = *Jobs[i];
+    if (job.Server.ID.empty()) {
+      Log->AddWarn(" Job has not server ID yet. " + job.JobName());
+      continue;
+    }
+    job.CheckProgress();
+    if (job.Status == jsReady) {
+      if (!job.FinishIt()) continue;
+      ++ClosedJobs;
+      RemoveJob(i);
+      FillJobQueue();
+      ReportProgress(ClosedJobs, static_cast<int32_t>(FileList.size()));
+    } else if (job.Status == jsFailed) {
+      job.SaveToFile();
+      PutAside(job, " Killing failed job: ");
+      RemoveJob(i);
+      FillJobQueue();
+    }
+  }
+}
+
+bool TPhastSend::PostJob(TJob& Job) {
+  Job.StartDate = platform::NowAsDateTime();
+  std::string sequence = Job.Bases;
+  if (sequence.size() < kPhastMinPostLength) sequence.resize(kPhastMinPostLength, ' ');
+  Log->AddVerb(" Submiting new job to server: " + Job.JobName());
+  if (sequence.size() > kPhastLongPost) Log->AddVerb(" This may take a while");
+
+  foundation::THttpRequest request;
+  request.Url = Job.CommandUrl();
+  request.FormFields = {{"fasta_seq", std::move(sequence)}};
+  const foundation::THttpResult answer = foundation::HttpFetch(request);
+  if (!answer.Ok) {
+    Log->AddWarn(" " + answer.Error);
+    foundation::BeepError();
+    return false;
+  }
+  const std::string text = platform::AnsiToUtf8(answer.Body);
+  const std::string page = ReplaceBreaks(text);
+  Job.Server.Rspns = page;
+  const std::string id = legacy::ExtractUrlFolder(legacy::FindLineWith(page, "summary.txt"));
+  if (IsValidServerID(id)) {
+    Job.Server.ID = id;
+    Job.Status = jsQueue;
+    Job.SaveToFile();
+    Log->AddVerb("Phast ID for job[" + std::to_string(Job.ID) + "]: " + Job.Server.ID);
+  } else {
+    Log->AddError(" The Phast server gave no job ID for " + Job.JobName());
+  }
+  legacy::StringToFile(Job.ResultsFolder() + Job.JobName() + " Post.txt", text, true, true);
+  return IsValidServerID(id);
+}
+
+void TPhastSend::PutAside(TJob& Job, const std::string& Why) {
+  const std::string failed = legacy::TrailPathDelimiter(JobsFolder) + "Failed jobs/";
+  if (!legacy::MoveFileToFolder(Job.FileName, failed, true))
+    Log->AddWarn(" Cannot move " + Job.FileName + " to " + failed);
+  Log->AddError(Why + Job.JobName());
+}
+
+void TPhastSend::RemoveJob(size_t Index) {
+  Jobs.erase(Jobs.begin() + static_cast<std::ptrdiff_t>(Index));
+}
+
+} // namespace pipeline

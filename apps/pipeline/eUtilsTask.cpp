@@ -1,0 +1,267 @@
+#include "apps/pipeline/eUtilsTask.h"
+
+#include "apps/pipeline/PipelineSettings.h"
+#include "apps/pipeline/TorvaneTable.h"
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/MessageBoxes.h"
+#include "foundation-legacy/WebDownload.h"
+#include "foundation/ccCore.h"
+#include "platform/Assert.h"
+#include "platform/IniFile.h"
+#include "platform/Utf8.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace pipeline {
+namespace {
+
+constexpr int64_t kEUtilsPadding = 1024;
+constexpr size_t kMaxFileStem = 200;
+
+// Text without its first Count characters; empty when it is shorter.
+std::string SkipChars(const std::string& Text, size_t Count) {
+  const std::u32string chars = platform::Utf8ToU32(Text);
+  return Count >= chars.size() ? std::string() : platform::U32ToUtf8(chars.substr(Count));
+}
+
+// True when Path lies strictly inside Folder (both resolved as far as they exist).
+bool IsInside(const fs::path& Path, const fs::path& Folder) {
+  std::error_code ec;
+  const fs::path inner = fs::weakly_canonical(Path, ec);
+  if (ec) return false;
+  const fs::path outer = fs::weakly_canonical(Folder, ec);
+  if (ec) return false;
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue; // the empty name after a trailing '/'
+    if (i == inner.end() || *i != *o) return false;
+  }
+  for (; i != inner.end(); ++i)
+    if (!i->empty()) return true;
+  return false;
+}
+
+} // namespace
+
+bool WebDownloadText(const std::string& Url, std::string& Text) {
+  return legacy::DownloadToString(Url, Text, false);
+}
+
+std::string EncodeQueryText(const std::string& Text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : Text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F || c == '&' || c == '#' || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string SafeFileStem(const std::string& Text, const std::string& ReplaceWith) {
+  std::string stem = foundation::CorrectFilename(Text, ReplaceWith);
+  if (stem.size() > kMaxFileStem) {
+    size_t cut = kMaxFileStem;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+      --cut;
+    stem.resize(cut);
+  }
+  if (stem.empty() || stem == "." || stem == "..") stem = "_" + stem;
+  return stem;
+}
+
+TeUtilsTask::TeUtilsTask(TTorvaneTable* Table, TTaskLog* aLog)
+    : TTask(Table, aLog), EUtilitiesUrl(kDefaultEUtilitiesUrl), NcbiContact(kDefaultNcbiContact) {
+  SaveTempData = true;
+  DelayInterval = 300;
+}
+
+void TeUtilsTask::Clear() {
+  for (RColumn& column : FColumns) {
+    column.Value.clear();
+    column.SubCols.clear();
+  }
+}
+
+std::string TeUtilsTask::NcbiLogin() const {
+  return "&email=" + ReportEmail + "&toolname=" + ReportName;
+}
+
+bool TeUtilsTask::CheckNcbiError(const std::string& Answer) {
+  if (foundation::PosInsensitive("Service unavailable!", Answer) > 0) {
+    Log->AddError("NCBI server is down! Please try again a bit later  or contact NCBI at: " +
+                  NcbiContact);
+    Log->AddInfo(SkipChars(Answer, 560));
+    return true;
+  }
+  if (foundation::PosInsensitive("<ERROR>", Answer) > 0) {
+    Log->AddError(legacy::CopyBetween(Answer, "<ERROR>", "</ERROR>"));
+    return true;
+  }
+  if (foundation::PosInsensitive("Error occurred: ", Answer) > 0) {
+    Log->AddError("NCBI server error! Please try again a bit later  or contact NCBI at: " +
+                  NcbiContact);
+    Log->AddInfo(SkipChars(Answer, 148));
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- columns
+
+void TeUtilsTask::AddColumn(const std::string& Name, const std::string& Descr) {
+  RColumn column;
+  column.Name = Name;
+  column.Descr = Descr;
+  FColumns.push_back(std::move(column));
+}
+
+RColumn* TeUtilsTask::ColumnByName(const std::string& Name) {
+  for (RColumn& column : FColumns)
+    if (platform::SameTextAscii(column.Name, Name)) return &column;
+  return nullptr;
+}
+
+void TeUtilsTask::SetColumnValue(const std::string& Name, const std::string& Value) {
+  if (RColumn* column = ColumnByName(Name)) column->Value = Value;
+}
+
+void TeUtilsTask::ClearColumnValues() {
+  for (RColumn& column : FColumns) {
+    column.Value.clear();
+    for (RSubColumn& sub : column.SubCols)
+      sub.Value.clear();
+  }
+}
+
+void TeUtilsTask::AddSubColumn(const std::string& Name, const std::string& Sufix,
+                               const std::string& Value) {
+  RColumn* column = ColumnByName(Name);
+  if (!column) throw EColumnError("Column " + Name + " does not exist!");
+  // Lineage keeps the place of an empty rank.
+  if (Value.empty() && Name != "Lineage") return;
+  column->AddChild(Sufix == "0" ? std::string() : Sufix, Value);
+}
+
+void TeUtilsTask::AddSubColumn(const std::string& Name, int Index, const std::string& Value) {
+  AddSubColumn(Name, std::to_string(Index), Value);
+}
+
+void TeUtilsTask::ColumnsToRow(int aRow) {
+  platform::Assert(aRow >= 1, "Not in header");
+  for (const RColumn& column : FColumns) {
+    if (!column.Show) continue;
+    if (column.SubCols.empty()) {
+      SetRowCell(aRow, column.Descr, column.Value);
+      continue;
+    }
+    for (const RSubColumn& sub : column.SubCols)
+      SetRowCell(aRow, sub.Sufix.empty() ? column.Descr : column.Descr + ": " + sub.Sufix,
+                 sub.Value);
+  }
+}
+
+void TeUtilsTask::SetRowCell(int aRow, const std::string& ColName, const std::string& Value) {
+  platform::Assert(aRow >= 1, "Not in header");
+  const int col = TrvTable->FindColumnCreate(ColName);
+  TrvTable->setCell(aRow, col, Value);
+}
+
+// ---------------------------------------------------------------- the block
+
+void TeUtilsTask::ReadFields() {
+  TTask::ReadFields();
+  SaveTempData = MemStream->ReadBoolean();
+  DelayInterval = MemStream->ReadInteger();
+  DBFrom = ReadStringA();
+  DBTo = ReadStringA();
+  const int32_t count = MemStream->ReadInteger();
+  if (count > static_cast<int32_t>(FColumns.size()))
+    legacy::ShowWarning("You are trying to open a project that is not supported (too old?). Some "
+                        "data may be lost/improperly initialized");
+  // Matched by position: entry i belongs to declared column i; entries beyond are dropped.
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name = ReadStringU();
+    std::string descr = ReadStringU();
+    const bool show = MemStream->ReadBoolean();
+    if (i < static_cast<int32_t>(FColumns.size())) {
+      RColumn& column = FColumns[static_cast<size_t>(i)];
+      column.Name = std::move(name);
+      column.Descr = std::move(descr);
+      column.Show = show;
+    }
+  }
+  MemStream->ReadPadding(kEUtilsPadding);
+}
+
+void TeUtilsTask::WriteFields() {
+  TTask::WriteFields();
+  MemStream->WriteBoolean(SaveTempData);
+  MemStream->WriteInteger(DelayInterval);
+  WriteStringA(DBFrom);
+  WriteStringA(DBTo);
+  MemStream->WriteInteger(static_cast<int32_t>(FColumns.size()));
+  for (const RColumn& column : FColumns) {
+    MemStream->WriteStringU(column.Name);
+    MemStream->WriteStringU(column.Descr);
+    MemStream->WriteBoolean(column.Show);
+  }
+  MemStream->WritePadding(kEUtilsPadding);
+}
+
+// ---------------------------------------------------------------- requests
+
+std::string TeUtilsTask::RequestUrl(const std::string& Service, const std::string& Query) const {
+  return EUtilitiesUrl + "/entrez/eutils/" + Service + "?" + Query;
+}
+
+bool TeUtilsTask::DownloadAnswer(const std::string& Url, std::string& Text) {
+  Text.clear();
+  try {
+    const bool ok = FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text);
+    if (!ok) Text.clear();
+    return ok;
+  } catch (const std::invalid_argument& e) {
+    // A wrong service address in the settings: the row fails like a download that failed.
+    Log->AddError(e.what());
+    Text.clear();
+    return false;
+  }
+}
+
+void TeUtilsTask::Pause() const {
+  if (DelayInterval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(DelayInterval));
+}
+
+void TeUtilsTask::SaveAnswer(const std::string& RelativeName, const std::string& Text) const {
+  legacy::StringToFile(ProjectPath + RelativeName, Text, true, true);
+}
+
+TeUtilsTask::TObsoleteFolder TeUtilsTask::RenameObsoleteFolder(const std::string& Folder,
+                                                               std::string& NewPath) {
+  NewPath.clear();
+  const std::string folder = foundation::TrailPathDelimiter(Folder);
+  // A table cell names the folder: only folders of this project are ever moved.
+  if (!fs::path(folder).is_absolute() || ProjectPath.empty() || !IsInside(folder, ProjectPath)) {
+    if (foundation::FolderExists(folder, true))
+      Log->AddWarn("Not renamed, the folder is outside the project folder: " + folder);
+    return foundation::FolderExists(folder, true) ? TObsoleteFolder::OutsideProject
+                                                  : TObsoleteFolder::Missing;
+  }
+  if (!foundation::FolderExists(folder, true)) return TObsoleteFolder::Missing;
+  fs::path renamed;
+  legacy::RenameFolder(folder, foundation::ExtractLastFolder(folder) + "-Obsolete", true, renamed);
+  NewPath = foundation::TrailPathDelimiter(renamed.string());
+  return TObsoleteFolder::Renamed;
+}
+
+} // namespace pipeline

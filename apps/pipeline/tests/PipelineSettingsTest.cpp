@@ -1,0 +1,43 @@
+#include "apps/pipeline/PipelineSettings.h"
+#include "platform/IniFile.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using pipeline::TPipelineSettings;
+
+TEST(PipelineSettings, PublicNcbiServicesDefaultToHttpsAndPhastToNothing) {
+  platform::IniFile ini(testing_support::TestHome() / "empty.ini");
+  TPipelineSettings settings;
+  settings.Load(ini);
+  EXPECT_EQ(settings.EUtilitiesUrl, "https://eutils.ncbi.nlm.nih.gov");
+  EXPECT_EQ(settings.NcbiFtpUrl, "https://ftp.ncbi.nlm.nih.gov");
+  EXPECT_EQ(settings.PhastUrl, "");
+  EXPECT_EQ(settings.BlastBinFolder, "");
+}
+
+TEST(PipelineSettings, AddressesComeFromTheIniFile) {
+  const auto file = testing_support::WriteTestFile(
+      "TorvaneFlowrigline.ini",
+      "[Services]\r\nEUtilities=http://127.0.0.1:8123/\r\n"
+      "NcbiFtp=ftp://127.0.0.1:2121\r\nPhast=http://127.0.0.1:9000/cgi\r\n");
+  TPipelineSettings settings;
+  {
+    platform::IniFile ini(file);
+    settings.Load(ini);
+  }
+  EXPECT_EQ(settings.EUtilitiesUrl, "http://127.0.0.1:8123");
+  EXPECT_EQ(settings.NcbiFtpUrl, "ftp://127.0.0.1:2121");
+  EXPECT_EQ(settings.PhastUrl, "http://127.0.0.1:9000/cgi");
+
+  settings.BlastBinFolder = "/opt/blast/bin/";
+  {
+    platform::IniFile ini(file);
+    settings.Save(ini);
+  }
+  platform::IniFile again(file);
+  TPipelineSettings loaded;
+  loaded.Load(again);
+  EXPECT_EQ(loaded.BlastBinFolder, "/opt/blast/bin/");
+  EXPECT_EQ(loaded.PhastUrl, "http://127.0.0.1:9000/cgi");
+}

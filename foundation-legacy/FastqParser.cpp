@@ -1,0 +1,274 @@
+#include "foundation-legacy/FastqParser.h"
+
+#include "foundation-legacy/CachedFileStream.h"
+#include "foundation-legacy/NgsTextScan.h"
+#include "platform/Assert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace legacy {
+
+namespace {
+
+constexpr uint32_t kDetectionReads = 20000;
+// Characters a quality text may hold: the printable ones without the blank.
+constexpr uint8_t kLowestQualityChar = 33;
+constexpr uint8_t kHighestQualityChar = 126;
+
+} // namespace
+
+std::string EncodingName(TFastqEncoding Encoding) {
+  switch (Encoding) {
+  case encSanger:
+    return "encSanger";
+  case encSolexa:
+    return "encSolexa";
+  case encIllumina10:
+    return "encIllumina10";
+  case encIllumina13:
+    return "encIllumina13";
+  case encIllumina15:
+    return "encIllumina15";
+  case encIllumina18:
+    return "encIllumina18";
+  case encUnknown:
+    break;
+  }
+  return "encUnknown";
+}
+
+TFSQParser::TFSQParser() : PermaSample(std::make_unique<TFastqRead>(this)) {}
+
+TFSQParser::~TFSQParser() = default;
+
+void TFSQParser::SetEncoding(TFastqEncoding e) {
+  FEncoding = e;
+  FEncodOffset = Encoding2Offset(e);
+}
+
+uint8_t TFSQParser::Encoding2Offset(TFastqEncoding Enc) {
+  switch (Enc) {
+  case encSanger:
+  case encIllumina18:
+    return 33;
+  case encSolexa:
+  case encIllumina10:
+  case encIllumina13:
+  case encIllumina15:
+    return 64;
+  case encUnknown:
+    break;
+  }
+  return 255;
+}
+
+TFastqEncoding TFSQParser::EncodingFromLowestQV(uint8_t Lowest) {
+  if (Lowest < 59) return encSanger;
+  if (Lowest <= 63) return encSolexa;
+  if (Lowest <= 66) return encIllumina13;
+  return encUnknown;
+}
+
+void TFSQParser::Clear() {
+  TParserR::Clear();
+  PermaSample->Clear();
+  IDDecoder.Clear();
+}
+
+bool TFSQParser::OpenFile(const std::string& aFileName) {
+  if (!TParserR::OpenFile(aFileName)) return false;
+  char first = 0;
+  Stream->SetPosition(0);
+  if (Stream->Read(&first, 1) != 1 || first != '@') {
+    AddError("Invalid file start! FastQ files should start with a '@' character.");
+    Stream.reset();
+    return false;
+  }
+  Stream->SetPosition(0);
+  if (Stream->GetFileSize() < 30) {
+    AddError("FastQ file is too small!");
+    Stream.reset();
+    return false;
+  }
+  if (FEncoding == encUnknown) SetEncoding(DetectEncoding());
+  if (FEncoding == encUnknown) {
+    AddError("Cannot automatically detect the encoding type! Please specify the encoding type "
+             "manually.");
+    return false;
+  }
+  GoToFirstSample();
+  try {
+    ReadNextSample();
+  } catch (const std::exception& e) {
+    AddError(e.what());
+    return false;
+  }
+  IDDecoder.Decode(PermaSample->Name);
+  return true;
+}
+
+TFastqEncoding TFSQParser::DetectEncoding() {
+  GoToFirstSample();
+  uint8_t lowest = 255;
+  try {
+    while (CountTemp < kDetectionReads && !ReadCompleted) {
+      ReadNextSample();
+      lowest = std::min(lowest, PermaSample->GetLowestQV());
+      if (CountTemp % 5000 == 0 && OnDecoding)
+        OnDecoding(this, static_cast<int>(std::lround(CountTemp * 100.0 / kDetectionReads)));
+    }
+  } catch (const std::exception& e) {
+    AddError(e.what());
+  }
+  return EncodingFromLowestQV(lowest);
+}
+
+std::string TFSQParser::RecordRef(std::string_view Name) const {
+  std::string ref = " (record " + std::to_string(CountTemp);
+  if (!Name.empty()) ref += " \"" + std::string(Name) + "\"";
+  return ref + " of " + FileName + ")";
+}
+
+TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_view& Seq,
+                                           std::string_view& Qual, size_t& End) {
+  const char* const base = Buff.data();
+  const char* p = base + FBuffPos;
+  const char* const end = base + FBuffEnd;
+  const bool eof = StreamDone();
+  // 1: a line, 0: the buffer ends inside it, -1: no more lines in the file. Empty lines vanish.
+  auto nextLine = [&](std::string_view& line) {
+    p = ngs_text::SkipLineEnds(p, end);
+    if (p == end) return eof ? -1 : 0;
+    const char* q = ngs_text::FindLineEnd(p, end);
+    if (q == end && !eof) return 0;
+    line = std::string_view(p, static_cast<size_t>(q - p));
+    p = q;
+    return 1;
+  };
+  auto truncated = [&](std::string_view name) {
+    return ENgsError("Unexpected end of file: the last record is incomplete." + RecordRef(name));
+  };
+
+  std::string_view title;
+  int got = nextLine(title);
+  if (got == 0) return TParse::NeedMore;
+  if (got < 0) throw truncated({});
+  if (title.front() != '@')
+    throw ENgsError("Wrong start char! Line is:" + std::string(title) + RecordRef({}));
+  Name = title.substr(1);
+
+  // The bases run up to the "+" line; a first line that begins with "+" is the separator of a
+  // record without bases.
+  std::string_view line;
+  std::string_view plus;
+  got = nextLine(line);
+  if (got == 0) return TParse::NeedMore;
+  if (got < 0) throw truncated(Name);
+  if (line.front() == '+') {
+    Seq = {};
+    plus = line;
+  } else {
+    Seq = line;
+    bool joined = false;
+    for (;;) {
+      got = nextLine(line);
+      if (got == 0) return TParse::NeedMore;
+      if (got < 0) throw truncated(Name);
+      if (line.front() == '+') break;
+      if (!joined) FSeqJoin.assign(Seq);
+      joined = true;
+      FSeqJoin.append(line);
+    }
+    plus = line;
+    if (joined) Seq = FSeqJoin;
+  }
+  Qual = {};
+  if (!Seq.empty()) {
+    got = nextLine(line);
+    if (got == 0) return TParse::NeedMore;
+    if (got < 0) throw truncated(Name);
+    Qual = line;
+    bool joined = false;
+    while (Qual.size() < Seq.size()) {
+      got = nextLine(line);
+      if (got == 0) return TParse::NeedMore;
+      if (got < 0) break;
+      if (!joined) FQualJoin.assign(Qual);
+      joined = true;
+      FQualJoin.append(line);
+      Qual = FQualJoin;
+    }
+  }
+  if (Qual.size() != Seq.size()) {
+    if (eof && ngs_text::SkipLineEnds(p, end) == end) throw truncated(Name);
+    throw ENgsError("Bases/QV length doesn't match! Buffer address " +
+                    std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) + RecordRef(Name));
+  }
+  // Checked last, so that a file cut inside the "+" line reads as cut.
+  if (plus.size() > 1 && plus.substr(1) != Name)
+    throw ENgsError("The name after '+' differs from the record's name." + RecordRef(Name));
+  End = static_cast<size_t>(p - base);
+  return TParse::Ok;
+}
+
+TSample* TFSQParser::ReadNextSample() {
+  platform::Assert(Stream != nullptr, "No file is open");
+  ++CountTemp;
+  PermaSample->Clear();
+  FFirstBlock = std::max<size_t>(MaxSeqLen, ngs_text::kTextBlock);
+  std::string_view name;
+  std::string_view seq;
+  std::string_view qual;
+  size_t end = 0;
+  for (;;) {
+    if (!SkipLineEnds()) throw ENgsError("No more reads in " + FileName);
+    if (ParseRecord(name, seq, qual, end) == TParse::Ok) break;
+    Refill(FBuffPos);
+  }
+  uint8_t lowest = 0;
+  uint8_t highest = 0;
+  PermaSample->BuildSample(name, seq, FEncodOffset, qual, lowest, highest);
+  if (!qual.empty() && (lowest < kLowestQualityChar || highest > kHighestQualityChar)) {
+    const auto bad = std::find_if(qual.begin(), qual.end(), [](char c) {
+      const auto code = static_cast<uint8_t>(c);
+      return code < kLowestQualityChar || code > kHighestQualityChar;
+    });
+    throw ENgsError("Invalid character in the quality text (code " +
+                    std::to_string(static_cast<uint8_t>(*bad)) + ")." +
+                    RecordRef(PermaSample->Name));
+  }
+  FBuffPos = end;
+  ReadCompleted = !SkipLineEnds();
+  if (!ReadCompleted && Buff[FBuffPos] != '@')
+    throw ENgsError("Invalid sample at address " +
+                    std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) +
+                    RecordRef(PermaSample->Name));
+  return PermaSample.get();
+}
+
+// ---- Quality scales (a method of the FASTQ record, whose source scale is its reader's) ----
+
+void TFastqRead::Convert(TFastqEncoding CurEncoding, TFastqEncoding NewEncoding) {
+  CheckQVSize();
+  if (NewEncoding == encUnknown) throw ENgsError("Error converting: encoding not defined.");
+  const auto* reader = dynamic_cast<const TFSQParser*>(ParentParser);
+  const TFastqEncoding source = reader ? reader->Encoding() : CurEncoding;
+  if (source == NewEncoding) return;
+  auto rescale = [](double value) {
+    const double rounded = std::nearbyint(10.0 * std::log10(value));
+    return static_cast<int16_t>(std::clamp(rounded, -5.0, 62.0));
+  };
+  for (size_t i = 1; i < QVMX.size(); ++i) {
+    int16_t& q = QVMX[i];
+    if (source == encSanger && q > 62) q = 62;
+    if (NewEncoding == encSolexa) {
+      const double odds = std::pow(10.0, q / 10.0) - 1.0;
+      q = odds <= 0 ? 0 : rescale(odds);
+    } else if (source == encSolexa) {
+      q = rescale(std::pow(10.0, q / 10.0) + 1.0);
+    }
+  }
+}
+
+} // namespace legacy

@@ -1,0 +1,46 @@
+#include "foundation-legacy/MessageBoxes.h"
+
+#include "foundation/ccCore.h"
+#include "platform/UserInteraction.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace legacy {
+
+std::string ProgramShortName() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.stem().string();
+}
+
+namespace {
+
+void Show(const std::string& text, const std::string& caption, unsigned icon) {
+  if (text.empty()) return;
+  platform::UI().MessageBox(foundation::UnescapeEnters(text), caption, platform::MB_OK | icon);
+}
+
+} // namespace
+
+void ShowError(const std::string& Text) {
+  Show(Text, ProgramShortName() + " - Error", platform::MB_ICONERROR);
+}
+
+void ShowWarning(const std::string& Text) {
+  Show(Text, ProgramShortName() + " - Warning", platform::MB_ICONWARNING);
+}
+
+void ShowInfo(const std::string& Text, const std::string& Title) {
+  if (Text.empty()) return;
+  Show(Title.empty() ? Text : Title + "\r\n\r\n" + Text, ProgramShortName(),
+       platform::MB_ICONINFORMATION);
+}
+
+void ShowInfo(const std::string& Text) { ShowInfo(Text, ""); }
+
+void MsgBugReport(const std::string& Where, const std::string& Text) {
+  foundation::MsgBugReport(Text, Where);
+}
+
+} // namespace legacy

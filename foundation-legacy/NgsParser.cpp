@@ -1,0 +1,287 @@
+#include "foundation-legacy/NgsParser.h"
+
+#include "foundation-legacy/CachedFileStream.h"
+#include "foundation-legacy/FastqParser.h"
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/RamLog.h"
+#include "foundation/ccIO.h"
+#include "platform/Assert.h"
+#include "sequence/QuarnDNA.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+namespace legacy {
+
+using platform::Assert;
+
+namespace {
+
+std::string LowerExtension(std::string_view FileName) {
+  std::string ext = std::filesystem::path(FileName).extension().string();
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+} // namespace
+
+bool IsSffFile(std::string_view FileName) { return LowerExtension(FileName) == ".sff"; }
+
+bool IsFastqFile(std::string_view FileName) {
+  const std::string ext = LowerExtension(FileName);
+  return ext == ".fastq" || ext == ".fq";
+}
+
+TNgFileType GetNgFileType(const std::string& FileName) {
+  if (sequence::IsFastaFile(FileName)) return ftFastA;
+  if (IsFastqFile(FileName)) return ftFastQ;
+  if (IsSffFile(FileName)) return ftSFF;
+  throw ENgsError("Unsupported file type: \r\n" + FileName);
+}
+
+// ---- TParserR ----
+
+TParserR::TParserR() = default;
+TParserR::~TParserR() = default;
+
+void TParserR::Clear() {
+  ReadCompleted = false;
+  FileName.clear();
+  LastAddress = 0;
+  Count = 0;
+  CountTemp = 0;
+  Stream.reset();
+  ResetBuffer();
+}
+
+bool TParserR::OpenFile(const std::string& aFileName) {
+  Clear();
+  // Raises "File does not exist!" for a missing file.
+  if (foundation::FileIsLocked(aFileName)) return false;
+  FileName = aFileName;
+  Stream = std::make_unique<TReadCachedStream>(aFileName, ReadBufSize);
+  if (Stream->GetFileSize() == 0) {
+    AddError("The file is empty: " + aFileName);
+    Stream.reset();
+    return false;
+  }
+  return true;
+}
+
+void TParserR::GoToFirstSample() {
+  Assert(Stream != nullptr, "No file is open");
+  ResetBuffer();
+  LastAddress = 0;
+  CountTemp = 0;
+  ReadCompleted = false;
+  Stream->SetPosition(0);
+}
+
+TSample* TParserR::ReadNextSample() { throw ENgsError("Abstract method ReadNextSample"); }
+
+int64_t TParserR::FileSize() const { return Stream ? Stream->GetFileSize() : 0; }
+
+void TParserR::AddError(const std::string& Message) {
+  if (Log) Log->AddError(Message);
+}
+
+void TParserR::AddWarning(const std::string& Message) {
+  if (Log) Log->AddWarn(Message);
+}
+
+void TParserR::ResetBuffer() {
+  FBuffPos = FBuffEnd = 0;
+  FBuffOffset = 0;
+  FStreamDone = false;
+}
+
+bool TParserR::Refill(size_t Keep) {
+  if (FStreamDone || !Stream) return false;
+  Keep = std::min(Keep, FBuffEnd);
+  const size_t unread = FBuffEnd - Keep;
+  if (Keep > 0 && unread > 0) std::memmove(Buff.data(), Buff.data() + Keep, unread);
+  FBuffOffset += static_cast<int64_t>(Keep);
+  FBuffPos -= std::min(FBuffPos, Keep);
+  FBuffEnd = unread;
+  // A record that fills more than half of the buffer makes it grow, never cut.
+  if (Buff.size() < FFirstBlock) Buff.resize(FFirstBlock);
+  if (unread * 2 > Buff.size()) Buff.resize(Buff.size() * 2);
+  // The buffer is the cache here: its blocks go straight from the file into it.
+  size_t added = 0;
+  Stream->DisableCache();
+  while (FBuffEnd < Buff.size()) {
+    const size_t got = Stream->Read(Buff.data() + FBuffEnd, Buff.size() - FBuffEnd);
+    if (got == 0) {
+      FStreamDone = true;
+      break;
+    }
+    FBuffEnd += got;
+    added += got;
+  }
+  Stream->EnableCache();
+  LastAddress += static_cast<int64_t>(added);
+  if (Stream->Position() >= Stream->GetFileSize()) FStreamDone = true;
+  return added > 0;
+}
+
+bool TParserR::SkipLineEnds() {
+  for (;;) {
+    while (FBuffPos < FBuffEnd && (Buff[FBuffPos] == '\r' || Buff[FBuffPos] == '\n'))
+      ++FBuffPos;
+    if (FBuffPos < FBuffEnd) return true;
+    if (!Refill(FBuffPos)) return false;
+  }
+}
+
+// ---- TParserW ----
+
+TParserW::TParserW(TParserR* aParserR) : ParserR(aParserR) {
+  if (auto* fastq = dynamic_cast<TFSQParser*>(aParserR))
+    EncOffset = TFSQParser::Encoding2Offset(fastq->Encoding());
+}
+
+TParserW::~TParserW() {
+  try {
+    Close();
+  } catch (...) {
+    // Close reports its failures in the log; a destructor cannot do more.
+  }
+}
+
+void TParserW::Clear() {
+  // A file still open is completed first (its buffered bytes and, for SFF, its read count).
+  Close();
+  FileName.clear();
+  NoOfSamples = 0;
+  NoOfSamplesTemp = 0;
+  FOutLen = 0;
+  FFlushed = 0;
+  OutStream.reset();
+}
+
+bool TParserW::OpenFileW(const std::string& OupFileName) {
+  Clear();
+  OutType = GetNgFileType(OupFileName);
+  if (IsFileInUse(OupFileName)) return false;
+  FileName = OupFileName;
+  OutStream = std::make_unique<TWriteCachedStream>(OupFileName, static_cast<int>(BufSize));
+  FOut.resize(std::max<size_t>(BufSize, 0x10000));
+  FOutLen = 0;
+  return true;
+}
+
+bool TParserW::Close() {
+  if (!OutStream) return true;
+  try {
+    FlushBuffer();
+    OutStream->Close();
+    OutStream.reset();
+    return true;
+  } catch (const std::exception& e) {
+    if (Log) Log->AddError(e.what());
+    OutStream.reset();
+    return false;
+  }
+}
+
+void TParserW::FlushBuffer() {
+  if (FOutLen == 0) return;
+  OutStream->WriteBuffer(FOut.data(), FOutLen);
+  FFlushed += static_cast<int64_t>(FOutLen);
+  FOutLen = 0;
+}
+
+void TParserW::Put(std::string_view Bytes) {
+  if (Bytes.empty()) return;
+  if (FOutLen + Bytes.size() > FOut.size()) {
+    FlushBuffer();
+    if (Bytes.size() > FOut.size()) {
+      OutStream->WriteBuffer(Bytes.data(), Bytes.size());
+      FFlushed += static_cast<int64_t>(Bytes.size());
+      return;
+    }
+  }
+  std::memcpy(FOut.data() + FOutLen, Bytes.data(), Bytes.size());
+  FOutLen += Bytes.size();
+}
+
+void TParserW::Put(char Byte) {
+  if (FOutLen == FOut.size()) FlushBuffer();
+  FOut[FOutLen++] = Byte;
+}
+
+void TParserW::WriteSample(const TSample& Sample) {
+  ++NoOfSamplesTemp;
+  switch (OutType) {
+  case ftFastQ:
+    WriteAsFastq(Sample);
+    return;
+  case ftFastA:
+    WriteAsFasta(Sample);
+    return;
+  case ftSFF:
+    WriteAsSff(Sample);
+    return;
+  case ftNone:
+    break;
+  }
+  throw ENgsError("Unknown file TYPE");
+}
+
+void TParserW::WriteAsSff(const TSample&) { throw ENgsError("Unknown file TYPE"); }
+
+std::string_view TParserW::Chosen(const TSample& Sample, std::string_view Text) const {
+  if (!TrimEnds && !BarCodeClip) return Text;
+  const int count = Sample.NoOfGoodBases();
+  const size_t from = static_cast<size_t>(Sample.ClipLeft() - 1);
+  if (count == 0 || from >= Text.size()) return {};
+  return Text.substr(from, static_cast<size_t>(count));
+}
+
+void TParserW::WriteAsFasta(const TSample& Sample) {
+  Assert(OutStream != nullptr, "No output file is open");
+  Put('>');
+  Put(Sample.Name);
+  Put('\n');
+  Put(Chosen(Sample, Sample.Bases));
+  Put('\n');
+}
+
+void TParserW::WriteAsFastq(const TSample& Sample) {
+  Assert(OutStream != nullptr, "No output file is open");
+  if (!Sample.HasQualities()) throw ENgsError("Cannot convert Fasta to Fastq!");
+  Put('@');
+  Put(Sample.Name);
+  Put('\n');
+  Put(Chosen(Sample, Sample.Bases));
+  Put('\n');
+  Put('+');
+  if (!CompactFastQ) Put(Sample.Name);
+  Put('\n');
+  if (const std::string* quality = Sample.QualityText()) {
+    Put(Chosen(Sample, *quality));
+  } else {
+    // Quality characters straight from the values, into the output buffer.
+    int from = 1;
+    int to = static_cast<int>(Sample.QVMX.size()) - 1;
+    if (TrimEnds || BarCodeClip) {
+      from = Sample.ClipLeft();
+      to = std::min(to, from + Sample.NoOfGoodBases() - 1);
+    }
+    for (int i = from; i <= to; ++i)
+      Put(static_cast<char>(Sample.QVMX[static_cast<size_t>(i)] + EncOffset));
+  }
+  Put('\n');
+}
+
+std::string TParserW::QVsToQualityString(const RQual& QVMX) const {
+  std::string text;
+  for (size_t i = 1; i < QVMX.size(); ++i)
+    text += static_cast<char>(QVMX[i] + EncOffset);
+  return text;
+}
+
+} // namespace legacy

@@ -1,0 +1,83 @@
+#pragma once
+// Line scanning of the text read formats and the conversion of quality text to values. Line ends
+// are CR, LF or CR LF. Both take 16 bytes per step (SSE2 is part of every x86-64 processor), so a
+// record costs a few instructions per line instead of several per character.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace legacy::ngs_text {
+
+// The block size the text readers read at least; a longer record makes the buffer grow.
+inline constexpr size_t kTextBlock = 0x100000;
+
+inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The first CR or LF in [p, end), or end.
+inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && !IsLineEnd(*p))
+    ++p;
+  return p;
+}
+
+// The first byte at or after p that is not a CR or LF, or end.
+inline const char* SkipLineEnds(const char* p, const char* end) {
+  while (p < end && IsLineEnd(*p))
+    ++p;
+  return p;
+}
+
+// Out[i] = Text[i] - Offset for i < Count; Lowest and Highest get the smallest and largest
+// character code (255 and 0 for no character).
+inline void QualityToValues(const uint8_t* Text, size_t Count, int Offset, int16_t* Out,
+                            uint8_t& Lowest, uint8_t& Highest) {
+  size_t i = 0;
+  uint8_t lowest = 255;
+  uint8_t highest = 0;
+#if defined(__SSE2__)
+  if (Count >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(Offset));
+    __m128i lo = _mm_set1_epi8(static_cast<char>(0xFF));
+    __m128i hi = zero;
+    for (; i + 16 <= Count; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
+      lo = _mm_min_epu8(lo, v);
+      hi = _mm_max_epu8(hi, v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i),
+                       _mm_sub_epi16(_mm_unpacklo_epi8(v, zero), offset));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8),
+                       _mm_sub_epi16(_mm_unpackhi_epi8(v, zero), offset));
+    }
+    alignas(16) uint8_t lows[16];
+    alignas(16) uint8_t highs[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lows), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(highs), hi);
+    lowest = *std::min_element(lows, lows + 16);
+    highest = *std::max_element(highs, highs + 16);
+  }
+#endif
+  for (; i < Count; ++i) {
+    lowest = std::min(lowest, Text[i]);
+    highest = std::max(highest, Text[i]);
+    Out[i] = static_cast<int16_t>(int(Text[i]) - Offset);
+  }
+  Lowest = lowest;
+  Highest = highest;
+}
+
+} // namespace legacy::ngs_text

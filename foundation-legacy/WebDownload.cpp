@@ -1,0 +1,197 @@
+#include "foundation-legacy/WebDownload.h"
+
+#include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/MessageBoxes.h"
+#include "foundation-legacy/ShellRoutines.h"
+#include "foundation/ciInternet.h"
+#include "platform/Utf8.h"
+
+#include <cctype>
+#include <chrono>
+
+namespace legacy {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The CR LF separated lines of Header, empty ones left out.
+std::vector<std::string> HeaderLines(const std::string& header) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from <= header.size()) {
+    size_t end = header.find("\r\n", from);
+    if (end == std::string::npos) end = header.size();
+    if (end > from) lines.push_back(header.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+std::string DecodeUtf8Replacing(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t cp = 0;
+    const size_t length = platform::DecodeUtf8(bytes, i, cp);
+    if (length == 0) {
+      text += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      text.append(bytes, i, length);
+      i += length;
+    }
+  }
+  return text;
+}
+
+} // namespace
+
+// --- TWinInetObj ---
+
+TWinInetObj::~TWinInetObj() { WaitFor(); }
+
+void TWinInetObj::SetURL(const std::string& Value) {
+  if (Value.size() <= 4 || Lower(Value.substr(0, 4)) != "http") throw EInvalidUrl();
+  FUrl = Value;
+}
+
+void TWinInetObj::Start() {
+  if (FStarted) return;
+  FStarted = true;
+  FEnded.store(false, std::memory_order_release);
+  FThread = std::thread([this] { Execute(); });
+}
+
+void TWinInetObj::WaitFor() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TWinInetObj::Execute() {
+  FData.clear();
+  FError.clear();
+  try {
+    foundation::THttpRequest request;
+    request.Url = FUrl;
+    request.BrowserHeaders = false;
+    request.UserAgent = UserAgent;
+    request.ExtraHeaders = HeaderLines(Header);
+    request.MaxRedirects = kMaxRedirects;
+    foundation::THttpResult result = foundation::HttpFetch(request);
+    FData = std::move(result.Body);
+    FError = result.Error;
+    FComplete.store(result.Ok, std::memory_order_release);
+    if (result.Ok && OnDownload) OnDownload(*this);
+  } catch (const std::exception& e) {
+    FError = e.what();
+  } catch (...) {
+    FError = "Unknown error.";
+  }
+  FEnded.store(true, std::memory_order_release);
+}
+
+// --- Routines ---
+
+bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep) {
+  Data.clear();
+  TWinInetObj download;
+  download.UserAgent = "IEXPLORE";
+  download.SetURL(URL);
+  download.Start();
+  do {
+    if (PlainSleep)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadPollMs));
+    else
+      Delay(kDownloadPollMs);
+  } while (!download.DownloadEnded());
+  download.WaitFor();
+  Data = download.Data();
+  return download.DownloadComplete();
+}
+
+bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep) {
+  std::string bytes;
+  const bool complete = DownloadToBytes(URL, bytes, PlainSleep);
+  Text = complete ? DecodeUtf8Replacing(bytes) : std::string();
+  return complete;
+}
+
+bool DownloadToFile(const std::string& URL, const std::filesystem::path& FileName, bool PlainSleep,
+                    bool ForceFolder) {
+  std::string bytes;
+  if (!DownloadToBytes(URL, bytes, PlainSleep)) return false;
+  if (ForceFolder && !CreateFolder(ExtractFolder(FileName.string()))) return false;
+  // Replaced through a temporary file, so that a failed write leaves the old file.
+  return AppendBytesToFile(FileName, bytes, true);
+}
+
+bool IsInternetConnected() { return foundation::IsConnectedState(); }
+
+bool TestInternetConnection() {
+  if (!IsInternetConnected()) {
+    ShowError("The computer cannot access the Internet. Please check your Internet connection.");
+    return false;
+  }
+  std::string page;
+  bool reached = false;
+  try {
+    reached = DownloadToString(foundation::InternetTestPage(), page, true);
+  } catch (const EInvalidUrl&) {
+    reached = false; // no test page set
+  }
+  if (!reached) {
+    ShowError("The program cannot access the Internet. Please check your antivirus/firewall.");
+    return false;
+  }
+  return true;
+}
+
+std::string ExtractUrlFolder(const std::string& URL) {
+  const size_t last = URL.rfind('/');
+  if (last == std::string::npos || last == 0) return {};
+  const size_t before = URL.rfind('/', last - 1);
+  if (before == std::string::npos) return {};
+  return URL.substr(before + 1, last - before - 1);
+}
+
+TTSL ExtractXmlTagTexts(const std::string& Xml, const std::string& Tag) {
+  TTSL texts;
+  const std::string lowXml = Lower(Xml);
+  const std::string open = "<" + Lower(Tag) + ">";
+  const std::string close = "</" + Lower(Tag) + ">";
+  size_t offset = 0;
+  while (offset < Xml.size()) {
+    const size_t start = lowXml.find(open, offset);
+    if (start == std::string::npos) break;
+    offset = start + open.size();
+    const size_t end = lowXml.find(close, offset);
+    if (end == std::string::npos) break;
+    texts.Add(Xml.substr(offset, end - offset));
+  }
+  return texts;
+}
+
+std::string UrlEncode(const std::string& Term) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(Term.size() * 3);
+  for (const char c : Term) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += hex[byte >> 4];
+      encoded += hex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+} // namespace legacy
