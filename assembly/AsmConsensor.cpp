@@ -33,7 +33,7 @@ bool IsAmbiguityCode(char16_t c) { return IsOneOf(c, "BDHKMNRSVWY"); }
 bool IsAdjustedCode(char16_t c) { return IsOneOf(c, "BDHKMRSVWY"); }
 
 // How a case picks its base.
-enum class TPick { Gap, Dot, N, FirstNonGap, GoodIUPAC, SingleOrBest, BestQVOrGap };
+enum class TPick { Gap, Dot, N, FirstNonGap, GoodIUPAC, SingleOrBest, BestQVOrGap, Majority };
 
 struct RRule {
   TPick Pick;
@@ -65,7 +65,8 @@ struct RAssemblyRow {
 
 constexpr RRule kBestQVOrGapU{TPick::BestQVOrGap, U_, None_};
 
-const std::array<RAssemblyRow, 11> kAssemblyRules = {{
+const std::array<RAssemblyRow, 12> kAssemblyRules = {{
+    {"GV1", {TPick::Majority, U_, None_}},
     {"GI1", kBestQVOrGapU},
     {"GI3", kBestQVOrGapU},
     {"G2", {TPick::BestQVOrGap, N_, None_}},
@@ -137,6 +138,7 @@ TConsensor::TConsensor() { Clear(); }
 void TConsensor::Clear() {
   InputStorage.clear();
   sequence::BucketClear(Compacted);
+  InputsWithoutQV = false;
 }
 
 void TConsensor::AddBase(const RCell5& Cell) { InputStorage.push_back(Cell); }
@@ -250,6 +252,13 @@ char16_t TConsensor::SingleOrBestBase() const {
   return InputCount() == 1 ? InputStorage.front().Base : BestBase();
 }
 
+char16_t TConsensor::MajorityLetter() const {
+  if (IupacOnly() && IupacAgree()) return FirstNonGapBase();
+  TBucket letters = Compacted;
+  letters[kGap] = 0;
+  return sequence::BucketMajorityBase(letters);
+}
+
 bool TConsensor::GoodBasesIUPAC(char16_t& Code) const {
   TBucket good{};
   for (const RCell5& cell : InputStorage)
@@ -275,6 +284,9 @@ std::string TConsensor::ChooseCase() const {
 }
 
 std::string TConsensor::ChooseCaseAssembly() const {
+  // Letters and gaps of reads without qualities: the letter stays unless most inputs have a gap.
+  if (InputsWithoutQV && HasGap() && NonGapCount() > 0)
+    return 2 * (InputCount() - NonGapCount()) > InputCount() ? "G5" : "GV1";
   if (HasGap()) {
     if (IupacOnly()) return IupacAgree() ? "GI1" : "GI3";
     if (TotalDifBasesG() < 2) return "G2";
@@ -331,6 +343,9 @@ void TConsensor::ApplyCase(const std::string& Label, RCell5& Result) const {
     break;
   case TPick::BestQVOrGap:
     Result.Base = BestQVBaseOrGap();
+    break;
+  case TPick::Majority:
+    Result.Base = MajorityLetter();
     break;
   case TPick::GoodIUPAC:
     // Good bases that are only N or other codes have no IUPAC code: the column stays open

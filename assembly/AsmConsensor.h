@@ -23,6 +23,11 @@ public:
   TMutationType MutationType = mtNone;
   int GapThreshold = 22; // the QV from which an input counts as good
   int Column = -777;     // the column being decided, set by the job
+  // Set by the job (after adding the inputs; Clear resets it) when no input of the column comes
+  // from a read with quality values. Their QVs are then stand-ins that say nothing about one input
+  // against another, so in assembly mode a column of letters and gaps is decided by counting: a gap
+  // wins only where most inputs have one.
+  bool InputsWithoutQV = false;
 
   void Clear();
   void AddBase(const sequence::RCell5& Cell);
@@ -67,6 +72,9 @@ private:
   char16_t SingleOrBestBase() const;
   // The IUPAC code of the good bases; false when they hold no A, C, G or T.
   bool GoodBasesIUPAC(char16_t& Code) const;
+  // The letter most inputs hold, gaps left out (ties A, C, G, T, then the ambiguity codes);
+  // agreeing ambiguity codes keep their own letter.
+  char16_t MajorityLetter() const;
 };
 
 } // namespace assembly

@@ -478,8 +478,14 @@ void TAsmJobAbst::ConsensColumn(int col, const std::vector<int>& Lines, RCell5& 
   }
   Consensor.Clear();
   const int first = startLine();
-  for (int i : Lines)
-    if (i >= first && NotBlankAt(*FLines[size_t(i)], col)) AddConsensInput(*FLines[size_t(i)], col);
+  bool anyQV = false;
+  for (int i : Lines) {
+    const TLine& read = *FLines[size_t(i)];
+    if (i < first || !NotBlankAt(read, col)) continue;
+    AddConsensInput(read, col);
+    anyQV = anyQV || read.QVExist();
+  }
+  Consensor.InputsWithoutQV = !anyQV;
   Consensor.Column = col;
   Consensor.Consens(Result);
 }

@@ -211,6 +211,12 @@ public:
 protected:
   int FRulerOffset = 0;
 
+  // The file is the reference, a line's file or a file the job was given or set aside: the job
+  // never writes over it.
+  bool IsInputFile(const std::string& FileName) const;
+  // Logs why a file of the job was not written: its name is that of an input (What: "contig").
+  void RefuseToOverwriteInput(const std::string& What, const std::string& FileName);
+
 private:
   std::vector<std::unique_ptr<TLine>> FLines;
 
@@ -237,9 +243,12 @@ private:
   void LogSampleFacts(TLine& Sample);
   void SaveContigPiece(const std::string& Piece, int Number, bool SaveAsReverse,
                        const std::string& NewName);
-  bool IsInputFile(const std::string& FileName) const;
   // Makes Folder and copies or moves the files there; false when the folder cannot be made.
+  // Only the job's own inputs are touched (IsOwnInput).
   bool SetAsideFiles(const std::string& Folder, const std::vector<std::string>& Files);
+  // A file that the user gave a job (LoadSample, LoadReference) since the program started, or
+  // one that lies where the job recorded it inside the project's folder.
+  bool IsOwnInput(const std::string& FileName) const;
   void ShowSingleChromaMutations();
   void FillMutationTable();
 };

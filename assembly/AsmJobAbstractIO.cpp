@@ -22,6 +22,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 namespace assembly {
 
@@ -86,6 +88,48 @@ bool SameFile(const fs::path& A, const fs::path& B) {
   std::error_code ec;
   if (fs::equivalent(A, B, ec)) return true;
   return fs::absolute(A, ec).lexically_normal() == fs::absolute(B, ec).lexically_normal();
+}
+
+// The files the user gave a job since the program started: the inputs of its runs and the
+// samples added to it. Keys are absolute paths with the folders resolved.
+class TUserInputs {
+public:
+  static TUserInputs& Instance() {
+    static TUserInputs inputs;
+    return inputs;
+  }
+  void Note(const std::string& Path) {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    FPaths.insert(Key(Path));
+  }
+  bool Has(const std::string& Path) const {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    return FPaths.count(Key(Path)) > 0;
+  }
+
+private:
+  mutable std::mutex FMutex;
+  std::set<std::string> FPaths;
+
+  static std::string Key(const std::string& Path) {
+    std::error_code ec;
+    const fs::path path = fs::weakly_canonical(fs::absolute(Path, ec), ec);
+    return (ec ? fs::absolute(Path, ec).lexically_normal() : path).string();
+  }
+};
+
+// A regular file (not a link) whose folder lies in Folder or below it.
+bool IsFileInside(const fs::path& File, const fs::path& Folder) {
+  std::error_code ec;
+  if (fs::symlink_status(File, ec).type() != fs::file_type::regular) return false;
+  const fs::path parent = fs::canonical(fs::absolute(File, ec).parent_path(), ec);
+  if (ec) return false;
+  const fs::path folder = fs::canonical(Folder, ec);
+  if (ec) return false;
+  const auto [inFolder, inParent] =
+      std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
+  (void)inParent;
+  return inFolder == folder.end();
 }
 
 enum class TPlaced { Done, NameTaken, Failed };
@@ -165,6 +209,7 @@ bool TAsmJobAbst::ContigIsSaveable() const {
 // ---------------------------------------------------------------- input
 
 int TAsmJobAbst::LoadSample(const std::string& FileName) {
+  TUserInputs::Instance().Note(FileName);
   Log->AddInfo("    " + FileName);
   std::error_code ec;
   if (!fs::exists(FileName, ec)) {
@@ -275,6 +320,7 @@ void TAsmJobAbst::LoadInputSamples() {
 
 void TAsmJobAbst::LoadReference() {
   Assert(!Reference.empty(), "LoadReference: no reference file name!");
+  TUserInputs::Instance().Note(Reference);
   Log->AddInfo("\r\n Loading reference: " + Reference);
   std::error_code ec;
   if (!fs::exists(Reference, ec)) {
@@ -352,12 +398,7 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
   std::string fileName = NewName.empty() ? ContigFullName() : NewName;
   if (Number > 1) fileName = foundation::AppendToFileName(fileName, "-" + std::to_string(Number));
   if (SaveAsReverse) fileName = foundation::AppendToFileName(fileName, " [RC]");
-  if (IsInputFile(fileName)) {
-    Log->AddError("  The contig was not saved: its file name is that of an input file of this "
-                  "job: " +
-                  fileName);
-    return;
-  }
+  if (IsInputFile(fileName)) return RefuseToOverwriteInput("contig", fileName);
 
   sequence::TFastaObj fasta(Log);
   fasta.SetComment(contig.Comment());
@@ -389,10 +430,17 @@ bool TAsmJobAbst::IsInputFile(const std::string& FileName) const {
   if (!Reference.empty() && SameFile(FileName, Reference)) return true;
   for (int line = 0; line < InputLines(); ++line)
     if (SameFile(FileName, getCub(line)->FileName())) return true;
-  if (InputSamples)
-    for (const std::string& input : *InputSamples)
-      if (SameFile(FileName, input)) return true;
+  const std::vector<std::string>* lists[] = {InputSamples, &SmplUnAssem, &SmplInvalid};
+  for (const std::vector<std::string>* files : lists)
+    if (files)
+      for (const std::string& input : *files)
+        if (SameFile(FileName, input)) return true;
   return false;
+}
+
+void TAsmJobAbst::RefuseToOverwriteInput(const std::string& What, const std::string& FileName) {
+  Log->AddError("  The " + What + " was not saved: its file name is that of an input file of " +
+                "this job: " + FileName);
 }
 
 // ---------------------------------------------------------------- set-aside inputs
@@ -431,9 +479,22 @@ bool TAsmJobAbst::SetAsideFiles(const std::string& Folder, const std::vector<std
     Log->AddError("  Cannot create folder: " + Folder);
     return false;
   }
-  for (const std::string& file : Files)
-    if (!IsRecordEntry(file)) CopyOrMoveFile(file, Folder + BareFileName(file));
+  for (const std::string& file : Files) {
+    if (IsRecordEntry(file)) continue;
+    if (!IsOwnInput(file)) {
+      Log->AddWarn("  " + file + " was left where it is: it is not an input given to this job.");
+      continue;
+    }
+    CopyOrMoveFile(file, Folder + BareFileName(file));
+  }
   return true;
+}
+
+bool TAsmJobAbst::IsOwnInput(const std::string& FileName) const {
+  // File names kept in a project are for showing and for finding the job's inputs: a project
+  // can name any file, so only its files in the project's own folder are taken as inputs.
+  return TUserInputs::Instance().Has(FileName) ||
+         IsFileInside(FileName, foundation::ExtractFolder(ProjName, true));
 }
 
 void TAsmJobAbst::MoveInvalidSamples() {

@@ -124,6 +124,47 @@ void TAsmJobPersistV3::WriteEngines(TQuarnMemStream& Stream) const {
 namespace {
 // Far beyond any real alignment (reads and references are below 100 Mb), far below INT_MAX.
 constexpr int64_t kMaxAsmOffset = 500'000'000;
+// Far beyond the settings' own limits (a score of 10 or 20), far below an overflow of a score.
+constexpr int32_t kMaxScore = 1000;
+
+bool IsTraceLetter(char16_t c) {
+  return c == u'A' || c == u'C' || c == u'G' || c == u'T' || c == u'a' || c == u'c' || c == u'g' ||
+         c == u't';
+}
+
+bool IsGapOrBaseLetter(char16_t c) {
+  constexpr std::string_view kBases = "-ABCDGHKMNRSTVWYabcdghkmnrstvwy";
+  return c < 0x80 && kBases.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// What a contig edit can put in: nothing (a cancelled edit), a gap or a base letter.
+bool IsEditBase(char16_t c) { return c == 0 || IsGapOrBaseLetter(c); }
+
+// The cells as the job works with them: bases the consensus takes (the contig also holds '.'
+// where a column has none), states within their names, peaks and trace points that point into
+// the line's own trace and bases, and in the good range no trimmed base and a peak for every
+// called base of a trace.
+bool CellsAreUsable(const sequence::TCubeObj& Line) {
+  const int bases = Line.NoOfBases();
+  const int points = Line.HasChroma() ? Line.NoOfSamples() : 0;
+  for (int p = 1; p <= bases; ++p) {
+    const sequence::RCell5 cell = Line.Cell(p);
+    if (!IsGapOrBaseLetter(cell.Base) && !(Line.IsContig && cell.Base == u'.')) return false;
+    if (cell.MismStatus > sequence::msMisSolved || cell.CtgMutation > sequence::cmIndel)
+      return false;
+    if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > points) return false;
+    // The good range holds no trimmed base, and there a called base of a trace has its peak.
+    if (p >= Line.GoodQVStart() && p <= Line.LastGoodBase()) {
+      if (cell.Trimmed) return false;
+      if (points > 0 && cell.Ptr2Smpl == 0 && IsTraceLetter(cell.Base)) return false;
+    }
+  }
+  for (int s = 1; s <= points; ++s) {
+    const int base = Line.getSample(s).Ptr2Base;
+    if (base < 0 || base > bases) return false;
+  }
+  return true;
+}
 } // namespace
 
 bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
@@ -141,8 +182,27 @@ bool TAsmJobPersistV3::ReadLineRecords(TQuarnMemStream& Stream, int32_t Count,
     // overflow the column count.
     if (std::abs(static_cast<int64_t>(sample.AsmOffset())) > kMaxAsmOffset)
       throw EProjectCorrupted("Line " + std::to_string(line) + " offset out of range");
+    if (!CellsAreUsable(sample))
+      throw EProjectCorrupted("Line " + std::to_string(line) + " holds damaged cells");
   }
+  CheckSettings();
   return true;
+}
+
+void TAsmJobPersistV3::CheckSettings() const {
+  // Values stored as one byte each: anything past the last name is damage, and would make the
+  // consensus or the file operations fail later.
+  if (MutationType > mtMutDiff5 || BatchType > baBatchPtrn || InvalidFileOp > opMove)
+    throw EProjectCorrupted("Job type out of range");
+  for (const REdit& edit : EditMx)
+    if (edit.Mismatch > sequence::msMisSolved || !IsEditBase(edit.EdtBase) || edit.OrigBase > 0x7E)
+      throw EProjectCorrupted("Edit out of range");
+  // The ruler's origin is a column like any other.
+  if (std::abs(static_cast<int64_t>(FRulerOffset)) > kMaxAsmOffset)
+    throw EProjectCorrupted("Ruler out of range");
+  // Scores far beyond what the settings allow would overflow the alignments of a new run.
+  for (int32_t score : {EngScor.Match, EngScor.NonMatch, EngScor.GapOpen})
+    if (score < -kMaxScore || score > kMaxScore) throw EProjectCorrupted("Score out of range");
 }
 
 bool TAsmJobPersistV3::ReadLineRecord(TQuarnMemStream& Stream, const TLineRecordRules& Rules) {

@@ -73,6 +73,8 @@ protected:
   bool ReadLineRecords(foundation::TQuarnMemStream& Stream, int32_t Count,
                        const TLineRecordRules& Rules);
   void ReadEngines(foundation::TQuarnMemStream& Stream);
+  // Settings and edits that no job can hold (EProjectCorrupted).
+  void CheckSettings() const;
   void WriteEngines(foundation::TQuarnMemStream& Stream) const;
 
 private:

@@ -45,17 +45,24 @@ bool TAsmJobPersist::LoadFromFile(const std::string& FileName) {
     return false;
   }
 
-  if (LoadProjectV3(stream)) return true;
+  if (!LoadAnyVersion(stream, name)) return false;
+  // The consensus of a loaded job follows the job's own rules, as after a run.
+  Consensor.MutationType = MutationType;
+  Consensor.GapThreshold = GapThreshold;
+  return true;
+}
 
-  stream.SetPosition(0);
-  if (!stream.ReadMagicNo(kProjMagic)) {
-    Log->AddError("  " + name + " is not a valid project file!");
+bool TAsmJobPersist::LoadAnyVersion(TQuarnMemStream& Stream, const std::string& Name) {
+  if (LoadProjectV3(Stream)) return true;
+  Stream.SetPosition(0);
+  if (!Stream.ReadMagicNo(kProjMagic)) {
+    Log->AddError("  " + Name + " is not a valid project file!");
     return false;
   }
-  const std::string version = stream.ReadMagicBytes(static_cast<int64_t>(kProjVersion521.size()));
-  if (version == kProjVersion4) return LoadProjectV4(stream);
-  if (version == kProjVersion500) return LoadProjectV500(stream);
-  if (version == kProjVersion521) return LoadProjectV521(stream);
+  const std::string version = Stream.ReadMagicBytes(static_cast<int64_t>(kProjVersion521.size()));
+  if (version == kProjVersion4) return LoadProjectV4(Stream);
+  if (version == kProjVersion500) return LoadProjectV500(Stream);
+  if (version == kProjVersion521) return LoadProjectV521(Stream);
   Log->AddError(" Unrecognized file version for this project file! " +
                 platform::AnsiToUtf8(version));
   return false;
@@ -199,6 +206,10 @@ bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
 }
 
 bool TAsmJobPersist::Save() {
+  if (IsInputFile(ProjName)) {
+    RefuseToOverwriteInput("project", ProjName);
+    return false;
+  }
   SaveToFile(ProjName);
   Log->AddHint(" Project saved as: " + ProjName);
   return true;

@@ -21,12 +21,14 @@ public:
   using TAsmJobPersistV4::TAsmJobPersistV4;
 
   // Reads a project of any known version into a newly created job: lines are appended and the
-  // log lines added to the log's own. Never raises on a bad file: logs and gives false.
+  // log lines added to the log's own; the consensor takes the job's mutation type and gap
+  // threshold. Never raises on a bad file: logs and gives false.
   bool LoadFromFile(const std::string& FileName);
   // Writes the job as "5.21.00" through a temporary file (file errors raise; the old file then
   // stays as it was).
   bool SaveToFile(const std::string& FileName);
-  // SaveToFile(ProjName) and the hint naming the file.
+  // SaveToFile(ProjName) and the hint naming the file; false, with an error in the log, when
+  // ProjName is an input of the job.
   bool Save();
 
   // The rest of a file whose magic and version have been read.
@@ -34,6 +36,8 @@ public:
   bool LoadProjectV500(foundation::TQuarnMemStream& Stream);
 
 private:
+  // The reader of the file's version; false, with the message, when none can read it.
+  bool LoadAnyVersion(foundation::TQuarnMemStream& Stream, const std::string& Name);
   // RawLog: the "5.00.00" log, a plain text of raw lines after an ignored 8-bit string.
   bool ReadV5(foundation::TQuarnMemStream& Stream, bool RawLog);
   void ReadWideEdits(foundation::TQuarnMemStream& Stream);

@@ -358,9 +358,12 @@ std::string TAsmJob::LogFileName() const {
 void TAsmJob::SaveLogFile() {
   if (!AutoSaveLog) return;
   const std::string path = LogFileName();
+  if (IsInputFile(path)) return RefuseToOverwriteInput("log", path);
   try {
     if (Log->RichLog && SaveRichLog)
       SaveRichLog(path);
+    else if (Log->RichLog)
+      Log->SaveAsRtfFile(path); // the name says RTF even when the view cannot write itself
     else
       Log->SaveAsTextFile(path);
   } catch (const foundation::EFileError&) {

@@ -51,6 +51,86 @@ std::string FormatIdentity(float Identity) {
   return text;
 }
 
+// One side of a merge: the stretches of P and R beyond the local alignment, aligned with each
+// other from the alignment outwards, and what lies beyond the shorter of the two.
+struct RTailMerge {
+  std::string FlankP, FlankR; // aligned, '-' at gaps, outward order
+  std::string Outer;          // the rest of the longer tail, outward order
+};
+
+// Aligns two tails (each read outward from the local alignment) end to end from their inner
+// ends until one of them is used up; the rest of the other lies outside. An insertion or a
+// deletion near a read's end then no longer shifts the rest of the flank into differences.
+// Both kernels use this one routine.
+RTailMerge AlignTails(const std::string& TailP, const std::string& TailR,
+                      const sequence::REngScor& Scores) {
+  const int n = static_cast<int>(TailP.size());
+  const int m = static_cast<int>(TailR.size());
+  // The longer tail cannot take part beyond the shorter one plus as many gaps.
+  const int reach = std::min(n, m) * 2 + 16;
+  const int na = std::min(n, reach);
+  const int nb = std::min(m, reach);
+  const size_t cols = static_cast<size_t>(nb) + 1;
+  std::vector<int64_t> score((static_cast<size_t>(na) + 1) * cols);
+  std::vector<char> move(score.size(), 0);
+  auto at = [cols](int i, int j) { return static_cast<size_t>(i) * cols + static_cast<size_t>(j); };
+  for (int i = 1; i <= na; ++i) {
+    score[at(i, 0)] = score[at(i - 1, 0)] + Scores.GapOpen;
+    move[at(i, 0)] = 'p';
+  }
+  for (int j = 1; j <= nb; ++j) {
+    score[at(0, j)] = score[at(0, j - 1)] + Scores.GapOpen;
+    move[at(0, j)] = 'r';
+  }
+  for (int i = 1; i <= na; ++i)
+    for (int j = 1; j <= nb; ++j) {
+      const int64_t diag =
+          score[at(i - 1, j - 1)] +
+          (TailP[size_t(i - 1)] == TailR[size_t(j - 1)] ? Scores.Match : Scores.NonMatch);
+      const int64_t p = score[at(i - 1, j)] + Scores.GapOpen; // a letter of P against a gap
+      const int64_t r = score[at(i, j - 1)] + Scores.GapOpen; // a letter of R against a gap
+      int64_t best = diag;
+      char step = 'd';
+      if (p > best) best = p, step = 'p';
+      if (r > best) best = r, step = 'r';
+      score[at(i, j)] = best;
+      move[at(i, j)] = step;
+    }
+  // The alignment ends where a whole tail is used up; ties go to the end nearest the diagonal,
+  // then to the one that uses more of P.
+  int endI = 0, endJ = 0;
+  bool found = false;
+  auto consider = [&](int i, int j) {
+    const int64_t a = score[at(i, j)], b = score[at(endI, endJ)];
+    const int off = std::abs(i - j), bestOff = std::abs(endI - endJ);
+    if (!found || a > b || (a == b && (off < bestOff || (off == bestOff && i > endI))))
+      endI = i, endJ = j;
+    found = true;
+  };
+  if (nb == m)
+    for (int i = 0; i <= na; ++i)
+      consider(i, nb);
+  if (na == n)
+    for (int j = 0; j <= nb; ++j)
+      consider(na, j);
+
+  RTailMerge tails;
+  for (int i = endI, j = endJ; i > 0 || j > 0;) {
+    const char step = move[at(i, j)];
+    tails.FlankP += step == 'r' ? '-' : TailP[size_t(--i)];
+    tails.FlankR += step == 'p' ? '-' : TailR[size_t(--j)];
+  }
+  std::reverse(tails.FlankP.begin(), tails.FlankP.end());
+  std::reverse(tails.FlankR.begin(), tails.FlankR.end());
+  tails.Outer = endJ == m ? TailP.substr(size_t(endI)) : TailR.substr(size_t(endJ));
+  return tails;
+}
+
+std::string Backwards(std::string Text) {
+  std::reverse(Text.begin(), Text.end());
+  return Text;
+}
+
 // The parts of both sequences on either side of the aligned region.
 struct RMergeParts {
   std::string OuterLeft, FlankLeftP, FlankLeftR;
@@ -58,42 +138,22 @@ struct RMergeParts {
 };
 
 RMergeParts SplitAroundAlignment(const std::string& P, const std::string& R, int S1, int S2, int E1,
-                                 int E2) {
+                                 int E2, const sequence::REngScor& Scores) {
   RMergeParts parts;
-  if (S1 > 1 && S2 == 1) {
-    parts.OuterLeft = Part(P, 1, S1 - 1);
-  } else if (S1 == 1 && S2 > 1) {
-    parts.OuterLeft = Part(R, 1, S2 - 1);
-  } else if (S1 > 1 && S2 > 1) {
-    if (S2 < S1) {
-      parts.OuterLeft = Part(P, 1, S1 - S2);
-      parts.FlankLeftP = Part(P, S1 - S2 + 1, S1 - 1);
-      parts.FlankLeftR = Part(R, 1, S2 - 1);
-    } else {
-      parts.OuterLeft = Part(R, 1, S2 - S1);
-      parts.FlankLeftP = Part(P, 1, S1 - 1);
-      parts.FlankLeftR = Part(R, S2 - S1 + 1, S2 - 1);
-    }
-  }
-  const int rP = static_cast<int>(P.size()) - E1;
-  const int rR = static_cast<int>(R.size()) - E2;
-  if (rP > 0 && rR == 0) {
-    parts.OuterRight = PartFrom(P, E1 + 1);
-  } else if (rP == 0 && rR > 0) {
-    parts.OuterRight = PartFrom(R, E2 + 1);
-  } else if (rP > 0 && rR > 0) {
-    if (rR < rP) {
-      parts.FlankRightP = Part(P, E1 + 1, E1 + rR);
-      parts.FlankRightR = PartFrom(R, E2 + 1);
-      parts.OuterRight = PartFrom(P, E1 + rR + 1);
-    } else {
-      parts.FlankRightP = PartFrom(P, E1 + 1);
-      parts.FlankRightR = Part(R, E2 + 1, E2 + rP);
-      parts.OuterRight = PartFrom(R, E2 + rP + 1);
-    }
-  }
+  // The left tails run outward from the alignment, that is backwards.
+  const RTailMerge left =
+      AlignTails(Backwards(Part(P, 1, S1 - 1)), Backwards(Part(R, 1, S2 - 1)), Scores);
+  parts.OuterLeft = Backwards(left.Outer);
+  parts.FlankLeftP = Backwards(left.FlankP);
+  parts.FlankLeftR = Backwards(left.FlankR);
+  const RTailMerge right = AlignTails(PartFrom(P, E1 + 1), PartFrom(R, E2 + 1), Scores);
+  parts.FlankRightP = right.FlankP;
+  parts.FlankRightR = right.FlankR;
+  parts.OuterRight = right.Outer;
   return parts;
 }
+
+bool IsMark(char c) { return c == '$' || c == '_'; }
 
 } // namespace
 
@@ -120,7 +180,10 @@ void TPrecObj::Define(TCubeObj& Seed) {
 void TPrecObj::BuildContig(TCubeObj* Read) {
   platform::Assert(Read != nullptr, "BuildContig: no read");
   if (Read->Assembled) return;
-  TryRead(*Read);
+  // The walk starts from a read already in the precontig (the seed); its link is still there.
+  const auto merged = std::find_if(Read->VeciniList.begin(), Read->VeciniList.end(),
+                                   [](const TCubeObj* n) { return n->Assembled; });
+  TryRead(*Read, merged == Read->VeciniList.end() ? nullptr : *merged);
   // The walk keeps the reads whose links are still being followed; every link is removed before
   // it is followed, so the walk ends. An explicit stack keeps long chains off the call stack.
   std::vector<TCubeObj*> walk{Read};
@@ -136,23 +199,58 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
     const auto link = std::find(back.begin(), back.end(), read);
     if (link != back.end()) back.erase(link);
     if (neighbour->Assembled) continue;
-    TryRead(*neighbour);
+    TryRead(*neighbour, read);
     walk.push_back(neighbour);
   }
 }
 
-void TPrecObj::TryRead(TCubeObj& Read) {
+int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const {
+  return Kernel == sequence::TAlignKernel::Exact
+             ? sequence::FindOnBothStrands(Target, Read, AsmblParam.WordSize)
+             : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize);
+}
+
+void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
   const std::string read = UpperCase(Read.GoodBases());
-  const int strand = Kernel == sequence::TAlignKernel::Exact
-                         ? sequence::FindOnBothStrands(Bases, read, AsmblParam.WordSize)
-                         : FindOnBothStrandsHashed(Bases, read, AsmblParam.WordSize);
+  int strand = StrandIn(Bases, read);
+  // Where many reads disagree the precontig holds marks instead of letters, and all of a read's
+  // words can be lost among them. The neighbour the walk came from shares a word with the read
+  // by its link; once merged it stands in the precontig's orientation and tells the strand.
+  if (strand == 0 && From != nullptr && From->Assembled)
+    strand = StrandIn(UpperCase(From->GoodBases()), read);
   if (strand == 0) return;
   if (AsmblProgress)
     AsmblProgress(this, "Current task: Overlapping sequences. Progress: " + Read.ScreenName());
-  MergeRead(Read, strand < 0);
+  if (strand < 0) {
+    MergeRead(Read, true);
+    return;
+  }
+  RMerge forward;
+  const bool aligned = WorkOutMerge(Read, false, forward);
+  if (aligned && Passes(forward)) return Apply(Read, false, forward);
+  // A word can occur on both strands (a palindrome, an inverted repeat): the read's reverse
+  // complement gets its own try before the read is given up.
+  RMerge reverse;
+  if (StrandIn(Bases, sequence::ReverseComplement(read)) == 1 &&
+      WorkOutMerge(Read, true, reverse)) {
+    if (Passes(reverse)) return Apply(Read, true, reverse);
+    if (!aligned || reverse.Identity > forward.Identity) return HintMarginal(Read, reverse);
+  }
+  if (aligned) HintMarginal(Read, forward);
 }
 
 bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
+  RMerge merge;
+  if (!WorkOutMerge(Read, Reversed, merge)) return false;
+  if (Passes(merge)) {
+    Apply(Read, Reversed, merge);
+    return true;
+  }
+  HintMarginal(Read, merge);
+  return false;
+}
+
+bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const {
   const std::string R = UpperCase(Reversed ? Read.GoodBasesRC() : Read.GoodBases());
   const std::string P = UpperCase(Bases);
   std::string alignedP = P, alignedR = R;
@@ -163,7 +261,7 @@ bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
           : sequence::AlignLocal(alignedP, alignedR, S1, S2, E1, E2, Scores, Log);
   if (!aligned) return false;
 
-  const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2);
+  const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2, Scores);
   const std::string F1 = parts.FlankLeftP + alignedP + parts.FlankRightP;
   const std::string F2 = parts.FlankLeftR + alignedR + parts.FlankRightR;
   platform::Assert(F1.size() == F2.size(), "B. Internal check failure. Please report this error. " +
@@ -174,24 +272,35 @@ bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
   int differences = 0;
   for (size_t k = 0; k < F1.size(); ++k) {
     merged[k] = MergePrecontigBase(F1[k], F2[k]);
-    if (merged[k] == '$' || merged[k] == '_') ++differences;
+    // Where the precontig already holds a mark the reads merged before disagree: whatever the
+    // new read holds there agrees with one of them and is no difference of its own.
+    if (IsMark(merged[k]) && !IsMark(F1[k])) ++differences;
   }
-  const float identity = L > 0 ? static_cast<float>((L - differences) * 100.0 / L) : 0.0f;
+  Merge.Length = L;
+  Merge.Identity = L > 0 ? static_cast<float>((L - differences) * 100.0 / L) : 0.0f;
+  Merge.Bases = parts.OuterLeft + merged + parts.OuterRight;
+  return true;
+}
 
-  if (identity >= static_cast<float>(AsmblParam.IdentProc) && L >= AsmblParam.MinOverlap && L > 0) {
-    Bases = parts.OuterLeft + merged + parts.OuterRight;
-    if (Reversed) Read.Reverse();
-    Read.Assembled = true;
-    return true;
-  }
-  if (L > 100 && identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
+bool TPrecObj::Passes(const RMerge& Merge) const {
+  return Merge.Length > 0 && Merge.Identity >= static_cast<float>(AsmblParam.IdentProc) &&
+         Merge.Length >= AsmblParam.MinOverlap;
+}
+
+void TPrecObj::Apply(TCubeObj& Read, bool Reversed, RMerge& Merge) {
+  Bases = std::move(Merge.Bases);
+  if (Reversed) Read.Reverse();
+  Read.Assembled = true;
+}
+
+void TPrecObj::HintMarginal(const TCubeObj& Read, const RMerge& Merge) const {
+  if (Merge.Length > 100 && Merge.Identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
     Log->AddHint("   Sequence " + Read.ShortName() +
                  " marginally failed to be incorporated into contig with an identity percent of " +
-                 FormatIdentity(identity) +
+                 FormatIdentity(Merge.Identity) +
                  " (cutoff threshold is: " + std::to_string(AsmblParam.IdentProc) +
                  "). If you want to incorporate this sequence please relax the assembly "
                  "parameters.");
-  return false;
 }
 
 bool TPrecObj::FindOffset(TCubeObj& Read) {

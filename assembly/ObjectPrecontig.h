@@ -51,8 +51,27 @@ public:
   static char MergePrecontigBase(char c1, char c2);
 
 private:
-  // Merge test of one read reached by the walk.
-  void TryRead(sequence::TCubeObj& Read);
+  // A merge worked out but not yet made.
+  struct RMerge {
+    std::string Bases;  // the precontig after the merge
+    int Length = 0;     // columns compared (L)
+    float Identity = 0; // percent of them where the read does not differ
+  };
+
+  // Merge test of one read reached by the walk from From (absent for none): the strand its
+  // words point to, and the other strand too when that one also shares a word and the first
+  // merge fails.
+  void TryRead(sequence::TCubeObj& Read, sequence::TCubeObj* From);
+  // 1 when a word of Read occurs in Target, else -1 when one of its reverse complement does,
+  // else 0; both kernels give the same answer.
+  int StrandIn(const std::string& Target, const std::string& Read) const;
+  // Aligns the read (or its reverse complement) with the precontig and works the merge out;
+  // false when the alignment cannot be made. Changes nothing.
+  bool WorkOutMerge(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge) const;
+  bool Passes(const RMerge& Merge) const;
+  void Apply(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge);
+  // The hint for a read that came close to the identity threshold.
+  void HintMarginal(const sequence::TCubeObj& Read, const RMerge& Merge) const;
 };
 
 } // namespace assembly

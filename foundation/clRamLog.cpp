@@ -3,6 +3,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
+#include "platform/RtfWriter.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
@@ -141,6 +142,17 @@ void TRamLog::LoadFromStream(TQuarnMemStream& Stream) {
 
 void TRamLog::SaveAsTextFile(const std::filesystem::path& FullPath) const {
   StringToFile(FullPath, Text_(), true, false);
+}
+
+void TRamLog::SaveAsRtfFile(const std::filesystem::path& FullPath) const {
+  platform::RtfWriter writer;
+  for (const std::string& raw : RawLines) {
+    const bool plain = raw == EmptyRow || raw.rfind(PlainTag, 0) == 0;
+    const bool bold = raw.rfind(BoldTag, 0) == 0;
+    writer.AddLine(TextOfRawLine(raw),
+                   plain || bold ? LogPlainColor : LevelColor(LevelOfRawLine(raw)), bold);
+  }
+  StringToFile(FullPath, writer.Document(), true, false);
 }
 
 TLogVerb TRamLog::LevelOfRawLine(const std::string& line) {

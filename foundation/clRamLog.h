@@ -72,6 +72,10 @@ public:
 
   // Writes Text_ as UTF-8 without a byte-order mark, replacing the file (EFileError on failure).
   void SaveAsTextFile(const std::filesystem::path& FullPath) const;
+  // Writes the lines as rich text, each in the colour of its level (plain and bold lines black,
+  // bold lines bold), replacing the file (EFileError on failure): an ".rtf" log when no rich
+  // view is there to save itself.
+  void SaveAsRtfFile(const std::filesystem::path& FullPath) const;
 
   // The level that a raw line's tag stands for; plain and bold lines count as info. A line of
   // fewer than two characters fails the assertion "Line is too short: " + line.

@@ -12,7 +12,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
   staden-io-lib-utils python3-biopython unrtf openssl
   # outside programs that tests run for real
-  ncbi-blast+ seqtk
+  ncbi-blast+ seqtk p7zip-full
+  # a local FTP server for the genome download tests
+  python3-pyftpdlib
   # the programs' UI font (Liberation Sans) and the fallback
   fonts-liberation fonts-dejavu-core
   # running: opening documents and web pages, refreshing the user's MIME and menu caches

@@ -228,9 +228,10 @@ bool TPhastSend::PostJob(TJob& Job) {
   const std::string text = platform::AnsiToUtf8(answer.Body);
   const std::string page = ReplaceBreaks(text);
   Job.Server.Rspns = page;
+  // The answer decides the identifier: one left from an earlier post is no longer the job's.
   const std::string id = legacy::ExtractUrlFolder(legacy::FindLineWith(page, "summary.txt"));
-  if (IsValidServerID(id)) {
-    Job.Server.ID = id;
+  Job.Server.ID = IsValidServerID(id) ? id : std::string();
+  if (!Job.Server.ID.empty()) {
     Job.Status = jsQueue;
     Job.SaveToFile();
     Log->AddVerb("Phast ID for job[" + std::to_string(Job.ID) + "]: " + Job.Server.ID);
@@ -238,7 +239,7 @@ bool TPhastSend::PostJob(TJob& Job) {
     Log->AddError(" The Phast server gave no job ID for " + Job.JobName());
   }
   legacy::StringToFile(Job.ResultsFolder() + Job.JobName() + " Post.txt", text, true, true);
-  return IsValidServerID(id);
+  return !Job.Server.ID.empty();
 }
 
 void TPhastSend::PutAside(TJob& Job, const std::string& Why) {

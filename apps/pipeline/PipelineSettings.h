@@ -1,8 +1,8 @@
 #pragma once
 // Where the pipeline program finds the outside services and programs it uses: settings of its INI
-// file, section "Services". The public NCBI services default to their https addresses; PHAST is
-// not a public NCBI service, so its address is empty until the user sets one (the PHAST tasks
-// then say that no server is set). Tests point the addresses at 127.0.0.1.
+// file, section "Services". The E-utilities default to their https address and the genome server
+// to its ftp address; PHAST is not a public NCBI service, so its address is empty until the user
+// sets one (the PHAST tasks then say that no server is set). Tests point the addresses at 127.0.0.1.
 #include <string>
 
 namespace platform {
@@ -13,7 +13,7 @@ namespace pipeline {
 
 inline constexpr const char* kServicesSection = "Services";
 inline constexpr const char* kDefaultEUtilitiesUrl = "https://eutils.ncbi.nlm.nih.gov";
-inline constexpr const char* kDefaultNcbiFtpUrl = "https://ftp.ncbi.nlm.nih.gov";
+inline constexpr const char* kDefaultNcbiFtpUrl = "ftp://ftp.ncbi.nlm.nih.gov";
 // NCBI's contact address, named in the messages about a server that is down or failing.
 inline constexpr const char* kDefaultNcbiContact = "info@ncbi.nlm.nih.gov";
 // The tool name that E-utilities requests carry when the user has set none.
@@ -22,7 +22,8 @@ inline constexpr const char* kDefaultNcbiToolName = "Quenby";
 struct TPipelineSettings {
   // Base address of the E-utilities; requests append "/entrez/eutils/...".
   std::string EUtilitiesUrl = kDefaultEUtilitiesUrl;
-  // NCBI's genome server; the genome task appends "/genomes/all/...".
+  // NCBI's genome server; the genome task appends "/genomes/all/..." and speaks FTP to its host
+  // and port whatever the scheme.
   std::string NcbiFtpUrl = kDefaultNcbiFtpUrl;
   // Where NCBI can be reached when its server fails.
   std::string NcbiContact = kDefaultNcbiContact;

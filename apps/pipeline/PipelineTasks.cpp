@@ -1,9 +1,12 @@
 #include "apps/pipeline/PipelineTasks.h"
 
+#include "apps/pipeline/Genome.h"
 #include "apps/pipeline/PhastBuild.h"
 #include "apps/pipeline/PhastSend.h"
 #include "apps/pipeline/PhastSum.h"
+#include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TaskFactory.h"
+#include "apps/pipeline/TaskImgSplit.h"
 #include "apps/pipeline/TaskPending.h"
 #include "apps/pipeline/TaskRemoveNA.h"
 #include "apps/pipeline/eLink.h"
@@ -68,7 +71,8 @@ const TTaskClass& PendingTaskClass(size_t index) {
 // A built class takes the place of its stand-in of the same type.
 const TTaskClass& ClassOf(size_t index) {
   for (const TTaskClass* built :
-       {&TPhastBuild::StaticClass(), &TPhastSend::StaticClass(), &TPhastSum::StaticClass()})
+       {&TGenome::StaticClass(), &TTaskIMG::StaticClass(), &TPhastBuild::StaticClass(),
+        &TPhastSend::StaticClass(), &TPhastSum::StaticClass(), &TEBlastTask::StaticClass()})
     if (built->TaskType == kPendingClasses[index].TaskType) return *built;
   return PendingTaskClass(index);
 }

@@ -296,6 +296,36 @@ TEST_F(JobFiles, SettingAsideNeverReplacesAnotherFile) {
 }
 
 // A folder that cannot be made stops only that group, and a move then loses nothing.
+// Set-aside copies and moves act only on the job's own inputs: files given to a job since the
+// program started, and files recorded inside the project's folder. A name that a project file
+// can hold (any path) is not enough.
+TEST_F(JobFiles, OnlyTheJobsOwnInputsAreSetAside) {
+  job.ProjName = Home("project/proj.WeltoProj");
+  const std::string inside = WriteTestFile("project/reads/inside.ab1", "inside");
+  const std::string given = WriteTestFile("elsewhere/given.ab1", "given");
+  const std::string stranger = WriteTestFile("elsewhere/stranger.ab1", "stranger");
+  const fs::path link = TestHome() / "project" / "link.ab1";
+  fs::create_symlink(stranger, link);
+  ASSERT_EQ(job.LoadSample(given), -1); // not a chromatogram, but the user gave it
+  const struct {
+    std::string File;
+    bool Moved;
+  } cases[] = {{inside, true}, {given, true}, {stranger, false}, {link.string(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    log.Clear(false);
+    job.InvalidFileOp = opMove;
+    job.SmplUnAssem = {c.File};
+    job.MoveUnassembledSamples();
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.File)), !c.Moved);
+    EXPECT_EQ(fs::exists(Home("project/Unassembled/" + fs::path(c.File).filename().string())),
+              c.Moved);
+    EXPECT_EQ(Has("  " + c.File + " was left where it is: it is not an input given to this job."),
+              !c.Moved);
+  }
+  EXPECT_EQ(ReadFileBytes(stranger), "stranger");
+}
+
 TEST_F(JobFiles, SetAsideFolderThatCannotBeMade) {
   WriteTestFile("Unassembled", "a file where the folder should be");
   WriteTestFile("Invalid samples", "a file where the folder should be");
@@ -404,28 +434,6 @@ TEST_F(JobFiles, Banners) {
   job.LogAssemblyStarted();
   EXPECT_FALSE(Has("         [Set 3]"));
 }
-
-class FakeTable : public IMutationTable {
-public:
-  int Cols = 0;
-  std::vector<std::vector<std::string>> Rows;
-  std::map<int, std::string> Headers;
-  std::map<int, int> Widths;
-
-  void Reset(int ColCount) override {
-    Cols = ColCount;
-    Rows.assign(1, std::vector<std::string>(static_cast<size_t>(ColCount)));
-    Headers.clear();
-  }
-  int RowCount() const override { return static_cast<int>(Rows.size()); }
-  void AddRow() override { Rows.emplace_back(static_cast<size_t>(Cols)); }
-  void SetCell(int Col, int Row, const std::string& Text) override { Rows.at(Row).at(Col) = Text; }
-  void SetHeaderCell(int Col, const std::string& Text) override {
-    Headers[Col] = Text;
-    SetCell(Col, 0, Text);
-  }
-  void SetColWidth(int Col, int Width) override { Widths[Col] = Width; }
-};
 
 TEST_F(JobFiles, MutationTable) {
   FakeTable table;

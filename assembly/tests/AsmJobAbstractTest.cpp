@@ -257,24 +257,54 @@ TEST_F(AsmJob, ConsensColumnInputs) {
   EXPECT_EQ(MessageOf([&] { job.ConsensColumn(4, cell); }), "  Column: 4");
 }
 
-TEST_F(AsmJob, ConsensColumnGapsOfReadsWithoutQualities) {
+// Reads without qualities: their stand-in QVs say nothing, so in assembly mode a column of
+// letters and gaps keeps the letter most of them call, and a gap wins only where most have one,
+// whether the files are trusted or not.
+TEST_F(AsmJob, ConsensColumnCountsTheGapsOfReadsWithoutQualities) {
+  const struct {
+    std::vector<std::string> Reads; // column 1 of each read is the one decided
+    char Base;
+    const char* Case;
+  } cases[] = {
+      {{"AAGT", "AAGT", "AAGT", "A-GT"}, 'A', "GV1"},
+      {{"A-GT", "AAGT"}, 'A', "GV1"}, // a tie is no majority of gaps
+      {{"A-GT", "A-GT", "AAGT"}, '-', "G5"},
+      {{"ACGT", "ACGT", "AAGT", "A-GT"}, 'C', "GV1"},
+      {{"ARGT", "ARGT", "A-GT"}, 'R', "GV1"},
+      {{"A-GT", "A-GT"}, '-', "G2"},
+  };
+  for (bool trusted : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.Reads) + (trusted ? " trusted" : ""));
+      job.ClearLines();
+      for (const std::string& read : c.Reads)
+        AddLine(read, 0, 0);
+      job.TrusFastaFiles = trusted;
+      RCell5 cell;
+      job.ConsensColumn(1, cell);
+      EXPECT_EQ(cell.Base, static_cast<char16_t>(c.Base));
+      EXPECT_EQ(job.Consensor.ResultCase, c.Case);
+      EXPECT_EQ(cell.MismStatus,
+                std::string(c.Case) == "G2" ? sequence::msNormal : sequence::msMisUnsolved);
+    }
+}
+
+TEST_F(AsmJob, ConsensColumnGapsBesideReadsWithQualities) {
   auto& gapped = AddLine("A-GT", 0, 0);
-  AddLine("AAGT", 0, 0);
+  AddLine("AAGT", 0, 10); // a read with (low) qualities: the QV rules decide
   gapped.setQV(2, 5);
   RCell5 cell;
-  // Trusted: the letter counts as just good enough, the gap as strong, so the gap wins.
+  // Trusted: the gap without qualities counts as strong.
   job.TrusFastaFiles = true;
   job.ConsensColumn(1, cell);
   EXPECT_EQ(job.Consensor.InputStorage[0].QV, 90);
-  EXPECT_EQ(job.Consensor.InputStorage[1].QV, 22);
   EXPECT_EQ(cell.Base, u'-');
   EXPECT_EQ(job.Consensor.ResultCase, "G1");
   // Mutation modes raise the letters only; the gap keeps its own QV.
   job.Consensor.MutationType = mtMutSame1;
   job.ConsensColumn(1, cell);
   EXPECT_EQ(job.Consensor.InputStorage[0].QV, 5);
-  EXPECT_EQ(job.Consensor.InputStorage[1].QV, 90);
-  EXPECT_EQ(cell.Base, u'A');
+  EXPECT_EQ(job.Consensor.InputStorage[1].QV, 10);
   EXPECT_EQ(cell.CtgMutation, sequence::cmIndel);
 }
 

@@ -1,3 +1,4 @@
+#include "assembly/AsmJobEx.h"
 #include "assembly/tests/ProjectFixture.h"
 
 #include "foundation/StreamErrors.h"
@@ -7,6 +8,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 using namespace assembly;
@@ -375,6 +377,15 @@ TEST_F(ProjectFile, LoadAppendsToAnExistingLogAndSaveNamesTheFile) {
   EXPECT_EQ(fromFile, std::vector<std::string>(log.Lines().begin(), log.Lines().end() - 1));
 }
 
+TEST_F(ProjectFile, LoadingGivesTheConsensorTheJobsRules) {
+  BuildRealJob(job, log);
+  ASSERT_TRUE(job.SaveToFile(ProjPath()));
+  ASSERT_EQ(loaded.Consensor.MutationType, mtNone); // the creation values
+  ASSERT_TRUE(loaded.LoadFromFile(ProjPath()));
+  EXPECT_EQ(loaded.Consensor.MutationType, mtMutSame2);
+  EXPECT_EQ(loaded.Consensor.GapThreshold, 17);
+}
+
 TEST_F(ProjectFile, StoredMaximImportOfZeroReadsAs200) {
   BuildRealJob(job, log);
   job.MaximImport = 0;
@@ -469,6 +480,17 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
       bytes[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
     return bytes;
   };
+  const auto withByte = [&good](size_t at, uint8_t v) {
+    std::string bytes = good;
+    bytes[at] = static_cast<char>(v);
+    return bytes;
+  };
+  const size_t matchAt = editCountAt + 4 + 12;
+  const size_t batchTypeAt = matchAt + 12 * 3 + 9;
+  const size_t firstEdit = good.find("#EditMX") + 7;
+  ASSERT_EQ(good.substr(batchTypeAt, 3), "\x01\x02\x02"); // the fixture's types
+  ASSERT_EQ(good[firstEdit], 'C');
+  ASSERT_EQ(good[matchAt], 7);
   std::string wrongMarker = good;
   wrongMarker.replace(good.find("#Contig"), 7, "#Contog");
   std::string wrongCheckpoint = good;
@@ -490,6 +512,14 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
       // The reader meets the zero bytes of the padding where the next record should be.
       {"huge line count", withInt(32, 0x7FFFFFFF), "CubeV5 is too small: 0" + path},
       {"cut short", good.substr(0, good.size() - 1), corrupted},
+      // Settings no job can hold, which would fail the consensus or a new run later.
+      {"batch type", withByte(batchTypeAt, 3), corrupted},
+      {"mutation type", withByte(batchTypeAt + 1, 6), corrupted},
+      {"file operation", withByte(batchTypeAt + 2, 200), corrupted},
+      {"edit base", withByte(firstEdit, 'E'), corrupted},
+      {"edit mismatch status", withByte(firstEdit + 4, 3), corrupted},
+      {"score", withInt(matchAt, 0x7FFFFFFF), corrupted},
+      {"ruler", withInt(editCountAt - 4, INT32_MIN), corrupted},
   };
   for (const Case& c : cases) {
     foundation::TRamLog caseLog;
@@ -531,8 +561,83 @@ TEST_F(ProjectFile, StructuralDamageLoadsToFalseWithTheCorruptedMessage) {
   EXPECT_EQ(Errors2(), std::vector<std::string>{"CubeV5 is too small: 99" + small.string()});
 }
 
-// Random damage of a real project never crashes a load, and a damaged copy that also ends early
-// loads to false. QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
+// Cells that no line of a job can hold make the project corrupted at once, instead of failing
+// the consensus, the double-peak search or an edit later.
+TEST_F(ProjectFile, LinesWithDamagedCellsAreCorrupted) {
+  BuildRealJob(job, log);
+  sequence::TCubeStream& read = *job.getCub(1); // a read with traces
+  const int good = read.GoodQVStart() + 5;
+  const struct {
+    const char* Name;
+    std::function<void(sequence::RCell5&, sequence::RSample&)> Damage;
+  } cases[] = {
+      {"a base outside the alphabet", [](auto& c, auto&) { c.Base = u'E'; }},
+      {"an empty column in a read", [](auto& c, auto&) { c.Base = u'.'; }},
+      {"a mismatch state", [](auto& c, auto&) { c.MismStatus = sequence::TMismStat(7); }},
+      {"a mutation mark", [](auto& c, auto&) { c.CtgMutation = sequence::TCtgMutation(3); }},
+      {"a peak beyond the trace", [&](auto& c, auto&) { c.Ptr2Smpl = read.NoOfSamples() + 1; }},
+      {"a called base without a peak", [](auto& c, auto&) { c.Base = u'A', c.Ptr2Smpl = 0; }},
+      {"a trimmed base in the good range", [](auto& c, auto&) { c.Trimmed = true; }},
+      {"a trace point beyond the bases",
+       [&](auto&, auto& p) { p.Ptr2Base = read.NoOfBases() + 1; }},
+  };
+  const sequence::RCell5 cell = read.Cell(good);
+  const sequence::RSample point = read.getSample(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    sequence::RCell5 damagedCell = cell;
+    sequence::RSample damagedPoint = point;
+    c.Damage(damagedCell, damagedPoint);
+    read.CellSet(good, damagedCell);
+    read.setSample(10, damagedPoint);
+    ASSERT_TRUE(job.SaveToFile(ProjPath()));
+    read.CellSet(good, cell);
+    read.setSample(10, point);
+    foundation::TRamLog caseLog;
+    TAsmJobPersist caseJob(&caseLog);
+    EXPECT_FALSE(caseJob.LoadFromFile(ProjPath()));
+    EXPECT_EQ(LogTexts(caseLog, foundation::lvErrors).back(), "  proj.WeltoProj is corrupted!");
+  }
+  // The contig line holds '.' where a column has no consensus.
+  ASSERT_EQ(job.Contig()->getBase(1), u'.');
+  ASSERT_TRUE(job.SaveToFile(ProjPath()));
+  EXPECT_TRUE(loaded.LoadFromFile(ProjPath()));
+}
+
+// What the windows do with a loaded project: the whole consensus recomputed, the mutation
+// report, contig and project saved, a column deleted, a read removed, and a new run over the
+// lines it holds. Nothing is moved or copied, and the files go to the test's own folder.
+void WorkWithLoadedProject(TAsmJob& Job) {
+  Job.InvalidFileOp = opNothing;
+  Job.ProjName = (TestHome() / "worked" / "fuzz.WeltoProj").string();
+  fs::create_directories(TestHome() / "worked");
+  Job.GetReferenceCub();
+  if (Job.ContigExists())
+    Job.ConsensFrom(0);
+  else if (Job.InputLines() > 0)
+    Job.BuildContigLine();
+  FakeTable table;
+  Job.LogMut = &table;
+  Job.ShowMutations2Log();
+  Job.LogMut = nullptr;
+  if (Job.ContigExists() && Job.ContigIsSaveable()) Job.SaveContig();
+  Job.SaveToFile(Job.ProjName);
+  for (int line = 0; line < Job.Count(); ++line) {
+    sequence::TCubeStream& sample = *Job.getCub(line);
+    sample.GoodBases();
+    sample.DetectVectors();
+  }
+  if (Job.InputLinesNoRef() >= 3 && Job.ContigExists()) {
+    const int first = Job.startLine();
+    Job.DeleteBases(Job.getCub(first)->AsmOffset() + 1, Job.getCub(first)->AsmOffset() + 2, first);
+    Job.RemoveSample(Job.getCub(first));
+  }
+  if (Job.InputLines() >= 2 && Job.ContigExists()) Job.IntegrateNewSample();
+}
+
+// Random damage of a real project never crashes a load, a damaged copy that also ends early
+// loads to false, and what loads can be worked with without an exception.
+// QUARN_PROJECT_FUZZ_COPIES sets the number of copies.
 TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
   BuildRealJob(job, log);
   ASSERT_TRUE(job.SaveToFile(ProjPath()));
@@ -576,7 +681,7 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
     testing_support::WriteTestFile("fuzz.WeltoProj", bytes);
 
     foundation::TRamLog fuzzLog;
-    TAsmJobPersist fuzzJob(&fuzzLog);
+    TAsmJob fuzzJob(&fuzzLog);
     bool result = true;
     ASSERT_NO_THROW(result = fuzzJob.LoadFromFile(file.string())) << "copy " << copy;
     if (result) ++(cut ? acceptedCut : acceptedWhole);
@@ -588,6 +693,11 @@ TEST_F(ProjectFile, RandomlyDamagedCopiesLoadToFalse) {
       }
       ASSERT_NO_THROW(fuzzJob.SaveToFile((TestHome() / "again.WeltoProj").string()))
           << "copy " << copy;
+      try {
+        WorkWithLoadedProject(fuzzJob);
+      } catch (const std::exception& e) {
+        FAIL() << "copy " << copy << ": " << e.what();
+      }
     }
   }
   EXPECT_EQ(acceptedCut, 0);

@@ -3,8 +3,10 @@
 
 #include "JobFixture.h"
 #include "foundation/clRamLog.h"
+#include "foundation/tests/RecordingLogDisplay.h"
 #include "platform/Clock.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/RtfReader.h"
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
 
@@ -51,6 +53,16 @@ std::string ContigText(TAsmJob& job) {
 // A contig seeded by a reverse read comes out reverse-complemented: turn it to the genome's strand.
 std::string ForwardStrand(const std::string& Contig, const std::string& Genome) {
   return Genome.find(Contig) != std::string::npos ? Contig : sequence::ReverseComplement(Contig);
+}
+
+// The contig or its reverse complement, whichever lies closer to the region's strand.
+std::string ForwardStrandOf(const std::string& Contig, const std::string& Region) {
+  const std::string reverse = sequence::ReverseComplement(Contig);
+  const auto shared = [&](const std::string& Text) {
+    return Region.find(Text.substr(Text.size() / 2, std::min<size_t>(30, Text.size() / 2))) !=
+           std::string::npos;
+  };
+  return shared(Contig) || !shared(reverse) ? Contig : reverse;
 }
 
 std::string ReadGenome(const fs::path& fasta) {
@@ -202,6 +214,79 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.SetAside, fast.SetAside);
   EXPECT_FALSE(fast.Project.empty());
   EXPECT_TRUE(exact.Project == fast.Project);
+}
+
+// Edit distance of two texts (two rows of the full table).
+size_t EditDistance(const std::string& A, const std::string& B) {
+  std::vector<size_t> previous(B.size() + 1), current(B.size() + 1);
+  for (size_t j = 0; j <= B.size(); ++j)
+    previous[j] = j;
+  for (size_t i = 1; i <= A.size(); ++i) {
+    current[0] = i;
+    for (size_t j = 1; j <= B.size(); ++j)
+      current[j] = std::min(
+          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (A[i - 1] == B[j - 1] ? 0 : 1)});
+    std::swap(previous, current);
+  }
+  return previous[B.size()];
+}
+
+// Trace-less reads at 1 % errors: every read joins the precontig, and the contig keeps a base
+// wherever most reads call one, so it gives the region back at 99.9 % or better.
+TEST_F(AssemblyRun, ReadsWithoutQualitiesGiveTheWholeRegionBack) {
+  const std::string region = asm_testing::RandomBases(6000, 77);
+  std::vector<std::string> files;
+  uint32_t seed = 9;
+  for (int k = 0; k < 72; ++k) {
+    const int start = std::min(k * 76, 6000 - 600);
+    std::string read = WithErrors(region.substr(size_t(start), 600), 0.01, seed);
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
+    files.push_back(file.string());
+  }
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_TRUE(fast.SetAside.empty());
+  const std::string contig = ForwardStrandOf(fast.Contig, region);
+  EXPECT_LE(EditDistance(contig, region), region.size() / 1000);
+}
+
+// A saved project, loaded into a new job, recomputes the same contig in every job mode: the
+// consensus follows the loaded job's rules, not those of a job that never ran.
+TEST_F(AssemblyRun, AReloadedProjectRecomputesTheSameContig) {
+  const std::string folder = (TestDataDir() / "sanger-pairs").string();
+  std::vector<std::string> files = {folder + "/Dmel_BBDCN941-10_1_F.ab1",
+                                    folder + "/Dmel_BBDCN941-10_2_R.ab1"};
+  using namespace assembly;
+  for (TMutationType mode : {mtNone, mtMutSame1, mtMutSame2, mtMutHaplo3, mtMutDiff4, mtMutDiff5}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &files;
+    job.ProjName = (out / "project").string();
+    job.MutationType = mode;
+    job.GapThreshold = 30;
+    ASSERT_TRUE(job.StartAssembly(false));
+    foundation::TRamLog log2;
+    TAsmJob reopened(&log2);
+    ASSERT_TRUE(reopened.LoadFromFile(job.ProjName));
+    reopened.ConsensFrom(0);
+    const sequence::TCubeObj& before = *job.Contig();
+    const sequence::TCubeObj& after = *reopened.Contig();
+    ASSERT_EQ(after.NoOfBases(), before.NoOfBases());
+    int marks = 0;
+    for (int p = 1; p <= before.NoOfBases(); ++p) {
+      EXPECT_EQ(after.getBase(p), before.getBase(p)) << p;
+      EXPECT_EQ(after.Cell(p).CtgMutation, before.Cell(p).CtgMutation) << p;
+      EXPECT_EQ(after.getMismatch(p), before.getMismatch(p)) << p;
+      marks += before.Cell(p).CtgMutation != sequence::cmNone;
+    }
+    if (mode == mtMutSame1) {
+      EXPECT_GT(marks, 0);
+    }
+  }
 }
 
 TEST_F(AssemblyRun, AReadThatOverlapsNothingIsSetAside) {
@@ -475,6 +560,54 @@ TEST_F(AssemblyRun, ALogThatCannotBeSavedIsAWarningBoxNotAFailure) {
                                 "permissions to that folder and that the file is not open.\r\n" +
                                     logFile.string());
   EXPECT_TRUE(fs::is_directory(logFile));
+}
+
+// With a rich view attached the log goes under an ".rtf" name, so it is written as RTF even
+// when the view cannot save itself.
+TEST_F(AssemblyRun, AnRtfLogIsRichTextWithoutTheViewsOwnWriter) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  foundation::TRamLog log;
+  foundation::testing_doubles::RecordingLogDisplay view;
+  log.RichLog = &view;
+  TAsmJob job(&log);
+  job.InputSamples = &files;
+  job.ProjName = (out / "project").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  const std::string bytes = ReadFileBytes(out / "Log - project.rtf");
+  std::vector<platform::RtfLine> lines;
+  ASSERT_TRUE(platform::ReadRtf(bytes, lines));
+  EXPECT_EQ(lines.size(), log.Lines().size());
+}
+
+// The run's project and log never replace an input of the job, whatever their names.
+TEST_F(AssemblyRun, TheProjectAndTheLogNeverReplaceAnInput) {
+  const std::string genome = ReadGenome(TestDataDir() / "genbank" / "NC_005816.fna");
+  auto files = CutReads(genome.substr(0, 1200), 600, 300, TestHome() / "reads");
+  const struct {
+    std::string Input; // an input of the job, in the project's folder
+    std::string What;
+  } cases[] = {{"reads.fasta", "project"}, {"Log - reads.txt", "log"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    const fs::path input = out / c.Input;
+    std::ofstream(input, std::ios::binary) << ">read\r\n" << genome.substr(200, 600) << "\r\n";
+    const std::string before = ReadFileBytes(input);
+    auto inputs = files;
+    inputs.push_back(input.string());
+    foundation::TRamLog log;
+    TAsmJob job(&log);
+    job.InputSamples = &inputs;
+    job.ProjName = (out / "reads.fasta").string();
+    ASSERT_TRUE(job.StartAssembly(false));
+    EXPECT_EQ(ReadFileBytes(input), before);
+    EXPECT_TRUE(HasLine(log, "  The " + c.What +
+                                 " was not saved: its file name is that of an input file of this "
+                                 "job: " +
+                                 input.string()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+  }
 }
 
 // ---------------------------------------------------------------- steps on a hand-made matrix

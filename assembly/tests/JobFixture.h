@@ -1,6 +1,7 @@
 #pragma once
 // Sample lines and a job for the assembly tests.
 #include "assembly/AsmJobAbstract.h"
+#include "assembly/MutationTable.h"
 
 #include "foundation/clRamLog.h"
 #include "platform/testing/TestEnvironment.h"
@@ -9,8 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace asm_testing {
 
@@ -42,6 +45,29 @@ inline std::string RandomBases(int length, uint32_t seed) {
   }
   return bases;
 }
+
+// A mutation table that keeps what it is given.
+class FakeTable : public assembly::IMutationTable {
+public:
+  int Cols = 0;
+  std::vector<std::vector<std::string>> Rows;
+  std::map<int, std::string> Headers;
+  std::map<int, int> Widths;
+
+  void Reset(int ColCount) override {
+    Cols = ColCount;
+    Rows.assign(1, std::vector<std::string>(static_cast<size_t>(ColCount)));
+    Headers.clear();
+  }
+  int RowCount() const override { return static_cast<int>(Rows.size()); }
+  void AddRow() override { Rows.emplace_back(static_cast<size_t>(Cols)); }
+  void SetCell(int Col, int Row, const std::string& Text) override { Rows.at(Row).at(Col) = Text; }
+  void SetHeaderCell(int Col, const std::string& Text) override {
+    Headers[Col] = Text;
+    SetCell(Col, 0, Text);
+  }
+  void SetColWidth(int Col, int Width) override { Widths[Col] = Width; }
+};
 
 class Job : public ::testing::Test {
 protected:

@@ -186,3 +186,94 @@ TEST_F(Precontig, FindOffsetPlacesTheFirstGoodBase) {
   EXPECT_EQ(read->NoOfBases(), 5 + 80 + 2);
   EXPECT_EQ(read->GoodBases(), genome.substr(100, 40) + "-" + genome.substr(141, 39));
 }
+
+namespace {
+
+// Every Step-th letter of Bases (from Start) replaced by Mark.
+std::string WithMarks(std::string Bases, int Start, int Step, char Mark = '$') {
+  for (size_t k = size_t(Start); k < Bases.size(); k += size_t(Step))
+    Bases[k] = Mark;
+  return Bases;
+}
+
+} // namespace
+
+// Marks left by reads merged before are no differences of the next read; its own ones are.
+TEST_F(Precontig, MarksAlreadyInThePrecontigAreNoDifferencesOfTheRead) {
+  const std::string genome = RandomBases(300, 31);
+  const struct {
+    int OwnMismatches, IdentProc;
+    bool Merged;
+    bool Hint;
+  } cases[] = {
+      {0, 80, true, false}, // a quarter of the columns are marks: counted, only 75 %
+      {30, 80, true, false},
+      {30, 95, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.OwnMismatches);
+    log.Clear(false);
+    prec.AsmblParam.IdentProc = c.IdentProc;
+    prec.Bases = WithMarks(genome, 1, 4);
+    // The read's own mismatches fall on letters of the precontig.
+    std::string bases = genome;
+    for (int k = 0; k < c.OwnMismatches; ++k) {
+      const size_t pos = size_t(k) * 10;
+      bases[pos] = bases[pos] == 'A' ? 'C' : 'A';
+    }
+    auto read = Read(bases);
+    EXPECT_EQ(prec.MergeRead(*read, false), c.Merged);
+    EXPECT_EQ(LogHas("marginally failed"), c.Hint);
+  }
+}
+
+// Where the local alignment stops short of a read's end (here at a long stretch of marks), the
+// rest of the read is aligned with the rest of the precontig: a base the read lacks there becomes
+// one gap mark instead of shifting every later column into a difference.
+TEST_F(Precontig, FlanksBeyondTheLocalAlignmentAreAligned) {
+  const std::string genome = RandomBases(500, 41);
+  std::string marked = genome;
+  for (size_t k = 300; k < 390; ++k)
+    if (k % 3 != 0) marked[k] = '$';
+  prec.Bases = marked;
+  std::string bases = genome.substr(100, 310);
+  bases.erase(400 - 100, 1); // a letter after the marks
+  auto read = Read(bases);
+  ASSERT_TRUE(prec.MergeRead(*read, false));
+  std::string expected = marked;
+  expected[400] = '_';
+  EXPECT_EQ(prec.Bases, expected);
+}
+
+// A word that is its own reverse complement lies on both strands: a read of the other strand
+// that holds it is tried both ways and merged turned round.
+TEST_F(Precontig, AReadWhoseWordLiesOnBothStrandsIsTriedTurnedRound) {
+  const std::string palindrome = "CCAAATATATATATATTTGG";
+  ASSERT_EQ(sequence::ReverseComplement(palindrome), palindrome);
+  const std::string genome = RandomBases(290, 51) + palindrome + RandomBases(290, 53);
+  auto seed = Read(genome.substr(0, 400), "seed");
+  auto read = Read(sequence::ReverseComplement(genome.substr(250, 350)), "read");
+  seed->vAddVecin(read.get());
+  read->vAddVecin(seed.get());
+  prec.Define(*seed);
+  prec.BuildContig(read.get());
+  EXPECT_TRUE(read->Assembled);
+  EXPECT_EQ(prec.Bases, genome);
+  EXPECT_EQ(read->GoodBases(), genome.substr(250, 350));
+}
+
+// A precontig whose letters are broken up by marks holds no word of the read; the strand then
+// comes from the merged neighbour that the walk came from.
+TEST_F(Precontig, AReadWithoutWordsInThePrecontigTakesItsStrandFromItsNeighbour) {
+  const std::string genome = RandomBases(600, 61);
+  auto seed = Read(genome.substr(0, 400), "seed");
+  auto read = Read(sequence::ReverseComplement(genome.substr(200, 400)), "read");
+  seed->vAddVecin(read.get());
+  read->vAddVecin(seed.get());
+  prec.Define(*seed);
+  prec.Bases = WithMarks(prec.Bases, 5, 8); // no run of 12 letters is left
+  prec.BuildContig(read.get());
+  EXPECT_TRUE(read->Assembled);
+  EXPECT_EQ(prec.Bases.size(), genome.size());
+  EXPECT_EQ(prec.Bases.substr(400), genome.substr(400));
+}

@@ -3,6 +3,7 @@
 #include "RecordingLogDisplay.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
+#include "platform/RtfReader.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,25 @@ TEST(RamLogStream, DamagedCountOrLineFailsAndKeepsTheLog) {
     EXPECT_ANY_THROW(log.LoadFromStream(stream));
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"#3#kept"});
   }
+}
+
+TEST(RamLog, SavesItsLinesAsRichTextInTheirLevelsColours) {
+  TRamLog log;
+  log.AddWarn("careful é");
+  log.AddEmptyRow();
+  log.AddBold("title");
+  log.AddHint("{hint}");
+  const auto path = testing_support::TestHome() / "log.rtf";
+  log.SaveAsRtfFile(path);
+  std::vector<platform::RtfLine> lines;
+  ASSERT_TRUE(platform::ReadRtf(testing_support::ReadFileBytes(path), lines));
+  const std::vector<platform::RtfLine> expected = {
+      {{"careful é", LevelColor(lvWarnings), false}},
+      {},
+      {{"title", LogPlainColor, true}},
+      {{"{hint}", LevelColor(lvHints), false}},
+  };
+  EXPECT_EQ(lines, expected);
 }
 
 } // namespace

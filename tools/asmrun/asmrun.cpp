@@ -1,9 +1,13 @@
-// asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...
+// asmrun [--ref FILE] [--task N] [--exact] [--threads N] [--reopen] --out DIR FILE...
 // Sets up a job with its own defaults, runs the assembly with its auto-saves writing into DIR and
 // prints {"ok", "inputs", "assembled", "contig", "contig_length", "set_aside", "seconds", "log"};
-// set_aside lists the unassembled inputs, then the invalid ones.
+// set_aside lists the unassembled inputs, then the invalid ones. With --reopen the saved project
+// is also loaded into a new job, its whole consensus recomputed, and "reopened_contig" added
+// (empty when no project could be loaded). Texts that are not valid UTF-8 (file names, bases)
+// come out with U+FFFD in place of the bad bytes.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
+#include "sequence/QuarnDNA.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +22,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: asmrun [--ref FILE] [--task N] [--exact] [--threads N] --out DIR FILE...\n";
+  std::cerr << "usage: asmrun [--ref FILE] [--task N] [--exact] [--threads N] [--reopen] --out DIR "
+               "FILE...\n";
   return 2;
 }
 
@@ -63,12 +68,48 @@ std::string LevelWord(const std::string& Raw) {
   return kWords[foundation::TRamLog::LevelOfRawLine(Raw)];
 }
 
+// The contig's bases without gaps and empty columns.
+std::string ContigBases(const assembly::TAsmJob& Job) {
+  std::string contig;
+  if (!Job.ContigExists()) return contig;
+  const sequence::TCubeObj& line = *Job.Contig();
+  for (int p = 1; p <= line.NoOfBases(); ++p) {
+    const char16_t base = line.getBase(p);
+    if (base != u'-' && base != u'.') contig += sequence::CharToText(base);
+  }
+  return contig;
+}
+
+// The contig of the saved project, loaded into a new job with its consensus recomputed.
+std::string ReopenedContig(const std::string& Project) {
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  try {
+    if (!job.LoadFromFile(Project) || !job.ContigExists()) return "";
+    job.ConsensFrom(0);
+  } catch (const std::exception&) {
+    return "";
+  }
+  return ContigBases(job);
+}
+
+// The folder without "." and ".." parts, so that its name is its own ("." is the current
+// folder's name, "x/.." that of x's parent).
+std::filesystem::path RealFolder(const std::filesystem::path& Folder) {
+  std::error_code ec;
+  std::filesystem::path path =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(Folder), ec);
+  if (ec) path = std::filesystem::absolute(Folder).lexically_normal();
+  if (path.filename().empty()) path = path.parent_path();
+  return path;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::string reference, out;
   int task = 1, threads = 0;
-  bool exact = false;
+  bool exact = false, reopen = false;
   std::vector<std::string> inputs;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -83,6 +124,8 @@ int main(int argc, char** argv) {
       out = argv[++k];
     } else if (arg == "--exact") {
       exact = true;
+    } else if (arg == "--reopen") {
+      reopen = true;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -95,8 +138,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(out, ec);
-  const fs::path dir = fs::absolute(out);
-  const std::string name = (dir.filename().empty() ? dir.parent_path() : dir).filename().string();
+  const fs::path dir = RealFolder(out);
+  const std::string name = dir.filename().string();
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
@@ -120,14 +163,7 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::string contig;
-  if (ok && job.ContigExists()) {
-    const sequence::TCubeObj& line = *job.Contig();
-    for (int p = 1; p <= line.NoOfBases(); ++p) {
-      const char16_t base = line.getBase(p);
-      if (base != u'-' && base != u'.') contig += static_cast<char>(base);
-    }
-  }
+  const std::string contig = ok ? ContigBases(job) : "";
   nlohmann::ordered_json logLines = nlohmann::ordered_json::array();
   for (const std::string& raw : log.Lines())
     logLines.push_back(
@@ -144,6 +180,7 @@ int main(int argc, char** argv) {
   result["set_aside"] = setAside;
   result["seconds"] = seconds;
   result["log"] = logLines;
-  std::cout << result.dump() << "\n";
+  if (reopen) result["reopened_contig"] = ok ? ReopenedContig(job.ProjName) : "";
+  std::cout << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return ok ? 0 : 1;
 }

@@ -62,12 +62,14 @@ private:
 
 class DamagedFiles : public PipelineTest {
 protected:
+  DamagedFiles() { factory.RegisterTaskClass(LaterTaskClass()); }
+
   // Two filters, a task of a later version with its own level, and another filter.
   std::string BuildProject() {
     const std::string later = LE32(7) + "blastn " + std::string(1024, '\0');
     WriteTestFile("seed.tsk", ProjectHeader(4, 2, 1) + RemoveNAEntry(0, "Genome_ID") +
-                                  RemoveNAEntry(1, "Taxonomy_ID", 1) + Counted("Blast") +
-                                  Block("TEBlastTask002", 2, "Seq", "Hits", "", 0, later) +
+                                  RemoveNAEntry(1, "Taxonomy_ID", 1) + Counted("LaterTask") +
+                                  Block("TLaterTask001", 2, "Seq", "Hits", "", 0, later) +
                                   RemoveNAEntry(3, "Hits"));
     EXPECT_TRUE(list.LoadFromFile(Path("seed.tsk")));
     EXPECT_EQ(list.Count(), 4);
@@ -77,7 +79,7 @@ protected:
 
   // Checks one loaded list against the original's task types and saves it again.
   void CheckLoaded(TTaskList& loaded, int copy) {
-    static const std::set<std::string> kTypes = {"TTaskRemoveNA", "Blast"};
+    static const std::set<std::string> kTypes = {"TTaskRemoveNA", "LaterTask"};
     ASSERT_LE(loaded.Count(), 4) << "copy " << copy;
     for (int i = 0; i < loaded.Count(); ++i)
       ASSERT_TRUE(kTypes.count(loaded[i].TaskType())) << "copy " << copy;

@@ -9,9 +9,9 @@ using namespace pipeline_test;
 
 namespace {
 
-class Build : public PhastTest {
+class PhastBuildTask : public PhastTest {
 protected:
-  Build() {
+  PhastBuildTask() {
     builder.JobsFolder = JobsFolder();
     builder.SetOnProgress(
         [this](TTask*, int32_t current, int32_t max) { progress.emplace_back(current, max); });
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(Build, JoinsTheSequencesOfAFileIntoOneJob) {
+TEST_F(PhastBuildTask, JoinsTheSequencesOfAFileIntoOneJob) {
   const std::string genome =
       WriteProjectFile("genomes/x/x_genomic.fna", ">a\nAC\nGT\n>b\r\nGG\r\n");
   OneColumn("Local genome folder", {genome});
@@ -58,7 +58,7 @@ TEST_F(Build, JoinsTheSequencesOfAFileIntoOneJob) {
   EXPECT_EQ(Infos().back(), "2 sequences (1 jobs) are ready to be submited to Phast server.");
 }
 
-TEST_F(Build, SkipsTooLongSequencesAndCountsOneJobPerFile) {
+TEST_F(PhastBuildTask, SkipsTooLongSequencesAndCountsOneJobPerFile) {
   // 12,582,912 bases are left out, 12,582,911 taken; the join then passes the limit once more
   // with the next sequence, which warns no further and counts no further job.
   std::string big = ">tooLong\n" + std::string(12582912, 'A') + "\n>justFits\n" +
@@ -84,7 +84,7 @@ TEST_F(Build, SkipsTooLongSequencesAndCountsOneJobPerFile) {
   EXPECT_EQ(Infos().back(), "4 sequences (2 jobs) are ready to be submited to Phast server.");
 }
 
-TEST_F(Build, RowsWithoutAGenomeFile) {
+TEST_F(PhastBuildTask, RowsWithoutAGenomeFile) {
   const std::string notFasta = WriteProjectFile("genomes/notes.fna", "no FASTA file at all\n");
   const std::string good = WriteProjectFile("genomes/g.fna", ">g\nACGTACGT\n");
   OneColumn("Local genome folder", {"", "ERROR", "N/A", "error", notFasta, good});
@@ -104,7 +104,7 @@ TEST_F(Build, RowsWithoutAGenomeFile) {
   EXPECT_EQ(Infos().back(), "0 sequences (0 jobs) are ready to be submited to Phast server.");
 }
 
-TEST_F(Build, SettingsAndMissingColumn) {
+TEST_F(PhastBuildTask, SettingsAndMissingColumn) {
   EXPECT_EQ(builder.ValidateUserInput(), "");
   builder.MinSeqLength = 0;
   EXPECT_EQ(builder.ValidateUserInput(), "\"MinSeqLength\" field is empty!");
@@ -127,7 +127,7 @@ TEST_F(Build, SettingsAndMissingColumn) {
   EXPECT_EQ(ui.Boxes()[0].text, "Phast Job Builder-Local genome folder column does not exist!");
 }
 
-TEST_F(Build, ThePhastTasksKeepTheirSettingsInTheProject) {
+TEST_F(PhastBuildTask, ThePhastTasksKeepTheirSettingsInTheProject) {
   // The factory makes the built classes.
   EXPECT_NE(dynamic_cast<TPhastBuild*>(factory.CreateTaskByName("phast job builder", &log).get()),
             nullptr);

@@ -21,9 +21,9 @@ std::string DoubleBytes(double value) {
   return bytes;
 }
 
-class JobFile : public PhastTest {};
+class PhastJobFile : public PhastTest {};
 
-class Job : public PhastTest {
+class PhastJob : public PhastTest {
 protected:
   // A job as the sending task holds it: wired to the log and the fake service.
   void Wire(TJob& job) {
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(JobFile, FileHoldsItsFieldsByteForByte) {
+TEST_F(PhastJobFile, FileHoldsItsFieldsByteForByte) {
   TJob job;
   job.ParentFile = "/data/x_genomic.fna";
   job.StartDate = 45000.25;
@@ -82,7 +82,7 @@ TEST_F(JobFile, FileHoldsItsFieldsByteForByte) {
   EXPECT_EQ(loaded.RestoreTbl.Entries, job.RestoreTbl.Entries);
 }
 
-TEST_F(JobFile, FileOfAnotherKindOrCutShortLoadsNothing) {
+TEST_F(PhastJobFile, FileOfAnotherKindOrCutShortLoadsNothing) {
   TJob job;
   job.ParentFile = "/data/g.fna";
   job.SaveToFile(Project() + "good.job");
@@ -112,7 +112,7 @@ TEST_F(JobFile, FileOfAnotherKindOrCutShortLoadsNothing) {
   EXPECT_THROW(TJob().LoadFromFile(WriteProjectFile("state.job", state)), foundation::EReadError);
 }
 
-TEST_F(JobFile, KeepsTheNameItWasLoadedFrom) {
+TEST_F(PhastJobFile, KeepsTheNameItWasLoadedFrom) {
   TJob job;
   job.SaveToFile(Project() + "a.job");
   std::filesystem::rename(Project() + "a.job", Project() + "moved.job");
@@ -121,7 +121,7 @@ TEST_F(JobFile, KeepsTheNameItWasLoadedFrom) {
   EXPECT_EQ(loaded.FileName, Project() + "moved.job");
 }
 
-TEST_F(JobFile, PostedMoreThanFourDaysAgoComesBackUnposted) {
+TEST_F(PhastJobFile, PostedMoreThanFourDaysAgoComesBackUnposted) {
   const double now = 45000.5;
   platform::PinClock(platform::FromDateTime(now));
   struct Case {
@@ -152,7 +152,7 @@ TEST_F(JobFile, PostedMoreThanFourDaysAgoComesBackUnposted) {
   platform::UnpinClock();
 }
 
-TEST_F(JobFile, NamesAndFolders) {
+TEST_F(PhastJobFile, NamesAndFolders) {
   TJob job;
   job.Clear();
   EXPECT_EQ(job.ID, -1);
@@ -178,7 +178,7 @@ TEST_F(JobFile, NamesAndFolders) {
   EXPECT_EQ(ReplaceBreaks("a<br>b<BR/>c<Br>"), "a\r\nb\r\nc\r\n");
 }
 
-TEST_F(Job, EveryProgressStateIsHandled) {
+TEST_F(PhastJob, EveryProgressStateIsHandled) {
   struct Case {
     std::string state;
     TJobStatus status;
@@ -232,7 +232,7 @@ TEST_F(Job, EveryProgressStateIsHandled) {
   EXPECT_EQ(gets[0].path, "/cgi-bin/phage_command_line.cgi?acc=id1");
 }
 
-TEST_F(Job, UnansweredProgressKeepsTheStateAndWarns) {
+TEST_F(PhastJob, UnansweredProgressKeepsTheStateAndWarns) {
   TJob job;
   Wire(job);
   job.Server.ID = "up1";
@@ -260,7 +260,7 @@ TEST_F(Job, UnansweredProgressKeepsTheStateAndWarns) {
   EXPECT_EQ(Errors().back(), " Job[1] ../up1 status: Invalid job ID");
 }
 
-TEST_F(Job, SavedProgressPageWithTempData) {
+TEST_F(PhastJob, SavedProgressPageWithTempData) {
   TJob job;
   Wire(job);
   job.SaveTempData = true;
@@ -271,7 +271,7 @@ TEST_F(Job, SavedProgressPageWithTempData) {
             "t1 is submitted to queue, 2 jobs ahead\r\n");
 }
 
-TEST_F(Job, FinishingNeedsTheSummaryAtLeast) {
+TEST_F(PhastJob, FinishingNeedsTheSummaryAtLeast) {
   TJob job;
   Wire(job);
   job.Server.ID = "f1";

@@ -34,9 +34,9 @@ std::vector<std::string> JobFilesIn(const std::string& folder) {
   return names;
 }
 
-class Send : public PhastTest {
+class PhastSendTask : public PhastTest {
 protected:
-  Send() {
+  PhastSendTask() {
     sender.JobsFolder = JobsFolder();
     sender.PhastUrl = fake.BaseUrl();
     sender.MaxJobs = 2;
@@ -79,7 +79,7 @@ protected:
 
 } // namespace
 
-TEST_F(Send, FiveJobsTwoAtATimeAllFinish) {
+TEST_F(PhastSendTask, FiveJobsTwoAtATimeAllFinish) {
   BuildJobs(5);
   fake.SetScript({{"progress", {"queue", "running", "ready"}}, {"files", ResultFiles()}});
   std::vector<int32_t> closed;
@@ -122,7 +122,7 @@ TEST_F(Send, FiveJobsTwoAtATimeAllFinish) {
   EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(Send, PostTakesTheServerIdFromTheSummaryLine) {
+TEST_F(PhastSendTask, PostTakesTheServerIdFromTheSummaryLine) {
   std::filesystem::create_directories(JobsFolder());
   TJob job;
   job.Log = &log;
@@ -153,12 +153,15 @@ TEST_F(Send, PostTakesTheServerIdFromTheSummaryLine) {
   // Answers without a usable identifier, and a refused post.
   for (const nlohmann::json& mode : {nlohmann::json("no_summary"), nlohmann::json("bad_id")}) {
     fake.SetScript({{"post", mode}});
+    // A failed job keeps the identifier of its earlier post until the answer replaces it.
     TJob other = job;
-    other.Server.ID.clear();
+    other.Server.ID = "../../../stale";
     log.Clear();
     EXPECT_FALSE(sender.PostJob(other)) << mode;
     EXPECT_EQ(other.Server.ID, "");
     EXPECT_EQ(Errors(), std::vector<std::string>{" The Phast server gave no job ID for Job[1] "});
+    EXPECT_TRUE(Exists(Project() + "genomes/Results/Job[1]  Post.txt"));
+    EXPECT_FALSE(Exists(Project() + "genomes/stale Post.txt"));
   }
   fake.SetScript({{"post", 500}});
   log.Clear();
@@ -167,7 +170,7 @@ TEST_F(Send, PostTakesTheServerIdFromTheSummaryLine) {
   EXPECT_FALSE(ui.Beeps().empty());
 }
 
-TEST_F(Send, PostsThatFailAndFilesThatAreNoJobsAreSetAside) {
+TEST_F(PhastSendTask, PostsThatFailAndFilesThatAreNoJobsAreSetAside) {
   BuildJobs(3);
   const std::string junk = WriteProjectFile("Jobs/junk.job", "not a job\n");
   const std::string good = ReadFileBytes(JobsFolder() + "g1_1.job");
@@ -192,7 +195,7 @@ TEST_F(Send, PostsThatFailAndFilesThatAreNoJobsAreSetAside) {
   EXPECT_EQ(ReadFileBytes(junk), "not a job\n");
 }
 
-TEST_F(Send, FailedJobsMoveToFailedJobs) {
+TEST_F(PhastSendTask, FailedJobsMoveToFailedJobs) {
   BuildJobs(2);
   fake.SetScript({{"progress", {"running", "query_failed"}}});
   ASSERT_TRUE(sender.Start());
@@ -207,7 +210,7 @@ TEST_F(Send, FailedJobsMoveToFailedJobs) {
             errors.end());
 }
 
-TEST_F(Send, AbortedJobsAreResumedAndOldOnesPostedAgain) {
+TEST_F(PhastSendTask, AbortedJobsAreResumedAndOldOnesPostedAgain) {
   BuildJobs(2);
   fake.SetScript({{"progress", {"queue"}}});
   {
@@ -246,7 +249,7 @@ TEST_F(Send, AbortedJobsAreResumedAndOldOnesPostedAgain) {
   EXPECT_EQ(Load(Genome(2) + "Results/Finished jobs/g2_2.job").Server.ID, "job3");
 }
 
-TEST_F(Send, ReadyJobsArePostedAgainOrPutWithTheFinished) {
+TEST_F(PhastSendTask, ReadyJobsArePostedAgainOrPutWithTheFinished) {
   std::filesystem::create_directories(JobsFolder());
   TJob ready;
   ready.ID = 1;
@@ -276,7 +279,7 @@ TEST_F(Send, ReadyJobsArePostedAgainOrPutWithTheFinished) {
   EXPECT_EQ(fake.Requests("POST").size(), 1u);
 }
 
-TEST_F(Send, SettingsAndWhatIsMissing) {
+TEST_F(PhastSendTask, SettingsAndWhatIsMissing) {
   TPhastSend fresh(&table, &log);
   EXPECT_EQ(fresh.JobInterval, 60);
   EXPECT_EQ(fresh.MaxJobs, 10);

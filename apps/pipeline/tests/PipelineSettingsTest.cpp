@@ -11,7 +11,7 @@ TEST(PipelineSettings, PublicNcbiServicesDefaultToHttpsAndPhastToNothing) {
   TPipelineSettings settings;
   settings.Load(ini);
   EXPECT_EQ(settings.EUtilitiesUrl, "https://eutils.ncbi.nlm.nih.gov");
-  EXPECT_EQ(settings.NcbiFtpUrl, "https://ftp.ncbi.nlm.nih.gov");
+  EXPECT_EQ(settings.NcbiFtpUrl, "ftp://ftp.ncbi.nlm.nih.gov");
   EXPECT_EQ(settings.PhastUrl, "");
   EXPECT_EQ(settings.BlastBinFolder, "");
 }

@@ -4,12 +4,14 @@
 #include "apps/pipeline/PipelineTasks.h"
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskList.h"
+#include "apps/pipeline/TaskPending.h"
 #include "foundation-legacy/RamLog.h"
 #include "platform/RecordingUserInteraction.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,22 @@ inline std::string Block(const std::string& magic, int32_t order, const std::str
 // A TTaskRemoveNA entry of a project: its type and its block.
 inline std::string RemoveNAEntry(int32_t order, const std::string& colInput, char updateMode = 0) {
   return Counted("TTaskRemoveNA") + Block("TTaskRemoveNA", order, colInput, "", "", updateMode);
+}
+
+// A class of a later version, known by name, type and magic only (as the factory keeps the
+// classes not built yet); tests that load such tasks register it.
+inline const pipeline::TTaskClass& LaterTaskClass() {
+  static const pipeline::TTaskClass c = [] {
+    pipeline::TTaskClass later{"Later Task", "LaterTask", "A task of a later version", "", {}, {}};
+    later.Status = [] { return pipeline::TTaskPending::NotBuiltText("Later Task"); };
+    later.Create = [](pipeline::TTorvaneTable* Table,
+                      pipeline::TTaskLog* Log) -> std::unique_ptr<pipeline::TTask> {
+      return std::make_unique<pipeline::TTaskPending>(LaterTaskClass(), "TLaterTask001", Table,
+                                                      Log);
+    };
+    return later;
+  }();
+  return c;
 }
 
 class PipelineTest : public ::testing::Test {

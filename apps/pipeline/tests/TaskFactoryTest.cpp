@@ -54,9 +54,10 @@ TEST_F(Factory, CreatesByNameOrTypeIgnoringCase) {
 }
 
 TEST_F(Factory, ClassThatCannotBeCreatedShowsItsStatus) {
-  EXPECT_EQ(factory.CreateTaskByName("ncbi blast", &log), nullptr);
+  factory.RegisterTaskClass(LaterTaskClass());
+  EXPECT_EQ(factory.CreateTaskByName("later TASK", &log), nullptr);
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].text, "NCBI Blast is not available in this version yet.");
+  EXPECT_EQ(ui.Boxes()[0].text, "Later Task is not available in this version yet.");
   EXPECT_EQ(ui.Boxes()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
 }
 

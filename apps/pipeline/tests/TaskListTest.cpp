@@ -22,6 +22,8 @@ namespace {
 
 class ProjectFile : public PipelineTest {
 protected:
+  ProjectFile() { factory.RegisterTaskClass(LaterTaskClass()); }
+
   // Adds a TTaskRemoveNA with that input column and renumbers.
   TTask& AddFilter(const std::string& colInput, const std::string& colOutput = "") {
     TTask& task = list.Add(factory.CreateTaskByType("TTaskRemoveNA", &log));
@@ -186,25 +188,26 @@ TEST_F(ProjectFile, WrongMagicOrExtension) {
 
 TEST_F(ProjectFile, TasksNotBuiltYetLoadAndSaveByteForByte) {
   const std::string later = "settings of a later level" + std::string(1024, '\0');
-  const std::string bytes = ProjectHeader(2, 1, 0) + RemoveNAEntry(0, "a") + Counted("Blast") +
-                            Block("TEBlastTask002", 1, "Seq", "Hits", "", 0, later);
+  const std::string bytes = ProjectHeader(2, 1, 0) + RemoveNAEntry(0, "a") + Counted("LaterTask") +
+                            Block("TLaterTask001", 1, "Seq", "Hits", "", 0, later);
   WriteTestFile("later.tsk", bytes);
   ASSERT_TRUE(list.LoadFromFile(Path("later.tsk")));
   ASSERT_EQ(list.Count(), 2);
-  TTask& blast = list[1];
-  EXPECT_EQ(blast.TaskName(), "NCBI Blast");
-  EXPECT_EQ(blast.ColOutput, "Hits");
-  EXPECT_EQ(blast.ValidateUserInput(), "NCBI Blast is not available in this version yet.");
-  EXPECT_FALSE(blast.Start());
-  EXPECT_EQ(Errors(), std::vector<std::string>{"NCBI Blast is not available in this version yet."});
+  TTask& task = list[1];
+  EXPECT_EQ(task.TaskName(), "Later Task");
+  EXPECT_EQ(task.ColOutput, "Hits");
+  EXPECT_EQ(task.ValidateUserInput(), "Later Task is not available in this version yet.");
+  EXPECT_FALSE(task.Start());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Later Task is not available in this version yet."});
 
   // The later level's bytes come back unchanged; the folder is the project's.
   ASSERT_TRUE(list.SaveToFile(Path("again.tsk")));
   const std::string again = ReadFileBytes(Path("again.tsk"));
   EXPECT_EQ(again,
             ProjectHeader(2, 1, 0) + Counted("TTaskRemoveNA") +
-                Block("TTaskRemoveNA", 0, "a", "", TestHome().string() + "/") + Counted("Blast") +
-                Block("TEBlastTask002", 1, "Seq", "Hits", TestHome().string() + "/", 0, later));
+                Block("TTaskRemoveNA", 0, "a", "", TestHome().string() + "/") +
+                Counted("LaterTask") +
+                Block("TLaterTask001", 1, "Seq", "Hits", TestHome().string() + "/", 0, later));
 }
 
 TEST_F(ProjectFile, WindowsPathsAndEightBitTypesRead) {

@@ -1,0 +1,187 @@
+#include "PipelineTestSupport.h"
+
+#include "apps/pipeline/TaskBlast.h"
+#include "apps/pipeline/TorvaneTable.h"
+#include "foundation-legacy/ShellRoutines.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace pipeline;
+using namespace pipeline_test;
+using testing_support::TestHome;
+using testing_support::WriteTestFile;
+
+namespace {
+
+std::string RandomBases(uint32_t seed, size_t length) {
+  std::mt19937 random(seed);
+  std::string bases;
+  for (size_t i = 0; i < length; ++i)
+    bases += "ACGT"[random() % 4];
+  return bases;
+}
+
+// One result line: 43 fields, the accession and GI lists at fields 25 and 26.
+std::string ResultLine(const std::string& query, const std::string& accs, const std::string& gis,
+                       int fields = kBlastFieldCount) {
+  std::string line;
+  for (int i = 1; i <= fields; ++i) {
+    std::string value = i == 12 ? query : i == 25 ? accs : i == 26 ? gis : "f" + std::to_string(i);
+    line += (i > 1 ? "\t" : "") + value;
+  }
+  return line;
+}
+
+class BlastTask : public PipelineTest {
+protected:
+  BlastTask() { task.ProjectPath = (TestHome() / "project").string() + "/"; }
+
+  std::string Project(const std::string& name) const { return task.ProjectPath + name; }
+  std::vector<std::string> Column(const std::string& name) const {
+    return table.GetColumnData(name);
+  }
+
+  TTorvaneTable table;
+  TEBlastTask task{&table, &log};
+};
+
+TEST_F(BlastTask, CommandLineQuotesItsFilesAndPutsRemoteFirst) {
+  task.CmdLine = "\"/usr/bin/blastn\" -db nt";
+  const std::string tail = " -query \"" + Project("TempQuerySeq.txt") + "\" -out \"" +
+                           Project("Blast.result") + "\" -outfmt \"6 " + kBlastFields + "\"";
+  EXPECT_EQ(task.BuildCommandLine("1"), task.CmdLine + tail);
+  task.OnlineBlast = true;
+  EXPECT_EQ(task.BuildCommandLine("1"), task.CmdLine + " -remote" + tail);
+}
+
+TEST_F(BlastTask, ValidationReportsTheLastFailingTest) {
+  EXPECT_EQ(task.ValidateUserInput(), "Invalid input file");
+  task.ColInput = "Seq";
+  task.ColOutput = "Hits";
+  task.InputFile = WriteTestFile("reads.fasta", ">r\nACGT\n").string();
+  EXPECT_EQ(task.ValidateUserInput(), "");
+  task.ColOutput.clear();
+  EXPECT_EQ(task.ValidateUserInput(), "\"Output column\" field is empty!");
+}
+
+TEST_F(BlastTask, TwoQueriesAgainstALocalDatabaseKeepTheHitsOfBoth) {
+  const std::string a = RandomBases(1, 400), b = RandomBases(2, 400), c = RandomBases(3, 400);
+  const fs::path db =
+      WriteTestFile("db/three.fasta", ">seqA\n" + a + "\n>seqB\n" + b + "\n>seqC\n" + c + "\n");
+  legacy::CaptureConsoleOutput("makeblastdb -in \"" + db.string() +
+                                   "\" -dbtype nucl -parse_seqids -out \"" +
+                                   (db.parent_path() / "three").string() + "\"",
+                               {}, false, false, 100);
+  task.InputFile = WriteTestFile("queries.fasta", ">q1 first\n" + a.substr(50, 200) +
+                                                      "\n>q2 second\n" + c.substr(100, 250) + "\n")
+                       .string();
+  task.CmdLine = "\"/usr/bin/blastn\" -db \"" + (db.parent_path() / "three").string() + "\"";
+  std::vector<int32_t> progress;
+  task.SetOnProgress([&](TTask*, int32_t current, int32_t) { progress.push_back(current); });
+
+  ASSERT_TRUE(task.Start());
+  ASSERT_EQ(table.ColCount(), 43);
+  EXPECT_EQ(table.getCell(0, 24), "sAcc-NucCore");
+  EXPECT_EQ(table.getCell(0, 25), "sGI-NucCore");
+  EXPECT_EQ(table.getCell(0, 0), "bitscore");
+  EXPECT_EQ(table.getCell(0, 42), "staxids");
+  const std::vector<std::string> accs = Column("sAcc-NucCore");
+  EXPECT_EQ(std::set<std::string>(accs.begin(), accs.end()),
+            (std::set<std::string>{"seqA", "seqC"}));
+  EXPECT_EQ(accs.front(), "seqA");
+  EXPECT_EQ(progress, (std::vector<int32_t>{1, 2}));
+  // The files of the last query stay as a record; the command file is never run.
+  EXPECT_EQ(testing_support::ReadFileBytes(Project("TempQuerySeq.txt")), c.substr(100, 250));
+  EXPECT_EQ(testing_support::ReadFileBytes(Project("BlastCommand.cmd")),
+            task.BuildCommandLine("2"));
+}
+
+TEST_F(BlastTask, ARunThatWritesNoResultDoesNotImportAStaleOne) {
+  WriteTestFile("project/Blast.result", ResultLine("old", "X1", "1") + "\n");
+  task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
+  task.CmdLine = "/bin/true";
+  table.ImportCSV(std::vector<std::string>{"a;b", "1;2"}, ";");
+  EXPECT_FALSE(task.Start());
+  EXPECT_FALSE(fs::exists(Project("Blast.result")));
+  EXPECT_EQ(table.RowCount(), 1);
+}
+
+TEST_F(BlastTask, TrimmedQueriesKeepOnlyTheirGoodBases) {
+  // 20 bases of quality 2, 30 of quality 40, 20 of quality 2.
+  const std::string bases = RandomBases(4, 70);
+  const std::string qualities = std::string(20, '#') + std::string(30, 'I') + std::string(20, '#');
+  task.InputFile =
+      WriteTestFile("reads.fastq", "@r1\n" + bases + "\n+\n" + qualities + "\n").string();
+  task.CmdLine = "/bin/true";
+  task.TrimEnds = true;
+  EXPECT_FALSE(task.Start());
+  const std::string query = testing_support::ReadFileBytes(Project("TempQuerySeq.txt"));
+  EXPECT_LT(query.size(), bases.size());
+  EXPECT_NE(bases.find(query), std::string::npos);
+}
+
+TEST_F(BlastTask, AMissingProgramStopsTheRunWithTheSystemError) {
+  task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
+  task.CmdLine = "\"/nonexistent/blastn\" -db x";
+  EXPECT_THROW(task.Start(), legacy::EOSError);
+}
+
+TEST_F(BlastTask, ImportSplitsEntryListsIntoRowsOnEveryImport) {
+  const fs::path file = WriteTestFile("r.result", ResultLine("q1", "A1;A2;A3", "11;12;13") + "\n" +
+                                                      ResultLine("q1", "B1", "21") + "\n");
+  for (int import = 0; import < 2; ++import) {
+    ASSERT_TRUE(task.ImportBlastResFile(file.string(), TBlastType::BlastP)) << import;
+    ASSERT_EQ(table.RowCount(), 5) << import;
+    EXPECT_EQ(Column("sAcc-Prot"), (std::vector<std::string>{"A1", "B1", "A2", "A3"}));
+    EXPECT_EQ(Column("sGI-Prot"), (std::vector<std::string>{"11", "21", "12", "13"}));
+    EXPECT_EQ(table.getCell(3, 0), table.getCell(1, 0));
+    EXPECT_EQ(table.getCell(4, 11), "q1");
+  }
+}
+
+TEST_F(BlastTask, ImportAppendsUnderOneHeaderWhenAsked) {
+  const fs::path first = WriteTestFile("1.result", ResultLine("q1", "A1;A2", "1;2") + "\n");
+  const fs::path second = WriteTestFile("2.result", ResultLine("q2", "B1", "3") + "\n");
+  ASSERT_TRUE(task.ImportBlastResFile(first.string(), TBlastType::BlastN));
+  ASSERT_TRUE(task.ImportBlastResFile(second.string(), TBlastType::BlastN, true));
+  EXPECT_EQ(Column("sAcc-NucCore"), (std::vector<std::string>{"A1", "A2", "B1"}));
+  EXPECT_EQ(Column("qseqid"), (std::vector<std::string>{"q1", "q1", "q2"}));
+  // Without Append the file replaces the table.
+  ASSERT_TRUE(task.ImportBlastResFile(second.string(), TBlastType::BlastN));
+  EXPECT_EQ(Column("qseqid"), std::vector<std::string>{"q2"});
+}
+
+TEST_F(BlastTask, TranslatingProgramsKeepTheGenericColumnNames) {
+  const fs::path file = WriteTestFile("x.result", ResultLine("q1", "P1;P2", "1;2") + "\n");
+  for (TBlastType type : {TBlastType::BlastX, TBlastType::TBlastN, TBlastType::TBlastX}) {
+    ASSERT_NO_THROW(task.ImportBlastResFile(file.string(), type));
+    EXPECT_EQ(Column("sallacc"), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(table.getCell(0, 25), "sallgi");
+  }
+}
+
+TEST_F(BlastTask, ALineWithoutFortyThreeFieldsStopsTheImport) {
+  for (int fields : {42, 44}) {
+    const fs::path file =
+        WriteTestFile("bad.result", ResultLine("q1", "A", "1") + "\n" +
+                                        ResultLine("q2", "B", "2", fields) + "\n");
+    try {
+      task.ImportBlastResFile(file.string(), TBlastType::BlastN);
+      FAIL() << fields;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Invalid ColumnsArray count.");
+    }
+    EXPECT_EQ(table.getCell(0, 24), "sallacc");
+    EXPECT_EQ(table.getCell(1, 24), "A");
+  }
+  // A missing file leaves the table empty.
+  EXPECT_FALSE(task.ImportBlastResFile((TestHome() / "none.result").string(), TBlastType::BlastN));
+  EXPECT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.ColCount(), 1);
+}
+
+} // namespace
