@@ -107,7 +107,14 @@ bool TCubeObjEx4::CheckSample() {
       return refuse("base " + std::to_string(i) + " is not a letter of a DNA sequence");
     if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > FSamples)
       return refuse("base " + std::to_string(i) + " points outside the trace");
+    if (cell.MismStatus > msMisSolved || cell.CtgMutation > cmIndel)
+      return refuse("base " + std::to_string(i) + " has a state that does not exist");
     if (cell.Trimmed) continue;
+    // In the good range every called base of a trace has its peak.
+    const char16_t upper = base >= u'a' && base <= u'z' ? char16_t(base - 32) : base;
+    const bool called = upper == u'A' || upper == u'C' || upper == u'G' || upper == u'T';
+    if (called && FSamples > 0 && cell.Ptr2Smpl == 0)
+      return refuse("base " + std::to_string(i) + " has no peak");
     if (firstGood == 0) firstGood = i;
     if (lastGood != 0 && lastGood != i - 1) return refuse("the good range is broken");
     lastGood = i;

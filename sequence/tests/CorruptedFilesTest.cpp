@@ -62,6 +62,7 @@ void UseSample(TCubeStream& Sample) {
     Sample.Sample2Base(s);
   Sample.ComputeColors();
   if (Sample.QVExist()) Sample.TrimEnds();
+  if (Sample.NoOfSamples() > 0) Sample.DetectDoublePeaks();
   Sample.AsFasta(true);
   for (const bool clean : {false, true})
     Sample.ExportToSCF((TestHome() / "export.scf").string(), clean);

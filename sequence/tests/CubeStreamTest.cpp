@@ -297,6 +297,17 @@ TEST_F(CubeRecord, DamagedCellsAndPointsAreRefusedOnLoad) {
        "Invalid sample record: trace point 40 points outside the bases."},
       {"a hole in the good range", [](TCubeStream& c) { c.setBaseGr(10, true); },
        "Invalid sample record: the good range is broken."},
+      {"a state past the last", [](TCubeStream& c) { c.setMismatch(8, TMismStat(3)); },
+       "Invalid sample record: base 8 has a state that does not exist."},
+      {"a called base without its peak", [](TCubeStream& c) { c.setPtr2Smpl(9, 0); },
+       "Invalid sample record: base 9 has no peak."},
+      {"a gap without a peak",
+       [](TCubeStream& c) {
+         c.setBase(9, u'-');
+         c.setPtr2Smpl(9, 0);
+       },
+       ""},
+      {"a trimmed base without its peak", [](TCubeStream& c) { c.setPtr2Smpl(1, 0); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
