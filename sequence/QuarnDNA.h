@@ -113,6 +113,7 @@ TBioFileType GetBioFileType(std::string_view FileName);
 // "//" (GenBank). Only line starts count, so "http://" in a GenBank file or a ">" inside a title
 // is not taken for another record.
 int CountFastaRecords(const std::filesystem::path& FileName);
+// An end marker with nothing but blank lines before it (since the marker before) ends no record.
 int CountGenBankRecords(const std::filesystem::path& FileName);
 // False for a name of another type; else true for more than one record. A missing FASTA file
 // raises the file-open error (std::runtime_error).
