@@ -2,6 +2,7 @@
 
 #include "foundation-legacy/MessageBoxes.h"
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +58,11 @@ std::string TGbkObj::LineValueJoined(size_t i) const {
 void TGbkObj::Parse() {
   ParseBody();
   FBody.clear();
+}
+
+void TGbkObj::ParseRecord(std::string_view Body) {
+  FBody = platform::SplitLines(Body);
+  Parse();
 }
 
 void TGbkObj::ParseBody() {

@@ -22,6 +22,8 @@ public:
 
   // ParseBody, then the body lines are emptied.
   void Parse() override;
+  // A record of a multi-record file: its text as body lines, then Parse.
+  void ParseRecord(std::string_view Body) override;
   // Parses the body lines held (AddRawData) into the record's fields.
   void ParseBody();
 

@@ -494,13 +494,18 @@ bool AppendBytesToFile(const fs::path& fileName, std::string_view bytes, bool ov
 }
 
 std::string FileToString(const fs::path& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EFileError("File does not exist!\r\n" + fileName.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return bytes.substr(3);
+  std::string bytes;
+  if (!ReadWholeFile(fileName, bytes))
+    throw EFileError("File does not exist!\r\n" + fileName.string());
+  // Big files are decoded without a second copy where the bytes already are the text.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+    bytes.erase(0, 3);
+    return bytes;
+  }
   if (bytes.rfind("\xFF\xFE", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), true);
   if (bytes.rfind("\xFE\xFF", 0) == 0) return Utf16ToUtf8(std::string_view(bytes).substr(2), false);
-  return platform::AnsiToUtf8(bytes);
+  platform::AnsiToUtf8InPlace(bytes);
+  return bytes;
 }
 
 std::vector<std::string> FileToTSL(const fs::path& fileName) {
@@ -530,6 +535,29 @@ bool ReadWholeFile(const fs::path& fileName, std::string& bytes) {
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
+
+std::string InputFileProblem(const fs::path& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return errno == EACCES ? kUnreadableFile : kNoSuchFile;
+  if (S_ISDIR(st.st_mode)) return kFolderNotFile;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  // Non-blocking, in case a pipe took the file's place since the test above.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kUnreadableFile;
+  ::close(fd);
+  return {};
+}
+
+bool ReadFileHead(const fs::path& fileName, std::size_t count, std::string& bytes) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
+bool HoldsNulBytes(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
 
 int64_t FileSizeOf(const fs::path& fileName) {
   struct stat st {};

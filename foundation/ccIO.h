@@ -117,6 +117,20 @@ std::string FileToString(const std::filesystem::path& fileName);
 std::vector<std::string> FileToTSL(const std::filesystem::path& fileName);
 // The raw bytes of a file; false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes);
+// Why a user's input file cannot be read, without reading it and without ever opening a pipe:
+// "" for a regular file that opens for reading, else kNoSuchFile, kFolderNotFile,
+// kNotRegularFile or kUnreadableFile.
+std::string InputFileProblem(const std::filesystem::path& fileName);
+inline constexpr const char* kNoSuchFile = "The file does not exist";
+inline constexpr const char* kFolderNotFile = "This is a folder, not a file";
+inline constexpr const char* kNotRegularFile =
+    "This is not a regular file (a pipe, a socket or a device)";
+inline constexpr const char* kUnreadableFile = "The file cannot be opened for reading";
+// The first Count bytes of a file (fewer when it is shorter); false when it cannot be read.
+bool ReadFileHead(const std::filesystem::path& fileName, std::size_t count, std::string& bytes);
+// A file whose bytes hold a NUL is not a text file (chromatograms, programs, archives).
+bool HoldsNulBytes(std::string_view bytes);
+inline constexpr const char* kBinaryNotText = "This is not a text file (it holds binary data)";
 // The raw bytes; a file of 2 GB or more shows an error and gives "" (as does a failed read).
 std::string ReadFileToString(const std::filesystem::path& fileName);
 // -1 when the size cannot be read.

@@ -170,7 +170,7 @@ bool TEnhCellTable::SaveToFile(const std::filesystem::path& fileName) {
   for (int r = 0; r < RowCount(); ++r)
     for (int c = 0; c < ColCount(); ++c)
       field(Cell(c, r));
-  return platform::WriteFileAtomicInExistingFolder(fileName, text);
+  return platform::WriteFileAtomic(fileName, text);
 }
 
 bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
@@ -224,7 +224,7 @@ bool TEnhCellTable::LoadFromFile(const std::filesystem::path& fileName) {
 }
 
 bool TEnhCellTable::SaveAsCsv(const std::filesystem::path& fileName, char32_t delimiter) const {
-  return platform::WriteFileAtomicInExistingFolder(fileName, GetAllContent(delimiter));
+  return platform::WriteFileAtomic(fileName, GetAllContent(delimiter));
 }
 
 bool TEnhCellTable::SetAllContent(std::string_view text, char32_t delimiter) {
@@ -266,7 +266,7 @@ bool TEnhCellTable::SaveHeaderWidths(const std::filesystem::path& fileName) cons
   std::string text = "Column widths\r\n" + std::to_string(ColCount()) + "\r\n";
   for (int c = 0; c < ColCount(); ++c)
     text += std::to_string(ColWidth(c)) + "\r\n";
-  return platform::WriteFileAtomicInExistingFolder(fileName, text);
+  return platform::WriteFileAtomic(fileName, text);
 }
 
 bool TEnhCellTable::LoadHeaderWidths(const std::filesystem::path& fileName) {

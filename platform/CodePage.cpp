@@ -72,6 +72,10 @@ std::string AnsiToUtf8(std::string_view bytes) {
   return Win1252ToUtf8(bytes);
 }
 
+void AnsiToUtf8InPlace(std::string& bytes) {
+  if (!IsValidUtf8(bytes)) bytes = Win1252ToUtf8(bytes);
+}
+
 std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   if (Utf8ToWin1252(utf8, out)) return out;

@@ -19,6 +19,8 @@ bool Utf8ToWin1252(std::string_view utf8, std::string& out);
 
 // Reads 8-bit text from a file or stream: UTF-8 when valid, else Windows-1252.
 std::string AnsiToUtf8(std::string_view bytes);
+// The same, in place: valid UTF-8 (every plain ASCII file) is left as it is, without a copy.
+void AnsiToUtf8InPlace(std::string& bytes);
 
 // Writes text as 8-bit: Windows-1252 when every character fits, else UTF-8 unchanged.
 std::string Utf8ToAnsi(std::string_view utf8);

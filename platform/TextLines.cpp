@@ -2,16 +2,24 @@
 
 namespace platform {
 
+bool LineCursor::Next(std::string_view& line) {
+  if (next_ >= text_.size()) return false;
+  const size_t end = text_.find_first_of("\r\n", next_);
+  if (end == std::string_view::npos) {
+    line = text_.substr(next_);
+    next_ = text_.size();
+    return true;
+  }
+  line = text_.substr(next_, end - next_);
+  next_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+  return true;
+}
+
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);)
+    lines.push_back(line);
   return lines;
 }
 

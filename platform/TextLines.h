@@ -11,4 +11,16 @@ namespace platform {
 std::vector<std::string_view> SplitLineViews(std::string_view text);
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The same lines one at a time, without a list of them: for texts of any size.
+class LineCursor {
+public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  // The next line; false after the last one.
+  bool Next(std::string_view& line);
+
+private:
+  std::string_view text_;
+  size_t next_ = 0;
+};
+
 } // namespace platform

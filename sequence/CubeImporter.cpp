@@ -6,6 +6,7 @@
 #include "foundation/clRamLog.h"
 #include "foundation/cmMath.h"
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 #include "sequence/ParseGenBankR.h"
 #include "sequence/ReadABI.h"
 #include "sequence/ReadFasta.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string_view>
 
@@ -27,6 +29,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 char16_t UpCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// The peak height of the synthetic traces an SCF export gives a sample that has none.
+constexpr int kSyntheticPeakHeight = 1000;
 
 uint16_t ClampHeight(long v) { return static_cast<uint16_t>(std::clamp<long>(v, 0, 65535)); }
 
@@ -86,6 +91,11 @@ void TCubeImport::Clear() {
 // ---------------------------------------------------------------- import
 
 bool TCubeImport::Import(const std::string& FileName) {
+  // The chromatogram readers take a missing file for a programming error; an import never raises.
+  if (const std::string problem = foundation::InputFileProblem(FileName); !problem.empty()) {
+    RamLog->AddError(problem + std::string(kCrLf) + FileName);
+    return false;
+  }
   if (IsScfFile(FileName)) {
     TScfRead scf(RamLog);
     return scf.LoadFromFile(FileName) && AssignScf(scf);
@@ -219,13 +229,23 @@ bool TCubeImport::AssignScf(const TScfObj& SCF) {
   }
 }
 
+std::string TCubeImport::TooLongText(size_t Bases) {
+  return "This sequence is too long: " + std::to_string(Bases) + " bases. Sequences of more than " +
+         std::to_string(MaxPlainBases) + " bases cannot be assembled.";
+}
+
 bool TCubeImport::AssignPlain(const TBasicSample& Source, const std::string& SourceBases) {
   Clear();
-  const std::u16string letters = TextToChars(SourceBases);
-  if (letters.size() <= 1) {
+  const size_t length = platform::CharCount(SourceBases);
+  if (length <= 1) {
     RamLog->AddError("Invalid file: the sample is empty.");
     return false;
   }
+  if (length > size_t(MaxPlainBases)) {
+    RamLog->AddError(TooLongText(length));
+    return false;
+  }
+  const std::u16string letters = TextToChars(SourceBases);
   SetFileName(Source.FileName());
   SetComment(Source.Comment());
   IsPart = Source.IsPart;
@@ -277,11 +297,20 @@ std::unique_ptr<TCubeImport> TCubeImport::TrimmedCopy() {
     fromBase = FNoOfBases / 2;
     toBase = std::min(fromBase + 10, FNoOfBases);
   }
-  const int firstPoint = std::max(1, getPtr2Smpl(fromBase) - 8);
-  const int lastPoint = std::min(FSamples, getPtr2Smpl(toBase) + 8);
+  // The points around the peaks of the bases kept: those of the first and the last base, or
+  // wider where (in a damaged file) a peak in between lies outside them.
+  int lowPeak = getPtr2Smpl(fromBase), highPeak = getPtr2Smpl(toBase);
+  for (int i = fromBase; i <= toBase; ++i)
+    if (const int peak = getPtr2Smpl(i); peak > 0) {
+      if (lowPeak > 0) lowPeak = std::min(lowPeak, peak);
+      highPeak = std::max(highPeak, peak);
+    }
+  const int firstPoint = std::max(1, lowPeak - 8);
+  const int lastPoint = std::min(FSamples, highPeak + 8);
 
   auto copy = std::make_unique<TCubeImport>(RamLog);
   copy->SetComment(Comment());
+  copy->CommentOrig = CommentOrig;
   copy->FReversed = FReversed;
   copy->SetQVExist(QVExist());
   copy->EngTrim1 = EngTrim1;
@@ -305,12 +334,49 @@ std::unique_ptr<TCubeImport> TCubeImport::TrimmedCopy() {
   return copy;
 }
 
+std::unique_ptr<TCubeImport> TCubeImport::SyntheticTraceCopy() const {
+  auto copy = std::make_unique<TCubeImport>(RamLog);
+  copy->SetComment(Comment());
+  copy->CommentOrig = CommentOrig;
+  std::vector<RCell5> cells;
+  for (int i = 1; i <= FNoOfBases; ++i)
+    if (CellAt(i).Base != u'-') cells.push_back(CellAt(i));
+  copy->SetNoOfBases(static_cast<int>(cells.size()));
+  for (size_t k = 0; k < cells.size(); ++k) {
+    cells[k].Ptr2Smpl = 0;
+    copy->CellAt(static_cast<int>(k) + 1) = cells[k];
+  }
+  copy->DirtyBases = true;
+  copy->FakeChroma(kSyntheticPeakHeight, false);
+  return copy;
+}
+
+bool TCubeImport::IsOwnSource(const std::string& Target) const {
+  std::error_code ec;
+  const std::string source = FileName();
+  return !source.empty() && std::filesystem::exists(Target, ec) &&
+         std::filesystem::equivalent(Target, source, ec);
+}
+
+std::string TCubeImport::SourceOverwriteText(const std::string& Target) {
+  return "The sample is not written over the file it came from: " + Target;
+}
+
+void TCubeImport::RefuseOwnSource(const std::string& Target) const {
+  if (IsOwnSource(Target)) throw foundation::EFileError(SourceOverwriteText(Target));
+}
+
 void TCubeImport::ExportToSCF(const std::string& aFileName, bool Clean) {
-  std::unique_ptr<TCubeImport> trimmed;
+  RefuseOwnSource(aFileName);
+  std::unique_ptr<TCubeImport> substitute;
   TCubeImport* source = this;
   if (Clean && QVExist()) {
-    trimmed = TrimmedCopy();
-    source = trimmed.get();
+    substitute = TrimmedCopy();
+    source = substitute.get();
+  }
+  if (!source->HasTraces()) {
+    substitute = source->SyntheticTraceCopy();
+    source = substitute.get();
   }
   TScfWriter writer(RamLog);
   writer.SetNrOfSamples(static_cast<uint32_t>(source->FSamples));
@@ -377,6 +443,7 @@ std::unique_ptr<TFastaObj> TCubeImport::AsFasta(bool Clean) {
 }
 
 void TCubeImport::ExportAsSecv(const std::string& NewName, bool Clean, int& BasesLeft) {
+  RefuseOwnSource(NewName);
   std::unique_ptr<TFastaObj> fasta = AsFasta(NewName, Clean);
   BasesLeft = fasta->NoOfBases();
   fasta->Save_AutoDetect();
@@ -386,6 +453,7 @@ void TCubeImport::ExportAsFASTA(const std::string& FileName, bool Clean, int& Ba
   const size_t dot = FileName.find_last_of('.');
   Assert(dot != std::string::npos && LowerAscii(FileName.substr(dot)) == ".fasta",
          "File ext MUST be Fasta");
+  RefuseOwnSource(FileName);
   std::unique_ptr<TFastaObj> fasta = AsFasta(FileName, Clean);
   BasesLeft = fasta->NoOfBases();
   fasta->SaveAsFasta(FileName, true);
@@ -396,6 +464,10 @@ void TCubeImport::ExportAsFASTA(bool Clean, int& BasesLeft) {
 }
 
 bool TCubeImport::ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft) {
+  if (IsOwnSource(aFileName)) {
+    RamLog->AddError(SourceOverwriteText(aFileName));
+    return false;
+  }
   if (IsScfFile(aFileName)) {
     ExportToSCF(aFileName, Clean);
     return true;
@@ -408,20 +480,33 @@ bool TCubeImport::ExportAs(const std::string& aFileName, bool Clean, int& BasesL
 }
 
 bool TCubeImport::ExportBack(bool Clean, int& BasesLeft) {
+  std::string target;
   switch (ParentType()) {
   case bfTXT:
   case bfSEQ:
-    ExportAsSecv(FileName(), Clean, BasesLeft);
-    return true;
+    target = FileName();
+    break;
   case bfFAS:
-    ExportAsFASTA(Clean, BasesLeft);
-    return true;
+    target = OwnNameWithExt(".FASTA");
+    break;
   case bfSCF:
-    ExportToSCF(Clean);
-    return true;
+    target = OwnNameWithExt(".scf");
+    break;
   default:
     return false;
   }
+  // The name of the source itself (or the same file by another name) is refused, not replaced.
+  if (IsOwnSource(target)) {
+    RamLog->AddError(SourceOverwriteText(target));
+    return false;
+  }
+  if (ParentType() == bfSCF)
+    ExportToSCF(target, Clean);
+  else if (ParentType() == bfFAS)
+    ExportAsFASTA(target, Clean, BasesLeft);
+  else
+    ExportAsSecv(target, Clean, BasesLeft);
+  return true;
 }
 
 // ---------------------------------------------------------------- texts

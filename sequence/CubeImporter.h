@@ -20,6 +20,14 @@ class TCubeImport : public TCubeAbstractSnp {
 public:
   explicit TCubeImport(foundation::TRamLog* aLog);
 
+  // The longest FASTA, SEQ, TXT or GenBank sequence that becomes a sample. A sample costs about
+  // 43 bytes a base; a million bases is some thousand capillary reads end to end, more than any
+  // amplicon, gene, BAC or plasmid a read set is assembled against (about 43 MB as a sample),
+  // while chromosomes and genomes are refused with a message instead of exhausting the machine.
+  static constexpr int MaxPlainBases = 1000000;
+  // The error logged for a longer one.
+  static std::string TooLongText(size_t Bases);
+
   // The SCF version text ("3.00") of the file the sample came from; empty otherwise.
   const std::string& Version() const { return FVersion; }
   void SetVersion(const std::string& Value) { FVersion = Value; }
@@ -47,6 +55,10 @@ public:
                         const std::string& sComments);
 
   // ---- Export: Clean keeps only the good range without vector ends; file errors raise ----
+  // No export ever writes over the file the sample came from: the writers below raise
+  // foundation::EFileError (SourceOverwriteText), ExportAs and ExportBack log it and give false.
+  // A sample without traces is written as SCF with synthetic ones (FakeChroma), so that the file
+  // reads back.
   void ExportToSCF(const std::string& aFileName, bool Clean);
   // Beside the source, with the extension ".scf"; returns that name.
   std::string ExportToSCF(bool Clean);
@@ -58,6 +70,9 @@ public:
   bool ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft);
   // Writes the sample back in the format it came from (SCF, FASTA, SEQ, TXT); false for others.
   bool ExportBack(bool Clean, int& BasesLeft);
+  // True when Target names the file this sample was imported from (also through another path).
+  bool IsOwnSource(const std::string& Target) const;
+  static std::string SourceOverwriteText(const std::string& Target);
 
   // ---- Texts for the user ----
   std::string ShowBases() const;
@@ -89,6 +104,9 @@ private:
 
   bool AssignPlain(const TBasicSample& Source, const std::string& SourceBases);
   std::unique_ptr<TCubeImport> TrimmedCopy();
+  // The bases without gaps, with the traces and quality values FakeChroma makes.
+  std::unique_ptr<TCubeImport> SyntheticTraceCopy() const;
+  void RefuseOwnSource(const std::string& Target) const;
   std::string OwnNameWithExt(const std::string& Ext) const;
 };
 

@@ -1,5 +1,6 @@
 #include "sequence/CubeStream.h"
 
+#include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
@@ -121,7 +122,13 @@ bool TCubeStream::ReadCheckPoint(foundation::TQuarnMemStream& aStream) {
 bool TCubeStream::ReadCurrentRecord(foundation::TQuarnMemStream& aStream,
                                     const RCubeRecordHeader& Header) {
   SetFileName(aStream.ReadStringU());
-  SetComment(aStream.ReadStringU());
+  // A comment written from a sample is kept byte for byte ("> " is a title with no text, which
+  // the title rule would shorten); anything else is made a title line.
+  const std::string comment = aStream.ReadStringU();
+  if (comment.starts_with('>') && foundation::RemoveControlChars(comment) == comment)
+    FComment = comment;
+  else
+    SetComment(comment);
   OrigLength = aStream.ReadInteger();
   FReversed = aStream.ReadBoolean();
   IsReference = aStream.ReadBoolean();
@@ -190,9 +197,10 @@ bool TCubeStream::ReadFromStream(foundation::TQuarnMemStream& aStream) {
   if (!ReadHeader(aStream, header)) return false;
   FNameFromRecord = true;
   FRecordFile.clear();
-  if (header.VersionText() == RCubeRecordHeader::kCurrentVersion)
-    return ReadCurrentRecord(aStream, header);
-  return ReadOldRecord(aStream, header);
+  const bool read = header.VersionText() == RCubeRecordHeader::kCurrentVersion
+                        ? ReadCurrentRecord(aStream, header)
+                        : ReadOldRecord(aStream, header);
+  return read && CheckSample();
 }
 
 // ---------------------------------------------------------------- files
@@ -219,6 +227,10 @@ void TCubeStream::SaveToFolder(const std::string& DestFolder) {
 
 bool TCubeStream::LoadFromFile(const std::string& sFileName) {
   SetFileName(sFileName);
+  if (const std::string problem = foundation::InputFileProblem(sFileName); !problem.empty()) {
+    RamLog->AddError("Cannot load the sample record " + sFileName + ": " + problem);
+    return false;
+  }
   try {
     foundation::TQuarnMemStream stream;
     stream.LoadFromFile(sFileName);

@@ -93,6 +93,44 @@ bool TCubeObjEx4::ReadTraceBlock(foundation::TQuarnMemStream& aStream, int32_t T
   return true;
 }
 
+bool TCubeObjEx4::CheckSample() {
+  auto refuse = [this](const std::string& What) {
+    RamLog->AddError("Invalid sample record: " + What + ".");
+    return false;
+  };
+  int firstGood = 0, lastGood = 0;
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    const RCell5& cell = CellAt(i);
+    const char16_t base = cell.Base;
+    const bool letter = base < 0x80 && IsIupacLetter(static_cast<char>(base));
+    if (!letter && base != u'-' && !(base == u'.' && IsContig))
+      return refuse("base " + std::to_string(i) + " is not a letter of a DNA sequence");
+    if (cell.Ptr2Smpl < 0 || cell.Ptr2Smpl > FSamples)
+      return refuse("base " + std::to_string(i) + " points outside the trace");
+    if (cell.MismStatus > msMisSolved || cell.CtgMutation > cmIndel)
+      return refuse("base " + std::to_string(i) + " has a state that does not exist");
+    if (cell.Trimmed) continue;
+    // In the good range every called base of a trace has its peak.
+    const char16_t upper = base >= u'a' && base <= u'z' ? char16_t(base - 32) : base;
+    const bool called = upper == u'A' || upper == u'C' || upper == u'G' || upper == u'T';
+    if (called && FSamples > 0 && cell.Ptr2Smpl == 0)
+      return refuse("base " + std::to_string(i) + " has no peak");
+    if (firstGood == 0) firstGood = i;
+    if (lastGood != 0 && lastGood != i - 1) return refuse("the good range is broken");
+    lastGood = i;
+  }
+  if (FNoOfBases > 0 && (firstGood == 0 || firstGood == FNoOfBases))
+    return refuse("the good range is empty");
+  for (int s = 1; s <= FSamples; ++s) {
+    const int32_t base = PointAt(s).Ptr2Base;
+    if (base < 0 || base > FNoOfBases)
+      return refuse("trace point " + std::to_string(s) + " points outside the bases");
+  }
+  if (EngTrim1.GoodBasesNr <= 0 || EngTrim1.WindLength <= 0 || EngTrim1.GoodQVTresh <= 0)
+    return refuse("the trimming settings are out of range");
+  return true;
+}
+
 bool TCubeObjEx4::ReadOldRecord(foundation::TQuarnMemStream& aStream,
                                 const RCubeRecordHeader& Header) {
   if (Header.RecordSize != RCubeRecordHeader::kOldFixedSize)

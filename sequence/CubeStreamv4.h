@@ -54,6 +54,12 @@ protected:
                   const char* What);
   // The trace block of every version: S + 1 points, read when the header counts bytes for it.
   bool ReadTraceBlock(foundation::TQuarnMemStream& aStream, int32_t TraceBytes, int32_t S);
+  // What the record holds must be a sample the program can work on: letters of the alphabet
+  // (gaps; "." only in the contig line), states within their names, peaks on the trace (and one
+  // for every called base of the good range), points on the bases, one good range, trimming
+  // settings the trimming takes. False (with a log line) for a damaged record, which
+  // would otherwise load and raise later.
+  bool CheckSample();
 };
 
 } // namespace sequence

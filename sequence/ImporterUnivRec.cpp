@@ -4,6 +4,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadFastaM.h"
 #include "sequence/VectorProcessing.h"
@@ -83,8 +84,10 @@ bool TUniversalImporter::TooManyRecords(int Records) {
 
 int TUniversalImporter::AppendSamples(const std::string& sFileName, bool CleanSeq) {
   Assert(MaximImport > 0, "Invalid 'MaximImport' value.");
-  if (!std::filesystem::is_regular_file(sFileName)) {
-    RamLog->AddError("    File does not exist: " + sFileName);
+  // Only a regular file is opened (a pipe would block for good); the message says what it is.
+  if (const std::string problem = foundation::InputFileProblem(sFileName); !problem.empty()) {
+    RamLog->AddError(problem == foundation::kNoSuchFile ? "    File does not exist: " + sFileName
+                                                        : "    " + problem + ": " + sFileName);
     return -1;
   }
   FileName = sFileName;
@@ -116,10 +119,13 @@ int TUniversalImporter::AppendSequenceFile(const std::string& sFileName, bool Cl
   TMultiFasta multi(RamLog);
   if (!multi.LoadFromFile(sFileName, CleanSeq)) return -1;
   if (BuildCubes == btAll) {
+    const int before = Cubes();
     for (int i = 0; i < multi.Count(); ++i) {
       std::unique_ptr<TCubeStream> cube = NewCube();
       if (cube->AssignSecv(multi.getFasta(i))) FCubes.push_back(std::move(cube));
     }
+    // A file of which no record became a sample was not imported.
+    if (Cubes() == before) return -1;
   } else {
     ReserveRecords(multi.Count());
     for (int i = 0; i < multi.Count(); ++i) {
@@ -149,10 +155,12 @@ int TUniversalImporter::AppendGenBank(const std::string& sFileName) {
   TMultiGbk multi(RamLog);
   if (!multi.LoadFromFile(sFileName)) return -1;
   if (BuildCubes == btAll) {
+    const int before = Cubes();
     for (int i = 0; i < multi.Count(); ++i) {
       std::unique_ptr<TCubeStream> cube = NewCube();
       if (cube->AssignGBK(multi.getBank(i))) FCubes.push_back(std::move(cube));
     }
+    if (Cubes() == before) return -1;
   } else {
     ReserveRecords(multi.Count());
     for (int i = 0; i < multi.Count(); ++i) {
@@ -192,6 +200,11 @@ TFastaRec TUniversalImporter::GetRecord(int Index) const {
 std::unique_ptr<TCubeObj> TUniversalImporter::GetRecordAsCube(int Index) const {
   Assert(BuildCubes != btAll, "GetRecordAsCube: this importer builds samples only");
   const TFastaRec& rec = FRecords.at(size_t(Index));
+  if (const size_t length = platform::CharCount(rec.Bases);
+      length > size_t(TCubeImport::MaxPlainBases)) {
+    RamLog->AddError(TCubeImport::TooLongText(length));
+    return nullptr;
+  }
   auto cube = std::make_unique<TCubeObj>(RamLog);
   cube->BuildFromScratch(rec.Bases, foundation::ExtractOnlyName(FileName), rec.Comment);
   return cube;

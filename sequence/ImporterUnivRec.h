@@ -68,7 +68,8 @@ public:
   void FreeAllCubs();
 
   TFastaRec GetRecord(int Index) const;
-  // A new sample built from a text record; the caller owns it.
+  // A new sample built from a text record; the caller owns it. Nullptr (with the error logged)
+  // for a sequence longer than a sample may be (TCubeImport::MaxPlainBases).
   std::unique_ptr<TCubeObj> GetRecordAsCube(int Index) const;
   // The last record takes the place of the removed one.
   void RemoveRecord(int Index);

@@ -4,6 +4,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
 
 #include <filesystem>
 
@@ -16,7 +17,6 @@ TMultiGbk::TMultiGbk(foundation::TRamLog* aLog) : RamLog(aLog) {
 
 void TMultiGbk::Clear() {
   FFileName.clear();
-  FRawText.clear();
   GbkList.clear();
 }
 
@@ -28,8 +28,13 @@ TGbkObjExp& TMultiGbk::getBank(int Index) {
 
 bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
   RamLog->AddVerb("Loading: " + FullFileName);
-  if (!std::filesystem::exists(FullFileName)) {
+  const std::string problem = foundation::InputFileProblem(FullFileName);
+  if (problem == foundation::kNoSuchFile) {
     RamLog->AddError("GBK file does not exist! " + FullFileName);
+    return false;
+  }
+  if (!problem.empty()) {
+    RamLog->AddError(problem + "\r\n" + FullFileName);
     return false;
   }
   if (!IsGenBankFile(FullFileName)) {
@@ -39,37 +44,55 @@ bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
   Clear();
   FFileName = FullFileName;
   try {
-    FRawText = foundation::SplitLines(foundation::FileToString(FullFileName));
-    SplitRecords();
+    const std::string text = foundation::FileToString(FullFileName);
+    if (foundation::HoldsNulBytes(text))
+      RamLog->AddError(std::string(foundation::kBinaryNotText) + "\r\n" + FullFileName);
+    else
+      SplitRecords(text);
   } catch (const std::exception&) {
+    // Out of memory included: a reader never raises.
     RamLog->AddError("GBK file cannot be loaded: " + FullFileName);
   }
-  FRawText.clear();
-  if (Count() > 1)
-    for (int i = 0; i < Count(); ++i) {
-      TGbkObjExp& bank = *GbkList[size_t(i)];
-      bank.IsPart = true;
-      bank.SetFileName(PrefixRecordFileName(FullFileName, i, Count()));
-    }
+  try {
+    if (Count() > 1)
+      for (int i = 0; i < Count(); ++i) {
+        TGbkObjExp& bank = *GbkList[size_t(i)];
+        bank.IsPart = true;
+        bank.SetFileName(PrefixRecordFileName(FullFileName, i, Count()));
+      }
+  } catch (const std::exception&) {
+    GbkList.clear();
+    RamLog->AddError("GBK file cannot be loaded: " + FullFileName);
+  }
   if (GbkList.empty()) RamLog->AddError("GBK file is invalid or empty! " + FullFileName);
   return !GbkList.empty();
 }
 
 std::unique_ptr<TGbkObjExp> TMultiGbk::NewRecord() { return std::make_unique<TGbkObjExp>(RamLog); }
 
-void TMultiGbk::SplitRecords() {
+void TMultiGbk::SplitRecords(std::string_view Text) {
   size_t start = 0;
   bool endFound = false;
-  for (size_t i = 0; i < FRawText.size(); ++i) {
-    if (!FRawText[i].starts_with("//")) continue;
+  bool blank = true; // no line of the record so far holds more than blanks
+  platform::LineCursor cursor(Text);
+  for (std::string_view line; cursor.Next(line);) {
+    if (!line.starts_with("//")) {
+      blank = blank && line.find_first_not_of(" \t") == std::string_view::npos;
+      continue;
+    }
     endFound = true;
-    std::unique_ptr<TGbkObjExp> bank = NewRecord();
-    bank->SetFileName(FFileName);
-    for (size_t j = start; j <= i; ++j)
-      bank->AddRawData(FRawText[j]);
-    bank->Parse();
-    GbkList.push_back(std::move(bank));
-    start = i + 1;
+    const size_t end = size_t(line.data() - Text.data()) + line.size();
+    // An end marker with nothing before it closes no record.
+    if (!blank) {
+      std::unique_ptr<TGbkObjExp> bank = NewRecord();
+      bank->SetFileName(FFileName);
+      bank->ParseRecord(Text.substr(start, end - start));
+      GbkList.push_back(std::move(bank));
+    }
+    start = end;
+    if (start < Text.size() && Text[start] == '\r') ++start;
+    if (start < Text.size() && Text[start] == '\n' && Text[start - 1] != '\n') ++start;
+    blank = true;
   }
   if (!endFound) RamLog->AddWarn("Cannot find end of the GBK file! " + FFileName);
 }

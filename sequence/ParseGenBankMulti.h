@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sequence {
@@ -32,9 +33,8 @@ protected:
   virtual std::unique_ptr<TGbkObjExp> NewRecord();
 
 private:
-  std::vector<std::string> FRawText;
   std::string FFileName;
-  void SplitRecords();
+  void SplitRecords(std::string_view Text);
 };
 
 } // namespace sequence

@@ -4,6 +4,7 @@
 #include "sequence/ReadBasicSample.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sequence {
@@ -54,22 +55,33 @@ public:
   // Parses the raw lines, then empties them. A qualifier whose quoted value would continue past
   // the end of the features block raises std::out_of_range.
   virtual void Parse();
+  // Parses the lines of one record's text (CR LF, CR or LF line ends), as Parse does, reading
+  // them where they are.
+  void ParseText(std::string_view Body);
+  // How a multi-record file has one record parsed: ParseText. A record kind that parses its
+  // body lines in a Parse of its own takes them from the text here.
+  virtual void ParseRecord(std::string_view Body) { ParseText(Body); }
   // The whole file as one record. Problems are logged; the text result is always empty.
   std::string LoadFromFile(const std::string& FullFileName);
 
 protected:
-  std::vector<std::string> FBody;
+  std::vector<std::string> FBody; // the raw lines (AddRawData)
 
 private:
+  // The lines of a keyword's block: a range of the text being parsed.
   struct TBlock {
-    size_t first = 0, end = 0; // lines [first, end)
+    size_t first = 0, end = 0; // bytes [first, end)
     bool found() const { return end > first; }
   };
+  std::string_view FText; // the text being parsed
   TBlock FindBlock(std::string_view Keyword) const;
+  std::string_view BlockText(const TBlock& Block) const {
+    return FText.substr(Block.first, Block.end - Block.first);
+  }
   std::string JoinedText(std::string_view Keyword, size_t Column) const;
   void ParseSource();
   void ParseFeatures();
-  std::string ParseFeaturesSub(const TBlock& Block, const std::string& Qualifier);
+  std::string ParseFeaturesSub(const TBlock& Block, std::string_view Qualifier);
   void ParseOrigin();
 };
 

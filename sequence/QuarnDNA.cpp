@@ -124,11 +124,14 @@ bool HasExtension(std::string_view FileName, std::initializer_list<std::string_v
 }
 
 // Lines whose first characters are Marker; lines end with LF, CR LF or CR. Read in chunks so that
-// a large file costs no memory.
-int CountLinesStartingWith(std::istream& in, std::string_view Marker) {
+// a large file costs no memory. With NeedContent a marker counts only after a line of something
+// other than blanks since the marker before (an end marker with nothing before it ends nothing).
+int CountLinesStartingWith(std::istream& in, std::string_view Marker, bool NeedContent = false) {
   int count = 0;
-  size_t matched = 0;  // characters of Marker met at the start of the current line
-  bool atStart = true; // still inside the first Marker.size() characters of a line
+  size_t matched = 0;      // characters of Marker met at the start of the current line
+  bool atStart = true;     // still inside the first Marker.size() characters of a line
+  bool markerLine = false; // the current line begins with Marker
+  bool content = false;    // a character other than a blank on another line since the last marker
   std::array<char, 1 << 16> buffer;
   bool firstChunk = true;
   while (in) {
@@ -143,28 +146,34 @@ int CountLinesStartingWith(std::istream& in, std::string_view Marker) {
       if (c == '\n' || c == '\r') {
         atStart = true;
         matched = 0;
+        markerLine = false;
         continue;
       }
-      if (!atStart) continue;
-      if (c == Marker[matched]) {
-        if (++matched == Marker.size()) {
-          ++count;
-          atStart = false;
+      if (atStart) {
+        if (c == Marker[matched]) {
+          if (++matched == Marker.size()) {
+            if (!NeedContent || content) ++count;
+            atStart = false;
+            markerLine = true;
+            content = false;
+          }
+          continue;
         }
-      } else {
         atStart = false;
+        if (matched > 0) content = true; // the marker's start on an ordinary line
       }
+      if (!markerLine && c != ' ' && c != '\t') content = true;
     }
   }
   return count;
 }
 
-int CountRecords(const std::filesystem::path& FileName, std::string_view Marker) {
+int CountRecords(const std::filesystem::path& FileName, std::string_view Marker, bool NeedContent) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FileName, ec)) return -1;
   std::ifstream in(FileName, std::ios::binary);
   if (!in) return -1;
-  return CountLinesStartingWith(in, Marker);
+  return CountLinesStartingWith(in, Marker, NeedContent);
 }
 
 } // namespace
@@ -190,6 +199,22 @@ void SetDefaultEngSNP(REngSNP& Rec) {
 }
 
 bool IsUpperCaseLetter(char32_t Ch) { return Ch >= 'A' && Ch <= 'Z'; }
+
+bool IsIupacLetter(char Ch) {
+  static constexpr std::string_view kLetters = "ABCDGHKMNRSTVWY";
+  return Ch != '\0' && kLetters.find(static_cast<char>(UpCase(static_cast<unsigned char>(Ch)))) !=
+                           std::string_view::npos;
+}
+
+bool ReplaceInvalidBases(std::string& Letters) {
+  bool replaced = false;
+  for (char& c : Letters)
+    if (!IsIupacLetter(c)) {
+      c = 'N';
+      replaced = true;
+    }
+  return replaced;
+}
 
 bool SameBaseNoCase(char32_t A, char32_t B) { return UpCase(A) == UpCase(B); }
 
@@ -337,10 +362,12 @@ TBioFileType GetBioFileType(std::string_view FileName) {
   return bfNone;
 }
 
-int CountFastaRecords(const std::filesystem::path& FileName) { return CountRecords(FileName, ">"); }
+int CountFastaRecords(const std::filesystem::path& FileName) {
+  return CountRecords(FileName, ">", false);
+}
 
 int CountGenBankRecords(const std::filesystem::path& FileName) {
-  return CountRecords(FileName, "//");
+  return CountRecords(FileName, "//", true);
 }
 
 bool IsMultiFastaFile(const std::filesystem::path& FileName) {

@@ -50,6 +50,14 @@ void SetDefaultEngSNP(REngSNP& Rec);
 
 // ---- Base letters ----
 bool IsUpperCaseLetter(char32_t Ch);
+// One of the IUPAC nucleotide letters A B C D G H K M N R S T V W Y, in either case.
+bool IsIupacLetter(char Ch);
+// What a chromatogram or GenBank reader logs (as a warning) once it has made such letters N.
+inline constexpr const char* kInvalidBasesFixed =
+    "   Invalid bases detected and automatically fixed.";
+// Every byte that is not an IUPAC letter (a damaged byte, NUL, a gap) becomes "N"; true when one
+// did.
+bool ReplaceInvalidBases(std::string& Letters);
 bool SameBaseNoCase(char32_t A, char32_t B);
 // IUPAC complement; every character outside the table (N, S, W, gaps, ...) is returned unchanged.
 char ComplementBase(char Ch);
@@ -86,6 +94,9 @@ bool ContainsWordOf(std::string_view Target, std::string_view Text, int WordLen)
 int FindOnBothStrands(std::string_view Target, std::string_view Text, int WordLen);
 
 // ---- File types (by extension, letter case ignored) ----
+// The largest ABI or SCF file read. A capillary run's chromatogram, raw data included, is a few
+// MB; a bigger file is damaged or something else, and is refused before it is loaded.
+inline constexpr int64_t kMaxChromatogramFileSize = int64_t(64) << 20;
 bool IsAbiFile(std::string_view FileName);
 bool IsScfFile(std::string_view FileName);
 bool IsTxtFile(std::string_view FileName);
@@ -102,6 +113,7 @@ TBioFileType GetBioFileType(std::string_view FileName);
 // "//" (GenBank). Only line starts count, so "http://" in a GenBank file or a ">" inside a title
 // is not taken for another record.
 int CountFastaRecords(const std::filesystem::path& FileName);
+// An end marker with nothing but blank lines before it (since the marker before) ends no record.
 int CountGenBankRecords(const std::filesystem::path& FileName);
 // False for a name of another type; else true for more than one record. A missing FASTA file
 // raises the file-open error (std::runtime_error).

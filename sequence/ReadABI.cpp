@@ -1,10 +1,12 @@
 #include "sequence/ReadABI.h"
 
 #include "foundation/ccCore.h"
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 #include "platform/CodePage.h"
+#include "sequence/QuarnDNA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +112,11 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   Clear();
   FFileName = FName;
   platform::Assert(std::filesystem::exists(FName), "ABI file does not exist: " + FName);
+  // A folder or a pipe is never opened: a pipe would block the reader for good.
+  if (const std::string problem = foundation::InputFileProblem(FName); !problem.empty()) {
+    Log->AddError(problem + CrLf + FName);
+    return false;
+  }
   FStream = std::make_unique<foundation::TQuarnMemStream>();
   bool result = false;
   try {
@@ -124,16 +131,14 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
 }
 
 bool TAbiObj::ReadFile() {
-  FStream->LoadFromFile(FFileName);
-  const auto size = static_cast<uint64_t>(FStream->Size());
-  if (size < MinFileSize) {
+  // Size and signature come from the file itself, so that nothing else is loaded whole.
+  const int64_t fileSize = foundation::FileSizeOf(FFileName);
+  if (fileSize < int64_t(MinFileSize)) {
     Log->AddError("The size of this ABI file is invalid!");
     return false;
   }
-
-  // Signature
-  FStream->SetPosition(0);
-  const std::string magic = FStream->ReadStringA(4);
+  std::string magic;
+  if (!foundation::ReadFileHead(FFileName, 4, magic) || magic.size() < 4) throw EAbiRange();
   std::string lower = magic;
   for (char& c : lower)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -146,6 +151,14 @@ bool TAbiObj::ReadFile() {
                     "the information.");
     return false;
   }
+  if (fileSize > kMaxChromatogramFileSize) {
+    Log->AddError("This ABI file is too big to be a chromatogram (" + Num(fileSize) + " bytes).");
+    return false;
+  }
+  FStream->LoadFromFile(FFileName);
+  const auto size = static_cast<uint64_t>(FStream->Size());
+  if (size < MinFileSize) throw EAbiRange(); // cut while being read
+  FStream->SetPosition(4);
   std::memcpy(H.MagicNumber, magic.data(), 4);
 
   // Version and main directory entry
@@ -179,6 +192,10 @@ bool TAbiObj::ReadFile() {
 
   ReadLetters(Side1);
   ReadLetters(Side2);
+  // A damaged letter would stop the assembly later; it is read as N, as SCF files are.
+  const bool fixed1 = ReplaceInvalidBases(Side1.BaseArray);
+  const bool fixed2 = ReplaceInvalidBases(Side2.BaseArray);
+  if (fixed1 || fixed2) Log->AddWarn(kInvalidBasesFixed);
 
   if (!ReadPointers(Side1) || !ReadPointers(Side2)) return false;
 

@@ -5,6 +5,7 @@
 #include "foundation/clRamLog.h"
 #include "foundation/cmWrapString.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -18,22 +19,34 @@ constexpr size_t MinBases = 10;
 
 } // namespace
 
-std::vector<std::string> ReadNonEmptyLines(const std::string& FullFileName) {
-  std::vector<std::string> lines =
-      foundation::SplitLines(platform::AnsiToUtf8(foundation::ReadFileToString(FullFileName)));
-  std::erase_if(lines, [](const std::string& l) { return l.empty(); });
-  return lines;
+bool ReadSequenceFileText(const std::string& FullFileName, foundation::TRamLog& Log,
+                          std::string& Text) {
+  Text.clear();
+  // Never opened unless it is a regular file: a pipe would block the reader for good.
+  const std::string problem = foundation::InputFileProblem(FullFileName);
+  if (!problem.empty()) {
+    Log.AddError(problem + CrLf + FullFileName);
+    return false;
+  }
+  Text = foundation::ReadFileToString(FullFileName);
+  if (foundation::HoldsNulBytes(Text)) {
+    Text.clear();
+    Log.AddError(std::string(foundation::kBinaryNotText) + CrLf + FullFileName);
+    return false;
+  }
+  platform::AnsiToUtf8InPlace(Text);
+  return true;
 }
 
-int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_view Marker) {
-  return static_cast<int>(std::count_if(
-      Lines.begin(), Lines.end(), [&](const std::string& l) { return l.starts_with(Marker); }));
-}
-
-int CountFastaTitles(const std::vector<std::string>& Lines) {
-  int titles = CountLinesBeginningWith(Lines, ">");
-  if (!Lines.empty() && !Lines[0].starts_with('>') && Lines[0].find('>') != std::string::npos)
-    ++titles;
+int CountFastaTitles(std::string_view Text) {
+  int titles = 0;
+  bool first = true;
+  platform::LineCursor cursor(Text);
+  for (std::string_view line; cursor.Next(line);) {
+    if (line.empty()) continue;
+    if (line.starts_with('>') || (first && line.find('>') != std::string_view::npos)) ++titles;
+    first = false;
+  }
   return titles;
 }
 
@@ -47,8 +60,9 @@ std::string TrimText(std::string_view Text) {
 }
 
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log) {
-  if (!std::filesystem::exists(FullFileName)) {
-    Log.AddError(std::string("The file does not exist") + CrLf + FullFileName);
+  const std::string problem = foundation::InputFileProblem(FullFileName);
+  if (!problem.empty()) {
+    Log.AddError(problem + CrLf + FullFileName);
     return false;
   }
   if (!IsPlainSequenceFile(FullFileName)) {
@@ -60,6 +74,53 @@ bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log) {
   return true;
 }
 
+// ---------------------------------------------------------------- bases builder
+
+void TFastaBasesBuilder::Add(std::string_view Line) {
+  size_t i = 0;
+  while (i < Line.size()) {
+    const auto byte = static_cast<unsigned char>(Line[i]);
+    const bool isN = byte == 'N' || byte == 'n';
+    if (FCleanEnds && !FStarted) {
+      if (isN) {
+        FText[FEnd++] = static_cast<char>(byte);
+        ++FLeading;
+        ++i;
+        continue;
+      }
+      FStarted = true;
+      FEnd = FStart; // the leading N run goes
+    }
+    ++FRawChars;
+    FTrailingNs = isN ? FTrailingNs + 1 : 0;
+    if (byte >= 0x80) {
+      // One character outside the alphabet, whatever its length.
+      char32_t cp;
+      i += platform::DecodeUtf8Lossless(Line, i, cp);
+      FText[FEnd++] = 'N';
+      continue;
+    }
+    ++i;
+    // Blanks, line breaks and digits go; gaps go; every other letter outside the alphabet is N.
+    if (byte == ' ' || byte == '\r' || byte == '\n' || (byte >= '0' && byte <= '9') || byte == '-')
+      continue;
+    FText[FEnd++] = IsIupacLetter(static_cast<char>(byte)) ? static_cast<char>(byte) : 'N';
+  }
+}
+
+size_t TFastaBasesBuilder::RawChars() const {
+  if (!FCleanEnds) return FRawChars;
+  return FStarted ? FRawChars - FTrailingNs : FLeading;
+}
+
+size_t TFastaBasesBuilder::Finish() {
+  // A text of N only (or nothing) keeps its N; else the run at the end goes too.
+  if (FCleanEnds && FStarted) FEnd -= FTrailingNs;
+  return FEnd;
+}
+
+// ---------------------------------------------------------------- TFastaObj
+
 TFastaObj::TFastaObj(foundation::TRamLog* aLog) : TBasicSample(aLog) {}
 
 void TFastaObj::SetBases(std::string_view Value) {
@@ -70,41 +131,53 @@ bool TFastaObj::LoadFromFile(const std::string& FullFileName, bool CleanEnds) {
   Clear();
   if (!CheckFastaFile(FullFileName, *RamLog)) return false;
   try {
-    return LoadLines(FullFileName, CleanEnds);
+    SetFileName(FullFileName);
+    std::string text;
+    return ReadSequenceFileText(FullFileName, *RamLog, text) && LoadText(text, CleanEnds);
   } catch (const std::exception& e) {
     RamLog->AddError("Cannot load sample: " + FullFileName + " " + e.what());
     return false;
   }
 }
 
-bool TFastaObj::LoadLines(const std::string& FullFileName, bool CleanEnds) {
-  SetFileName(FullFileName);
-  std::vector<std::string> lines = ReadNonEmptyLines(FullFileName);
-  if (lines.empty()) {
+bool TFastaObj::LoadText(std::string& Text, bool CleanEnds) {
+  platform::LineCursor cursor(Text);
+  std::string_view line;
+  auto nextLine = [&] {
+    while (cursor.Next(line))
+      if (!line.empty()) return true;
+    return false;
+  };
+  if (!nextLine()) {
     RamLog->AddError("This FASTA file is blank");
     return false;
   }
-  if (CountFastaTitles(lines) > 1) {
+  if (CountFastaTitles(Text) > 1) {
     IsPart = true;
     RamLog->AddWarn("This is a multiFASTA file. Only the first sequence was loaded!");
   }
-  size_t first = 0;
-  if (lines[0].find('>') != std::string::npos) {
-    SetComment(lines[0]);
-    first = 1;
+  bool more = true;
+  if (line.find('>') != std::string_view::npos) {
+    SetComment(line);
+    more = nextLine();
   } else {
     GenerateComment();
   }
-  std::string text;
-  for (size_t i = first; i < lines.size(); ++i)
-    text += lines[i];
-  if (IsPart) text = text.substr(0, text.find('>'));
-  if (CleanEnds) text = TrimNs(text);
-  if (platform::CharCount(text) < MinBases) {
+  const size_t start = more ? size_t(line.data() - Text.data()) : Text.size();
+  TFastaBasesBuilder builder(Text, start, CleanEnds);
+  // With several records only the text before the next ">" belongs to the first one.
+  for (; more; more = nextLine()) {
+    const size_t mark = IsPart ? line.find('>') : std::string_view::npos;
+    builder.Add(line.substr(0, mark));
+    if (mark != std::string_view::npos) break;
+  }
+  if (builder.RawChars() < MinBases) {
     RamLog->AddError("The sequence is too short!");
     return false;
   }
-  SetBases(text);
+  Text.resize(builder.Finish());
+  Text.erase(0, start);
+  SetCleanBases(std::move(Text));
   return true;
 }
 

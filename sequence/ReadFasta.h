@@ -4,21 +4,50 @@
 #include "sequence/ReadBasicSample.h"
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace sequence {
 
-// Lines of 8-bit text (CR LF, CR or LF), the empty lines left out.
-std::vector<std::string> ReadNonEmptyLines(const std::string& FullFileName);
-// Number of lines that begin with Marker (">" for FASTA titles, "//" for GenBank record ends).
-int CountLinesBeginningWith(const std::vector<std::string>& Lines, std::string_view Marker);
-// Title lines of a FASTA text: the lines that begin with ">", and the first line when it holds a
-// ">" further on (a ">" inside a title or a sequence line starts no record).
-int CountFastaTitles(const std::vector<std::string>& Lines);
+// The text of a FASTA, SEQ or TXT file as UTF-8 (8-bit text by the code-page rule). False, with
+// the reason in the log, for a file that cannot be read or holds NUL bytes (a chromatogram, a
+// program: not a text file).
+bool ReadSequenceFileText(const std::string& FullFileName, foundation::TRamLog& Log,
+                          std::string& Text);
+// Title lines of a FASTA text, the empty lines left out: the lines that begin with ">", and the
+// first line when it holds a ">" further on (a ">" inside a title or a sequence line starts no
+// record).
+int CountFastaTitles(std::string_view Text);
 // Removes blanks and control characters at both ends.
 std::string TrimText(std::string_view Text);
-// True when the file exists and has an extension the FASTA readers take; else logs why.
+// True when the file is a regular, readable file with an extension the FASTA readers take; else
+// logs why.
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
+
+// Cleans the bases of one record in place, line by line: they are written over the file's text
+// behind the reading position (cleaning never lengthens text), so that a sequence costs no more
+// memory than its file. The result is what cleaning the joined lines would give (after trimming
+// the N runs at both ends of the joined text, with CleanEnds).
+class TFastaBasesBuilder {
+public:
+  // The bases go into Text from Start on.
+  TFastaBasesBuilder(std::string& Text, size_t Start, bool CleanEnds)
+      : FText(Text), FStart(Start), FEnd(Start), FCleanEnds(CleanEnds) {}
+  // Line is a view into Text at or after everything added before.
+  void Add(std::string_view Line);
+  // Characters of the joined text that the ends trimming keeps (blanks and digits included).
+  size_t RawChars() const;
+  // Ends the record: its bases are Text[Start, the result).
+  size_t Finish();
+
+private:
+  std::string& FText;
+  size_t FStart, FEnd; // bases written so far: FText[FStart, FEnd)
+  bool FCleanEnds;
+  bool FStarted = false;  // a character other than N has been met
+  size_t FLeading = 0;    // the leading N run, written in case nothing else follows
+  size_t FRawChars = 0;   // characters after the leading N run
+  size_t FTrailingNs = 0; // length of the N run at the end so far
+};
 
 class TFastaObj : public TBasicSample {
 public:
@@ -31,6 +60,8 @@ public:
   void SetBases(std::string_view Value) override;
 
   bool LoadFromFile(const std::string& FullFileName, bool CleanEnds);
+  // Bases a reader has cleaned already (TFastaBasesBuilder), taken without another copy.
+  void SetCleanBases(std::string&& Bases) { FBases = std::move(Bases); }
 
   void SaveAsFasta(const std::string& sFileName, bool Wrap);
   void SaveAsSEQ(const std::string& sFileName);
@@ -41,7 +72,7 @@ public:
   void Save(bool Wrap);
 
 private:
-  bool LoadLines(const std::string& FullFileName, bool CleanEnds);
+  bool LoadText(std::string& Text, bool CleanEnds);
 };
 
 } // namespace sequence

@@ -4,9 +4,12 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/TextLines.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 namespace sequence {
 
@@ -82,31 +85,53 @@ bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanEnds) 
 }
 
 bool TMultiFasta::LoadRecords(bool CleanEnds) {
-  std::vector<std::string> lines = ReadNonEmptyLines(FileName);
-  if (lines.empty()) {
+  std::string text;
+  if (!ReadSequenceFileText(FileName, *RamLog, text)) return false;
+  auto isTitle = [](std::string_view line) { return line.find('>') != std::string_view::npos; };
+  platform::LineCursor cursor(text);
+  std::string_view line;
+  auto nextLine = [&](platform::LineCursor& c, std::string_view& l) {
+    while (c.Next(l))
+      if (!l.empty()) return true;
+    return false;
+  };
+  bool more = nextLine(cursor, line);
+  if (!more) {
     RamLog->AddError("This FASTA file is blank");
     return false;
   }
-  auto isTitle = [](const std::string& line) { return line.find('>') != std::string::npos; };
-  if (std::none_of(lines.begin(), lines.end(), isTitle)) lines.insert(lines.begin(), ">");
-  const int titles = CountFastaTitles(lines);
-
-  size_t i = static_cast<size_t>(std::find_if(lines.begin(), lines.end(), isTitle) - lines.begin());
-  while (i < lines.size()) {
-    const std::string& title = lines[i];
-    if (i + 1 == lines.size() && !List.empty()) break;
-    std::string text;
-    size_t next = i + 1;
-    for (; next < lines.size() && !isTitle(lines[next]); ++next)
-      text += lines[next];
+  // Without any title the whole file is one record with an empty title.
+  const bool untitled = text.find('>') == std::string::npos;
+  const int titles = untitled ? 1 : CountFastaTitles(text);
+  std::string_view title = ">";
+  if (!untitled) {
+    while (!isTitle(line))
+      nextLine(cursor, line);
+    title = line;
+    more = nextLine(cursor, line);
+  }
+  while (true) {
+    // A title on the last line, after at least one record, is passed over.
+    if (!more && !List.empty()) break;
     try {
-      if (CleanEnds) text = TrimNs(text);
+      const size_t start = more ? size_t(line.data() - text.data()) : text.size();
+      TFastaBasesBuilder builder(text, start, CleanEnds);
+      for (; more && !isTitle(line); more = nextLine(cursor, line))
+        builder.Add(line);
+      const size_t end = builder.Finish();
       auto fasta = std::make_unique<TFastaObj>(RamLog);
       fasta->SetFileName(FileName);
       fasta->AllowProtein = AllowProtein;
       fasta->RowLength = RowLength;
       fasta->SetComment(title);
-      fasta->SetBases(text);
+      if (more) {
+        fasta->SetCleanBases(text.substr(start, end - start));
+      } else {
+        // The last record keeps the file's text: no copy of the biggest part of most files.
+        text.resize(end);
+        text.erase(0, start);
+        fasta->SetCleanBases(std::move(text));
+      }
       fasta->IsPart = titles > 1;
       fasta->SetParentType(bfFAS);
       if (fasta->NoOfBases() < MinBases)
@@ -117,8 +142,12 @@ bool TMultiFasta::LoadRecords(bool CleanEnds) {
       throw;
     } catch (const std::exception&) {
       RamLog->AddError("Sub-sequences is invalid.");
+      while (more && !isTitle(line))
+        more = nextLine(cursor, line);
     }
-    i = next;
+    if (!more) break;
+    title = line;
+    more = nextLine(cursor, line);
   }
   if (titles > 1)
     for (int r = 0; r < Count(); ++r)
@@ -173,14 +202,32 @@ std::string TMultiFasta::SplitFileName(int Index) const {
   return TrimText(origName + custom + commentPart + increment + ".Fasta");
 }
 
+std::string TMultiFasta::UniqueVisibleName(int Index, std::set<std::string>& Used) const {
+  static const std::string kExt = ".Fasta";
+  // Names made of record fields stay one file inside the output folder...
+  std::string name = foundation::SanitizeFileName(SplitFileName(Index));
+  std::string stem = name.ends_with(kExt) ? name.substr(0, name.size() - kExt.size()) : name;
+  // ...never hidden (a title "." or ".." would make one)...
+  while (!stem.empty() && (stem.front() == '.' || stem.front() == ' '))
+    stem.erase(0, 1);
+  if (stem.empty()) stem = "Record " + std::to_string(Index + 1);
+  // ...and never the name of an earlier record (equal titles), also where case is not told apart.
+  name = stem + kExt;
+  for (int copy = 2; !Used.insert(platform::FoldCase(name)).second; ++copy) {
+    const std::string suffix = " (" + std::to_string(copy) + ")" + kExt;
+    name = CutUtf8(stem, 255 - suffix.size()) + suffix;
+  }
+  return name;
+}
+
 void TMultiFasta::Split2Fasta() {
   if (!foundation::ForceDirectoriesMsg(OutputFolder)) {
     foundation::ShowError(std::string("Cannot create folder:") + CrLf + OutputFolder);
     return;
   }
+  std::set<std::string> used;
   for (int i = 0; i < Count(); ++i) {
-    // Names made of record fields stay one file inside the output folder.
-    const auto path = foundation::SafeChildPath(OutputFolder, SplitFileName(i));
+    const auto path = foundation::SafeChildPath(OutputFolder, UniqueVisibleName(i, used));
     List[size_t(i)]->SaveAsFasta(path.string(), false);
   }
 }

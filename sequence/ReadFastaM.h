@@ -4,6 +4,7 @@
 #include "sequence/ReadFasta.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
 private:
   bool LoadRecords(bool CleanEnds);
   std::string SplitFileName(int Index) const;
+  // The file name of a record for Split2Fasta, unlike every name in Used (which it joins).
+  std::string UniqueVisibleName(int Index, std::set<std::string>& Used) const;
 };
 
 } // namespace sequence

@@ -1,9 +1,11 @@
 #include "sequence/ScfRead.h"
 
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 #include "platform/CodePage.h"
+#include "sequence/QuarnDNA.h"
 
 #include <cctype>
 #include <cstring>
@@ -53,11 +55,6 @@ std::string ToCrLf(const std::string& s) {
   return out;
 }
 
-bool IsNucleotideLetter(char c) {
-  return std::strchr("ABCDGHKMNRSTVWY", std::toupper(static_cast<unsigned char>(c))) != nullptr &&
-         c != '\0';
-}
-
 } // namespace
 
 bool TScfRead::LoadFromFile(const std::string& FullFileName) {
@@ -65,6 +62,11 @@ bool TScfRead::LoadFromFile(const std::string& FullFileName) {
   platform::Assert(std::filesystem::exists(FullFileName),
                    "SCF file does not exist: " + FullFileName);
   FFileName = FullFileName;
+  // A folder or a pipe is never opened: a pipe would block the reader for good.
+  if (const std::string problem = foundation::InputFileProblem(FullFileName); !problem.empty()) {
+    Log->AddError(" " + problem + CrLf + FullFileName);
+    return false;
+  }
   bool result = false;
   try {
     result = ReadFile();
@@ -82,24 +84,29 @@ bool TScfRead::LoadFromFile(const std::string& FullFileName) {
 }
 
 bool TScfRead::ReadFile() {
-  FStream->LoadFromFile(FFileName);
+  // Size and signature come from the file itself, so that nothing else is loaded whole.
+  const int64_t fileSize = foundation::FileSizeOf(FFileName);
   // A header with empty blocks is the smallest file the format allows.
-  if (FStream->Size() < static_cast<int64_t>(ScfHeaderSize)) {
+  if (fileSize < static_cast<int64_t>(ScfHeaderSize)) {
     Log->AddError(" Invalid file! The file is too small.");
     return false;
   }
+  std::string magic;
+  if (!foundation::ReadFileHead(FFileName, 4, magic)) throw EScfRange();
+  if (!SameNoCase(magic, ".scf")) return BadSignature(magic);
+  if (fileSize > kMaxChromatogramFileSize) {
+    Log->AddError(" This SCF file is too big to be a chromatogram (" + std::to_string(fileSize) +
+                  " bytes).");
+    return false;
+  }
+  FStream->LoadFromFile(FFileName);
+  if (FStream->Size() < static_cast<int64_t>(ScfHeaderSize)) throw EScfRange(); // cut meanwhile
   switch (ReadHeader()) {
   case THeaderRead::Ok:
     break;
-  case THeaderRead::BadSignature: {
+  case THeaderRead::BadSignature:
     FStream->SetPosition(0);
-    if (SameNoCase(FStream->ReadStringA(4), "ABIF"))
-      Log->AddError(std::string(" This is an ABI file with wrong extension.") + CrLf +
-                    "Please correct your file name and try again.");
-    else
-      Log->AddError(" This is not a valid SCF file! Signature doesn't match.");
-    return false;
-  }
+    return BadSignature(FStream->ReadStringA(4));
   case THeaderRead::BadLayout:
     return false;
   }
@@ -113,6 +120,15 @@ bool TScfRead::ReadFile() {
   PrivateData = H.PrivateSize ? FStream->ReadStringA(static_cast<int32_t>(H.PrivateSize)) : "";
   if (NoOfBases() > 2) return true;
   Log->AddError(" Sample file is empty!");
+  return false;
+}
+
+bool TScfRead::BadSignature(const std::string& Magic) {
+  if (SameNoCase(Magic, "ABIF"))
+    Log->AddError(std::string(" This is an ABI file with wrong extension.") + CrLf +
+                  "Please correct your file name and try again.");
+  else
+    Log->AddError(" This is not a valid SCF file! Signature doesn't match.");
   return false;
 }
 
@@ -195,12 +211,16 @@ void TScfRead::DecodeSampleDeltas(std::vector<uint16_t>& Trace, uint32_t SampleS
 void TScfRead::ReadBases() {
   const uint32_t n = NoOfBases();
   FStream->SetPosition(H.BasesOffset);
-  uint32_t previous = 0;
+  uint32_t previousStored = 0, previous = 0;
   for (uint32_t i = 1; i <= n; ++i) {
-    uint32_t peak = FStream->RevReadLongWord();
-    // Two bases on one trace point: move the later one on.
-    if (peak == previous && previous < NrOfSamples()) ++peak;
+    const uint32_t stored = FStream->RevReadLongWord();
+    uint32_t peak = stored;
+    // Bases on one trace point: each later one goes one point past the one before it, so a run
+    // of equal positions becomes consecutive.
+    if ((stored == previousStored || stored == previous) && previous < NrOfSamples())
+      peak = previous + 1;
     BaseArray[i].Ptr2Smpl = peak;
+    previousStored = stored;
     previous = peak;
   }
   auto readBlock = [&](auto member) {
@@ -217,11 +237,11 @@ void TScfRead::ReadBases() {
   readBlock([](TBase_v30& b) -> uint8_t& { return reinterpret_cast<uint8_t&>(b.Base); });
   bool fixed = false;
   for (uint32_t i = 1; i <= n; ++i) {
-    if (IsNucleotideLetter(BaseArray[i].Base)) continue;
+    if (IsIupacLetter(BaseArray[i].Base)) continue;
     BaseArray[i].Base = 'N';
     fixed = true;
   }
-  if (fixed) Log->AddWarn("   Invalid bases detected and automatically fixed.");
+  if (fixed) Log->AddWarn(kInvalidBasesFixed);
   for (int s = 0; s < 3; ++s)
     readBlock([s](TBase_v30& b) -> uint8_t& { return b.Spare[s]; });
 }

@@ -23,6 +23,8 @@ protected:
 
 private:
   bool ReadFile();
+  // Logs why a file that does not begin with ".scf" is refused; false.
+  bool BadSignature(const std::string& Magic);
 };
 
 } // namespace sequence

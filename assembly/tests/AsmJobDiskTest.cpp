@@ -596,7 +596,11 @@ TEST_F(ProjectFile, LinesWithDamagedCellsAreCorrupted) {
     foundation::TRamLog caseLog;
     TAsmJobPersist caseJob(&caseLog);
     EXPECT_FALSE(caseJob.LoadFromFile(ProjPath()));
-    EXPECT_EQ(LogTexts(caseLog, foundation::lvErrors).back(), "  proj.WeltoProj is corrupted!");
+    // The sample record refuses such a line with its own message, else the job does.
+    const std::string last = LogTexts(caseLog, foundation::lvErrors).back();
+    EXPECT_TRUE(last.starts_with("Invalid sample record: ") ||
+                last == "  proj.WeltoProj is corrupted!")
+        << last;
   }
   // The contig line holds '.' where a column has no consensus.
   ASSERT_EQ(job.Contig()->getBase(1), u'.');

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,6 +61,31 @@ TEST_F(ccIO, ExistenceTestsTellWhatIsWrong) {
     EXPECT_EQ(ui.Boxes()[i].caption, "Tester - Error");
     EXPECT_EQ(ui.Boxes()[i].flags, platform::MB_OK | platform::MB_ICONERROR);
   }
+}
+
+// Why an input file cannot be read, found without opening it: a pipe would block the reader.
+TEST_F(ccIO, InputFileProblemNamesWhatThePathIs) {
+  const auto file = WriteTestFile("in.txt", "text");
+  const auto pipe = TestHome() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {file, ""},
+      {TestHome() / "missing.txt", kNoSuchFile},
+      {TestHome(), kFolderNotFile},
+      {pipe, kNotRegularFile},
+      {"/dev/null", kNotRegularFile},
+  };
+  for (const auto& [path, problem] : cases)
+    EXPECT_EQ(InputFileProblem(path), problem) << path;
+  if (::geteuid() != 0) { // no permission keeps root out
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_EQ(InputFileProblem(file), kUnreadableFile);
+  }
+  std::string head;
+  ASSERT_TRUE(ReadFileHead(WriteTestFile("head.txt", "abcdef"), 4, head));
+  EXPECT_EQ(head, "abcd");
+  ASSERT_TRUE(ReadFileHead(WriteTestFile("short.txt", "ab"), 4, head));
+  EXPECT_EQ(head, "ab");
 }
 
 TEST_F(ccIO, ForceDirectoriesHasThreeResults) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,26 @@ TEST(CellTable, FindNextSearchesOnAndWrapsToTheFirstDataCell) {
   EXPECT_EQ(t.FindNextCell({2, 2}, "hit", false, notFirst), (TGridCoord{2, 2}));
 }
 
+// Headers and row titles are never search results, wherever the search starts.
+TEST(CellTable, FindNextNeverLooksInFixedRowsOrColumns) {
+  TCellTable t;
+  Fill(t, {{"key", "key", "x"}, {"key", "y", "z"}, {"key", "z", "KEY"}});
+  t.SetFixedCols(1);
+  auto any = [](int, int) { return true; };
+  struct Case {
+    TGridCoord from;
+    std::optional<TGridCoord> found;
+  };
+  const Case cases[] = {{{0, 0}, TGridCoord{2, 2}},
+                        {{2, 2}, TGridCoord{2, 2}},
+                        {{1, 1}, TGridCoord{2, 2}},
+                        {{0, 2}, TGridCoord{2, 2}},
+                        {{2, 1}, TGridCoord{2, 2}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(t.FindNextCell(c.from, "key", false, any), c.found) << c.from.X << "," << c.from.Y;
+  EXPECT_FALSE(t.FindNextCell({1, 1}, "key", true, any)); // only the fixed cells hold "key"
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(NaturalSort, CompareLogical) {
@@ -335,7 +356,21 @@ TEST_F(GridFile, ReplacingSaveKeepsTheModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
   for (const auto& entry : std::filesystem::directory_iterator(TestHome()))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".g.dat")) << entry.path();
-  EXPECT_FALSE(t.SaveToFile(TestHome() / "no-such-folder" / "g.dat"));
+}
+
+// Every save makes the folders it needs; where none can be made, the save says so.
+TEST_F(GridFile, SavesCreateMissingFolders) {
+  const std::filesystem::path blocked = WriteTestFile("plain-file", "x") / "sub";
+  const std::vector<std::pair<const char*, std::function<bool(const std::filesystem::path&)>>>
+      saves = {{"grid", [&](const auto& p) { return t.SaveToFile(p); }},
+               {"csv", [&](const auto& p) { return t.SaveAsCsv(p, U','); }},
+               {"widths", [&](const auto& p) { return t.SaveHeaderWidths(p); }}};
+  for (const auto& [name, save] : saves) {
+    const auto path = TestHome() / "new" / name / "out.txt";
+    EXPECT_TRUE(save(path)) << name;
+    EXPECT_FALSE(ReadFileBytes(path).empty()) << name;
+    EXPECT_FALSE(save(blocked / "out.txt")) << name;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,17 +1,21 @@
-// Every sample file, and deterministic corrupted copies of them, must be read without a crash,
-// a hang or an escaping exception. QUARN_FUZZ_COPIES sets the number of copies (1000 by default;
-// run 10000 in a sanitizer build).
+// Every reader's own sample files, and deterministic damaged copies of them, must be read without
+// a crash, a hang or an escaping exception; and whatever a reader reports as read must then work
+// as a sample without raising. QUARN_FUZZ_COPIES sets the number of copies per reader (200 by
+// default; the sanitizer build runs 10,000).
+#include "sequence/CubeStream.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/ReadABI.h"
 #include "sequence/ReadFastaM.h"
 #include "sequence/ScfRead.h"
 
 #include "foundation/clRamLog.h"
+#include "foundation/cmStreamMem.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -19,42 +23,174 @@
 using namespace sequence;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
+using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 namespace {
 
-struct TSampleFile {
-  std::string name; // below the test data folder
-  std::string bytes;
-};
+size_t CopyCount() {
+  const char* value = std::getenv("QUARN_FUZZ_COPIES");
+  return value ? std::strtoul(value, nullptr, 10) : 200;
+}
 
-std::vector<TSampleFile> SampleFiles() {
-  std::vector<TSampleFile> files;
-  for (const char* folder : {"abi", "scf", "sanger-pairs", "genbank"}) {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(TestDataDir() / folder))
-      if (entry.is_regular_file()) paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    for (const auto& p : paths)
-      files.push_back({std::string(folder) + "/" + p.filename().string(), ReadFileBytes(p)});
-  }
+std::vector<std::string> FilesIn(const char* folder, const char* extension) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(TestDataDir() / folder))
+    if (entry.is_regular_file() && entry.path().extension() == extension)
+      paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> files;
+  for (const auto& p : paths)
+    files.push_back(ReadFileBytes(p));
   return files;
 }
 
-size_t CopyCount() {
-  const char* value = std::getenv("QUARN_FUZZ_COPIES");
-  return value ? std::strtoul(value, nullptr, 10) : 1000;
+// What the program does with a sample it was handed: show it, trim it, export it, store it. A
+// sample that a reader or the record loader accepted must survive all of it.
+void UseSample(TCubeStream& Sample) {
+  Sample.Bases();
+  Sample.GoodBases();
+  Sample.GoodBasesRC();
+  Sample.GoodBasesNoVector();
+  Sample.PropertiesWithName();
+  for (int b = 1; b <= Sample.NoOfBases(); ++b) {
+    Sample.getQV(b);
+    Sample.CellIsIUPAC(b);
+    if (const int point = Sample.getPtr2Smpl(b); point > 0) Sample.getSample(point);
+  }
+  for (int s = 1; s <= Sample.NoOfSamples(); ++s)
+    Sample.Sample2Base(s);
+  Sample.ComputeColors();
+  if (Sample.QVExist()) Sample.TrimEnds();
+  if (Sample.NoOfSamples() > 0) Sample.DetectDoublePeaks();
+  Sample.AsFasta(true);
+  for (const bool clean : {false, true})
+    Sample.ExportToSCF((TestHome() / "export.scf").string(), clean);
+  foundation::TQuarnMemStream record;
+  Sample.WriteToStream(record);
+  foundation::TRamLog log;
+  TCubeStream again(&log);
+  if (!again.ReadFromStream(record))
+    throw std::runtime_error("a sample's own record does not read back: " +
+                             testing::PrintToString(log.Lines()));
+}
+
+// One reader: its files, and what it does with the bytes of one of them (false: refused).
+struct TReader {
+  const char* name;
+  std::vector<std::string> files;
+  bool text; // damaged as text lines, else as binary fields
+  std::function<bool(const std::string& Bytes)> read;
+};
+
+// Each reader reads the bytes from a file named for it; what it accepts becomes samples.
+std::vector<TReader> Readers() {
+  std::vector<TReader> readers;
+
+  std::vector<std::string> abi = FilesIn("abi", ".ab1");
+  for (const std::string& f : FilesIn("abi", ".fsa"))
+    abi.push_back(f);
+  for (const std::string& f : FilesIn("sanger-pairs", ".ab1"))
+    abi.push_back(f);
+  readers.push_back({"ABI", abi, false, [](const std::string& bytes) {
+                       foundation::TRamLog log;
+                       TAbiObj reader(&log);
+                       if (!reader.LoadFromFile(WriteTestFile("copy.ab1", bytes).string()))
+                         return false;
+                       for (const bool edited : {true, false}) {
+                         TCubeStream sample(&log);
+                         if (sample.AssignAbi(reader, edited)) UseSample(sample);
+                       }
+                       return true;
+                     }});
+
+  readers.push_back({"SCF", FilesIn("scf", ".scf"), false, [](const std::string& bytes) {
+                       foundation::TRamLog log;
+                       TScfRead reader(&log);
+                       if (!reader.LoadFromFile(WriteTestFile("copy.scf", bytes).string()))
+                         return false;
+                       TCubeStream sample(&log);
+                       if (sample.AssignScf(reader)) UseSample(sample);
+                       return true;
+                     }});
+
+  // The start of the plasmid as its file has it, and pieces of it as records of several widths
+  // with titles of every kind (small, for the sake of the sanitizer run's time).
+  const std::string plasmid = ReadFileBytes(TestDataDir() / "genbank" / "NC_005816.fna");
+  std::string multi, bases;
+  for (size_t at = plasmid.find('\n'); at < plasmid.size(); ++at)
+    if (plasmid[at] != '\n' && plasmid[at] != '\r') bases += plasmid[at];
+  const char* titles[] = {">one", "> two > three", ">", "four", ">NNN"};
+  for (size_t r = 0; r < 5; ++r) {
+    multi += std::string(titles[r]) + (r % 2 ? "\r\n" : "\n");
+    const size_t width = 10 + 30 * r;
+    for (size_t at = r * 300; at < (r + 1) * 300; at += width)
+      multi += (r == 4 ? "nnn" : "") + bases.substr(at, width) + (r % 2 ? "\r\n" : "\n");
+  }
+  const std::string head = plasmid.substr(0, plasmid.find('\n') + 1 + 81 * 20);
+  readers.push_back({"FASTA", {head, multi}, true, [](const std::string& bytes) {
+                       foundation::TRamLog log;
+                       const std::string file = WriteTestFile("copy.fasta", bytes).string();
+                       TFastaObj single(&log);
+                       if (single.LoadFromFile(file, true)) {
+                         TCubeStream sample(&log);
+                         if (sample.AssignSecv(single)) UseSample(sample);
+                       }
+                       TMultiFasta list(&log);
+                       if (!list.LoadFromFile(file, false)) return false;
+                       for (int i = 0; i < list.Count(); ++i) {
+                         TCubeStream sample(&log);
+                         if (sample.AssignSecv(list.getFasta(i))) UseSample(sample);
+                       }
+                       return true;
+                     }});
+
+  std::vector<std::string> genbank = FilesIn("genbank", ".gb");
+  genbank.push_back(ReadFileBytes(TestDataDir() / "genbank" / "gbvrl1_start.seq"));
+  readers.push_back({"GenBank", genbank, true, [](const std::string& bytes) {
+                       foundation::TRamLog log;
+                       TMultiGbk reader(&log);
+                       if (!reader.LoadFromFile(WriteTestFile("copy.gb", bytes).string()))
+                         return false;
+                       for (int i = 0; i < reader.Count(); ++i) {
+                         TCubeStream sample(&log);
+                         if (sample.AssignGBK(reader.getBank(i))) UseSample(sample);
+                       }
+                       return true;
+                     }});
+
+  // Sample records of samples from every kind of file.
+  std::vector<std::string> records;
+  foundation::TRamLog log;
+  for (const char* name : {"abi/3730.ab1", "scf/310.scf", "genbank/NC_005816.fna",
+                           "sanger-pairs/Dmel_TDWGB669-10_2_R.ab1"}) {
+    TCubeStream sample(&log);
+    if (!sample.Import((TestDataDir() / name).string())) continue;
+    foundation::TQuarnMemStream stream;
+    sample.WriteToStream(stream);
+    records.push_back(stream.AsString());
+  }
+  readers.push_back({"sample record", records, false, [](const std::string& bytes) {
+                       foundation::TRamLog log;
+                       TCubeStream sample(&log);
+                       if (!sample.LoadFromFile(WriteTestFile("copy.cub", bytes).string()))
+                         return false;
+                       UseSample(sample);
+                       return true;
+                     }});
+  return readers;
 }
 
 // Damage of the kinds real files show and attackers try: counts and offsets set to boundary
-// values, bytes changed in the header and in the directory at the end, and cut-off files.
-void Corrupt(std::string& bytes, std::mt19937& rng) {
+// values (big-endian in chromatograms, little-endian in records), bytes changed in the header and
+// near the end, cut-off files; and for text, lines lost, doubled, cut or turned into record marks.
+void Corrupt(std::string& bytes, bool text, std::mt19937& rng) {
   if (bytes.empty()) return;
   const uint32_t size = uint32_t(bytes.size());
   const uint32_t boundary[] = {0,          1,          4,          5,       size - 1, size,
                                size + 1,   0x7FFF,     0x8000,     0xFFFF,  0x10000,  0x7FFFFFFF,
                                0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, size / 2};
-  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> kind(0, text ? 13 : 9);
   const int mutations = std::uniform_int_distribution<int>(1, 6)(rng);
   for (int m = 0; m < mutations && !bytes.empty(); ++m) {
     const uint32_t n = uint32_t(bytes.size());
@@ -63,13 +199,21 @@ void Corrupt(std::string& bytes, std::mt19937& rng) {
       from = std::min(from, to - 1);
       return std::uniform_int_distribution<uint32_t>(from, to - 1)(rng);
     };
+    // The start of the line that holds a random byte, and its end.
+    auto line = [&](uint32_t& begin, uint32_t& end) {
+      const uint32_t p = at(0, n);
+      const size_t b = bytes.rfind('\n', p);
+      begin = b == std::string::npos ? 0 : uint32_t(b + 1);
+      const size_t e = bytes.find('\n', p);
+      end = e == std::string::npos ? n : uint32_t(e + 1);
+    };
     switch (kind(rng)) {
     case 0: // the file is cut off
       bytes.resize(at(0, n));
       break;
     case 1:
     case 2: // a byte of the header
-      bytes[at(0, 512)] = char(rng());
+      bytes[at(0, 1100)] = char(rng());
       break;
     case 3:
     case 4: // a byte of the directory or trailer
@@ -78,53 +222,80 @@ void Corrupt(std::string& bytes, std::mt19937& rng) {
     case 5: // any byte
       bytes[at(0, n)] = char(rng());
       break;
-    default: { // a big-endian 32-bit field of the header or the directory
+    case 10: { // a line lost
+      uint32_t b, e;
+      line(b, e);
+      bytes.erase(b, e - b);
+      break;
+    }
+    case 11: { // a line doubled
+      uint32_t b, e;
+      line(b, e);
+      bytes.insert(b, bytes.substr(b, e - b));
+      break;
+    }
+    case 12: { // a line cut short
+      uint32_t b, e;
+      line(b, e);
+      if (e > b + 1) bytes.erase(at(b, e - 1), 1 + rng() % (e - b));
+      break;
+    }
+    case 13: { // a record mark where none belongs
+      uint32_t b, e;
+      line(b, e);
+      const char* marks[] = {"//\n",
+                             ">\n",
+                             "ORIGIN\n",
+                             "FEATURES             x\n",
+                             "     /gene=\"ab\n",
+                             "  ORGANISM  x.y\n",
+                             "\r"};
+      bytes.insert(b, marks[rng() % std::size(marks)]);
+      break;
+    }
+    default: { // a 32-bit count or offset of the header, the directory or the record's body
       if (n < 4) break;
-      const bool header = rng() % 2;
-      uint32_t pos =
-          header ? at(0, std::min<uint32_t>(n, 128)) & ~3u : at(n > 4096 ? n - 4096 : 0, n);
+      const uint32_t region = rng() % 3;
+      uint32_t pos = region == 0   ? at(0, std::min<uint32_t>(n, 128)) & ~3u
+                     : region == 1 ? at(n > 4096 ? n - 4096 : 0, n)
+                                   : at(0, std::min<uint32_t>(n, 2200));
       pos = std::min(pos, n - 4);
       const uint32_t v = rng() % 3 ? boundary[rng() % std::size(boundary)] : uint32_t(rng());
+      const bool bigEndian = rng() % 2;
       for (int i = 0; i < 4; ++i)
-        bytes[pos + i] = char(v >> (24 - 8 * i));
+        bytes[pos + i] = char(v >> (bigEndian ? 24 - 8 * i : 8 * i));
     }
     }
   }
 }
 
-bool IsTextSample(const std::string& name) { return name.starts_with("genbank/"); }
+class CorruptedFiles : public testing::TestWithParam<int> {};
 
-// Every reader that might meet the bytes reads them; none may raise.
-void ReadWithEveryReader(const std::string& bytes, bool text) {
-  foundation::TRamLog log;
-  const std::string binary = WriteTestFile("copy.ab1", bytes).string();
-  TAbiObj abi(&log);
-  abi.LoadFromFile(binary);
-  TScfRead scf(&log);
-  scf.LoadFromFile(binary);
-  if (!text) return;
-  TMultiGbk gbk(&log);
-  gbk.LoadFromFile(WriteTestFile("copy.gb", bytes).string());
-  const std::string fastaName = WriteTestFile("copy.fasta", bytes).string();
-  TMultiFasta multi(&log);
-  multi.LoadFromFile(fastaName, true);
-  TFastaObj fasta(&log);
-  fasta.LoadFromFile(fastaName, true);
+TEST_P(CorruptedFiles, ReadWithoutCrashingAndWhatIsReadWorks) {
+  const TReader reader = Readers()[size_t(GetParam())];
+  SCOPED_TRACE(reader.name);
+  ASSERT_FALSE(reader.files.empty());
+  for (size_t f = 0; f < reader.files.size(); ++f)
+    EXPECT_NO_THROW(reader.read(reader.files[f])) << "file " << f;
+  std::mt19937 rng(20261217 + GetParam());
+  const size_t copies = CopyCount();
+  size_t accepted = 0;
+  for (size_t i = 0; i < copies; ++i) {
+    const size_t f = rng() % reader.files.size();
+    std::string bytes = reader.files[f];
+    Corrupt(bytes, reader.text, rng);
+    bool result = false;
+    EXPECT_NO_THROW(result = reader.read(bytes)) << "file " << f << ", copy " << i;
+    accepted += result;
+  }
+  RecordProperty("copies_read", int(accepted));
 }
+
+std::string ReaderName(const testing::TestParamInfo<int>& Info) {
+  static const char* const kNames[] = {"Abi", "Scf", "Fasta", "GenBank", "SampleRecord"};
+  return kNames[Info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReader, CorruptedFiles, testing::Range(0, 5), ReaderName);
 
 } // namespace
-
-TEST(CorruptedFiles, SampleFilesAndCorruptedCopiesReadWithoutCrashing) {
-  const std::vector<TSampleFile> files = SampleFiles();
-  ASSERT_GT(files.size(), 30u);
-  for (const TSampleFile& f : files)
-    EXPECT_NO_THROW(ReadWithEveryReader(f.bytes, IsTextSample(f.name))) << f.name;
-  std::mt19937 rng(20261217);
-  const size_t copies = CopyCount();
-  for (size_t i = 0; i < copies; ++i) {
-    const TSampleFile& f = files[rng() % files.size()];
-    std::string bytes = f.bytes;
-    Corrupt(bytes, rng);
-    EXPECT_NO_THROW(ReadWithEveryReader(bytes, IsTextSample(f.name))) << f.name << ", copy " << i;
-  }
-}

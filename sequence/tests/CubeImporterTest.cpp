@@ -2,8 +2,10 @@
 
 #include "FormatTestSupport.h"
 #include "SampleFixture.h"
+#include "foundation/ccIO.h"
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/ImporterUnivRec.h"
 #include "sequence/ReadABI.h"
 #include "sequence/ReadFasta.h"
 #include "sequence/ScfRead.h"
@@ -304,6 +306,89 @@ TEST_F(CubeImport, ExportBackByTheSourceFormat) {
   EXPECT_TRUE(plain.ExportAs((home / "plain.seq").string(), false, left));
   EXPECT_EQ(testing_support::ReadFileBytes(home / "plain.seq"), "ACGTACGTACGTNNACGT");
   EXPECT_FALSE(plain.ExportAs((home / "plain.doc").string(), false, left));
+}
+
+// Whatever the format and the way of naming it, the file a sample came from is never written
+// over: ExportBack and ExportAs refuse with a message, the writers raise; the file stays.
+TEST_F(CubeImport, ExportsNeverWriteOverTheSource) {
+  const fs::path home = testing_support::TestHome();
+  fs::copy_file(Data("scf/3100.scf"), home / "read.scf");
+  const std::string plain = ">p\nACGTACGTACGTNNACGT\n";
+  for (const char* name : {"read.scf", "plain.FASTA", "plain.seq", "plain.txt"}) {
+    SCOPED_TRACE(name);
+    const fs::path source = home / name;
+    if (!fs::exists(source)) testing_support::WriteTestFile(name, plain);
+    const std::string before = testing_support::ReadFileBytes(source);
+    fs::create_hard_link(source, home / (std::string("link-") + name));
+    TCubeImport sample(&log);
+    ASSERT_TRUE(sample.Import(source.string()));
+    int left = 0;
+    for (const bool clean : {false, true}) {
+      log.Clear(false);
+      EXPECT_FALSE(sample.ExportBack(clean, left));
+      EXPECT_EQ(Errors(),
+                std::vector<std::string>{TCubeImport::SourceOverwriteText(source.string())});
+      EXPECT_FALSE(sample.ExportAs((home / (std::string("link-") + name)).string(), clean, left));
+      EXPECT_THROW(sample.ExportToSCF(source.string(), clean), foundation::EFileError);
+    }
+    EXPECT_EQ(testing_support::ReadFileBytes(source), before);
+  }
+}
+
+// The clean SCF export keeps the comment block of the file, as the full export does.
+TEST_F(CubeImport, CleanScfExportKeepsTheComments) {
+  ASSERT_TRUE(cube.Import(Data("scf/3730.scf")));
+  ASSERT_FALSE(cube.CommentOrig.empty());
+  const fs::path home = testing_support::TestHome();
+  for (const bool clean : {false, true}) {
+    const fs::path file = home / (clean ? "clean.scf" : "full.scf");
+    cube.ExportToSCF(file.string(), clean);
+    TScfRead scf(&log);
+    ASSERT_TRUE(scf.LoadFromFile(file.string()));
+    EXPECT_EQ(scf.Comments, cube.CommentOrig + " ") << clean;
+  }
+}
+
+// A sample without traces is written as an SCF file that reads back: its bases (gaps left out)
+// over the traces FakeChroma makes.
+TEST_F(CubeImport, SampleWithoutTracesExportsAsScfThatReadsBack) {
+  const std::string bases = "ACGTACGTNNACGTRYACGT";
+  struct Case {
+    const char* source;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain.fasta", bases},
+      {"genbank/pri1.gb", ""},
+      {"gapped", "ACGTACGTACGTACGT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TCubeStream sample(&log);
+    const std::string name = c.source;
+    if (name == "plain.fasta") {
+      ASSERT_TRUE(sample.Import(testing_support::WriteTestFile(name, ">p\n" + bases).string()));
+    } else if (name == "gapped") {
+      sample.BuildFromScratch("ACGT-ACGT--ACGTACGT", "/data/g.fasta", "> g");
+    } else {
+      TUniversalImporter importer(&log);
+      ASSERT_EQ(importer.ImportSamples(Data(name), false), 1);
+      sample.BuildFromScratch(importer.getCub(0).Bases(), "/data/p.gb", "> p");
+    }
+    ASSERT_EQ(sample.NoOfSamples(), 0);
+    const std::string expected = c.expected.empty() ? sample.Bases() : c.expected;
+    const fs::path out = testing_support::TestHome() / "out.scf";
+    int left = 0;
+    ASSERT_TRUE(sample.ExportAs(out.string(), false, left));
+    TScfRead scf(&log);
+    ASSERT_TRUE(scf.LoadFromFile(out.string())) << ::testing::PrintToString(Errors());
+    EXPECT_EQ(scf.Bases(), expected);
+    EXPECT_EQ(scf.NrOfSamples(), 12 * expected.size() + 6);
+    TCubeImport back(&log);
+    ASSERT_TRUE(back.Import(out.string()));
+    EXPECT_EQ(back.Bases(), expected);
+    EXPECT_EQ(sample.NoOfSamples(), 0); // the sample itself keeps no traces
+  }
 }
 
 // ---------------------------------------------------------------- texts

@@ -5,11 +5,13 @@
 #include "SampleFixture.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/ImporterUnivRec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -19,6 +21,7 @@ using format_test::LogTexts;
 using foundation::TQuarnMemStream;
 using sample_testing::SameCells;
 using sample_testing::SamePoints;
+namespace fs = std::filesystem;
 
 std::string RecordOf(TCubeStream& cube) {
   TQuarnMemStream stream;
@@ -255,6 +258,97 @@ TEST_F(CubeRecord, BlockSizesMustMatchTheCounts) {
   EXPECT_FALSE(target.ReadFromStream(stream));
 }
 
+// A record whose cells or points hold what no sample can (copied from a damaged file) is refused
+// as corrupted when it is read, not left to raise when the sample is used.
+TEST_F(CubeRecord, DamagedCellsAndPointsAreRefusedOnLoad) {
+  struct Case {
+    const char* what;
+    std::function<void(TCubeStream&)> damage;
+    const char* error; // empty: the record is sound
+  };
+  const Case cases[] = {
+      {"sound", [](TCubeStream&) {}, ""},
+      {"lower case, IUPAC, gap", [](TCubeStream& c) { c.SetBases("acgtRYKMSWBDHVN-acgt"); }, ""},
+      {"a damaged letter", [](TCubeStream& c) { c.setBase(5, u'E'); },
+       "Invalid sample record: base 5 is not a letter of a DNA sequence."},
+      {"a NUL", [](TCubeStream& c) { c.setBase(6, 0); },
+       "Invalid sample record: base 6 is not a letter of a DNA sequence."},
+      {"a dot outside the contig", [](TCubeStream& c) { c.setBase(7, u'.'); },
+       "Invalid sample record: base 7 is not a letter of a DNA sequence."},
+      {"a dot in the contig",
+       [](TCubeStream& c) {
+         c.IsContig = true;
+         c.setBase(7, u'.');
+       },
+       ""},
+      {"a peak before the trace", [](TCubeStream& c) { c.setPtr2Smpl(3, -1); },
+       "Invalid sample record: base 3 points outside the trace."},
+      {"a peak past the trace", [](TCubeStream& c) { c.setPtr2Smpl(3, 301); },
+       "Invalid sample record: base 3 points outside the trace."},
+      {"a point past the bases",
+       [](TCubeStream& c) {
+         c.setSample(40, RSample{1, 2, 3, 4, 21});
+       },
+       "Invalid sample record: trace point 40 points outside the bases."},
+      {"a point before the bases",
+       [](TCubeStream& c) {
+         c.setSample(40, RSample{1, 2, 3, 4, -2});
+       },
+       "Invalid sample record: trace point 40 points outside the bases."},
+      {"a hole in the good range", [](TCubeStream& c) { c.setBaseGr(10, true); },
+       "Invalid sample record: the good range is broken."},
+      {"a state past the last", [](TCubeStream& c) { c.setMismatch(8, TMismStat(3)); },
+       "Invalid sample record: base 8 has a state that does not exist."},
+      {"a called base without its peak", [](TCubeStream& c) { c.setPtr2Smpl(9, 0); },
+       "Invalid sample record: base 9 has no peak."},
+      {"a gap without a peak",
+       [](TCubeStream& c) {
+         c.setBase(9, u'-');
+         c.setPtr2Smpl(9, 0);
+       },
+       ""},
+      {"a trimmed base without its peak", [](TCubeStream& c) { c.setPtr2Smpl(1, 0); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cube = MakeRead(log, 20, 300);
+    c.damage(*cube);
+    const fs::path file = testing_support::TestHome() / "damaged.cub";
+    cube->SaveToFile(file.string());
+    log.Clear(false);
+    TCubeStream loaded(&log);
+    EXPECT_EQ(loaded.LoadFromFile(file.string()), std::string(c.error).empty());
+    if (std::string(c.error).empty())
+      EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+    else
+      EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+  }
+}
+
+// A record read back and written again gives the same bytes, whatever the sample came from; a
+// title with no text ("> ", as a GenBank record without a name has) stays as it is.
+TEST_F(CubeRecord, ImportedSamplesRoundTripByteForByte) {
+  for (const char* name :
+       {"genbank/pri1.gb", "genbank/NC_005816.fna", "abi/3730.ab1", "scf/310.scf"}) {
+    SCOPED_TRACE(name);
+    TUniversalImporter importer(&log);
+    ASSERT_EQ(importer.ImportSamples((testing_support::TestDataDir() / name).string(), false), 1);
+    const std::string bytes = RecordOf(importer.getCub(0));
+    TQuarnMemStream stream = StreamOf(bytes);
+    TCubeStream loaded(&log);
+    ASSERT_TRUE(loaded.ReadFromStream(stream));
+    EXPECT_EQ(loaded.Comment(), importer.getCub(0).Comment());
+    EXPECT_EQ(RecordOf(loaded), bytes);
+  }
+  auto cube = MakeRead(log, 20, 0);
+  for (const char* comment : {"> ", ">", "> x", ">x y"}) {
+    cube->SetComment(comment);
+    TQuarnMemStream stream = StreamOf(RecordOf(*cube));
+    ASSERT_TRUE(target.ReadFromStream(stream));
+    EXPECT_EQ(target.Comment(), cube->Comment()) << comment;
+  }
+}
+
 TEST_F(CubeRecord, RecordThatEndsEarlyRaisesAndTheFileLoaderReportsIt) {
   auto cube = MakeRead(log, 20, 300);
   const std::string bytes = RecordOf(*cube);
@@ -390,7 +484,7 @@ struct OldRecord {
     std::string traces(size_t((s + 1) * 12), '\0');
     for (int p = 1; p <= s; ++p) {
       RSample point{uint16_t(p), uint16_t(p + 1), uint16_t(p + 2), uint16_t(p + 3),
-                    p % 10 == 0 ? p / 10 : 0};
+                    p % 10 == 0 && p / 10 <= n ? p / 10 : 0};
       std::memcpy(traces.data() + p * 12, &point, 12);
     }
     std::string header;

@@ -101,6 +101,10 @@ TEST(QuarnDNA, RecordCountsTakeOnlyLineStarts) {
   EXPECT_TRUE(IsMultiGenBankFile(gb / "cor6_6.gb"));
   EXPECT_EQ(CountGenBankRecords(gb / "no_end_marker.gb"), 0);
   EXPECT_EQ(CountGenBankRecords(gb / "missing.gb"), -1);
+  // End markers with nothing before them end no records, as the reader sees it.
+  const std::string record = "LOCUS       X\n//\n";
+  EXPECT_EQ(CountGenBankRecords(WriteTestFile("m.gb", "//\n \t\n//\r\n" + record + "//\n//")), 1);
+  EXPECT_EQ(CountGenBankRecords(WriteTestFile("n.gb", record + "/x\n//\n" + record)), 3);
   EXPECT_EQ(CountFastaRecords(gb / "NC_005816.fna"), 1);
 
   const auto fasta = WriteTestFile("three.fasta", "\xEF\xBB\xBF>one > not a record\r\nACGT\r\n"

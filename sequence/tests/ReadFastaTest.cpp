@@ -206,3 +206,32 @@ TEST_F(ReadFastaTest, SplitNamesStayInTheOutputFolder) {
   EXPECT_THAT(names, ElementsAre("srcx_y .. 2.Fasta", "srcx_y .._.._evil_name 1.Fasta"));
   EXPECT_EQ(ReadFileBytes(TestHome() / "split" / "srcx_y .. 2.Fasta"), "> ..\r\nCCCCCCCCCC");
 }
+
+// Split files named from titles: equal titles get numbered names instead of replacing each
+// other, and titles that would make hidden files ("." and "..", or a leading dot) do not.
+TEST_F(ReadFastaTest, SplitNamesAreUniqueAndNeverHidden) {
+  const std::pair<const char*, const char*> records[] = {
+      {"same", "same.Fasta"},      {"same", "same (2).Fasta"},        {"SAME", "SAME (3).Fasta"},
+      {".", "Record 4.Fasta"},     {"..", "Record 5.Fasta"},          {"", "Record 6.Fasta"},
+      {".hidden", "hidden.Fasta"}, {"Record 4", "Record 4 (2).Fasta"}};
+  std::string bases = "ACGTACGTAC";
+  for (const auto& [title, name] : records) {
+    multi.Add("/data/src.fasta", bases, title);
+    bases += "A";
+  }
+  multi.OutputFolder = (TestHome() / "split/").string();
+  multi.Name_UseOrigName = false;
+  multi.Name_UseComments = true;
+  multi.Split2Fasta();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(TestHome() / "split"))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names.size(), std::size(records));
+  bases = "ACGTACGTAC";
+  for (const auto& [title, name] : records) {
+    EXPECT_EQ(ReadFileBytes(TestHome() / "split" / name),
+              multi.getFasta(int(bases.size()) - 10).Comment() + "\r\n" + bases)
+        << name;
+    bases += "A";
+  }
+}

@@ -265,6 +265,31 @@ TEST_F(ScfTest, RepairsLetTheFileLoad) {
   EXPECT_EQ(scf.BaseArray[2].prob_A, 120);
 }
 
+// Bases sharing a trace point are moved on one point each, so that a run becomes consecutive;
+// positions in order stay as stored, and nothing moves past the last point.
+TEST_F(ScfTest, RunsOfEqualPeakPositionsBecomeConsecutive) {
+  struct Case {
+    std::vector<uint32_t> stored, read;
+  };
+  const Case cases[] = {
+      {{3, 6, 9, 12, 15}, {3, 6, 9, 12, 15}},
+      {{500, 500, 500, 600, 700}, {500, 501, 502, 600, 700}},
+      {{0, 0, 0, 0, 9}, {1, 2, 3, 4, 9}},
+      {{500, 500, 501, 501, 600}, {500, 501, 502, 503, 600}},
+      {{10, 998, 998, 998, 998}, {10, 998, 999, 1000, 998}},
+  };
+  for (const Case& c : cases) {
+    TScfContent content;
+    content.peaks = c.stored;
+    content.trace.assign(1000, 7);
+    ASSERT_TRUE(Load(ScfBytes(content)));
+    std::vector<uint32_t> peaks;
+    for (uint32_t i = 1; i <= 5; ++i)
+      peaks.push_back(scf.BaseArray[i].Ptr2Smpl);
+    EXPECT_EQ(peaks, c.read) << ::testing::PrintToString(c.stored);
+  }
+}
+
 TEST_F(ScfTest, InvalidSampleSizeIsTakenAsOne) {
   TScfContent c;
   c.sampleSize = 1;
