@@ -57,7 +57,8 @@ int32_t StrToInt(const std::string& Text) {
   int32_t value = 0;
   const char* first = Text.data();
   const char* last = Text.data() + Text.size();
-  if (first != last && *first == '+') ++first;
+  // One sign at most: "+-5" is no number.
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (Text.empty() || ec != std::errc() || ptr != last)
     throw EConvertError("'" + Text + "' is not a valid integer value");
@@ -68,7 +69,7 @@ long double StrToFloat(const std::string& Text) {
   double value = 0;
   const char* first = Text.data();
   const char* last = Text.data() + Text.size();
-  if (first != last && *first == '+') ++first;
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (Text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
     throw EConvertError("'" + Text + "' is not a valid floating point value");

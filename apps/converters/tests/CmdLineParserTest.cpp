@@ -131,4 +131,8 @@ TEST(CmdLineParser, ReadingErrors) {
   EXPECT_EQ(MessageOf([&] { n.ParseText("--GoodBasesNo=abc"); }),
             "'abc' is not a valid integer value");
   EXPECT_THROW(n.ParseText("--GoodBasesNo 9999999999"), EConvertError);
+  for (const char* text : {"--GoodBasesNo=+-5", "--GoodBasesNo=+", "--GoodBasesNo=++5"})
+    EXPECT_THROW(n.ParseText(text), EConvertError) << text;
+  n.ParseText("--GoodBasesNo=+7");
+  EXPECT_EQ(n.GetInt("GoodBasesNo"), 7);
 }
