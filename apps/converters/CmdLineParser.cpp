@@ -164,12 +164,15 @@ std::string TCommandLineReader::JoinArguments(const std::vector<std::string>& Ar
   std::string text;
   for (const std::string& arg : Arguments) {
     if (!text.empty()) text += ' ';
-    const bool plain = arg.find(' ') == std::string::npos && !arg.starts_with('"') &&
-                       !arg.starts_with('\'') && !arg.empty();
     const size_t eq = arg.find('=');
+    const bool option = arg.starts_with('-') && eq != std::string::npos;
+    // A value that begins with a quote would otherwise open a quoted value.
+    const std::string value = option ? arg.substr(eq + 1) : arg;
+    const bool plain = arg.find(' ') == std::string::npos && !value.starts_with('"') &&
+                       !value.starts_with('\'') && !arg.empty();
     if (plain)
       text += arg;
-    else if (arg.starts_with('-') && eq != std::string::npos)
+    else if (option)
       text += arg.substr(0, eq + 1) + Quoted(arg.substr(eq + 1));
     else
       text += Quoted(arg);

@@ -119,6 +119,14 @@ TEST(CmdLineParser, ArgumentsJoinIntoTheSameValues) {
   EXPECT_EQ(r.GetString("OutputFormat"), "SCF");
   EXPECT_EQ(r.Unnamed, std::vector<std::string>{"/data/z.txt"});
   EXPECT_TRUE(r.Errors.empty());
+
+  // A value that begins with a quote mark stays one value.
+  TReader q;
+  q.AllowSlashPrefix = false;
+  q.SetArguments({"--InputFile='a.ab1", "--OutputFormat=\"SCF", "x"});
+  EXPECT_EQ(q.GetString("InputFile"), "'a.ab1");
+  EXPECT_EQ(q.GetString("OutputFormat"), "\"SCF");
+  EXPECT_EQ(q.Unnamed, std::vector<std::string>{"x"});
 }
 
 TEST(CmdLineParser, ReadingErrors) {
