@@ -57,7 +57,8 @@ int32_t StrToInt(const std::string& Text) {
   int32_t value = 0;
   const char* first = Text.data();
   const char* last = Text.data() + Text.size();
-  if (first != last && *first == '+') ++first;
+  // One sign at most: "+-5" is no number.
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (Text.empty() || ec != std::errc() || ptr != last)
     throw EConvertError("'" + Text + "' is not a valid integer value");
@@ -68,7 +69,7 @@ long double StrToFloat(const std::string& Text) {
   double value = 0;
   const char* first = Text.data();
   const char* last = Text.data() + Text.size();
-  if (first != last && *first == '+') ++first;
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (Text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
     throw EConvertError("'" + Text + "' is not a valid floating point value");
@@ -163,12 +164,15 @@ std::string TCommandLineReader::JoinArguments(const std::vector<std::string>& Ar
   std::string text;
   for (const std::string& arg : Arguments) {
     if (!text.empty()) text += ' ';
-    const bool plain = arg.find(' ') == std::string::npos && !arg.starts_with('"') &&
-                       !arg.starts_with('\'') && !arg.empty();
     const size_t eq = arg.find('=');
+    const bool option = arg.starts_with('-') && eq != std::string::npos;
+    // A value that begins with a quote would otherwise open a quoted value.
+    const std::string value = option ? arg.substr(eq + 1) : arg;
+    const bool plain = arg.find(' ') == std::string::npos && !value.starts_with('"') &&
+                       !value.starts_with('\'') && !arg.empty();
     if (plain)
       text += arg;
-    else if (arg.starts_with('-') && eq != std::string::npos)
+    else if (option)
       text += arg.substr(0, eq + 1) + Quoted(arg.substr(eq + 1));
     else
       text += Quoted(arg);

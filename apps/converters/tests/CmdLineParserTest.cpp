@@ -119,6 +119,14 @@ TEST(CmdLineParser, ArgumentsJoinIntoTheSameValues) {
   EXPECT_EQ(r.GetString("OutputFormat"), "SCF");
   EXPECT_EQ(r.Unnamed, std::vector<std::string>{"/data/z.txt"});
   EXPECT_TRUE(r.Errors.empty());
+
+  // A value that begins with a quote mark stays one value.
+  TReader q;
+  q.AllowSlashPrefix = false;
+  q.SetArguments({"--InputFile='a.ab1", "--OutputFormat=\"SCF", "x"});
+  EXPECT_EQ(q.GetString("InputFile"), "'a.ab1");
+  EXPECT_EQ(q.GetString("OutputFormat"), "\"SCF");
+  EXPECT_EQ(q.Unnamed, std::vector<std::string>{"x"});
 }
 
 TEST(CmdLineParser, ReadingErrors) {
@@ -131,4 +139,8 @@ TEST(CmdLineParser, ReadingErrors) {
   EXPECT_EQ(MessageOf([&] { n.ParseText("--GoodBasesNo=abc"); }),
             "'abc' is not a valid integer value");
   EXPECT_THROW(n.ParseText("--GoodBasesNo 9999999999"), EConvertError);
+  for (const char* text : {"--GoodBasesNo=+-5", "--GoodBasesNo=+", "--GoodBasesNo=++5"})
+    EXPECT_THROW(n.ParseText(text), EConvertError) << text;
+  n.ParseText("--GoodBasesNo=+7");
+  EXPECT_EQ(n.GetInt("GoodBasesNo"), 7);
 }

@@ -487,9 +487,12 @@ bool TMainForm::ConvertTrelwick(const std::string& InputFile, const std::string&
 void TMainForm::btnConvAllClick() {
   if (FConverting) return;
   std::vector<std::string> entries;
+  std::vector<int> listRows; // the status numbers files by their row in the list
   for (int i = 0; i < FileList->count(); ++i)
-    if (radAll->isChecked() || FileList->item(i)->isSelected())
+    if (radAll->isChecked() || FileList->item(i)->isSelected()) {
       entries.push_back(FileList->item(i)->text().toStdString());
+      listRows.push_back(i);
+    }
   if (radSel->isChecked() && entries.empty()) {
     legacy::ShowWarning("Please select at least one file!");
     return;
@@ -510,7 +513,7 @@ void TMainForm::btnConvAllClick() {
   TTrelwickBatch batch(FRamLog);
   batch.Settings = BatchSettings();
   batch.OnFile = [&](int Index, const std::string& Entry) {
-    SetStatus("Converting file " + std::to_string(Index + 1) + "->  " + Entry);
+    SetStatus("Converting file " + std::to_string(listRows[size_t(Index)] + 1) + "->  " + Entry);
     prgBatch->setValue(Index);
     platform::UI().ProcessMessages();
   };

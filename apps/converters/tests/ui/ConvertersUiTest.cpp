@@ -124,8 +124,13 @@ TEST_F(TTrelwick, SelectedFilesNeedASelection) {
   EXPECT_FALSE(fs::exists(Out()));
 
   form->FileList->item(2)->setSelected(true);
+  QStringList messages;
+  QObject::connect(form->statusBar(), &QStatusBar::messageChanged,
+                   [&](const QString& text) { messages << text; });
   form->btnConvAll->click();
   EXPECT_EQ(fs::exists(Out() / "b.FASTA"), true);
+  // Files are numbered by their row in the list.
+  EXPECT_TRUE(messages.contains("Converting file 3->  b.ab1")) << messages.join("|").toStdString();
   EXPECT_FALSE(fs::exists(Out() / "a.FASTA"));
 }
 
