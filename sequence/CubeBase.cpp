@@ -854,9 +854,11 @@ void TCubeAbstract::TruncateTo(int BasePos) {
     SetNoOfSamples(newS);
   }
   std::copy(CellsMX.begin() + BasePos + 1, CellsMX.end(), CellsMX.begin() + 1);
+  // A kept base whose peak shared the cut base's point (or the one after it) keeps the first
+  // kept point, not a position before the trace.
   if (HasChroma())
     for (int i = 1; i <= newN; ++i)
-      if (CellAt(i).Ptr2Smpl > 0) CellAt(i).Ptr2Smpl -= c;
+      if (CellAt(i).Ptr2Smpl > 0) CellAt(i).Ptr2Smpl = std::max(CellAt(i).Ptr2Smpl - c, 1);
   SetNoOfBases(newN);
   MarkDirty();
 }

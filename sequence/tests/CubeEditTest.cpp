@@ -158,6 +158,18 @@ TEST_F(SampleEdit, TruncateToDropsTheStartWithItsTrace) {
   EXPECT_EQ(cube->NoOfBases(), 90);
 }
 
+// Bases on the cut base's point or the next one (runs of equal positions read as consecutive)
+// stay on the trace, so that the sample still loads once saved.
+TEST_F(SampleEdit, TruncateToKeepsPeaksOnTheTrace) {
+  auto cube = Make("ACGTACGTAC", 10);
+  cube->setPtr2Smpl(6, 50);
+  cube->setPtr2Smpl(7, 51);
+  cube->TruncateTo(5);
+  EXPECT_EQ(cube->getPtr2Smpl(1), 1);
+  EXPECT_EQ(cube->getPtr2Smpl(2), 1);
+  EXPECT_EQ(cube->getPtr2Smpl(3), 80 - 51);
+}
+
 TEST_F(SampleEdit, TruncateFromDropsTheEndWithItsTrace) {
   auto cube = Make("ACGTACGTAC", 10);
   cube->TruncateFrom(5);
