@@ -62,9 +62,17 @@ bool TEFetch::AnswerUsable(const std::string& Answer, int Row) {
   return !CheckNcbiError(Answer);
 }
 
-void TEFetch::WarnNoResult(int Row) {
-  Log->AddWarn("No results in XML result for ID " + InputID + " (Row: " + std::to_string(Row) +
-               ")");
+bool TEFetch::SingleResult(int Count, int Row) {
+  if (Count > 1) {
+    Log->AddWarn("More than one result found in XML file.");
+    return false;
+  }
+  if (Count == 0) {
+    Log->AddWarn("No results in XML result for ID " + InputID + " (Row: " + std::to_string(Row) +
+                 ")");
+    return false;
+  }
+  return true;
 }
 
 } // namespace pipeline

@@ -49,8 +49,9 @@ protected:
   bool FindInputColumn();
   // False (with the warning or the NCBI error logged) for an empty or an error answer of Row.
   bool AnswerUsable(const std::string& Answer, int Row);
-  // The warning of a row whose answer holds no record.
-  void WarnNoResult(int Row);
+  // True when the answer of Row holds exactly one record; otherwise the warning for more than one
+  // or for none is logged.
+  bool SingleResult(int Count, int Row);
 
   int32_t Strand = 0;
   std::string SeqStart;

@@ -177,14 +177,7 @@ bool TEFetchNuc::Start() {
 
     doc.LoadFromXML(answer);
     const TXMLGBSetType set = GetGBSet(doc);
-    if (set.Count() > 1) {
-      Log->AddWarn("More than one result found in XML file.");
-      continue;
-    }
-    if (set.Count() == 0) {
-      WarnNoResult(i);
-      continue;
-    }
+    if (!SingleResult(set.Count(), i)) continue;
     Pause();
     ClearColumnValues();
     const TXMLGBSeqType seq = set.Items(0);

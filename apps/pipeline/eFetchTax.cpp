@@ -99,14 +99,7 @@ bool TEFetchTax::Start() {
       if (!AnswerUsable(answer, i)) continue;
       doc.LoadFromXML(answer);
       const TXMLTaxaSetType set = GetTaxaSet(doc);
-      if (set.Count() > 1) {
-        Log->AddWarn("More than one result found in XML file.");
-        continue;
-      }
-      if (set.Count() == 0) {
-        WarnNoResult(i);
-        continue;
-      }
+      if (!SingleResult(set.Count(), i)) continue;
       Pause();
       const TXMLTaxonType taxon = set.Items(0);
       if (taxon.TaxId() != InputID) {
