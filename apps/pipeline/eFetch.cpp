@@ -12,6 +12,21 @@ TEFetch::TEFetch(TTorvaneTable* Table, TTaskLog* aLog) : TeUtilsTask(Table, aLog
   DBTo = "Meaningless";
 }
 
+void TEFetch::UseKeptRecords(const std::string& Database, const std::string& InputColumn) {
+  SaveTempData = true;
+  DBFrom = Database;
+  ColInput = InputColumn;
+  ColOutput = kMeaninglessHere;
+  DBTo = kMeaninglessHere;
+}
+
+void TEFetch::AddColumns(std::span<const std::pair<const char*, const char*>> Columns,
+                         bool ShowFirst) {
+  for (const auto& [name, caption] : Columns)
+    AddColumn(name, caption);
+  if (ShowFirst) FColumns.front().Show = true;
+}
+
 std::string TEFetch::ValidateUserInput() {
   std::string msg;
   if (ColInput.empty()) msg = "\"Input column\" field is empty!";

@@ -10,7 +10,9 @@
 #include "apps/pipeline/eUtilsTask.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace pipeline {
 
@@ -34,6 +36,12 @@ public:
   std::string SeqStopCol;
 
 protected:
+  // The settings of the tasks that parse the record files they keep: the files are always kept, and
+  // neither an output column nor a target database is used.
+  void UseKeptRecords(const std::string& Database, const std::string& InputColumn);
+  // Appends the task's columns (name, caption); with ShowFirst the first one is shown.
+  void AddColumns(std::span<const std::pair<const char*, const char*>> Columns, bool ShowFirst);
+
   // The test of the four tasks: Input column, then Database (the output column is not used).
   std::string ValidateInputAndDatabase() const;
 

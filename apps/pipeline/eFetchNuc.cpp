@@ -116,11 +116,7 @@ const TTaskClass& TEFetchProt::StaticClass() {
   return c;
 }
 
-void TEFetchNuc::DefineColumns() {
-  for (const auto& [name, caption] : kColumns)
-    AddColumn(name, caption);
-  FColumns.front().Show = true;
-}
+void TEFetchNuc::DefineColumns() { AddColumns(kColumns, true); }
 
 std::string TEFetchNuc::DownloadRecord(const std::string& RetType) {
   return FetchRecord("&complexity=0" + RetType, true);

@@ -36,11 +36,7 @@ std::string MonthYear(const TXMLDateType& Date) { return Date.Month() + "." + Da
 } // namespace
 
 TEFetchPubmed::TEFetchPubmed(TTorvaneTable* Table, TTaskLog* aLog) : TEFetch(Table, aLog) {
-  SaveTempData = true;
-  DBFrom = "pubmed";
-  ColInput = "Pubmed_ID";
-  ColOutput = kMeaninglessHere;
-  DBTo = kMeaninglessHere;
+  UseKeptRecords("pubmed", "Pubmed_ID");
   DefineColumns();
   SetMagicNumber("eFetchPubmed002");
 }
@@ -51,11 +47,7 @@ const TTaskClass& TEFetchPubmed::StaticClass() {
   return c;
 }
 
-void TEFetchPubmed::DefineColumns() {
-  for (const auto& [name, caption] : kColumns)
-    AddColumn(name, caption);
-  FColumns.front().Show = true;
-}
+void TEFetchPubmed::DefineColumns() { AddColumns(kColumns, true); }
 
 std::string TEFetchPubmed::DownloadRecord() {
   const std::string answer = FetchRecord("&retmode=xml", false);

@@ -55,11 +55,7 @@ constexpr std::array<const char*, 12> kNameLists{
 } // namespace
 
 TEFetchTax::TEFetchTax(TTorvaneTable* Table, TTaskLog* aLog) : TEFetch(Table, aLog) {
-  SaveTempData = true;
-  DBFrom = "taxonomy";
-  ColInput = "taxonomy_ID";
-  ColOutput = kMeaninglessHere;
-  DBTo = kMeaninglessHere;
+  UseKeptRecords("taxonomy", "taxonomy_ID");
   DefineColumns();
   SetMagicNumber("eFetchTaxonomy001");
 }
@@ -70,10 +66,7 @@ const TTaskClass& TEFetchTax::StaticClass() {
   return c;
 }
 
-void TEFetchTax::DefineColumns() {
-  for (const auto& [name, caption] : kColumns)
-    AddColumn(name, caption);
-}
+void TEFetchTax::DefineColumns() { AddColumns(kColumns, false); }
 
 std::string TEFetchTax::DownloadRecord() {
   const std::string answer = FetchRecord("&complexity=0&retmode=xml", false);
