@@ -6,6 +6,7 @@
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/WebDownload.h"
+#include "foundation/ccCore.h"
 #include "platform/Assert.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSpawn.h"
@@ -41,17 +42,6 @@ struct TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-std::vector<std::string> SplitTabs(const std::string& Line) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (;;) {
-    const size_t tab = Line.find('\t', from);
-    parts.push_back(Line.substr(from, tab - from));
-    if (tab == std::string::npos) return parts;
-    from = tab + 1;
-  }
-}
 
 } // namespace
 
@@ -274,7 +264,7 @@ void TGenome::ParseAssemblyStats(const std::string& FileName, int Row, TTorvaneT
     ++first;
   // A file without the table has nothing to copy.
   if (first == lines.size()) return;
-  const std::vector<std::string> header = SplitTabs(lines[first]);
+  const std::vector<std::string> header = foundation::SplitToStringList(lines[first], "\t");
   int unitCol = 0, statCol = -1, valueCol = -1;
   for (int i = 0; i < static_cast<int>(header.size()); ++i) {
     const std::string name = Lower(header[static_cast<size_t>(i)]);
@@ -283,7 +273,7 @@ void TGenome::ParseAssemblyStats(const std::string& FileName, int Row, TTorvaneT
   }
   if (statCol < 0 || valueCol < 0) return;
   for (size_t l = first + 1; l < lines.size(); ++l) {
-    const std::vector<std::string> fields = SplitTabs(lines[l]);
+    const std::vector<std::string> fields = foundation::SplitToStringList(lines[l], "\t");
     if (static_cast<int>(fields.size()) <= std::max(statCol, valueCol)) continue;
     if (fields[static_cast<size_t>(unitCol)] != "all") continue;
     const std::string& statistic = fields[static_cast<size_t>(statCol)];

@@ -5,6 +5,7 @@
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/NgCube.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "foundation/ccCore.h"
 #include "platform/Assert.h"
 
 #include <filesystem>
@@ -15,24 +16,12 @@ namespace fs = std::filesystem;
 namespace pipeline {
 namespace {
 
-// Every TAB-separated field, empty ones included.
-std::vector<std::string> SplitTabs(const std::string& Line) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (;;) {
-    const size_t tab = Line.find('\t', from);
-    parts.push_back(Line.substr(from, tab - from));
-    if (tab == std::string::npos) return parts;
-    from = tab + 1;
-  }
-}
-
 std::vector<std::string> FieldNames() {
   std::vector<std::string> names;
   std::string fields = kBlastFields;
   for (char& c : fields)
     if (c == ' ') c = '\t';
-  return SplitTabs(fields);
+  return foundation::SplitToStringList(fields, "\t");
 }
 
 std::string WithoutLineEnd(std::string Line) {
@@ -148,7 +137,7 @@ bool TEBlastTask::ImportBlastResFile(const std::string& FileName, TBlastType Typ
   // The generic names, so that the split finds its columns again after an earlier import.
   TrvTable->setRow(0, FieldNames());
   for (const std::string& line : lines) {
-    const std::vector<std::string> parts = SplitTabs(line);
+    const std::vector<std::string> parts = foundation::SplitToStringList(line, "\t");
     if (static_cast<int>(parts.size()) != kBlastFieldCount)
       throw std::runtime_error("Invalid ColumnsArray count.");
     TrvTable->setRow(row++, parts);
