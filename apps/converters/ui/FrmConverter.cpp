@@ -1,5 +1,6 @@
 #include "apps/converters/ui/FrmConverter.h"
 
+#include "apps/converters/ui/ConverterControls.h"
 #include "apps/mixora/oldlib/OldRoutines.h"
 #include "foundation/ui/InternetLabel.h"
 #include "foundation/ui/VclControls.h"
@@ -41,16 +42,6 @@ void OpenPage(const char* Value) {
                      kVarnexRegistryKey + ", value " + Value + ").");
   else
     oldlib::ShellOpen(address);
-}
-
-foundation::TSpinEdit* Spin(QWidget* parent, const char* name, int min, int max, int value) {
-  auto* spin = new foundation::TSpinEdit(parent);
-  spin->setObjectName(name);
-  spin->SetMinValue(min);
-  spin->SetMaxValue(max);
-  spin->setRange(min, max);
-  spin->SetValue(value);
-  return spin;
 }
 
 } // namespace
@@ -105,9 +96,9 @@ void TfrmConverter::BuildControls() {
   grpTrimEng = new QGroupBox("Low quality ends trimming", central);
   grpTrimEng->setObjectName("grpTrimEng");
   auto* trim = new QGridLayout(grpTrimEng);
-  spnGoodBasesNr = Spin(grpTrimEng, "spnGoodBasesNr", 1, 100, 75);
-  spnWindLength = Spin(grpTrimEng, "spnWindLength", 1, 512, 18);
-  spnGoodQVTresh = Spin(grpTrimEng, "spnGoodQVTresh", 1, 255, 25);
+  spnGoodBasesNr = NewSpinEdit(grpTrimEng, "spnGoodBasesNr", 1, 100, 75);
+  spnWindLength = NewSpinEdit(grpTrimEng, "spnWindLength", 1, 512, 18);
+  spnGoodQVTresh = NewSpinEdit(grpTrimEng, "spnGoodQVTresh", 1, 255, 25);
   const struct {
     const char* caption;
     foundation::TSpinEdit* spin;

@@ -1,5 +1,6 @@
 #include "apps/converters/ui/TrelwickMainForm.h"
 
+#include "apps/converters/ui/ConverterControls.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/ui/QuarnControls.h"
@@ -81,12 +82,7 @@ QPixmap LogoPixmap() {
 }
 
 foundation::TSpinEdit* Spin(QWidget* parent, const char* name, int min, int max, int value) {
-  auto* spin = new foundation::TSpinEdit(parent);
-  spin->setObjectName(name);
-  spin->SetMinValue(min);
-  spin->SetMaxValue(max);
-  spin->setRange(min, max);
-  spin->SetValue(value);
+  auto* spin = NewSpinEdit(parent, name, min, max, value);
   spin->setFixedWidth(90);
   return spin;
 }
