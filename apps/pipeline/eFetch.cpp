@@ -27,6 +27,12 @@ void TEFetch::AddColumns(std::span<const std::pair<const char*, const char*>> Co
   if (ShowFirst) FColumns.front().Show = true;
 }
 
+std::string TEFetch::FetchXmlRecord(const std::string& Params) {
+  const std::string answer = FetchRecord(Params, false);
+  if (SaveTempData) SaveRecord(XmlFileName(), answer);
+  return answer;
+}
+
 std::string TEFetch::ValidateUserInput() {
   std::string msg;
   if (ColInput.empty()) msg = "\"Input column\" field is empty!";

@@ -49,6 +49,8 @@ protected:
   // parameters when WithRange and both ends are set, the identification suffix. The answer text;
   // empty (with "Cannot download " + URL logged) when the download failed.
   std::string FetchRecord(const std::string& Params, bool WithRange);
+  // FetchRecord without range, the answer kept as the XML record file when SaveTempData is set.
+  std::string FetchXmlRecord(const std::string& Params);
   // Writes a record file (UTF-8, replacing, the folder created).
   void SaveRecord(const std::string& FileName, const std::string& Text) const;
 

@@ -49,11 +49,7 @@ const TTaskClass& TEFetchPubmed::StaticClass() {
 
 void TEFetchPubmed::DefineColumns() { AddColumns(kColumns, true); }
 
-std::string TEFetchPubmed::DownloadRecord() {
-  const std::string answer = FetchRecord("&retmode=xml", false);
-  if (SaveTempData) SaveRecord(XmlFileName(), answer);
-  return answer;
-}
+std::string TEFetchPubmed::DownloadRecord() { return FetchXmlRecord("&retmode=xml"); }
 
 bool TEFetchPubmed::Start() {
   TTask::Start();

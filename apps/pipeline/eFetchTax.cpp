@@ -68,11 +68,7 @@ const TTaskClass& TEFetchTax::StaticClass() {
 
 void TEFetchTax::DefineColumns() { AddColumns(kColumns, false); }
 
-std::string TEFetchTax::DownloadRecord() {
-  const std::string answer = FetchRecord("&complexity=0&retmode=xml", false);
-  if (SaveTempData) SaveRecord(XmlFileName(), answer);
-  return answer;
-}
+std::string TEFetchTax::DownloadRecord() { return FetchXmlRecord("&complexity=0&retmode=xml"); }
 
 bool TEFetchTax::Start() {
   TTask::Start();
