@@ -193,19 +193,26 @@ TEST_F(AssemblyRun, ReadsCutFromAPlasmidGiveBackTheRegion) {
   EXPECT_TRUE(exact.Project == fast.Project);
 }
 
-TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
-  const std::string region = asm_testing::RandomBases(5000, 99);
+// Count FASTA files of trace-less reads of Length bases that tile Region every Step bases (the
+// last ones flush with its end) with the given error rate; every second read is reversed.
+std::vector<std::string> TilingReadFiles(const std::string& Region, int Count, int Length, int Step,
+                                         double ErrorRate, uint32_t Seed) {
   std::vector<std::string> files;
-  uint32_t seed = 5;
-  for (int k = 0; k < 40; ++k) {
-    const int start = std::min(k * 115, 5000 - 500);
-    std::string read = WithErrors(region.substr(size_t(start), 500), 0.02, seed);
+  for (int k = 0; k < Count; ++k) {
+    const int start = std::min(k * Step, static_cast<int>(Region.size()) - Length);
+    std::string read = WithErrors(Region.substr(size_t(start), size_t(Length)), ErrorRate, Seed);
     if (k % 2 == 1) read = sequence::ReverseComplement(read);
     const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
     files.push_back(file.string());
   }
+  return files;
+}
+
+TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
+  const std::string region = asm_testing::RandomBases(5000, 99);
+  const std::vector<std::string> files = TilingReadFiles(region, 40, 500, 115, 0.02, 5);
   const RunOutcome fast = Run(files, false, out);
   ASSERT_TRUE(fast.Ok);
   const RunOutcome exact = Run(files, true, out);
@@ -235,17 +242,7 @@ size_t EditDistance(const std::string& A, const std::string& B) {
 // wherever most reads call one, so it gives the region back at 99.9 % or better.
 TEST_F(AssemblyRun, ReadsWithoutQualitiesGiveTheWholeRegionBack) {
   const std::string region = asm_testing::RandomBases(6000, 77);
-  std::vector<std::string> files;
-  uint32_t seed = 9;
-  for (int k = 0; k < 72; ++k) {
-    const int start = std::min(k * 76, 6000 - 600);
-    std::string read = WithErrors(region.substr(size_t(start), 600), 0.01, seed);
-    if (k % 2 == 1) read = sequence::ReverseComplement(read);
-    const fs::path file = TestHome() / "reads" / ("r" + std::to_string(k) + ".fasta");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << ">r\r\n" << read << "\r\n";
-    files.push_back(file.string());
-  }
+  const std::vector<std::string> files = TilingReadFiles(region, 72, 600, 76, 0.01, 9);
   const RunOutcome fast = Run(files, false, out);
   ASSERT_TRUE(fast.Ok);
   EXPECT_TRUE(fast.SetAside.empty());

@@ -263,6 +263,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  int FindMut(int Step, const std::string& AssertText);
+
   bool FHighlightLowQV = true;
   bool FHilightMismat = true;
   bool FHilightIUPACs = true;

@@ -434,25 +434,16 @@ int TContigGrid::PrevError() {
   return -1;
 }
 
-int TContigGrid::FindNextMut() {
-  const int cursor = CursorPos();
-  Assert(cursor > 0 && cursor < ColCount(),
-         "TContigGrid.FindNextMut. CursorPos: " + std::to_string(cursor));
-  for (int c = cursor + 1; c < ColCount(); ++c)
-    for (int r = 0; r < RowCount(); ++r)
-      if (r != RulerLine && GetCub(r) && CellHasBase(c, r) && getIsMutant(c, r)) {
-        FocusCell(c, r, false);
-        CenterGridOnCursor();
-        return c;
-      }
-  return -1;
-}
+int TContigGrid::FindNextMut() { return FindMut(+1, "TContigGrid.FindNextMut. CursorPos: "); }
 
-int TContigGrid::FindPrevMut() {
+int TContigGrid::FindPrevMut() { return FindMut(-1, "TContigGrid.FindPrevMut. CursorPos: "); }
+
+// Walks the columns from the one beside the cursor in Step's direction to the first column where
+// any line's base is a mutant, and puts the cursor there.
+int TContigGrid::FindMut(int Step, const std::string& AssertText) {
   const int cursor = CursorPos();
-  Assert(cursor > 0 && cursor < ColCount(),
-         "TContigGrid.FindPrevMut. CursorPos: " + std::to_string(cursor));
-  for (int c = cursor - 1; c >= 1; --c)
+  Assert(cursor > 0 && cursor < ColCount(), AssertText + std::to_string(cursor));
+  for (int c = cursor + Step; c >= 1 && c < ColCount(); c += Step)
     for (int r = 0; r < RowCount(); ++r)
       if (r != RulerLine && GetCub(r) && CellHasBase(c, r) && getIsMutant(c, r)) {
         FocusCell(c, r, false);
