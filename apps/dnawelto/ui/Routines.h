@@ -11,6 +11,8 @@ class QWidget;
 
 namespace dnawelto {
 
+class TFrmSettings;
+
 // What the main window provides to its children. Unset members mean "no main window".
 struct TMainWindowHooks {
   std::function<void(const QString&)> SetStatusText;
@@ -20,6 +22,8 @@ struct TMainWindowHooks {
   std::function<void(int kind)> PlayEventSound;
   // Shows Child as an MDI child of the main window (a top-level window without one).
   std::function<void(QWidget* Child)> AddMdiChild;
+  // The program's settings window, which the assembly windows read their look from.
+  std::function<TFrmSettings*()> Settings;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
