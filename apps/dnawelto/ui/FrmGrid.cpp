@@ -328,7 +328,10 @@ void TFrmGrid::AddMapArrow(sequence::TCubeStream* Cube) {
 void TFrmGrid::SyncContigMap() {
   if (AsmJob->ViewerType != viContigAsm || CtgMap->Initializing) return;
   CtgMap->RescaleArrows();
+  // The splitter sizes the map (SizeViews gives it its wanted height): only its content follows.
+  const QList<int> sizes = AssemblySplitter->sizes();
   CtgMap->AdjustHeight();
+  AssemblySplitter->setSizes(sizes);
   // A grid not laid out yet shows no column: the map's window keeps one.
   CtgMap->SetViewer(Grid->LeftCol(), std::max(1, Grid->VisibleColCount() - 1));
 }

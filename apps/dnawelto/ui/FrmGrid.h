@@ -133,6 +133,8 @@ public:
   // Height left for this window below its top inside the main window.
   int AvailableHeight() const;
   int MaxPanelHeight() const;
+  // The height that shows the strip, map, grid and every chromatogram without scrolling.
+  int WantedHeight() const;
   // Settings of the settings window for the grid / a new chromatogram view (defaults without).
   void ApplySettingsOnGrid();
   void ApplySettingsOnChroma(TChromaDisplay& Chroma);
@@ -175,6 +177,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   bool FModified = false;
@@ -199,6 +202,7 @@ private:
   void AddChromaViewer(sequence::TCubeStream* Cube, bool OwnCube);
   void AddMapArrow(sequence::TCubeStream* Cube);
   void SizeViews();
+  void RevealCursor();
   void GridActivLineChng(int CurRow, sequence::TCubeStream* Cube);
   void GridSizeChanged(int OldColCount, int OldRowCount);
   void ChromatogramSupSelectBase(int& BasePos);

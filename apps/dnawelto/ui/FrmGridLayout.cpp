@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -104,28 +105,59 @@ void TFrmGrid::AdjustFormWidth() {
 
 // Map and grid take what they need up to a share of the height; the chromatograms the rest.
 void TFrmGrid::SizeViews() {
-  const bool contigEditor = AsmJob->ViewerType == viContigAsm;
   const bool chromas = ChromatogramSup->Count() > 0;
   ChromatogramSup->setVisible(chromas);
   const int maxPanel = MaxPanelHeight();
   int mapHeight = 0;
-  if (contigEditor && CtgMap->isVisibleTo(tabAssembly)) {
-    const int wanted = CtgMap->LastArrowBottom() + 4;
-    mapHeight = std::min(maxPanel, wanted);
-    CtgMap->setMaximumHeight(CtgMap->LastArrowBottom() + 5);
+  if (AsmJob->ViewerType == viContigAsm && CtgMap->isVisibleTo(tabAssembly)) {
+    mapHeight = std::min(maxPanel, CtgMap->WantedHeight());
+    CtgMap->setMaximumHeight(CtgMap->WantedHeight() + 1);
   }
   const int gridWanted = Grid->WantedHeight();
-  const int gridHeight = std::min(maxPanel, gridWanted);
-  Grid->setMaximumHeight(chromas ? gridWanted + 5 : QWIDGETSIZE_MAX);
-  const int chromaHeight = chromas ? ChromatogramSup->WantedHeight() + 2 : 0;
-  AssemblySplitter->setSizes({mapHeight, gridHeight, chromaHeight});
+  const int handles = AssemblySplitter->handleWidth() * (mapHeight > 0 ? 2 : 1);
+  const int rest = AssemblySplitter->height() - mapHeight - handles;
+  if (chromas) {
+    const int gridHeight = std::min(maxPanel, gridWanted);
+    Grid->setMaximumHeight(gridWanted + 5);
+    AssemblySplitter->setSizes({mapHeight, gridHeight,
+                                std::max(rest - gridHeight, ChromatogramSup->WantedHeight() + 2)});
+  } else { // the grid fills the tab
+    Grid->setMaximumHeight(QWIDGETSIZE_MAX);
+    AssemblySplitter->setSizes({mapHeight, std::max(rest, 20), 0});
+  }
 
-  // The window grows to show everything, within the height the main window leaves.
+  // An MDI window grows or shrinks to show everything, within the height the main window
+  // leaves; a window of its own keeps the size it was given.
   QWidget* form = FormWindow();
-  if (!chromas || !form->isVisible()) return;
-  const int frame = form->height() - AssemblySplitter->height();
-  const int wanted = frame + mapHeight + gridHeight + chromaHeight;
-  form->resize(form->width(), std::min(AvailableHeight(), std::max(wanted, form->height())));
+  if (!chromas || form == this || !form->isVisible()) return;
+  form->resize(form->width(),
+               std::min(AvailableHeight(), WantedHeight() + form->height() - height()));
+}
+
+// The height that shows the strip, map, grid and every chromatogram.
+int TFrmGrid::WantedHeight() const {
+  const int spare = height() - AssemblySplitter->height();
+  const int map = CtgMap->isVisibleTo(tabAssembly) ? CtgMap->height() : 0;
+  const int views = map + Grid->WantedHeight() + AssemblySplitter->handleWidth() * 2;
+  return spare + views + (ChromatogramSup->Count() > 0 ? ChromatogramSup->WantedHeight() + 2 : 0);
+}
+
+void TFrmGrid::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!PageControl->isTabVisible(PageControl->indexOf(tabAssembly))) return;
+  SizeViews();
+  // Once the views have their sizes, the cursor's row and column come into sight.
+  QTimer::singleShot(0, this, [this] { RevealCursor(); });
+}
+
+void TFrmGrid::RevealCursor() {
+  const int row = Grid->Row();
+  if (row < Grid->FixedRows() || row >= Grid->RowCount()) return;
+  const int visible = std::max(1, Grid->VisibleRowCount());
+  if (row < Grid->TopRow() || row >= Grid->TopRow() + visible)
+    Grid->SetTopRow(std::max(Grid->FixedRows(), row - visible + 1));
+  Grid->CenterGridOnCursor();
+  SyncContigMap();
 }
 
 void TFrmGrid::ApplySettingsOnGrid() {

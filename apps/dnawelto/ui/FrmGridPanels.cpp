@@ -103,6 +103,8 @@ void TFrmGrid::BuildAssemblyTab() {
 void TFrmGrid::BuildButtonStrip(QWidget* Parent) {
   SmallPanel = new QWidget(Parent);
   SmallPanel->setObjectName("SmallPanel");
+  // The strip never widens the window: a narrow window cuts its right end.
+  SmallPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   auto* rows = new QVBoxLayout(SmallPanel);
   rows->setContentsMargins(4, 2, 4, 2);
   rows->setSpacing(2);
