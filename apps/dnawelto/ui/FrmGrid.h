@@ -120,6 +120,9 @@ public:
   // The menus joined to the main menu bar while this window is the active MDI child.
   QList<QMenu*> MainMenu;
   QList<QMenu*> MergedMenus() const override { return MainMenu; }
+  // Shared by all windows for the program's run: the first grid click has been seen (for a
+  // one-time hint).
+  static bool& FFirstGridClickSeen();
 
   // Shows the window inside the main window (on its own without one), placed and sized.
   void ShowAsChild();
@@ -212,9 +215,6 @@ private:
   void ViewMouseEvent(QObject* Watched, int Type);
   void GridClick();
   void LogClick();
-  // Shared by all windows for the program's run: the first grid click has been seen (for a
-  // one-time hint); a floating panel is being dragged by its caption label.
-  static bool& FFirstGridClickSeen();
   static bool& FDraggingPanel();
   // The program's settings window; none without a main window (defaults apply).
   static TFrmSettings* Settings();

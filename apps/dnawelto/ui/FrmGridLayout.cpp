@@ -119,8 +119,8 @@ void TFrmGrid::SizeViews() {
   if (chromas) {
     const int gridHeight = std::min(maxPanel, gridWanted);
     Grid->setMaximumHeight(gridWanted + 5);
-    AssemblySplitter->setSizes({mapHeight, gridHeight,
-                                std::max(rest - gridHeight, ChromatogramSup->WantedHeight() + 2)});
+    AssemblySplitter->setSizes(
+        {mapHeight, gridHeight, std::max(rest - gridHeight, ChromatogramSup->WantedHeight() + 2)});
   } else { // the grid fills the tab
     Grid->setMaximumHeight(QWIDGETSIZE_MAX);
     AssemblySplitter->setSizes({mapHeight, std::max(rest, 20), 0});
