@@ -222,19 +222,26 @@ bool TFrmGrid::LoadProject(const std::string& FileName) {
     foundation::ShowError("Cannot load project. Please see the log for details.");
     return false;
   }
+  // The view switches as the project was saved with them; read before the grid gives the
+  // samples its own.
+  struct SavedSwitches {
+    bool mismatches = true, lowQv = true, iupac = true, rainbow = false;
+  } saved;
+  if (AsmJob->Count() > 0) {
+    const auto* first = AsmJob->getCub(0);
+    saved = {first->HilightMismat, first->HighlightLowQV, first->HilightIUPACs,
+             first->RainbowBkg()};
+  }
   GUIUnlock();
   ShowJob();
   NewTutorialMessage(QString::fromStdString("You have loaded a project from disk - " +
                                             fs::path(FileName).filename().string()));
   AddTutorialMessage(QString::fromStdString("The file extension for " + foundation::AppName +
                                             " projects is .WeltoProj"));
-  // The view switches as the project was saved with them.
-  if (auto* first = AsmJob->Count() > 0 ? AsmJob->getCub(0) : nullptr) {
-    chkHilightMism->setChecked(first->HilightMismat);
-    chkHighlightLowQv->setChecked(first->HighlightLowQV);
-    SetHilightIUPACs(first->HilightIUPACs);
-    chkRainbowBkg->setChecked(first->RainbowBkg());
-  }
+  chkHilightMism->setChecked(saved.mismatches);
+  chkHighlightLowQv->setChecked(saved.lowQv);
+  SetHilightIUPACs(saved.iupac);
+  chkRainbowBkg->setChecked(saved.rainbow);
   AsmJob->LogMut = LogMutations;
   AsmJob->ShowMutations2Log();
   FModified = false;

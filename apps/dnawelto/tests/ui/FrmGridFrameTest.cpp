@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -217,6 +218,57 @@ TEST_F(FrmGridFrameTest, AnEditSavedClosedAndReopenedIsShown) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(FrmGridFrameTest, ViewSwitchesComeBackAsTheProjectWasSaved) {
+  const fs::path file = MakeProject("switches", 0);
+  {
+    foundation::TRamLog log;
+    assembly::TAsmJob job(&log);
+    ASSERT_TRUE(job.LoadFromFile(file.string()));
+    job.getCub(0)->SetRainbowBkg(true);
+    job.getCub(0)->HilightIUPACs = false;
+    ASSERT_TRUE(job.SaveToFile(file.string()));
+  }
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(file.string()));
+  EXPECT_TRUE(form.chkRainbowBkg->isChecked());
+  EXPECT_TRUE(form.Grid->RainbowBkg());
+  EXPECT_FALSE(form.chkHighlightLowQv->isEnabled()); // no low-quality colours over rainbow ones
+  EXPECT_FALSE(form.chkHilightMism->isEnabled());
+  EXPECT_FALSE(form.HilightIUPACsOn());
+  EXPECT_FALSE(form.Grid->HilightIUPACs());
+  form.chkRainbowBkg->setChecked(false);
+  EXPECT_TRUE(form.chkHighlightLowQv->isEnabled());
+  EXPECT_FALSE(form.Grid->RainbowBkg());
+}
+
+TEST_F(FrmGridFrameTest, FloatingPanelsShowOnTheirActionsAndMoveByTheirCaption) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("panels", 0).string()));
+  form.resize(800, 600);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.pnlOffset->isVisible());
+  form.actOffset->trigger();
+  EXPECT_TRUE(form.pnlOffset->isVisible());
+  EXPECT_EQ(form.spnOffset->value(), 1);
+
+  form.mmuShowSearch->trigger();
+  ASSERT_TRUE(form.pnlSearch->isVisible());
+  const QPoint before = form.pnlSearch->pos();
+  auto send = [&](QEvent::Type type, QPoint global) {
+    QMouseEvent event(type, QPointF(2, 2), QPointF(global), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form.lblSearch, &event);
+  };
+  send(QEvent::MouseButtonPress, QPoint(100, 100));
+  send(QEvent::MouseMove, QPoint(130, 110));
+  send(QEvent::MouseButtonRelease, QPoint(130, 110));
+  EXPECT_EQ(form.pnlSearch->pos(), before + QPoint(30, 10));
+  send(QEvent::MouseMove, QPoint(200, 200)); // no longer dragging
+  EXPECT_EQ(form.pnlSearch->pos(), before + QPoint(30, 10));
+}
+
 TEST_F(FrmGridFrameTest, InsideTheMainWindowTheWindowIsGluedToItsWidth) {
   QMdiArea area;
   area.resize(1000, 800);
@@ -262,6 +314,10 @@ TEST_F(FrmGridFrameTest, ASingleChromatogramOpensInTheChromatogramEditor) {
     EXPECT_EQ(form.PageControl->currentWidget(), form.tabAssembly);
     EXPECT_EQ(form.windowTitle().toStdString(), c.caption);
     EXPECT_EQ(hooks.tutorial.front(), "You are viewing sample 'Dmel_BBDCN941-10_1_F.ab1'");
+    // A base picked in the chromatogram moves the grid's cursor to its column.
+    int base = 40;
+    form.ChromatogramSup->OnSelectBase(form.ChromatogramSup, base);
+    EXPECT_EQ(form.Grid->CursorPos(), form.AsmJob->getCub(0)->AsmOffset() + 40);
   }
   TFrmGrid missing;
   missing.LoadSingleSample((TestHome() / "none.ab1").string());
