@@ -5,10 +5,12 @@
 #include "ScreenJobs.h"
 
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "assembly/AsmJobDefaults.h"
 #include "platform/testing/Screens.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +66,19 @@ TEST_F(FrmGridScreens, NinetySixSyntheticReads) {
   grid.SetTopRow(grid.RowCount());
   grid.SetLeftCol(grid.LineStart(lastRead) - 20);
   Save("dnawelto_assembly_window_96_reads", 1280, 900);
+}
+
+TEST_F(FrmGridScreens, OneChromatogramAndTheLogTab) {
+  assembly::ApplyJobDefaults(assembly::RJobDefaults(), *form.AsmJob);
+  form.resize(1100, 500);
+  form.show();
+  form.LoadSingleSample((TestDataDir() / "sanger-pairs" / "Dmel_BBDCN941-10_2_R.ab1").string());
+  QApplication::processEvents();
+  EXPECT_FALSE(
+      SaveScreen(form, "dnawelto_chromatogram_editor", 1100, std::min(500, form.WantedHeight()))
+          .isEmpty());
+  form.PageControl->setCurrentWidget(form.tabLog);
+  EXPECT_FALSE(SaveScreen(form, "dnawelto_assembly_window_log", 1100, 500).isEmpty());
 }
 
 } // namespace

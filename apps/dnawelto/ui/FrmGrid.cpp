@@ -10,6 +10,7 @@
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/ui/clRichLog.h"
+#include "foundation/ui/clRichLogTrack.h"
 #include "foundation/ui/cmVclUtils.h"
 #include "foundation/ui/cvCheckBox.h"
 #include "platform/UserInteraction.h"
@@ -57,7 +58,7 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
   PlaceOnCreation();
   GUILockAsmStarts();
   RamLog.RichLog = Log;
-  Log->SetVerbosity(foundation::lvVerbose);
+  trkVerbosity->SetVerbosity(foundation::lvVerbose); // the log follows its track bar
   AdjustFormWidth();
 
   Grid->RunningHome = foundation::TAppData::RunningHome();
