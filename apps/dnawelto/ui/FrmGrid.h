@@ -124,6 +124,8 @@ public:
   // one-time hint).
   static bool& FFirstGridClickSeen();
 
+  // "Finish": saves contig and project, then closes the window.
+  void Finish();
   // Shows the window inside the main window (on its own without one), placed and sized.
   void ShowAsChild();
   // Loads one chromatogram in the chromatogram editor (the job set up by the caller). Task is

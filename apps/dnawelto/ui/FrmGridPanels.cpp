@@ -270,6 +270,7 @@ void TFrmGrid::BindStripButtons() {
     if (Grid->PrevError() <= 0) PlayEventSound(3);
     UpdateCaption();
   });
+  connect(btnFinish, &QPushButton::clicked, this, [this] { Finish(); });
   connect(btnNextMut, &QPushButton::clicked, this, [this] { Grid->FindNextMut(); });
   connect(btnPrevMut, &QPushButton::clicked, this, [this] {
     if (Grid->FindPrevMut() <= 0) PlayEventSound(3);
@@ -306,6 +307,15 @@ void TFrmGrid::BindStripButtons() {
   viewSwitch(chkRainbowBkg, &TContigGrid::RainbowBkg, &TContigGrid::SetRainbowBkg);
   connect(chkRainbowBkg, &QCheckBox::toggled, this, [this](bool on) { RainbowChanged(on); });
   connect(chkExtendedSel, &QCheckBox::toggled, this, [this](bool on) { Grid->SetExtendedSel(on); });
+}
+
+void TFrmGrid::Finish() {
+  AsmJob->SaveContig();
+  if (!SaveProject()) return; // the job has logged why; the window stays with its edits
+  NewTutorialMessage(
+      "You just saved the contig and closed the current window. Now you can start another contig.");
+  StatusAndLog("Contig and project saved to disk.");
+  close();
 }
 
 void TFrmGrid::RainbowChanged(bool Value) {

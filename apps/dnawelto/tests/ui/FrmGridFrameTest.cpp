@@ -216,6 +216,17 @@ TEST_F(FrmGridFrameTest, AnEditSavedClosedAndReopenedIsShown) {
   EXPECT_EQ(reopened.Grid->getBase(7, 1), edited);
   EXPECT_TRUE(reopened.windowTitle().endsWith("  [Only one mismatch] "));
   EXPECT_TRUE(ui.Boxes().empty());
+
+  // "Finish" saves contig and project and closes without asking.
+  reopened.AsmJob->ContigPrefix = "Contig - ";
+  reopened.AsmJob->ContigExt = ".fasta";
+  reopened.show();
+  reopened.Grid->ReplaceBase(9, 1, u'N');
+  reopened.btnFinish->click();
+  EXPECT_FALSE(reopened.isVisible());
+  EXPECT_FALSE(reopened.Modified());
+  EXPECT_TRUE(fs::exists(TestHome() / "Contig - reopen.fasta"));
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(FrmGridFrameTest, ViewSwitchesComeBackAsTheProjectWasSaved) {
