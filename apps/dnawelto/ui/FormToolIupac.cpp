@@ -57,7 +57,7 @@ QImage DrawIupacTable() {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const int left = 8, right = kIupacImageWidth - 8, titleHeight = 34;
-  const int columns[] = {left, left + 56, left + 206, right};
+  const int columns[] = {left, left + 48, left + 184, right};
   const int rowHeight = (kIupacImageHeight - titleHeight - 8) / int(IupacRows().size() + 1);
 
   QFont font("Arial");

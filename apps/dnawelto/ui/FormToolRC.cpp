@@ -68,7 +68,10 @@ TFrmRC::TFrmRC(QWidget* parent) : QWidget(parent) {
   Splitter->addWidget(Captioned(Splitter, "  Output (reverse complement)", mmoOutput, "mmoOutput"));
   Splitter->setChildrenCollapsible(false);
   seq->addWidget(Splitter, 0, 0);
-  auto* buttons = new QVBoxLayout;
+  auto* buttonColumn = new QWidget(tabReverseSeq);
+  buttonColumn->setFixedWidth(190);
+  auto* buttons = new QVBoxLayout(buttonColumn);
+  buttons->setContentsMargins(0, 0, 0, 0);
   btnRC = Named(new QPushButton("Reverse complement sequence", tabReverseSeq), "btnRC");
   btnPaste = Named(new QPushButton("Paste over", tabReverseSeq), "btnPaste");
   btnOpenFile = Named(new QPushButton("Load from file...", tabReverseSeq), "btnOpenFile");
@@ -85,7 +88,8 @@ TFrmRC::TFrmRC(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(btnClpbrd);
   buttons->addWidget(btnSave);
   buttons->addWidget(btnWrap);
-  seq->addLayout(buttons, 0, 1);
+  seq->addWidget(buttonColumn, 0, 1);
+  seq->setColumnStretch(0, 1);
   lblAmbiguity = Named(new QLabel("Note: IUPAC ambiguity code is also supported", tabReverseSeq),
                        "lblAmbiguity");
   lblAmbiguity->setCursor(Qt::PointingHandCursor);
@@ -103,7 +107,7 @@ TFrmRC::TFrmRC(QWidget* parent) : QWidget(parent) {
   edtPath->SetFileFilter(kRcFileFilter);
   file->addWidget(edtPath);
   btnRCFile = Named(new QPushButton("Reverse complement file", tabReverseFile), "btnRCFile");
-  btnRCFile->setMinimumHeight(40);
+  btnRCFile->setMinimumSize(200, 40);
   file->addWidget(btnRCFile, 0, Qt::AlignLeft);
   file->addStretch();
   PageControl1->addTab(tabReverseFile, "Reverse file");
@@ -114,6 +118,7 @@ TFrmRC::TFrmRC(QWidget* parent) : QWidget(parent) {
   logLayout->addWidget(Log);
   PageControl1->addTab(tabLog, "Log");
   RamLog->RichLog = Log;
+  RamLog->Clear(true);
   Log->OnError = [this](QObject*) { LogError(); };
   Log->OnWarn = Log->OnError;
 

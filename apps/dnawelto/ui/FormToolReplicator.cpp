@@ -102,6 +102,7 @@ TFrmDereplic::TFrmDereplic(QWidget* parent) : QWidget(parent) {
   report->addWidget(Report, 1);
   layout->addWidget(pnlReport, 1);
   RamLog->RichLog = Report;
+  RamLog->Clear(true);
 
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
   connect(btnDereplicate, &QPushButton::clicked, this, [this] { btnDereplicateClick(); });
@@ -196,6 +197,9 @@ void TFrmDereplic::btnDereplicateClick() {
   }
   FRunning = false;
   SetBusy(false);
+  const std::string output = edtPathOut->Path(); // it may exist now: recolour the edit
+  edtPathOut->SetPath("");
+  edtPathOut->SetPath(output);
   if (result == TDereplicationResult::Done) {
     RefreshSampleExplorer();
     PlayEventSound(3);
