@@ -2,6 +2,7 @@
 
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
+#include "foundation/ui/ccCoreUi.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -134,6 +135,7 @@ TFrmIUPAC* TFrmIUPAC::ShowIupacTable() {
     return existing;
   }
   auto* form = new TFrmIUPAC;
+  foundation::CenterFormOnScreen(form);
   ShowAsMdiChild(form);
   form->raise();
   return form;

@@ -67,13 +67,17 @@ bool OutputFolderHoldsInput(const std::string& Input, const std::string& Output)
   }
 }
 
-void EmptyFolderContent(const std::string& Folder) {
+bool EmptyFolderContent(const std::string& Folder) {
   std::error_code ec;
+  fs::path folder(Folder);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (fs::is_symlink(folder, ec)) return false;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code removeError;
     // remove_all never follows a link: a link to a folder goes, the folder stays.
     fs::remove_all(it->path(), removeError);
   }
+  return true;
 }
 
 bool TDereplicator::PrepareOutputFolder(const TDereplicatorSettings& Settings) {
@@ -89,7 +93,10 @@ bool TDereplicator::PrepareOutputFolder(const TDereplicatorSettings& Settings) {
   const int answer = foundation::ShowMsgBox(kOutputFolderNotEmpty, "",
                                             platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION |
                                                 platform::MB_DEFBUTTON3);
-  if (answer == platform::IDYES) EmptyFolderContent(output);
+  if (answer == platform::IDYES && !EmptyFolderContent(output)) {
+    foundation::ShowError(kOutputIsLink + output);
+    return false;
+  }
   return answer == platform::IDYES || answer == platform::IDNO;
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* kOutputFolderNotEmpty =
 inline constexpr const char* kOutputHoldsInput =
     "The output folder cannot be the input folder or a folder that contains it!\r\n"
     "Please choose another output folder.";
+inline constexpr const char* kOutputIsLink =
+    "The output folder is a link to another folder, so it is not emptied:\r\n";
 inline constexpr const char* kDereplicationCancelled =
     "Dereplication cancelled. No file was copied or moved.";
 
@@ -38,8 +40,9 @@ std::vector<std::vector<size_t>> GroupIdenticalSequences(const std::vector<std::
 // emptying it or moving files into it would touch the input files themselves.
 bool OutputFolderHoldsInput(const std::string& Input, const std::string& Output);
 
-// Removes everything inside Folder; links are removed as links, never followed.
-void EmptyFolderContent(const std::string& Folder);
+// Removes everything inside Folder; links are removed as links, never followed. False (and
+// nothing removed) when Folder itself is a link.
+bool EmptyFolderContent(const std::string& Folder);
 
 enum class TDereplicationResult { Done, Stopped, Cancelled };
 

@@ -259,6 +259,18 @@ TEST_F(DereplicatorTest, EmptyingTheOutputFolderNeverFollowsLinks) {
   EXPECT_TRUE(fs::exists(out / "old.fasta"));
   ui.QueueAnswer(platform::IDCANCEL);
   EXPECT_EQ(run.Run(Settings()), TDereplicationResult::Stopped);
+
+  // An output folder that is itself a link is never emptied through it.
+  const fs::path linkedOut = TestHome() / "out-link";
+  fs::create_directory_symlink(keep.parent_path(), linkedOut);
+  ui.Clear();
+  ui.QueueAnswer(platform::IDYES);
+  TDereplicatorSettings settings = Settings();
+  settings.OutputFolder = linkedOut.string() + "/";
+  EXPECT_EQ(run.Run(settings), TDereplicationResult::Stopped);
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[1].text, kOutputIsLink + settings.OutputFolder);
+  EXPECT_EQ(ReadFileBytes(keep), "mine");
 }
 
 TEST_F(DereplicatorTest, CancelledRunPlacesNothing) {
