@@ -20,6 +20,7 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,9 +31,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace dnawelto {
 namespace {
@@ -286,6 +289,46 @@ TEST_F(DereplicatorTest, CancelledRunPlacesNothing) {
   EXPECT_TRUE(NamesIn(out).empty());
   EXPECT_EQ(NamesIn(in), (std::set<std::string>{"a.fasta", "b.fasta", "c.fasta", "Unique files"}));
   EXPECT_THAT(log.Text_(), HasSubstr(kDereplicationCancelled));
+}
+
+// Presses a button of the window the first time the run lets messages through.
+class ClickingUI : public platform::RecordingUserInteraction {
+public:
+  std::function<void()> OnMessages;
+  void ProcessMessages() override {
+    if (auto click = std::exchange(OnMessages, nullptr)) click();
+  }
+};
+
+TEST_F(DereplicatorTest, CancelOrCloseDuringARunInTheWindow) {
+  Write("a.fasta", ">a\r\nACGTACGTAAGGCCTT\r\n");
+  Write("b.fasta", ">b\r\nTTTTACGTAAGGCCTT\r\n");
+  ClickingUI clicking;
+  platform::InstallUserInteraction(&clicking);
+  {
+    TFrmDereplic form;
+    form.edtPathIpn->SetPath(in.string());
+    clicking.OnMessages = [&form] {
+      EXPECT_TRUE(form.btnCancel->isVisibleTo(&form));
+      EXPECT_FALSE(form.btnDereplicate->isEnabled());
+      form.btnCancel->click();
+    };
+    form.btnDereplicateClick();
+    EXPECT_THAT(form.Report->Lines(), Contains(kDereplicationCancelled));
+    EXPECT_FALSE(form.btnCancel->isVisibleTo(&form));
+    EXPECT_TRUE(form.btnDereplicate->isEnabled());
+    EXPECT_TRUE(NamesIn(out).empty());
+
+    // Closing while it runs cancels first; the window closes once the run has returned.
+    form.show();
+    clicking.OnMessages = [&form] { EXPECT_FALSE(form.close()); };
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.btnDereplicateClick();
+    EXPECT_TRUE(NamesIn(out).empty());
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+  }
+  platform::InstallUserInteraction(&ui);
 }
 
 TEST_F(DereplicatorTest, GroupingEqualsThePairwiseComparison) {
