@@ -55,7 +55,7 @@ TEST_F(SequenceToolsScreens, ReverseComplementTool) {
   form.btnRCClick();
   SaveScreen(form, "seqtool-rc-output", 600, 440);
   form.PageControl1->setCurrentWidget(form.tabReverseFile);
-  form.edtPath->SetPath((TestHome() / "x.fasta").string());
+  form.edtPath->SetPath(WriteTestFile("x.fasta", std::string(">x\r\n") + kRead).string());
   SaveScreen(form, "seqtool-rc-file", 600, 440);
 }
 
