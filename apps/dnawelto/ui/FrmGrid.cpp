@@ -6,6 +6,7 @@
 #include "apps/dnawelto/ui/ContigMapArrow.h"
 #include "apps/dnawelto/ui/MutationLogGrid.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -570,6 +571,7 @@ void TFrmGrid::closeEvent(QCloseEvent* event) {
   }
   SavePosition();
   event->accept();
+  ShowTasksIfAutoOpen();
 }
 
 bool OpenProjectFile(const std::string& FileName, TFrmGrid** Window) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -22,6 +23,14 @@ struct TMainWindowHooks {
   std::function<void(int kind)> PlayEventSound;
   // Shows Child as an MDI child of the main window (a top-level window without one).
   std::function<void(QWidget* Child)> AddMdiChild;
+  // The Project Manager's Sample Explorer: its current folder, and a re-read of its folder and
+  // file lists after files changed there.
+  std::function<std::string()> SampleExplorerFolder;
+  std::function<void()> RefreshSampleExplorer;
+  // The main window's "Tasks" command, and the task chooser shown when its "Open this panel when
+  // project ends" is ticked.
+  std::function<void()> ShowTasksWindow;
+  std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
 };

@@ -50,6 +50,7 @@ using testing_support::TestHome;
 struct RecordedHooks {
   std::vector<QString> tutorial;
   std::vector<int> sounds;
+  int tasksShown = 0;
   TFrmSettings* settings = nullptr;
   QMdiArea* area = nullptr;
 
@@ -62,6 +63,7 @@ struct RecordedHooks {
     };
     hooks.PlayEventSound = [this](int kind) { sounds.push_back(kind); };
     hooks.Settings = [this] { return settings; };
+    hooks.ShowTasksIfAutoOpen = [this] { ++tasksShown; };
     hooks.AddMdiChild = [this](QWidget* child) {
       if (!area) return child->show();
       area->addSubWindow(child)->show();
@@ -210,6 +212,7 @@ TEST_F(FrmGridFrameTest, AnEditSavedClosedAndReopenedIsShown) {
     ASSERT_TRUE(form.Modified());
     form.actSaveProj->trigger();
     EXPECT_TRUE(form.close());
+    EXPECT_EQ(hooks.tasksShown, 1); // the task chooser, when it asks to be opened
   }
   TFrmGrid reopened;
   ASSERT_TRUE(reopened.LoadProject(file.string()));
