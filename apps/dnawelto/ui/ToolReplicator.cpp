@@ -137,6 +137,9 @@ TDereplicationResult TDereplicator::Run(const TDereplicatorSettings& Settings) {
   if (!foundation::DirectoryExistMsg(Settings.InputFolder)) return TDereplicationResult::Stopped;
   if (!PrepareOutputFolder(Settings)) return TDereplicationResult::Stopped;
   FFiles = foundation::ListFilesOf(Settings.InputFolder, Settings.Masks, true, false);
+  // A folder path too long to list: the listing has said so, one message is enough.
+  if (Settings.InputFolder.size() >= foundation::kMaxListedPath)
+    return TDereplicationResult::Stopped;
   if (FFiles.size() < 2) {
     foundation::ShowError("The input folder contains less than two " + Settings.FilterText + "!");
     return TDereplicationResult::Stopped;

@@ -9,6 +9,7 @@
 #include "apps/dnawelto/ui/ToolReplicator.h"
 
 #include "foundation/ccAppData.h"
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/clRichLog.h"
@@ -213,6 +214,19 @@ TEST_F(DereplicatorTest, OneFileIsTooFew) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].text, "The input folder contains less than two FASTA files!");
   EXPECT_TRUE(NamesIn(out).empty());
+
+  // A folder path too long to list stops with the listing's own message only.
+  fs::path deep = in;
+  while (deep.string().size() < foundation::kMaxListedPath)
+    deep /= std::string(40, 'd');
+  WriteTestFile(fs::relative(deep / "a.fasta", TestHome()).string(), ">a\r\nACGTACGTAAGGCCTT\r\n");
+  WriteTestFile(fs::relative(deep / "b.fasta", TestHome()).string(), ">b\r\nACGTACGTAAGGCCTT\r\n");
+  ui.Clear();
+  TDereplicatorSettings settings = Settings();
+  settings.InputFolder = deep.string();
+  EXPECT_EQ(run.Run(settings), TDereplicationResult::Stopped);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_THAT(ui.Boxes()[0].text, HasSubstr("Path is longer than"));
 }
 
 TEST_F(DereplicatorTest, OutputFolderThatHoldsTheInputIsRefused) {
