@@ -98,6 +98,10 @@ TFrmUpdater::TFrmUpdater(TUpdater& Updater, bool Demo, QWidget* parent)
   lnkDownload->setVisible(!FUpdater.URLDownload.empty());
   lnkRelHistory->setVisible(!FUpdater.URLRelHistory.empty());
   lblFirewall->setVisible(FUpdater.ConnectionError);
+  // An address entered on the page "Settings" ends the notice that none is set.
+  connect(Editor->btnApply, &QPushButton::clicked, this, [this] {
+    if (FUpdater.HasAddress() && lblStatus->text() == kNoAddressText) lblStatus->hide();
+  });
   ShowNews();
   if (!FUpdater.HasAddress()) {
     ShowStatus(kNoAddressText, QColor(0xFF, 0xF4, 0xD6), Qt::black, true);
@@ -230,6 +234,9 @@ void TFrmUpdater::ShowNews() {
   }
   const RNews& news = FUpdater.NewsRec;
   if (news.NewsHeadline.empty() && news.NewsBody.empty()) return;
+  // The item once per log: checks show it again only after the log was cleared.
+  const QString item = Display(news.NewsHeadline) + "\n" + Display(news.NewsBody);
+  if (LogText().contains(item)) return;
   // Inserted as text, never parsed as markup.
   QTextCursor cursor(Log->document());
   cursor.movePosition(QTextCursor::End);

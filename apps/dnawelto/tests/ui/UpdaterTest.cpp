@@ -166,7 +166,7 @@ TEST_F(UpdaterTest, NewsThenNoNewsWithTheListedHeaders) {
     EXPECT_TRUE(updater.NewVersionFound()); // 14.10.0 is newer than 14.9.0
     EXPECT_EQ(window.lblVersion->text(),
               "You are running version 14.9.0\nOnline version is 14.10.0");
-    EXPECT_NE(window.LogText().indexOf("Version 14.10 is out\nFaster assembly."), -1);
+    EXPECT_EQ(window.LogText(), "We have news for you!\nVersion 14.10 is out\nFaster assembly.");
     EXPECT_DOUBLE_EQ(updater.LastUpdate, platform::NowAsDateTime());
   } // saved when destroyed
   EXPECT_NE(foundation::TQuarnIniFile::AsString().find("LocalCounter=5"), std::string::npos);
@@ -295,9 +295,10 @@ TEST_F(UpdaterTest, SettingsPageStoresTheAddressAndTheChoices) {
     editor->edtNewsURL->setText(QString::fromStdString(server.Url("/news.bin")));
     editor->cmbWhen->setCurrentIndex(cwNever);
     editor->spnInterval->setValue(48);
-    editor->Apply();
+    editor->btnApply->click();
     EXPECT_EQ(updater.When, cwNever);
-    EXPECT_EQ(updater.CheckEvery, 24); // capped with "Never"
+    EXPECT_EQ(updater.CheckEvery, 24);         // capped with "Never"
+    EXPECT_TRUE(window.lblStatus->isHidden()); // the "no address" notice is gone
   }
   EXPECT_EQ(TUpdater::NewsAddressSetting(), server.Url("/news.bin"));
   EXPECT_EQ(foundation::TQuarnIniFile("Updater").Read("When", 2), 0);
