@@ -94,18 +94,21 @@ QPixmap LogoPicture(int width, int height) {
   QPainterPath path;
   path.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
   painter.fillPath(path, gradient);
-  // A small double helix on the left.
-  painter.setPen(QPen(QColor(255, 255, 255, 170), 2));
+  // A small double helix on the left: two strands and the base pairs between them.
+  const double middle = height / 2.0;
+  const double amplitude = height / 3.4;
+  auto strandY = [&](double x, int strand) {
+    return middle + amplitude * std::sin(x / 44.0 * 2 * M_PI + strand * M_PI);
+  };
+  painter.setPen(QPen(QColor(255, 255, 255, 110), 1.5));
+  for (int x = 3; x < 44; x += 5)
+    painter.drawLine(QPointF(14 + x, strandY(x, 0)), QPointF(14 + x, strandY(x, 1)));
+  painter.setPen(QPen(QColor(255, 255, 255, 220), 2.5));
   for (int strand = 0; strand < 2; ++strand) {
     QPainterPath helix;
-    for (int x = 0; x <= 44; ++x) {
-      const double y =
-          height / 2.0 + (height / 3.2) * std::sin((x / 44.0) * 6.283 + strand * 3.1416);
-      if (x == 0)
-        helix.moveTo(14 + x, y);
-      else
-        helix.lineTo(14 + x, y);
-    }
+    helix.moveTo(14, strandY(0, strand));
+    for (int x = 1; x <= 44; ++x)
+      helix.lineTo(14 + x, strandY(x, strand));
     painter.drawPath(helix);
   }
   QFont font = painter.font();
@@ -184,7 +187,7 @@ QLabel* Heading(const QString& text, QWidget* parent, const char* name = nullptr
 
 QLabel* SubHeading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setStyleSheet("QLabel { color: #444444; font-style: italic; }");
+  label->setStyleSheet("QLabel { color: #444444; font-style: italic; padding-left: 3px; }");
   return label;
 }
 
@@ -497,6 +500,7 @@ void TFrmTaskChooser::SaveIniFile() {
       ini.Write(box->objectName().toStdString(), box->isChecked());
     ini.SetSection(kTaskSection);
     ini.Write(kLastTaskKey, FLastTask);
+    ini.UpdateFile();
   } catch (const platform::EIniFileException& e) {
     foundation::DebugOutput(std::string("Cannot save INI file to disk. File name: ") + e.what());
   }

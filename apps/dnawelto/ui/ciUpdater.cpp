@@ -139,6 +139,7 @@ void TUpdater::SaveTo(const std::string& FileName) const {
   ini.Write("CheckEvery", CheckEvery);
   ini.Write("ForceNewsFound", ForceNewsFound);
   ini.Write("ShowConnectFail", ShowConnectFail);
+  ini.UpdateFile();
 }
 
 std::string TUpdater::NewsFilePath() {
@@ -197,7 +198,8 @@ void TUpdater::TimerFired() {
 bool TUpdater::GetNews() {
   Timer->stop();
   HasNews = false;
-  if (!HasAddress()) return false;
+  // No address, no request; nor without the program's data folder to keep the file in.
+  if (!HasAddress() || !foundation::CurrentAppData()) return false;
   Fire(OnUpdateStart);
   const std::string file = NewsFilePath();
   bool result = false;
