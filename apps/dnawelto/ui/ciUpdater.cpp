@@ -94,6 +94,15 @@ TUpdater::~TUpdater() {
   }
 }
 
+std::unique_ptr<TUpdater> TUpdater::CreateAtStartUp() {
+  auto updater = std::make_unique<TUpdater>(NewsAddressSetting());
+  updater->URLDownload = DownloadAddressSetting();
+  updater->URLRelHistory = ReleaseHistoryAddressSetting();
+  updater->Delay = foundation::TAppData::RunningHome() ? 6 : 40;
+  updater->CheckForNews();
+  return updater;
+}
+
 std::string TUpdater::NewsAddressSetting() {
   return foundation::TQuarnIniFile(kSection).Read("URLNewsFile", "");
 }

@@ -34,6 +34,9 @@ public:
   TUpdater(const TUpdater&) = delete;
   TUpdater& operator=(const TUpdater&) = delete;
 
+  // The program's updater at start-up: the addresses from the settings, a start delay of 6
+  // seconds on the developer's machine and 40 otherwise, and CheckForNews.
+  static std::unique_ptr<TUpdater> CreateAtStartUp();
   // The addresses kept as settings in the section "Updater" (empty when not set).
   static std::string NewsAddressSetting();
   static std::string DownloadAddressSetting();

@@ -1,3 +1,4 @@
+#include "apps/dnawelto/ui/FrmRecEditor.h"
 #include "apps/dnawelto/ui/FrmUpdater.h"
 #include "apps/dnawelto/ui/FrmUpdaterEditor.h"
 #include "apps/dnawelto/ui/ciUpdater.h"
@@ -11,6 +12,7 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,46 @@ TEST_F(UpdaterTest, SettingsPageStoresTheAddressAndTheChoices) {
   }
   EXPECT_EQ(TUpdater::NewsAddressSetting(), server.Url("/news.bin"));
   EXPECT_EQ(foundation::TQuarnIniFile("Updater").Read("When", 2), 0);
+}
+
+TEST_F(UpdaterTest, StartUpChecksAfterItsDelayOnlyWithAnAddress) {
+  EXPECT_FALSE(TUpdater::CreateAtStartUp()->TimerActive());
+  {
+    foundation::TQuarnIniFile ini("Updater");
+    ini.Write("URLNewsFile", server.Url("/news.bin"));
+    ini.Write("URLDownload", "https://example.org/get");
+  }
+  const auto updater = TUpdater::CreateAtStartUp();
+  EXPECT_EQ(updater->URLDownload, "https://example.org/get");
+  EXPECT_TRUE(updater->TimerActive());
+  EXPECT_EQ(updater->TimerInterval(), 40000);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(UpdaterTest, NewsFileEditorWritesWhatTheUpdaterReads) {
+  const fs::path file = TestHome() / "www/news.bin";
+  {
+    TfrmRecEditor editor(nullptr, file);
+    EXPECT_EQ(editor.windowTitle(), "News & Updates Editor");
+    EXPECT_EQ(editor.cmbTarget->itemText(0), "All users");
+    editor.spnNewsID->setValue(12);
+    editor.edtVersion->setText("14.11.0");
+    editor.chkCritical->setChecked(true);
+    editor.edtHeadline->setText("Headline");
+    editor.mmoBody->setPlainText("one\ntwo");
+    editor.Save();
+  }
+  TfrmRecEditor reopened(nullptr, file);
+  ASSERT_TRUE(reopened.Load());
+  EXPECT_EQ(reopened.spnNewsID->value(), 12);
+  EXPECT_TRUE(reopened.chkCritical->isChecked());
+
+  TUpdater updater(server.Url("/news.bin"));
+  ASSERT_TRUE(updater.GetNews());
+  EXPECT_EQ(updater.NewsRec.NewsID, 12);
+  EXPECT_EQ(updater.NewsRec.AppVersion, "14.11.0");
+  EXPECT_EQ(updater.NewsRec.NewsBody, "one\r\ntwo");
+  EXPECT_TRUE(updater.NewsRec.CriticalUpd);
 }
 
 } // namespace
