@@ -208,7 +208,8 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   if (!headersOk) return fail("Out of memory.");
 
   const THttpLimits& limits = HttpLimits();
-  BodySink sink{&result.Body, limits.MaxBytes};
+  const std::int64_t maxBytes = Request.MaxBytes >= 0 ? Request.MaxBytes : limits.MaxBytes;
+  BodySink sink{&result.Body, maxBytes};
   char errorBuffer[CURL_ERROR_SIZE] = {};
   const char* protocols = Request.Secure ? "https" : "http,https";
   const long maxRedirects = Request.MaxRedirects >= 0 ? Request.MaxRedirects : limits.MaxRedirects;
@@ -223,7 +224,7 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.ConnectTimeoutSec);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.StallTimeoutSec);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
@@ -249,7 +250,7 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.Body.clear();
-    return fail("The answer is larger than " + Int2Str(limits.MaxBytes) + " bytes.");
+    return fail("The answer is larger than " + Int2Str(maxBytes) + " bytes.");
   }
   if (code != CURLE_OK) return fail(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
   if (result.Status < 200 || result.Status > 299)
@@ -310,9 +311,15 @@ std::string DownloadToString(const std::string& Url, const std::string& Referer)
 }
 
 bool DownloadToFile(const std::string& Url, const std::string& Referer, const fs::path& FileName,
-                    bool CreateFolder) {
-  std::string bytes;
-  if (!HttpRequest(Url, Referer, bytes, false)) return false;
+                    bool CreateFolder, std::int64_t MaxBytes) {
+  THttpRequest request;
+  request.Url = Url;
+  request.Referer = Referer;
+  request.MaxBytes = MaxBytes;
+  const THttpResult result = HttpFetch(request);
+  lastError = result.Error;
+  if (!result.Ok) return false;
+  const std::string& bytes = result.Body;
   if (CreateFolder && !foundation::CreateFolder(FileName.parent_path())) return false;
   const bool written = CreateFolder ? AppendBytesToFile(FileName, bytes, true)
                                     : platform::WriteFileAtomicInExistingFolder(FileName, bytes);

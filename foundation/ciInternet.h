@@ -66,8 +66,9 @@ struct THttpRequest {
   // or as "multipart/form-data" with MultipartForm; PostBody is then not used.
   std::vector<std::pair<std::string, std::string>> FormFields;
   bool MultipartForm = false;
-  bool Secure = false;   // demands https
-  int MaxRedirects = -1; // -1: HttpLimits().MaxRedirects
+  bool Secure = false;        // demands https
+  int MaxRedirects = -1;      // -1: HttpLimits().MaxRedirects
+  std::int64_t MaxBytes = -1; // -1: HttpLimits().MaxBytes
 };
 
 struct THttpResult {
@@ -105,9 +106,11 @@ std::string DownloadToString(const std::string& Url, const std::string& Referer)
 // GET of Url into FileName. A failed request leaves the file untouched and gives false. After a
 // successful request, with CreateFolder the file's folder is created (false when that fails),
 // without it a missing folder is a write failure; then the bytes replace the file atomically. A
-// file that cannot be written gives the error box "Cannot write to ..." and false.
+// file that cannot be written gives the error box "Cannot write to ..." and false. MaxBytes
+// (>= 0) caps this answer below HttpLimits().MaxBytes.
 bool DownloadToFile(const std::string& Url, const std::string& Referer,
-                    const std::filesystem::path& FileName, bool CreateFolder);
+                    const std::filesystem::path& FileName, bool CreateFolder,
+                    std::int64_t MaxBytes = -1);
 
 // --- Connectivity ---
 
