@@ -2,6 +2,7 @@
 
 #include "apps/dnawelto/ui/FormSeqViewS.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -112,7 +113,7 @@ void TfrmSeqViewM::btnSaveAsClick() {
 
 void TfrmSeqViewM::lblMultiFastaClick() {
   lblMultiFasta->setVisible(false);
-  ShowTasksWindow();
+  if (TasksWindow()) ShowTasksWindow();
 }
 
 bool TfrmSeqViewM::eventFilter(QObject* watched, QEvent* event) {

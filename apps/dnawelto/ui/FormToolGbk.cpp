@@ -1,6 +1,7 @@
 #include "apps/dnawelto/ui/FormToolGbk.h"
 
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ui/DiskDrives.h"
@@ -292,7 +293,7 @@ void TfrmGbkConv::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  ShowTasksWindow();
+  if (TasksWindow()) ShowTasksWindow();
   ShowTasksIfAutoOpen();
 }
 

@@ -3,6 +3,7 @@
 #include "apps/dnawelto/ui/QuickSettings.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolReplicator.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -155,7 +156,7 @@ void TFrmDereplic::btnHelpClick() {
 }
 
 void TFrmDereplic::btnCloseClick() {
-  ShowTasksWindow();
+  if (TasksWindow()) ShowTasksWindow();
   close();
 }
 

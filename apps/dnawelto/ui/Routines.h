@@ -27,9 +27,7 @@ struct TMainWindowHooks {
   // file lists after files changed there.
   std::function<std::string()> SampleExplorerFolder;
   std::function<void()> RefreshSampleExplorer;
-  // The main window's "Tasks" command, and the task chooser shown when its "Open this panel when
-  // project ends" is ticked.
-  std::function<void()> ShowTasksWindow;
+  // The task chooser shown when its "Open this panel when project ends" is ticked.
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;

@@ -26,10 +26,6 @@ void RefreshSampleExplorer() {
   if (MainWindowHooks().RefreshSampleExplorer) MainWindowHooks().RefreshSampleExplorer();
 }
 
-void ShowTasksWindow() {
-  if (MainWindowHooks().ShowTasksWindow) MainWindowHooks().ShowTasksWindow();
-}
-
 void ShowTasksIfAutoOpen() {
   if (MainWindowHooks().ShowTasksIfAutoOpen) MainWindowHooks().ShowTasksIfAutoOpen();
 }

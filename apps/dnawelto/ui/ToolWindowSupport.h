@@ -27,7 +27,6 @@ template <class T> T* Named(T* control, const char* name) {
 // Project Manager.
 std::string SampleExplorerFolder();
 void RefreshSampleExplorer();
-void ShowTasksWindow();
 void ShowTasksIfAutoOpen();
 
 } // namespace dnawelto
