@@ -100,6 +100,7 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
   AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
   BindJob();
   CreateActions();
+  CreateViewerActions();
   Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
     FModified = true;
     UpdateCaption();
@@ -151,7 +152,7 @@ void TFrmGrid::CreateActions() {
     addAction(action);
     return action;
   };
-  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { SaveProject(); });
+  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { actSaveProjExecute(); });
   actSmplRem =
       make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
   actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {

@@ -21,6 +21,8 @@ class QAction;
 class QLineEdit;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QKeySequence;
 
 namespace dnawelto {
 
@@ -112,6 +114,150 @@ private:
   void CreateActions();
   void BindJob();
   void MarkColumn(sequence::TMismStat Status);
+
+  // Menus and viewer actions (FrmGridActions.cpp, FrmGridExport.cpp)
+public:
+  // One file dialog: what it starts with and, on OK, what was chosen.
+  struct TFileRequest {
+    std::string FileName;
+    std::string Filter; // "Description|mask;mask|Description|mask"
+    std::string DefaultExt;
+    std::string Title;
+    int FilterIndex = 0; // the chosen filter, from 0
+  };
+  // The dialogs the actions open (tests answer in their place).
+  std::function<bool(TFileRequest& Request)> AskSaveFile;
+  std::function<bool(TFileRequest& Request)> AskLoadFile;
+  std::function<bool(std::string& Folder, const std::string& Title)> AskFolder;
+
+  // The menus joined to the main menu bar, in order, and the grid's two pop-up menus.
+  QList<QMenu*> MainMenu;
+  QMenu* mnuProject = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuCrop = nullptr;
+  QMenu* mnuSearch = nullptr;
+  QMenu* mnuSamples = nullptr;
+  QMenu* mnuChromatograms = nullptr;
+  QMenu* mnuContig = nullptr;
+  QMenu* mnuAssemblyGrid = nullptr;
+  QMenu* PopupGridBody = nullptr;
+  QMenu* PopupMenuHeader = nullptr;
+  // Every action of the window.
+  QList<QAction*> ViewerAction;
+
+  QAction* actCopyContig = nullptr;
+  QAction* actCopySelection = nullptr;
+  QAction* actCopyNoGaps = nullptr;
+  QAction* actCopySeq = nullptr;
+  QAction* actCopyChroma = nullptr;
+  QAction* actCopyChromaAll = nullptr;
+  QAction* actSaveChromas = nullptr;
+  QAction* actDebugToBMP = nullptr;
+  QAction* actBookmarkSet = nullptr;
+  QAction* actBookmarkClr = nullptr;
+  QAction* actTrustOn = nullptr;
+  QAction* actTrustOff = nullptr;
+  QAction* actEditBase = nullptr;
+  QAction* actInsertBase = nullptr;
+  QAction* actInsertColumn = nullptr;
+  QAction* ActDelClear = nullptr;
+  QAction* actDeleteBase = nullptr;
+  QAction* actDeleteCol = nullptr;
+  QAction* actCropLeft = nullptr;
+  QAction* actCropRight = nullptr;
+  QAction* actSelToLeft = nullptr;
+  QAction* actSelToRight = nullptr;
+  QAction* EditUndo = nullptr;
+  QAction* actSmplAdd = nullptr;
+  QAction* actSmplSave = nullptr;
+  QAction* actSmplSaveAs = nullptr;
+  QAction* actExpMultiFasta = nullptr;
+  QAction* actExpAlignment = nullptr;
+  QAction* actExportBack = nullptr;
+  QAction* actProperty = nullptr;
+  QAction* actLocateSample = nullptr;
+  QAction* actViewAlone = nullptr;
+  QAction* actReverseSmpl = nullptr;
+  QAction* actViewSeq = nullptr;
+  QAction* actSavePrjAs = nullptr;
+  QAction* actSaveContig = nullptr;
+  QAction* actSaveContigAs = nullptr;
+  QAction* actSaveContigRC = nullptr;
+  QAction* actViewContig = nullptr;
+  QAction* actViewContigRC = nullptr;
+  QAction* actRainbowBkg = nullptr;
+  QAction* actHighlightLowQv = nullptr;
+  QAction* actHilightMism = nullptr;
+  QAction* actHilightIupac = nullptr;
+  QAction* actShowOrigBases = nullptr;
+  QAction* actExtendedSel = nullptr;
+  QAction* actMarkAs53 = nullptr;
+  QAction* actMarkAsRef = nullptr;
+  QAction* mmuJump = nullptr;
+  QAction* mnuShowToolBox = nullptr;
+  QAction* mnuLinkedScroll = nullptr;
+  // Menu entries whose captions differ from their actions'.
+  QAction* mnuCopyChromaAll = nullptr;
+  QAction* mnuCopyChroma = nullptr;
+  QAction* mnuViewContig = nullptr;
+
+  // Enables and shows the actions for the active sample (the grid's active-line event).
+  void DecideMenusVisibility(sequence::TCubeStream* Cube);
+
+  // Handlers that the actions run; public for the buttons of the strip.
+  void actCopySelExecute();
+  void actSaveProjExecute();
+  void SaveCurrentSample();
+  void SaveCurrentSampleAsDialog();
+  void SavePrjAsDialog();
+  void SaveContigClick();
+  void SaveContigAsDialog();
+  void SaveContigRC();
+  void ViewContig();
+  void ViewContigRC();
+  void ExportMultiFastaDialog();
+  void ExportAlignmentDialog();
+  void ExportBackDialog();
+  void AddSampleDialog();
+  void SaveChromasAsBitmap();
+  void DebugToBmp();
+  // Strip buttons: "Next" (Ctrl held: the current mismatch stays unreviewed), "Prev",
+  // "Next SNP", "Previous SNP", "Finish", the info line, help and the tester spins.
+  void btnNextErrorMouseDown(bool CtrlHeld);
+  void btnPrevErrorMouseDown();
+  void btnNextMutClick();
+  void btnPrevMutClick();
+  void btnFinishClick();
+  void trkInfoLineChange(int Position);
+  void cmbInfoLineChange(int ItemIndex);
+  void btnHelpClick();
+  void spnHighlightSmplChange();
+  void spnHighlightBaseChange();
+  // The address of the help page (a setting: the maker's server is not known here).
+  std::string HelpUrl;
+
+private:
+  void CreateViewerActions();
+  void CreateMenus();
+  void InstallDefaultDialogs();
+  QAction* NewAction(const char* Name, const char* Caption, const QKeySequence& Shortcut,
+                     std::function<void()> Handler);
+  QAction* NewCheckAction(const char* Name, const char* Caption, bool Checked,
+                          std::function<void(bool)> Handler);
+  QAction* MenuEntry(QAction* Action, const char* Caption, const QKeySequence& Shortcut);
+  void ShowAction(QAction* Action, bool Enabled);
+  void ShowStripControl(const char* Name, bool Visible);
+  // After an edit of the data: the modified flag and the caption.
+  void Edited();
+  // False when a run of the job since LineCount log lines logged an error.
+  bool NoErrorsSince(int LineCount) const;
+  // Whether a window with a contig can save it; warns and shows the Mutation log when not.
+  bool ContigSaveable();
+  // True (after a warning) when FileName is a file the job reads from.
+  bool RefuseInputFile(const std::string& FileName);
+  // The folder that file dialogs of the project start in.
+  std::string ProjectFolder() const;
+  void ApplyRainbow(bool Checked);
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)
