@@ -47,6 +47,12 @@ bool CanBeSavedBack(const sequence::TCubeStream& Cube) {
     return false;
   }
 }
+// The active chromatogram, else the one of the active sample.
+TChromaDisplay* ActiveChromaOf(const TFrmGrid& Form) {
+  if (auto* chroma = Form.ChromatogramSup->ActiveChroma()) return chroma;
+  auto* sample = Form.Grid->GetActiveCub();
+  return sample ? Form.ChromatogramSup->GetChroma(sample) : nullptr;
+}
 } // namespace
 
 QAction* TFrmGrid::NewAction(const char* Name, const char* Caption, const QKeySequence& Shortcut,
@@ -137,10 +143,10 @@ void TFrmGrid::CreateViewerActions() {
                              foundation::SetClipboardText(sample.Bases(), kClipboardAttempts);
                          }));
   actCopyChroma = NewAction("actCopyChroma", "Copy chroma (&visible part)", K(), [this] {
-    if (auto* chroma = ChromatogramSup->ActiveChroma()) chroma->ChromaAsBitmapVisClpbrd();
+    if (auto* chroma = ActiveChromaOf(*this)) chroma->ChromaAsBitmapVisClpbrd();
   });
   actCopyChromaAll = NewAction("actCopyChromaAll", "Copy visible c&hromatogram", K(), [this] {
-    if (auto* chroma = ChromatogramSup->ActiveChroma())
+    if (auto* chroma = ActiveChromaOf(*this))
       QApplication::clipboard()->setImage(chroma->ChromaAsBitmapAll());
   });
   actSaveChromas = NewAction("actSaveChromas", "Save all chromatograms as bitmap", K(),
@@ -353,7 +359,7 @@ void TFrmGrid::CreateViewerActions() {
   for (QAction* check : {actExtendedSel, actHilightMism, actHighlightLowQv, actHilightIupac,
                          actShowOrigBases, actRainbowBkg})
     emit check->toggled(check->isChecked());
-  mnuContig->setEnabled(false);
+  mnuContig->menuAction()->setEnabled(false);
 }
 
 void TFrmGrid::CreateMenus() {

@@ -9,6 +9,7 @@
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/ui/ccIOUi.h"
+#include "platform/Utf8.h"
 #include "sequence/QuarnDNA.h"
 #include "sequence/gfx/CubeImporterGfx.h"
 
@@ -128,7 +129,9 @@ void TFrmGrid::SaveCurrentSample() {
   default:
     target = sample->FileName();
   }
-  if (!foundation::FolderExists(foundation::ExtractFolder(target, true)) ||
+  // "x.fasta" written back as "x.FASTA" would stand beside its source as a near twin.
+  const bool ownName = platform::FoldCase(target) == platform::FoldCase(sample->FileName());
+  if (ownName || !foundation::FolderExists(foundation::ExtractFolder(target, true)) ||
       AsmJob->IsInputFile(target)) {
     SetStatusText("The sample's own file is never replaced: please choose a new name.");
     SaveCurrentSampleAsDialog();
