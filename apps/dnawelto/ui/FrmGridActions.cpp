@@ -5,6 +5,7 @@
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
@@ -27,9 +28,6 @@ namespace dnawelto {
 using assembly::viContigAsm;
 
 namespace {
-// Event sounds of the main window.
-constexpr int kSoundDone = 3;
-
 // Bases of a sample go to the clipboard in up to this many attempts.
 constexpr int kClipboardAttempts = 20;
 

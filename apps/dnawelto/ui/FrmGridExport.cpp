@@ -5,6 +5,7 @@
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -25,8 +26,6 @@ namespace dnawelto {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kSoundDone = 3;
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string WithExtension(const std::string& FileName, const std::string& Ext) {

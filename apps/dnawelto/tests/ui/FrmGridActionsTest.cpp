@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -506,6 +508,31 @@ TEST_F(FrmGridActionsTest, ChromatogramActionsOfTheChromatogramEditor) {
   form.actReverseSmpl->trigger();
   EXPECT_EQ(form.Grid->GetActiveCub()->Bases(), sequence::ReverseComplement(bases));
   EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(FrmGridActionsTest, SearchAndJumpTellTheOutcomeBySoundAndLabel) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("sounds").string()));
+  struct Case {
+    std::string text;
+    bool searchRC;
+    std::vector<int> sounds;
+    const char* label;
+  };
+  const std::string absent = "GGGGGGGGGGGGGGGGGGGG";
+  for (const Case& c :
+       {Case{kBases.substr(20, 8), true, {0}, "SEARCH"},
+        Case{sequence::ReverseComplement(kBases.substr(30, 9)), true, {0}, "SEARCH"},
+        Case{absent, true, {6, 6}, "Sequence not found"},
+        Case{absent, false, {6, 6}, "Sequence not found"},
+        Case{"", true, {6}, "SEARCH: [invalid search]"}, Case{"25", true, {0}, "SEARCH"}}) {
+    form.Grid->FocusCell(1, 0, false);
+    form.chkSearchRC->setChecked(c.searchRC);
+    main.sounds.clear();
+    form.SearchJump(c.text);
+    EXPECT_EQ(main.sounds, c.sounds) << c.text;
+    EXPECT_EQ(form.lblSearch->text().toStdString(), c.label) << c.text;
+  }
 }
 
 } // namespace
