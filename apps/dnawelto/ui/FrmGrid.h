@@ -221,18 +221,9 @@ public:
   void AddSampleDialog();
   void SaveChromasAsBitmap();
   void DebugToBmp();
-  // Strip buttons: "Next" (Ctrl held: the current mismatch stays unreviewed), "Prev",
-  // "Next SNP", "Previous SNP", "Finish", the info line, help and the tester spins.
-  void btnNextErrorMouseDown(bool CtrlHeld);
-  void btnPrevErrorMouseDown();
-  void btnNextMutClick();
-  void btnPrevMutClick();
+  // "Finish": saves the contig and the project, then closes; "?" opens the help page.
   void btnFinishClick();
-  void trkInfoLineChange(int Position);
-  void cmbInfoLineChange(int ItemIndex);
   void btnHelpClick();
-  void spnHighlightSmplChange();
-  void spnHighlightBaseChange();
   // The address of the help page (a setting: the maker's server is not known here).
   std::string HelpUrl;
 
@@ -258,6 +249,8 @@ private:
   // The folder that file dialogs of the project start in.
   std::string ProjectFolder() const;
   void ApplyRainbow(bool Checked);
+  // Check boxes of the strip with an action's caption show and set its check state.
+  void BindStripCheckBoxes();
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)

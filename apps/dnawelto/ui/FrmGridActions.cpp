@@ -15,6 +15,7 @@
 #include "foundation/ui/csSystemUi.h"
 #include "platform/Assert.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -349,6 +350,7 @@ void TFrmGrid::CreateViewerActions() {
 
   Grid->OnCopyEvent = [this](TContigGrid*) { actCopySelExecute(); };
   InstallDefaultDialogs();
+  BindStripCheckBoxes();
   CreateMenus();
   Grid->PopupMenuBody = PopupGridBody;
   Grid->PopupMenuHeader = PopupMenuHeader;
@@ -508,35 +510,6 @@ void TFrmGrid::Edited() {
 
 void TFrmGrid::actCopySelExecute() { Grid->CopySelectedToClipboard(false); }
 
-void TFrmGrid::btnNextErrorMouseDown(bool CtrlHeld) {
-  if (Grid->NextError(!CtrlHeld) <= 0) {
-    if (auto* finish = findChild<QWidget*>("btnFinish")) finish->setEnabled(true);
-    PlayEventSound(kSoundDone);
-  }
-  UpdateCaption();
-}
-
-void TFrmGrid::btnPrevErrorMouseDown() {
-  if (Grid->PrevError() <= 0) PlayEventSound(kSoundDone);
-}
-
-void TFrmGrid::btnNextMutClick() { Grid->FindNextMut(); }
-
-void TFrmGrid::btnPrevMutClick() {
-  if (Grid->FindPrevMut() <= 0) PlayEventSound(kSoundDone);
-}
-
-void TFrmGrid::trkInfoLineChange(int Position) {
-  ChromatogramSup->SetInfoLinePos(Position);
-  SetStatusText("Info line position: " + QString::number(Position) + "%");
-}
-
-void TFrmGrid::cmbInfoLineChange(int ItemIndex) {
-  // The list reads "QVs", "Bases", "Base number".
-  static constexpr TInfoLnType kTypes[] = {ltQVs, ltBase, ltBasePos};
-  if (ItemIndex >= 0 && ItemIndex < 3) ChromatogramSup->SetInfoLineType(kTypes[ItemIndex]);
-}
-
 void TFrmGrid::btnHelpClick() {
   if (HelpUrl.empty()) {
     foundation::ShowInfo("No address is set for the help page of the assembly window.");
@@ -545,12 +518,20 @@ void TFrmGrid::btnHelpClick() {
   foundation::ShellExecuteWithMessages(HelpUrl, "", true, 1);
 }
 
-void TFrmGrid::spnHighlightSmplChange() {
-  foundation::ShowError("HighlightSmplChange Not implemented");
-}
-
-void TFrmGrid::spnHighlightBaseChange() {
-  foundation::ShowError("HighlightBaseChange not implemented");
+void TFrmGrid::BindStripCheckBoxes() {
+  for (QAction* action : {actRainbowBkg, actExtendedSel, actHilightMism, actHighlightLowQv})
+    for (auto* box : findChildren<QAbstractButton*>())
+      if (box->isCheckable() && box->text() == action->text()) {
+        box->setChecked(action->isChecked());
+        connect(box, &QAbstractButton::toggled, action, &QAction::setChecked);
+        connect(action, &QAction::toggled, box, &QAbstractButton::setChecked);
+        connect(action, &QAction::changed, box,
+                [box, action] { box->setEnabled(action->isEnabled()); });
+      }
+  if (auto* finish = findChild<QAbstractButton*>("btnFinish"))
+    connect(finish, &QAbstractButton::clicked, this, [this] { btnFinishClick(); });
+  if (auto* help = findChild<QAbstractButton*>("btnHelp"))
+    connect(help, &QAbstractButton::clicked, this, [this] { btnHelpClick(); });
 }
 
 } // namespace dnawelto

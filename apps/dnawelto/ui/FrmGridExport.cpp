@@ -105,8 +105,8 @@ void TFrmGrid::AddSampleDialog() {
 }
 
 // The contig line saves the contig. Any other sample is written back in its own format beside
-// its file when that file is not one the job reads from; a sample's own file (or another input)
-// is never replaced, so the user then chooses a new name.
+// its file when no file of that name exists yet; a sample's own file, an input of the job or any
+// other existing file is never replaced without asking: the user then chooses the name.
 void TFrmGrid::SaveCurrentSample() {
   auto* sample = Grid->GetActiveCub();
   if (!sample) {
@@ -130,8 +130,9 @@ void TFrmGrid::SaveCurrentSample() {
   }
   // "x.fasta" written back as "x.FASTA" would stand beside its source as a near twin.
   const bool ownName = platform::FoldCase(target) == platform::FoldCase(sample->FileName());
+  std::error_code error;
   if (ownName || !foundation::FolderExists(foundation::ExtractFolder(target, true)) ||
-      AsmJob->IsInputFile(target)) {
+      fs::exists(fs::symlink_status(target, error)) || AsmJob->IsInputFile(target)) {
     SetStatusText("The sample's own file is never replaced: please choose a new name.");
     SaveCurrentSampleAsDialog();
     return;

@@ -475,6 +475,27 @@ TEST_F(FrmGridActionsTest, SavingTheCurrentSampleNeverReplacesItsFile) {
   EXPECT_EQ(ReadFileBytes(scf), original);
 }
 
+TEST_F(FrmGridActionsTest, SavingTheCurrentSampleBackWritesOnlyANewFile) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("back").string()));
+  form.Grid->FocusCell(5, 0, false);
+  auto* sample = form.Grid->GetActiveCub();
+  const fs::path source = testing_support::WriteTestFile("back.fa", ">back\n" + kBases + "\n");
+  sample->SetFileName(source.string());
+  ASSERT_EQ(sample->ParentType(), sequence::bfFAS);
+  AnswerSaves(form, {});
+
+  form.actSmplSave->trigger(); // "back.FASTA" does not exist yet: written beside the source
+  EXPECT_TRUE(asked.empty());
+  EXPECT_NE(ReadFileBytes(TestHome() / "back.FASTA").find(kBases), std::string::npos);
+  EXPECT_EQ(main.status.back(), "Sample saved");
+
+  testing_support::WriteTestFile("back.FASTA", "keep");
+  form.actSmplSave->trigger(); // now it exists: the name is asked for, nothing is replaced
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(TestHome() / "back.FASTA"), "keep");
+}
+
 TEST_F(FrmGridActionsTest, SavingTheContigLineSavesTheContig) {
   TFrmGrid form;
   ASSERT_TRUE(form.LoadProject(MakeProject("contigline").string()));
