@@ -5,7 +5,6 @@
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
-#include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
