@@ -5,6 +5,7 @@
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/csSystemUi.h"
 #include "platform/Assert.h"
 #include "platform/RecordingUserInteraction.h"
@@ -494,6 +495,47 @@ TEST_F(FrmGridActionsTest, SavingTheCurrentSampleBackWritesOnlyANewFile) {
   form.actSmplSave->trigger(); // now it exists: the name is asked for, nothing is replaced
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(ReadFileBytes(TestHome() / "back.FASTA"), "keep");
+}
+
+TEST_F(FrmGridActionsTest, SampleActionsShowLocateViewAloneAndAdd) {
+  TFrmGrid form;
+  ASSERT_TRUE(form.LoadProject(MakeProject("sample").string()));
+  form.Grid->FocusCell(5, 1, false);
+  auto* sample = form.Grid->GetActiveCub();
+  std::vector<std::vector<std::string>> launched;
+  foundation::SetProgramLauncher([&](const std::vector<std::string>& argv, const fs::path&, int&) {
+    launched.push_back(argv);
+    return true;
+  });
+
+  form.actProperty->trigger();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].caption, "Sample properties");
+  EXPECT_NE(ui.Boxes()[0].text.find("\r\n\r\nPress 'Control+C' now to copy data to clipboard."),
+            std::string::npos);
+
+  form.actLocateSample->trigger(); // the folder of the read's file in the file manager
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].back(), TestHome().string() + "/");
+
+  form.actViewAlone->trigger();
+  EXPECT_EQ(main.opened, QStringList{QString::fromStdString(sample->FileName())});
+  sample->IsPart = true; // one record of a multi-record file
+  form.actViewAlone->trigger();
+  EXPECT_EQ(main.opened.size(), 1);
+  EXPECT_EQ(ui.Boxes().back().caption, "Multi sequence file");
+  foundation::SetProgramLauncher(nullptr);
+
+  TFrmGrid::TFileRequest asked;
+  form.AskLoadFile = [&](TFrmGrid::TFileRequest& r) {
+    asked = r;
+    r.FileName = (TestHome() / "missing.scf").string();
+    return true;
+  };
+  form.actSmplAdd->trigger(); // the chosen file goes to AddSample, which finds it missing
+  EXPECT_EQ(asked.Title, "Add a sample to this project...");
+  EXPECT_EQ(asked.FileName, (TestHome() / "New sample.scf").string());
+  EXPECT_EQ(form.AsmJob->InputLines(), 3);
 }
 
 TEST_F(FrmGridActionsTest, SavingTheContigLineSavesTheContig) {
