@@ -4,6 +4,7 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/ContigMapArrow.h"
+#include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/MutationLogGrid.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
@@ -71,6 +72,7 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
   AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
   BindJob();
   CreateActions();
+  CreateViewerActions();
   BindViewEvents();
   BindStripButtons();
   PushViewSwitches();
@@ -125,7 +127,7 @@ void TFrmGrid::CreateActions() {
     addAction(action);
     return action;
   };
-  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { SaveProject(); });
+  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { actSaveProjExecute(); });
   actSmplRem =
       make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
   actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {
@@ -395,6 +397,8 @@ bool WholeNumber(const std::string& text, int& number) {
 void TFrmGrid::SearchJump(const std::string& Text) {
   lblSearch->setText("SEARCH");
   if (Text.empty()) {
+    PlayEventSound(kSoundNotFound);
+    edtSearchBox->parentWidget()->show();
     lblSearch->setText("SEARCH: [invalid search]");
     return;
   }
@@ -402,18 +406,25 @@ void TFrmGrid::SearchJump(const std::string& Text) {
   edtSearchBox->setText(QString::fromStdString(text));
   if (StartsSequence(text[0])) {
     if (Grid->Row() == Grid->RulerLine) {
+      PlayEventSound(kSoundNotFound);
       lblSearch->setText("Cannot search in ruler");
       return;
     }
-    if (Grid->Search(text, Grid->Row(), Grid->CursorPos()) > 0) return;
-    if (!chkSearchRC->isChecked()) return;
-    if (Grid->Search(sequence::ReverseComplement(text), Grid->Row(), Grid->CursorPos()) > 0) return;
+    if (Grid->Search(text, Grid->Row(), Grid->CursorPos()) > 0 ||
+        (chkSearchRC->isChecked() &&
+         Grid->Search(sequence::ReverseComplement(text), Grid->Row(), Grid->CursorPos()) > 0)) {
+      PlayEventSound(kSoundNotify);
+      return;
+    }
+    // Told the same way whether or not the reverse complement was searched too.
+    PlayEventSound(kSoundNotFound);
+    PlayEventSound(kSoundNotFound);
     lblSearch->setText("Sequence not found");
     return;
   }
   int number = 0;
   if (std::isdigit(static_cast<unsigned char>(text[0])) && WholeNumber(text, number)) {
-    Grid->JumpTo(number, Grid->Row());
+    PlayEventSound(Grid->JumpTo(number, Grid->Row()) ? kSoundNotify : kSoundNotFound);
     return;
   }
   edtSearchBox->selectAll();

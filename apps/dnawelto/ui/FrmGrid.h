@@ -36,6 +36,7 @@ class TQuarnCheckBox;
 class TRichLog;
 class TRichLogTrckbr;
 } // namespace foundation
+class QKeySequence;
 
 namespace dnawelto {
 
@@ -143,8 +144,6 @@ public:
   // Settings of the settings window for the grid / a new chromatogram view (defaults without).
   void ApplySettingsOnGrid();
   void ApplySettingsOnChroma(TChromaDisplay& Chroma);
-  // Enables and shows the actions for the active sample.
-  void DecideMenusVisibility(sequence::TCubeStream* Cube);
   void SyncContigMap();
   // View switches not shown on the strip (their menu actions call these).
   bool HilightIUPACsOn() const { return FHilightIUPACs; }
@@ -231,6 +230,142 @@ private:
   void CreateActions();
   void BindJob();
   void MarkColumn(sequence::TMismStat Status);
+
+  // Menus and viewer actions (FrmGridActions.cpp, FrmGridExport.cpp)
+public:
+  // One file dialog: what it starts with and, on OK, what was chosen.
+  struct TFileRequest {
+    std::string FileName;
+    std::string Filter; // "Description|mask;mask|Description|mask"
+    std::string DefaultExt;
+    std::string Title;
+    int FilterIndex = 0; // the chosen filter, from 0
+  };
+  // The dialogs the actions open (tests answer in their place).
+  std::function<bool(TFileRequest& Request)> AskSaveFile;
+  std::function<bool(TFileRequest& Request)> AskLoadFile;
+  std::function<bool(std::string& Folder, const std::string& Title)> AskFolder;
+
+  // The grid's two pop-up menus and the menus of MainMenu.
+  QMenu* mnuProject = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuCrop = nullptr;
+  QMenu* mnuSearch = nullptr;
+  QMenu* mnuSamples = nullptr;
+  QMenu* mnuChromatograms = nullptr;
+  QMenu* mnuContig = nullptr;
+  QMenu* mnuAssemblyGrid = nullptr;
+  QMenu* PopupGridBody = nullptr;
+  QMenu* PopupMenuHeader = nullptr;
+  // Every action of the window.
+  QList<QAction*> ViewerAction;
+
+  QAction* actCopyContig = nullptr;
+  QAction* actCopySelection = nullptr;
+  QAction* actCopyNoGaps = nullptr;
+  QAction* actCopySeq = nullptr;
+  QAction* actCopyChroma = nullptr;
+  QAction* actCopyChromaAll = nullptr;
+  QAction* actSaveChromas = nullptr;
+  QAction* actDebugToBMP = nullptr;
+  QAction* actBookmarkSet = nullptr;
+  QAction* actBookmarkClr = nullptr;
+  QAction* actTrustOn = nullptr;
+  QAction* actTrustOff = nullptr;
+  QAction* actEditBase = nullptr;
+  QAction* actInsertBase = nullptr;
+  QAction* actInsertColumn = nullptr;
+  QAction* ActDelClear = nullptr;
+  QAction* actDeleteBase = nullptr;
+  QAction* actDeleteCol = nullptr;
+  QAction* actCropLeft = nullptr;
+  QAction* actCropRight = nullptr;
+  QAction* actSelToLeft = nullptr;
+  QAction* actSelToRight = nullptr;
+  QAction* EditUndo = nullptr;
+  QAction* actSmplAdd = nullptr;
+  QAction* actSmplSave = nullptr;
+  QAction* actSmplSaveAs = nullptr;
+  QAction* actExpMultiFasta = nullptr;
+  QAction* actExpAlignment = nullptr;
+  QAction* actExportBack = nullptr;
+  QAction* actProperty = nullptr;
+  QAction* actLocateSample = nullptr;
+  QAction* actViewAlone = nullptr;
+  QAction* actReverseSmpl = nullptr;
+  QAction* actViewSeq = nullptr;
+  QAction* actSavePrjAs = nullptr;
+  QAction* actSaveContig = nullptr;
+  QAction* actSaveContigAs = nullptr;
+  QAction* actSaveContigRC = nullptr;
+  QAction* actViewContig = nullptr;
+  QAction* actViewContigRC = nullptr;
+  QAction* actRainbowBkg = nullptr;
+  QAction* actHighlightLowQv = nullptr;
+  QAction* actHilightMism = nullptr;
+  QAction* actHilightIupac = nullptr;
+  QAction* actShowOrigBases = nullptr;
+  QAction* actExtendedSel = nullptr;
+  QAction* actMarkAs53 = nullptr;
+  QAction* actMarkAsRef = nullptr;
+  QAction* mmuJump = nullptr;
+  QAction* mnuShowToolBox = nullptr;
+  QAction* mnuLinkedScroll = nullptr;
+  // Menu entries whose captions differ from their actions'.
+  QAction* mnuCopyChromaAll = nullptr;
+  QAction* mnuCopyChroma = nullptr;
+  QAction* mnuViewContig = nullptr;
+
+  // Enables and shows the actions for the active sample (the grid's active-line event).
+  void DecideMenusVisibility(sequence::TCubeStream* Cube);
+
+  // Handlers that the actions run; public for the buttons of the strip.
+  void actCopySelExecute();
+  void actSaveProjExecute();
+  void SaveCurrentSample();
+  void SaveCurrentSampleAsDialog();
+  void SavePrjAsDialog();
+  void SaveContigClick();
+  void SaveContigAsDialog();
+  void SaveContigRC();
+  void ViewContig();
+  void ViewContigRC();
+  void ExportMultiFastaDialog();
+  void ExportAlignmentDialog();
+  void ExportBackDialog();
+  void AddSampleDialog();
+  void SaveChromasAsBitmap();
+  void DebugToBmp();
+  // "Finish": saves the contig and the project, then closes; "?" opens the help page.
+  void btnFinishClick();
+  void btnHelpClick();
+  // The address of the help page (a setting: the maker's server is not known here).
+  std::string HelpUrl;
+
+private:
+  void CreateViewerActions();
+  void CreateMenus();
+  void InstallDefaultDialogs();
+  QAction* NewAction(const char* Name, const char* Caption, const QKeySequence& Shortcut,
+                     std::function<void()> Handler);
+  QAction* NewCheckAction(const char* Name, const char* Caption, bool Checked,
+                          std::function<void(bool)> Handler);
+  QAction* MenuEntry(QAction* Action, const char* Caption, const QKeySequence& Shortcut);
+  void ShowAction(QAction* Action, bool Enabled);
+  void ShowStripControl(const char* Name, bool Visible);
+  // After an edit of the data: the modified flag and the caption.
+  void Edited();
+  // False when a run of the job since LineCount log lines logged an error.
+  bool NoErrorsSince(int LineCount) const;
+  // Whether a window with a contig can save it; warns and shows the Mutation log when not.
+  bool ContigSaveable();
+  // True (after a warning) when FileName is a file the job reads from.
+  bool RefuseInputFile(const std::string& FileName);
+  // The folder that file dialogs of the project start in.
+  std::string ProjectFolder() const;
+  void ApplyRainbow(bool Checked);
+  // Check boxes of the strip with an action's caption show and set its check state.
+  void BindStripCheckBoxes();
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)

@@ -33,6 +33,13 @@ struct TMainWindowHooks {
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
+  // For the assembly window's actions: the Project Manager's opening of a file in viewer mode
+  // and its "Refresh the FILE LIST", the reverse-complement tool given bases, and bringing the
+  // Project Manager to the front.
+  std::function<void(const QString& FileName)> OpenFileInViewerMode;
+  std::function<void()> RefreshFileList;
+  std::function<void(const QString& Bases)> ShowReverseComplement;
+  std::function<void()> ShowProjectManager;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
@@ -50,5 +57,10 @@ void InfoStatusAndLog(const QString& text);
 void PlayEventSound(int kind);
 // Shows Child inside the main window's MDI area, or on its own without a main window.
 void ShowAsMdiChild(QWidget* Child);
+// Without a main window these do nothing.
+void OpenFileInViewerMode(const QString& FileName);
+void RefreshFileList();
+void ShowReverseComplement(const QString& Bases);
+void ShowProjectManager();
 
 } // namespace dnawelto
