@@ -557,8 +557,14 @@ bool TFrmGrid::SaveSampleAs(const std::string& NewName, bool Clean) {
   return true;
 }
 
+// A project that cannot be written is told in the log; the caller keeps the window open.
 bool TFrmGrid::SaveProject() {
-  if (!AsmJob->Save()) return false;
+  try {
+    if (!AsmJob->Save()) return false;
+  } catch (const std::exception& e) {
+    RamLog.AddError(e.what());
+    return false;
+  }
   FModified = false;
   return true;
 }

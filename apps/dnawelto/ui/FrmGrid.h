@@ -85,7 +85,8 @@ public:
   // when Clean. Never writes over a file of the job's lines; the file is replaced only by a
   // complete new one. False, after a warning, when nothing was written.
   bool SaveSampleAs(const std::string& NewName, bool Clean);
-  // Saves the project; clears the modified flag on success.
+  // Saves the project; clears the modified flag on success. False (the reason in the log) when
+  // it cannot be written.
   bool SaveProject();
   // Manual edits since the last save; closing asks before they are lost.
   bool Modified() const { return FModified; }
@@ -125,8 +126,6 @@ public:
   // one-time hint).
   static bool& FFirstGridClickSeen();
 
-  // "Finish": saves contig and project, then closes the window.
-  void Finish();
   // Shows the window inside the main window (on its own without one), placed and sized.
   void ShowAsChild();
   // Loads one chromatogram in the chromatogram editor (the job set up by the caller). Task is
@@ -202,7 +201,9 @@ private:
   void BindViewEvents();
   void PlaceOnCreation();
   void PushViewSwitches();
-  void RainbowChanged(bool Value);
+  void InfoLineTypeChanged(int Index);
+  void ApplyHilightIUPACs(bool Value);
+  void ApplyShowOrigBases(bool Value);
   void AddChromaViewer(sequence::TCubeStream* Cube, bool OwnCube);
   void AddMapArrow(sequence::TCubeStream* Cube);
   void SizeViews();
@@ -219,7 +220,6 @@ private:
   static bool& FDraggingPanel();
   // The program's settings window; none without a main window (defaults apply).
   static TFrmSettings* Settings();
-  QAction* ActionByCaption(const QString& Caption) const;
   void SetTabShown(QWidget* tab, bool shown);
   bool FBusy = false;
   void SetMenusShown(bool shown);
@@ -336,7 +336,8 @@ public:
   void AddSampleDialog();
   void SaveChromasAsBitmap();
   void DebugToBmp();
-  // "Finish": saves the contig and the project, then closes; "?" opens the help page.
+  // "Finish": saves the contig and the project, then closes only when both were saved; "?"
+  // opens the help page.
   void btnFinishClick();
   void btnHelpClick();
   // The address of the help page (a setting: the maker's server is not known here).
@@ -352,7 +353,6 @@ private:
                           std::function<void(bool)> Handler);
   QAction* MenuEntry(QAction* Action, const char* Caption, const QKeySequence& Shortcut);
   void ShowAction(QAction* Action, bool Enabled);
-  void ShowStripControl(const char* Name, bool Visible);
   // After an edit of the data: the modified flag and the caption.
   void Edited();
   // False when a run of the job since LineCount log lines logged an error.
@@ -364,8 +364,6 @@ private:
   // The folder that file dialogs of the project start in.
   std::string ProjectFolder() const;
   void ApplyRainbow(bool Checked);
-  // Check boxes of the strip with an action's caption show and set its check state.
-  void BindStripCheckBoxes();
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)

@@ -14,14 +14,15 @@
 #include "foundation/ui/csSystemUi.h"
 #include "platform/Assert.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace dnawelto {
 
@@ -307,20 +308,11 @@ void TFrmGrid::CreateViewerActions() {
     Grid->SetHilightMismat(c);
     Grid->RecomputeColorAllCubes();
   });
-  actHilightIupac =
-      NewCheckAction("actHilightIupac", "Highlight IUPAC bases", true, [this](bool c) {
-        if (Grid->HilightIUPACs() != c) {
-          Grid->SetHilightIUPACs(c);
-          Grid->RecomputeColorAllCubes();
-        }
-        ChromatogramSup->HilightIUPACs(c);
-      });
+  actHilightIupac = NewCheckAction("actHilightIupac", "Highlight IUPAC bases", true,
+                                   [this](bool c) { ApplyHilightIUPACs(c); });
   actHilightIupac->setShortcut(K("Shift+Ctrl+P"));
-  actShowOrigBases =
-      NewCheckAction("actShowOrigBases", "Show original bases", false, [this](bool c) {
-        Grid->SetShowOrigBases(c);
-        ChromatogramSup->ShowOrigBases(c);
-      });
+  actShowOrigBases = NewCheckAction("actShowOrigBases", "Show original bases", false,
+                                    [this](bool c) { ApplyShowOrigBases(c); });
   actShowOrigBases->setShortcut(K("Ctrl+Alt+O"));
   actExtendedSel = NewCheckAction("actExtendedSel", "Extended selection", false,
                                   [this](bool c) { Grid->SetExtendedSel(c); });
@@ -348,15 +340,9 @@ void TFrmGrid::CreateViewerActions() {
   actDebugToBMP->setVisible(foundation::TAppData::TesterMode());
 
   InstallDefaultDialogs();
-  BindStripCheckBoxes();
   CreateMenus();
   Grid->PopupMenuBody = PopupGridBody;
   Grid->PopupMenuHeader = PopupMenuHeader;
-
-  // The views start with the switches' states.
-  for (QAction* check : {actExtendedSel, actHilightMism, actHighlightLowQv, actHilightIupac,
-                         actShowOrigBases, actRainbowBkg})
-    emit check->toggled(check->isChecked());
   mnuContig->menuAction()->setEnabled(false);
 }
 
@@ -455,18 +441,13 @@ void TFrmGrid::ShowAction(QAction* Action, bool Enabled) {
   Action->setVisible(true);
 }
 
-// Controls of the button strip, found by name so that the strip may be built apart.
-void TFrmGrid::ShowStripControl(const char* Name, bool Visible) {
-  if (auto* control = findChild<QWidget*>(Name)) control->setVisible(Visible);
-}
-
 void TFrmGrid::DecideMenusVisibility(sequence::TCubeStream* Cube) {
   platform::Assert(Cube != nullptr, "NIL object in FrmGrid.DecideMenusVisibility");
   const bool contig = AsmJob->ViewerType == viContigAsm;
   const bool traces = Cube->HasChroma();
 
   foundation::ShowMenuItemTree(mnuProject, contig, contig);
-  ShowStripControl("pnlProject", contig);
+  pnlProject->setVisible(contig);
   ShowAction(actSmplRem, contig && !Cube->IsContig);
   ShowAction(actReverseSmpl, !contig && traces);
   ShowAction(actSmplSave, CanBeSavedBack(*Cube));
@@ -477,14 +458,14 @@ void TFrmGrid::DecideMenusVisibility(sequence::TCubeStream* Cube) {
   for (QAction* action :
        {actSaveContig, actSaveContigAs, actCopyContig, actViewContig, actViewContigRC})
     ShowAction(action, contigSaveable);
-  ShowStripControl("pnlContig", true);
+  pnlContig->setVisible(true);
   for (QAction* action :
        {actMarkSolved, actMarkMismatch, actMarkClear, actInsertColumn, actDeleteCol})
     ShowAction(action, contig);
   for (QAction* action : {actCopyChroma, actCopyChromaAll, actDebugToBMP})
     ShowAction(action, traces);
-  ShowStripControl("btnFinish", contig);
-  ShowStripControl("btnShowMap", contig);
+  btnFinish->setVisible(contig);
+  btnShowMap->setVisible(contig);
   ShowAction(actHilightMism, contig);
   actViewSeq->setVisible(false);
 }
@@ -514,22 +495,6 @@ void TFrmGrid::btnHelpClick() {
     return;
   }
   foundation::ShellExecuteWithMessages(HelpUrl, "", true, 1);
-}
-
-void TFrmGrid::BindStripCheckBoxes() {
-  for (QAction* action : {actRainbowBkg, actExtendedSel, actHilightMism, actHighlightLowQv})
-    for (auto* box : findChildren<QAbstractButton*>())
-      if (box->isCheckable() && box->text() == action->text()) {
-        box->setChecked(action->isChecked());
-        connect(box, &QAbstractButton::toggled, action, &QAction::setChecked);
-        connect(action, &QAction::toggled, box, &QAbstractButton::setChecked);
-        connect(action, &QAction::changed, box,
-                [box, action] { box->setEnabled(action->isEnabled()); });
-      }
-  if (auto* finish = findChild<QAbstractButton*>("btnFinish"))
-    connect(finish, &QAbstractButton::clicked, this, [this] { btnFinishClick(); });
-  if (auto* help = findChild<QAbstractButton*>("btnHelp"))
-    connect(help, &QAbstractButton::clicked, this, [this] { btnHelpClick(); });
 }
 
 } // namespace dnawelto

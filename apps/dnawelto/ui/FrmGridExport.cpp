@@ -5,8 +5,10 @@
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/FormToolRC.h"
 #include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/ui/ccIOUi.h"
@@ -15,6 +17,7 @@
 #include "sequence/gfx/CubeImporterGfx.h"
 
 #include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTabWidget>
 
@@ -139,7 +142,7 @@ void TFrmGrid::SaveCurrentSample() {
   }
   if (SaveSampleAs(target, mnuCleanLowQEnds->isChecked())) {
     SetStatusText("Sample saved");
-    RefreshFileList();
+    RefreshSampleExplorer();
   }
 }
 
@@ -165,7 +168,7 @@ void TFrmGrid::SaveCurrentSampleAsDialog() {
       SetStatusText(Q("Sample '" + sample->ShortName() + "' was saved as " + name));
     PlayEventSound(kSoundDone);
   }
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 // ---------------------------------------------------------------- project
@@ -175,7 +178,7 @@ void TFrmGrid::actSaveProjExecute() {
     SetStatusText("The project was not saved. Please see the log for details.");
     return;
   }
-  RefreshFileList();
+  RefreshSampleExplorer();
   SetStatusText(Q("Project saved as: " + foundation::ShortenFileName(AsmJob->ProjName, 109)));
   AddTutorialMessage(
       "When the assembly is done, the program automatically saves the contig and project.");
@@ -191,7 +194,7 @@ void TFrmGrid::SavePrjAsDialog() {
                        "Save project as...", 0};
   if (!AskSaveFile(request) || RefuseInputFile(request.FileName)) return;
   AsmJob->SaveToFile(request.FileName);
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 // ---------------------------------------------------------------- contig
@@ -207,7 +210,7 @@ void TFrmGrid::SaveContigClick() {
   if (!ContigSaveable()) return;
   const int logLines = RamLog.Count();
   AsmJob->SaveContig();
-  RefreshFileList();
+  RefreshSampleExplorer();
   if (!NoErrorsSince(logLines)) {
     SetStatusText("The contig was not saved. Please see the log for details.");
     return;
@@ -224,7 +227,7 @@ void TFrmGrid::SaveContigAsDialog() {
   if (!AskSaveFile(request) || RefuseInputFile(request.FileName)) return;
   AsmJob->SaveContigAs(request.FileName);
   UpdateCaption();
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 void TFrmGrid::SaveContigRC() {
@@ -252,7 +255,11 @@ void TFrmGrid::ViewContig() {
 
 void TFrmGrid::ViewContigRC() {
   if (!ContigSaveable() || !AsmJob->ContigExists()) return;
-  ShowReverseComplement(Q(AsmJob->Contig()->ContigBases()));
+  TFrmRC* tool = TFrmRC::ShowNew();
+  tool->mmoInput->setPlainText(Q(AsmJob->Contig()->ContigBases()));
+  tool->btnRCClick();
+  tool->raise();
+  tool->activateWindow();
 }
 
 void TFrmGrid::btnFinishClick() {
@@ -279,7 +286,7 @@ void TFrmGrid::ExportMultiFastaDialog() {
                        "FASTA files|*.fasta", "FASTA", "Export all samples", 0};
   if (!AskSaveFile(request) || RefuseInputFile(request.FileName)) return;
   Grid->ExportAllAsMultiFasta(request.FileName);
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 void TFrmGrid::ExportAlignmentDialog() {
@@ -288,7 +295,7 @@ void TFrmGrid::ExportAlignmentDialog() {
                        "TXT file|*.TXT", "TXT", "Export alignment", 0};
   if (!AskSaveFile(request) || RefuseInputFile(request.FileName)) return;
   Grid->ExportAlignment(request.FileName);
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 void TFrmGrid::ExportBackDialog() {
@@ -296,7 +303,7 @@ void TFrmGrid::ExportBackDialog() {
   if (!AskFolder(folder, "Export input samples to...")) return;
   const std::string target = foundation::TrailPathDelimiter(folder) + "Exported";
   if (foundation::ForceDirectoriesMsg(target)) Grid->ExportAll(target);
-  RefreshFileList();
+  RefreshSampleExplorer();
 }
 
 // ---------------------------------------------------------------- pictures

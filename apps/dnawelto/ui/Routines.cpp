@@ -59,14 +59,6 @@ void OpenFileInViewerMode(const QString& FileName) {
   if (Hooks().OpenFileInViewerMode) Hooks().OpenFileInViewerMode(FileName);
 }
 
-void RefreshFileList() {
-  if (Hooks().RefreshFileList) Hooks().RefreshFileList();
-}
-
-void ShowReverseComplement(const QString& Bases) {
-  if (Hooks().ShowReverseComplement) Hooks().ShowReverseComplement(Bases);
-}
-
 void ShowProjectManager() {
   if (Hooks().ShowProjectManager) Hooks().ShowProjectManager();
 }

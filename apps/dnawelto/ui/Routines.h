@@ -33,12 +33,9 @@ struct TMainWindowHooks {
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
-  // For the assembly window's actions: the Project Manager's opening of a file in viewer mode
-  // and its "Refresh the FILE LIST", the reverse-complement tool given bases, and bringing the
-  // Project Manager to the front.
+  // For the assembly window's actions: the Project Manager's opening of a file in viewer mode,
+  // and bringing the Project Manager to the front.
   std::function<void(const QString& FileName)> OpenFileInViewerMode;
-  std::function<void()> RefreshFileList;
-  std::function<void(const QString& Bases)> ShowReverseComplement;
   std::function<void()> ShowProjectManager;
 };
 
@@ -59,8 +56,6 @@ void PlayEventSound(int kind);
 void ShowAsMdiChild(QWidget* Child);
 // Without a main window these do nothing.
 void OpenFileInViewerMode(const QString& FileName);
-void RefreshFileList();
-void ShowReverseComplement(const QString& Bases);
 void ShowProjectManager();
 
 } // namespace dnawelto

@@ -1,9 +1,11 @@
 #include "apps/dnawelto/ui/FrmGrid.h"
 
+#include "AppDataFixture.h"
 #include "Jobs.h"
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/FormToolRC.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/csExecuteShell.h"
 #include "foundation/ui/csSystemUi.h"
@@ -18,10 +20,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace dnawelto {
@@ -81,7 +85,7 @@ fs::path ShowSingleChroma(TFrmGrid& form) {
 struct MainWindowRecorder {
   QStringList status, tutorial, opened;
   std::vector<int> sounds;
-  QString reverseComplemented;
+  std::vector<QWidget*> children; // windows shown in the main window
   int refreshes = 0;
   MainWindowRecorder() {
     TMainWindowHooks hooks;
@@ -90,8 +94,8 @@ struct MainWindowRecorder {
     hooks.NewTutorialMessage = [this](const QString& t) { tutorial = QStringList{t}; };
     hooks.PlayEventSound = [this](int kind) { sounds.push_back(kind); };
     hooks.OpenFileInViewerMode = [this](const QString& f) { opened << f; };
-    hooks.RefreshFileList = [this] { ++refreshes; };
-    hooks.ShowReverseComplement = [this](const QString& b) { reverseComplemented = b; };
+    hooks.RefreshSampleExplorer = [this] { ++refreshes; };
+    hooks.AddMdiChild = [this](QWidget* child) { children.push_back(child); };
     InstallMainWindowHooks(hooks);
   }
   ~MainWindowRecorder() { InstallMainWindowHooks({}); }
@@ -364,6 +368,7 @@ TEST_F(FrmGridActionsTest, CopiesPutBasesOnTheClipboard) {
 }
 
 TEST_F(FrmGridActionsTest, ExportsWriteTheChosenFilesButNeverAnInput) {
+  dnawelto_testing::ScopedAppData app; // the reverse-complement tool keeps its settings
   TFrmGrid form;
   const fs::path project = MakeProject("export");
   ASSERT_TRUE(form.LoadProject(project.string()));
@@ -414,8 +419,13 @@ TEST_F(FrmGridActionsTest, ExportsWriteTheChosenFilesButNeverAnInput) {
   form.actViewContig->trigger();
   EXPECT_EQ(main.opened, QStringList{QString::fromStdString(form.AsmJob->ContigFullName())});
   form.actViewContigRC->trigger();
-  // The reverse-complement tool gets the contig's bases.
-  EXPECT_EQ(main.reverseComplemented.toStdString(), form.AsmJob->Contig()->ContigBases());
+  // The reverse-complement tool opens with the contig's bases, already reverse-complemented.
+  ASSERT_EQ(main.children.size(), 1u);
+  std::unique_ptr<TFrmRC> tool(qobject_cast<TFrmRC*>(main.children[0]));
+  ASSERT_TRUE(tool);
+  const std::string bases = form.AsmJob->Contig()->ContigBases();
+  EXPECT_EQ(tool->mmoInput->toPlainText().toStdString(), bases);
+  EXPECT_EQ(tool->mmoOutput->toPlainText().toStdString(), sequence::ReverseComplement(bases));
   EXPECT_EQ(ui.Boxes().size(), 1u);
 }
 
