@@ -5,6 +5,7 @@
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/ContigMapArrow.h"
 #include "apps/dnawelto/ui/FrmGridActions.h"
+#include "apps/dnawelto/ui/FrmSettings.h"
 #include "apps/dnawelto/ui/MutationLogGrid.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
@@ -131,15 +132,13 @@ void TFrmGrid::CreateActions() {
   actSmplRem =
       make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
   actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {
-    ShowFloatingPanel(pnlOffset);
+    NewTutorialMessage("By default, the ruler starts at 1. This box allows you to define a new "
+                       "ruler offset.");
+    ShowFloatingPanel(pnlOffset, 30, 50);
     spnOffset->setFocus();
     spnOffset->selectAll();
   });
-  mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] {
-    ShowFloatingPanel(pnlSearch);
-    edtSearchBox->setFocus();
-    edtSearchBox->selectAll();
-  });
+  mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] { ShowSearchPanel(); });
   mmuSearchAgain = make("Search a&gain", QKeySequence("F3"), [this] {
     if (edtSearchBox->text().compare("Insert the sequence here", Qt::CaseInsensitive) != 0)
       SearchJump(edtSearchBox->text().toStdString());
@@ -398,7 +397,7 @@ void TFrmGrid::SearchJump(const std::string& Text) {
   lblSearch->setText("SEARCH");
   if (Text.empty()) {
     PlayEventSound(kSoundNotFound);
-    edtSearchBox->parentWidget()->show();
+    ShowSearchPanel();
     lblSearch->setText("SEARCH: [invalid search]");
     return;
   }
@@ -466,10 +465,12 @@ int TFrmGrid::AddSample(const std::string& SampleName) {
     CtgMap->ClearArrows();
     ChromatogramSup->Clear();
     Grid->ResetGrid();
+    if (const TFrmSettings* settings = Settings()) AsmJob->EngScor = settings->GetScores();
     if (RunAssembly([this] { return AsmJob->IntegrateNewSample(); })) {
       FModified = true;
       GUIUnlock();
       BuildViews();
+      SetStatusText("New sample added.");
     } else if (haveSnapshot) {
       auto restored = std::make_unique<assembly::TAsmJob>(&RamLog);
       if (restored->LoadFromFile(snapshot.string())) {
@@ -516,6 +517,7 @@ void TFrmGrid::RemoveCurrentSample() {
   AsmJob->RemoveSample(sample);
   BuildViews();
   FModified = true;
+  SetStatusText("Sample removed");
 }
 
 namespace {

@@ -196,8 +196,11 @@ private:
   void BuildFloatingPanels(QWidget* Parent);
   void BuildLogTabs();
   void BindStripButtons();
-  // Shows a floating panel over the views, kept inside the tab.
-  void ShowFloatingPanel(QFrame* Panel);
+  // Shows a floating panel over the views, kept inside the tab; a panel lower than the grid's
+  // bottom - Slack moves up to the grid's bottom - Lift.
+  void ShowFloatingPanel(QFrame* Panel, int Slack, int Lift);
+  // "&Search": the search panel, its box focused and selected.
+  void ShowSearchPanel();
   void BindViewEvents();
   void PlaceOnCreation();
   void PushViewSwitches();

@@ -323,7 +323,8 @@ void TFrmGrid::CreateViewerActions() {
 
   // ---- Search ----
   mmuJump = NewAction("mmuJump", "&Jump to ...", K(), [this] {
-    edtSearchBox->parentWidget()->show();
+    pnlSearch->show();
+    pnlSearch->raise();
     if (edtSearchBox->text().compare("Insert the sequence here", Qt::CaseInsensitive) == 0)
       edtSearchBox->setText("Jump to base position...");
     foundation::SetFocusSafe(edtSearchBox);

@@ -8,6 +8,7 @@
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccCore.h"
 #include "foundation/ui/clRichLog.h"
+#include "foundation/ui/cmVclUtils.h"
 #include "foundation/ui/cvCheckBox.h"
 
 #include <QAbstractButton>
@@ -230,14 +231,25 @@ void TFrmGrid::BuildFloatingPanels(QWidget* Parent) {
     caption->installEventFilter(this);
 }
 
-void TFrmGrid::ShowFloatingPanel(QFrame* Panel) {
+void TFrmGrid::ShowFloatingPanel(QFrame* Panel, int Slack, int Lift) {
   Panel->adjustSize();
+  // A panel below the grid's bottom comes up to it.
+  const int gridBottom = Grid->mapTo(tabAssembly, QPoint(0, Grid->height())).y();
+  if (gridBottom - Slack < Panel->y()) Panel->move(Panel->x(), gridBottom - Lift);
   const QRect room = tabAssembly->rect();
   const int x = std::clamp(Panel->x(), 0, std::max(0, room.width() - Panel->width()));
   const int y = std::clamp(Panel->y(), 0, std::max(0, room.height() - Panel->height()));
   Panel->move(x, y);
   Panel->show();
   Panel->raise();
+}
+
+void TFrmGrid::ShowSearchPanel() {
+  ShowFloatingPanel(pnlSearch, 5, 20);
+  if (edtSearchBox->text().compare("Jump to base position...", Qt::CaseInsensitive) == 0)
+    edtSearchBox->setText("Insert the sequence here");
+  foundation::SetFocusSafe(edtSearchBox);
+  edtSearchBox->selectAll();
 }
 
 // The strip's buttons and check boxes run the window's actions and follow their states; the rest
