@@ -264,7 +264,11 @@ void TFrmGrid::ViewContigRC() {
 
 void TFrmGrid::btnFinishClick() {
   const int logLines = RamLog.Count();
-  if (AsmJob->ContigExists() && AsmJob->ContigIsSaveable()) AsmJob->SaveContig();
+  try {
+    if (AsmJob->ContigExists() && AsmJob->ContigIsSaveable()) AsmJob->SaveContig();
+  } catch (const std::exception& e) { // a button has no action to catch it: logged, window stays
+    RamLog.AddError(e.what());
+  }
   // The window closes only when its work is on disk.
   if (!SaveProject() || !NoErrorsSince(logLines)) {
     SetStatusText("The contig or the project was not saved. Please see the log for details.");
