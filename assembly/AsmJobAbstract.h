@@ -208,12 +208,13 @@ public:
   std::string UnassembledFolder() const;
   std::string SecondContigFolder() const;
 
-protected:
-  int FRulerOffset = 0;
-
   // The file is the reference, a line's file or a file the job was given or set aside: the job
   // never writes over it.
   bool IsInputFile(const std::string& FileName) const;
+
+protected:
+  int FRulerOffset = 0;
+
   // Logs why a file of the job was not written: its name is that of an input (What: "contig").
   void RefuseToOverwriteInput(const std::string& What, const std::string& FileName);
 

@@ -4,6 +4,8 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/ContigMapArrow.h"
+#include "apps/dnawelto/ui/FrmGridActions.h"
+#include "apps/dnawelto/ui/FrmSettings.h"
 #include "apps/dnawelto/ui/MutationLogGrid.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
@@ -71,6 +73,7 @@ TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
   AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
   BindJob();
   CreateActions();
+  CreateViewerActions();
   BindViewEvents();
   BindStripButtons();
   PushViewSwitches();
@@ -125,19 +128,17 @@ void TFrmGrid::CreateActions() {
     addAction(action);
     return action;
   };
-  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { SaveProject(); });
+  actSaveProj = make("&Save project", QKeySequence("Ctrl+S"), [this] { actSaveProjExecute(); });
   actSmplRem =
       make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
   actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {
-    ShowFloatingPanel(pnlOffset);
+    NewTutorialMessage("By default, the ruler starts at 1. This box allows you to define a new "
+                       "ruler offset.");
+    ShowFloatingPanel(pnlOffset, 30, 50);
     spnOffset->setFocus();
     spnOffset->selectAll();
   });
-  mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] {
-    ShowFloatingPanel(pnlSearch);
-    edtSearchBox->setFocus();
-    edtSearchBox->selectAll();
-  });
+  mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] { ShowSearchPanel(); });
   mmuSearchAgain = make("Search a&gain", QKeySequence("F3"), [this] {
     if (edtSearchBox->text().compare("Insert the sequence here", Qt::CaseInsensitive) != 0)
       SearchJump(edtSearchBox->text().toStdString());
@@ -395,6 +396,8 @@ bool WholeNumber(const std::string& text, int& number) {
 void TFrmGrid::SearchJump(const std::string& Text) {
   lblSearch->setText("SEARCH");
   if (Text.empty()) {
+    PlayEventSound(kSoundNotFound);
+    ShowSearchPanel();
     lblSearch->setText("SEARCH: [invalid search]");
     return;
   }
@@ -402,18 +405,25 @@ void TFrmGrid::SearchJump(const std::string& Text) {
   edtSearchBox->setText(QString::fromStdString(text));
   if (StartsSequence(text[0])) {
     if (Grid->Row() == Grid->RulerLine) {
+      PlayEventSound(kSoundNotFound);
       lblSearch->setText("Cannot search in ruler");
       return;
     }
-    if (Grid->Search(text, Grid->Row(), Grid->CursorPos()) > 0) return;
-    if (!chkSearchRC->isChecked()) return;
-    if (Grid->Search(sequence::ReverseComplement(text), Grid->Row(), Grid->CursorPos()) > 0) return;
+    if (Grid->Search(text, Grid->Row(), Grid->CursorPos()) > 0 ||
+        (chkSearchRC->isChecked() &&
+         Grid->Search(sequence::ReverseComplement(text), Grid->Row(), Grid->CursorPos()) > 0)) {
+      PlayEventSound(kSoundNotify);
+      return;
+    }
+    // Told the same way whether or not the reverse complement was searched too.
+    PlayEventSound(kSoundNotFound);
+    PlayEventSound(kSoundNotFound);
     lblSearch->setText("Sequence not found");
     return;
   }
   int number = 0;
   if (std::isdigit(static_cast<unsigned char>(text[0])) && WholeNumber(text, number)) {
-    Grid->JumpTo(number, Grid->Row());
+    PlayEventSound(Grid->JumpTo(number, Grid->Row()) ? kSoundNotify : kSoundNotFound);
     return;
   }
   edtSearchBox->selectAll();
@@ -455,10 +465,12 @@ int TFrmGrid::AddSample(const std::string& SampleName) {
     CtgMap->ClearArrows();
     ChromatogramSup->Clear();
     Grid->ResetGrid();
+    if (const TFrmSettings* settings = Settings()) AsmJob->EngScor = settings->GetScores();
     if (RunAssembly([this] { return AsmJob->IntegrateNewSample(); })) {
       FModified = true;
       GUIUnlock();
       BuildViews();
+      SetStatusText("New sample added.");
     } else if (haveSnapshot) {
       auto restored = std::make_unique<assembly::TAsmJob>(&RamLog);
       if (restored->LoadFromFile(snapshot.string())) {
@@ -505,6 +517,7 @@ void TFrmGrid::RemoveCurrentSample() {
   AsmJob->RemoveSample(sample);
   BuildViews();
   FModified = true;
+  SetStatusText("Sample removed");
 }
 
 namespace {
@@ -546,8 +559,14 @@ bool TFrmGrid::SaveSampleAs(const std::string& NewName, bool Clean) {
   return true;
 }
 
+// A project that cannot be written is told in the log; the caller keeps the window open.
 bool TFrmGrid::SaveProject() {
-  if (!AsmJob->Save()) return false;
+  try {
+    if (!AsmJob->Save()) return false;
+  } catch (const std::exception& e) {
+    RamLog.AddError(e.what());
+    return false;
+  }
   FModified = false;
   return true;
 }

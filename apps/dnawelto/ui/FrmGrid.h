@@ -36,6 +36,7 @@ class TQuarnCheckBox;
 class TRichLog;
 class TRichLogTrckbr;
 } // namespace foundation
+class QKeySequence;
 
 namespace dnawelto {
 
@@ -84,7 +85,8 @@ public:
   // when Clean. Never writes over a file of the job's lines; the file is replaced only by a
   // complete new one. False, after a warning, when nothing was written.
   bool SaveSampleAs(const std::string& NewName, bool Clean);
-  // Saves the project; clears the modified flag on success.
+  // Saves the project; clears the modified flag on success. False (the reason in the log) when
+  // it cannot be written.
   bool SaveProject();
   // Manual edits since the last save; closing asks before they are lost.
   bool Modified() const { return FModified; }
@@ -124,8 +126,6 @@ public:
   // one-time hint).
   static bool& FFirstGridClickSeen();
 
-  // "Finish": saves contig and project, then closes the window.
-  void Finish();
   // Shows the window inside the main window (on its own without one), placed and sized.
   void ShowAsChild();
   // Loads one chromatogram in the chromatogram editor (the job set up by the caller). Task is
@@ -143,8 +143,6 @@ public:
   // Settings of the settings window for the grid / a new chromatogram view (defaults without).
   void ApplySettingsOnGrid();
   void ApplySettingsOnChroma(TChromaDisplay& Chroma);
-  // Enables and shows the actions for the active sample.
-  void DecideMenusVisibility(sequence::TCubeStream* Cube);
   void SyncContigMap();
   // View switches not shown on the strip (their menu actions call these).
   bool HilightIUPACsOn() const { return FHilightIUPACs; }
@@ -198,12 +196,17 @@ private:
   void BuildFloatingPanels(QWidget* Parent);
   void BuildLogTabs();
   void BindStripButtons();
-  // Shows a floating panel over the views, kept inside the tab.
-  void ShowFloatingPanel(QFrame* Panel);
+  // Shows a floating panel over the views, kept inside the tab; a panel lower than the grid's
+  // bottom - Slack moves up to the grid's bottom - Lift.
+  void ShowFloatingPanel(QFrame* Panel, int Slack, int Lift);
+  // "&Search": the search panel, its box focused and selected.
+  void ShowSearchPanel();
   void BindViewEvents();
   void PlaceOnCreation();
   void PushViewSwitches();
-  void RainbowChanged(bool Value);
+  void InfoLineTypeChanged(int Index);
+  void ApplyHilightIUPACs(bool Value);
+  void ApplyShowOrigBases(bool Value);
   void AddChromaViewer(sequence::TCubeStream* Cube, bool OwnCube);
   void AddMapArrow(sequence::TCubeStream* Cube);
   void SizeViews();
@@ -220,7 +223,6 @@ private:
   static bool& FDraggingPanel();
   // The program's settings window; none without a main window (defaults apply).
   static TFrmSettings* Settings();
-  QAction* ActionByCaption(const QString& Caption) const;
   void SetTabShown(QWidget* tab, bool shown);
   bool FBusy = false;
   void SetMenusShown(bool shown);
@@ -231,6 +233,140 @@ private:
   void CreateActions();
   void BindJob();
   void MarkColumn(sequence::TMismStat Status);
+
+  // Menus and viewer actions (FrmGridActions.cpp, FrmGridExport.cpp)
+public:
+  // One file dialog: what it starts with and, on OK, what was chosen.
+  struct TFileRequest {
+    std::string FileName;
+    std::string Filter; // "Description|mask;mask|Description|mask"
+    std::string DefaultExt;
+    std::string Title;
+    int FilterIndex = 0; // the chosen filter, from 0
+  };
+  // The dialogs the actions open (tests answer in their place).
+  std::function<bool(TFileRequest& Request)> AskSaveFile;
+  std::function<bool(TFileRequest& Request)> AskLoadFile;
+  std::function<bool(std::string& Folder, const std::string& Title)> AskFolder;
+
+  // The grid's two pop-up menus and the menus of MainMenu.
+  QMenu* mnuProject = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuCrop = nullptr;
+  QMenu* mnuSearch = nullptr;
+  QMenu* mnuSamples = nullptr;
+  QMenu* mnuChromatograms = nullptr;
+  QMenu* mnuContig = nullptr;
+  QMenu* mnuAssemblyGrid = nullptr;
+  QMenu* PopupGridBody = nullptr;
+  QMenu* PopupMenuHeader = nullptr;
+  // Every action of the window.
+  QList<QAction*> ViewerAction;
+
+  QAction* actCopyContig = nullptr;
+  QAction* actCopySelection = nullptr;
+  QAction* actCopyNoGaps = nullptr;
+  QAction* actCopySeq = nullptr;
+  QAction* actCopyChroma = nullptr;
+  QAction* actCopyChromaAll = nullptr;
+  QAction* actSaveChromas = nullptr;
+  QAction* actDebugToBMP = nullptr;
+  QAction* actBookmarkSet = nullptr;
+  QAction* actBookmarkClr = nullptr;
+  QAction* actTrustOn = nullptr;
+  QAction* actTrustOff = nullptr;
+  QAction* actEditBase = nullptr;
+  QAction* actInsertBase = nullptr;
+  QAction* actInsertColumn = nullptr;
+  QAction* ActDelClear = nullptr;
+  QAction* actDeleteBase = nullptr;
+  QAction* actDeleteCol = nullptr;
+  QAction* actCropLeft = nullptr;
+  QAction* actCropRight = nullptr;
+  QAction* actSelToLeft = nullptr;
+  QAction* actSelToRight = nullptr;
+  QAction* EditUndo = nullptr;
+  QAction* actSmplAdd = nullptr;
+  QAction* actSmplSave = nullptr;
+  QAction* actSmplSaveAs = nullptr;
+  QAction* actExpMultiFasta = nullptr;
+  QAction* actExpAlignment = nullptr;
+  QAction* actExportBack = nullptr;
+  QAction* actProperty = nullptr;
+  QAction* actLocateSample = nullptr;
+  QAction* actViewAlone = nullptr;
+  QAction* actReverseSmpl = nullptr;
+  QAction* actViewSeq = nullptr;
+  QAction* actSavePrjAs = nullptr;
+  QAction* actSaveContig = nullptr;
+  QAction* actSaveContigAs = nullptr;
+  QAction* actSaveContigRC = nullptr;
+  QAction* actViewContig = nullptr;
+  QAction* actViewContigRC = nullptr;
+  QAction* actRainbowBkg = nullptr;
+  QAction* actHighlightLowQv = nullptr;
+  QAction* actHilightMism = nullptr;
+  QAction* actHilightIupac = nullptr;
+  QAction* actShowOrigBases = nullptr;
+  QAction* actExtendedSel = nullptr;
+  QAction* actMarkAs53 = nullptr;
+  QAction* actMarkAsRef = nullptr;
+  QAction* mmuJump = nullptr;
+  QAction* mnuShowToolBox = nullptr;
+  QAction* mnuLinkedScroll = nullptr;
+  // Menu entries whose captions differ from their actions'.
+  QAction* mnuCopyChromaAll = nullptr;
+  QAction* mnuCopyChroma = nullptr;
+  QAction* mnuViewContig = nullptr;
+
+  // Enables and shows the actions for the active sample (the grid's active-line event).
+  void DecideMenusVisibility(sequence::TCubeStream* Cube);
+
+  // Handlers that the actions run; public for the buttons of the strip.
+  void actCopySelExecute();
+  void actSaveProjExecute();
+  void SaveCurrentSample();
+  void SaveCurrentSampleAsDialog();
+  void SavePrjAsDialog();
+  void SaveContigClick();
+  void SaveContigAsDialog();
+  void SaveContigRC();
+  void ViewContig();
+  void ViewContigRC();
+  void ExportMultiFastaDialog();
+  void ExportAlignmentDialog();
+  void ExportBackDialog();
+  void AddSampleDialog();
+  void SaveChromasAsBitmap();
+  void DebugToBmp();
+  // "Finish": saves the contig and the project, then closes only when both were saved; "?"
+  // opens the help page.
+  void btnFinishClick();
+  void btnHelpClick();
+  // The address of the help page (a setting: the maker's server is not known here).
+  std::string HelpUrl;
+
+private:
+  void CreateViewerActions();
+  void CreateMenus();
+  void InstallDefaultDialogs();
+  QAction* NewAction(const char* Name, const char* Caption, const QKeySequence& Shortcut,
+                     std::function<void()> Handler);
+  QAction* NewCheckAction(const char* Name, const char* Caption, bool Checked,
+                          std::function<void(bool)> Handler);
+  QAction* MenuEntry(QAction* Action, const char* Caption, const QKeySequence& Shortcut);
+  void ShowAction(QAction* Action, bool Enabled);
+  // After an edit of the data: the modified flag and the caption.
+  void Edited();
+  // False when a run of the job since LineCount log lines logged an error.
+  bool NoErrorsSince(int LineCount) const;
+  // Whether a window with a contig can save it; warns and shows the Mutation log when not.
+  bool ContigSaveable();
+  // True (after a warning) when FileName is a file the job reads from.
+  bool RefuseInputFile(const std::string& FileName);
+  // The folder that file dialogs of the project start in.
+  std::string ProjectFolder() const;
+  void ApplyRainbow(bool Checked);
 };
 
 // Opens a project file in a new assembly window; false when the file is missing (no window)

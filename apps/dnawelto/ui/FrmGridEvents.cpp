@@ -22,12 +22,6 @@ namespace dnawelto {
 
 using assembly::viContigAsm;
 
-QAction* TFrmGrid::ActionByCaption(const QString& Caption) const {
-  for (QAction* action : findChildren<QAction*>())
-    if (action->text() == Caption) return action;
-  return nullptr;
-}
-
 bool& TFrmGrid::FFirstGridClickSeen() {
   static bool seen = false;
   return seen;
@@ -51,24 +45,17 @@ void TFrmGrid::BindViewEvents() {
     UpdateCaption();
   };
   Grid->OnTrustChanged = [this](TContigGrid*, bool CanSetTrust, bool CanSetUntrust) {
+    // The strip's trust buttons follow their actions.
+    actTrustOn->setEnabled(CanSetTrust);
+    actTrustOff->setEnabled(CanSetUntrust);
     const bool selection = Grid->ExistSelection();
-    struct Rule {
-      const char* caption;
-      bool enabled;
-    };
-    for (const Rule& rule :
-         {Rule{"Mark as &trusted", CanSetTrust}, Rule{"Mark as &untrusted", CanSetUntrust},
-          Rule{"Copy se&lected bases", selection}, Rule{"Copy &selected (no gaps)", selection}})
-      if (QAction* action = ActionByCaption(rule.caption)) action->setEnabled(rule.enabled);
-    btnTrustOn->setEnabled(CanSetTrust);
-    btnTrustOff->setEnabled(CanSetUntrust);
+    actCopySelection->setEnabled(selection);
+    actCopyNoGaps->setEnabled(selection);
   };
   Grid->OnTutorialMsg = [](TContigGrid*, const std::string& Message) {
     NewTutorialMessage(QString::fromStdString(Message));
   };
-  Grid->OnCopyEvent = [this](TContigGrid*) {
-    if (QAction* copy = ActionByCaption("Copy se&lected bases")) copy->trigger();
-  };
+  Grid->OnCopyEvent = [this](TContigGrid*) { actCopySelExecute(); };
   Grid->viewport()->installEventFilter(this);
 
   CtgMap->OnUserDrag = [this](QObject*, int ColStart) { Grid->SetLeftCol(ColStart); };

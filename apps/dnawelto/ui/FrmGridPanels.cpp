@@ -4,11 +4,14 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
+#include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccCore.h"
 #include "foundation/ui/clRichLog.h"
+#include "foundation/ui/cmVclUtils.h"
 #include "foundation/ui/cvCheckBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +34,9 @@ namespace dnawelto {
 
 namespace {
 
-QPushButton* Button(const char* caption, QWidget* parent, QLayout* layout) {
+QPushButton* Button(const char* name, const char* caption, QWidget* parent, QLayout* layout) {
   auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
   layout->addWidget(button);
   return button;
 }
@@ -114,15 +118,15 @@ void TFrmGrid::BuildButtonStrip(QWidget* Parent) {
   rows->addLayout(bottom);
 
   pnlMism = StripPanel("pnlMism", SmallPanel, top);
-  btnPrevError = Button("Prev", pnlMism, pnlMism->layout());
-  btnNextError = Button("Next", pnlMism, pnlMism->layout());
+  btnPrevError = Button("btnPrevError", "Prev", pnlMism, pnlMism->layout());
+  btnNextError = Button("btnNextError", "Next", pnlMism, pnlMism->layout());
   pnlProject = StripPanel("pnlProject", SmallPanel, top);
-  btnSaveProject = Button("Save project", pnlProject, pnlProject->layout());
-  btnFinish = Button("Finish", pnlProject, pnlProject->layout());
+  btnSaveProject = Button("btnSaveProject", "Save project", pnlProject, pnlProject->layout());
+  btnFinish = Button("btnFinish", "Finish", pnlProject, pnlProject->layout());
   pnlTrust = StripPanel("pnlTrust", SmallPanel, top);
   pnlTrust->layout()->addWidget(new QLabel("Manual sequence cleaning", pnlTrust));
-  btnTrustOn = Button("Mark as &trusted", pnlTrust, pnlTrust->layout());
-  btnTrustOff = Button("Mark as &untrusted", pnlTrust, pnlTrust->layout());
+  btnTrustOn = Button("btnTrustOn", "Mark as &trusted", pnlTrust, pnlTrust->layout());
+  btnTrustOff = Button("btnTrustOff", "Mark as &untrusted", pnlTrust, pnlTrust->layout());
   btnTrustOn->setEnabled(false);
   btnTrustOff->setEnabled(false);
   pnlTesterTools = StripPanel("pnlTesterTools", SmallPanel, top);
@@ -134,45 +138,48 @@ void TFrmGrid::BuildButtonStrip(QWidget* Parent) {
   pnlTesterTools->layout()->addWidget(spnHighlightBase);
   pnlTesterTools->layout()->addWidget(new QLabel("BT", pnlTesterTools));
   pnlMutations = StripPanel("pnlMutations", SmallPanel, top);
-  btnPrevMut = Button("Previous SNP", pnlMutations, pnlMutations->layout());
-  btnNextMut = Button("Next SNP", pnlMutations, pnlMutations->layout());
+  btnPrevMut = Button("btnPrevMut", "Previous SNP", pnlMutations, pnlMutations->layout());
+  btnNextMut = Button("btnNextMut", "Next SNP", pnlMutations, pnlMutations->layout());
   pnlContig = StripPanel("pnlContig", SmallPanel, top);
-  btnViewContig = Button("&View contig", pnlContig, pnlContig->layout());
-  btnSaveContig = Button("&Save contig", pnlContig, pnlContig->layout());
-  btnHelp = Button("?", SmallPanel, top);
-  btnHelp->setObjectName("btnHelp");
+  btnViewContig = Button("btnViewContig", "&View contig", pnlContig, pnlContig->layout());
+  btnSaveContig = Button("btnSaveContig", "&Save contig", pnlContig, pnlContig->layout());
+  btnHelp = Button("btnHelp", "?", SmallPanel, top);
   btnHelp->setToolTip("Help");
   btnHelp->setFixedWidth(btnHelp->sizeHint().height());
   top->addStretch(1);
 
-  auto box = [this, bottom](const char* caption, bool checked) {
+  auto box = [this, bottom](const char* name, const char* caption, bool checked) {
     auto* check = new foundation::TQuarnCheckBox(caption, SmallPanel);
+    check->setObjectName(name);
     check->setChecked(checked);
     bottom->addWidget(check);
     return check;
   };
-  chkRainbowBkg = box("&Use rainbow colors", false);
-  chkExtendedSel = box("Extended selection", false);
-  chkHilightMism = box("Hi&ghlight mismatches", true);
-  chkHighlightLowQv = box("Highlight lo&w quality bases", true);
+  chkRainbowBkg = box("chkRainbowBkg", "&Use rainbow colors", false);
+  chkExtendedSel = box("chkExtendedSel", "Extended selection", false);
+  chkHilightMism = box("chkHilightMism", "Hi&ghlight mismatches", true);
+  chkHighlightLowQv = box("chkHighlightLowQv", "Highlight lo&w quality bases", true);
 
   pnlLast = StripPanel("pnlLast", SmallPanel, bottom);
   btnShowMap = new QToolButton(pnlLast);
+  btnShowMap->setObjectName("btnShowMap");
   btnShowMap->setText("Contig\nmap");
   btnShowMap->setCheckable(true);
   btnShowMap->setChecked(true);
   pnlLast->layout()->addWidget(btnShowMap);
-  btnViewLog = Button("View log", pnlLast, pnlLast->layout());
-  btnLocateSample = Button("Locate sample", pnlLast, pnlLast->layout());
+  btnViewLog = Button("btnViewLog", "View log", pnlLast, pnlLast->layout());
+  btnLocateSample = Button("btnLocateSample", "Locate sample", pnlLast, pnlLast->layout());
 
   pnlInfoLine = StripPanel("pnlInfoLine", SmallPanel, bottom);
   pnlInfoLine->layout()->addWidget(new QLabel("Info line position:", pnlInfoLine));
   trkInfoLine = new QSlider(Qt::Horizontal, pnlInfoLine);
+  trkInfoLine->setObjectName("trkInfoLine");
   trkInfoLine->setRange(0, 93);
   trkInfoLine->setValue(25);
   trkInfoLine->setFixedWidth(100);
   pnlInfoLine->layout()->addWidget(trkInfoLine);
   cmbInfoLine = new QComboBox(pnlInfoLine);
+  cmbInfoLine->setObjectName("cmbInfoLine");
   cmbInfoLine->addItems({"QVs", "Bases", "Base number"});
   cmbInfoLine->setCurrentIndex(0);
   pnlInfoLine->layout()->addWidget(cmbInfoLine);
@@ -224,8 +231,11 @@ void TFrmGrid::BuildFloatingPanels(QWidget* Parent) {
     caption->installEventFilter(this);
 }
 
-void TFrmGrid::ShowFloatingPanel(QFrame* Panel) {
+void TFrmGrid::ShowFloatingPanel(QFrame* Panel, int Slack, int Lift) {
   Panel->adjustSize();
+  // A panel below the grid's bottom comes up to it.
+  const int gridBottom = Grid->mapTo(tabAssembly, QPoint(0, Grid->height())).y();
+  if (gridBottom - Slack < Panel->y()) Panel->move(Panel->x(), gridBottom - Lift);
   const QRect room = tabAssembly->rect();
   const int x = std::clamp(Panel->x(), 0, std::max(0, room.width() - Panel->width()));
   const int y = std::clamp(Panel->y(), 0, std::max(0, room.height() - Panel->height()));
@@ -234,46 +244,60 @@ void TFrmGrid::ShowFloatingPanel(QFrame* Panel) {
   Panel->raise();
 }
 
-// The strip's buttons run the window's actions of the same caption (once those exist) and
-// follow their enabled state; the rest have handlers of their own.
+void TFrmGrid::ShowSearchPanel() {
+  ShowFloatingPanel(pnlSearch, 5, 20);
+  if (edtSearchBox->text().compare("Jump to base position...", Qt::CaseInsensitive) == 0)
+    edtSearchBox->setText("Insert the sequence here");
+  foundation::SetFocusSafe(edtSearchBox);
+  edtSearchBox->selectAll();
+}
+
+// The strip's buttons and check boxes run the window's actions and follow their states; the rest
+// have handlers of their own.
 void TFrmGrid::BindStripButtons() {
-  auto actionNamed = [this](const QString& caption) -> QAction* {
-    for (QAction* action : findChildren<QAction*>())
-      if (action->text() == caption) return action;
-    return nullptr;
-  };
-  auto bind = [this, &actionNamed](QPushButton* button, const QString& caption) {
-    QAction* action = actionNamed(caption);
-    if (!action) return;
+  auto bind = [this](QPushButton* button, QAction* action) {
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     button->setEnabled(action->isEnabled());
     connect(action, &QAction::changed, button,
             [button, action] { button->setEnabled(action->isEnabled()); });
   };
-  bind(btnSaveProject, "&Save project");
-  bind(btnTrustOn, "Mark as &trusted");
-  bind(btnTrustOff, "Mark as &untrusted");
-  bind(btnViewContig, "&View contig");
-  bind(btnSaveContig, "&Save contig");
-  bind(btnLocateSample, "Locate sample");
+  bind(btnSaveProject, actSaveProj);
+  bind(btnTrustOn, actTrustOn);
+  bind(btnTrustOff, actTrustOff);
+  bind(btnViewContig, actViewContig);
+  bind(btnSaveContig, actSaveContig);
+  bind(btnLocateSample, actLocateSample);
+  // A strip box is its action's check mark: the action's handler changes the views.
+  for (auto [box, action] : {std::pair{chkRainbowBkg, actRainbowBkg},
+                             {chkExtendedSel, actExtendedSel},
+                             {chkHilightMism, actHilightMism},
+                             {chkHighlightLowQv, actHighlightLowQv}}) {
+    box->setChecked(action->isChecked());
+    box->setEnabled(action->isEnabled());
+    connect(box, &QAbstractButton::toggled, action, &QAction::setChecked);
+    connect(action, &QAction::toggled, box, &QAbstractButton::setChecked);
+    connect(action, &QAction::changed, box,
+            [box, action] { box->setEnabled(action->isEnabled()); });
+  }
 
   // "Prev" and "Next" react on the press, like the keys they stand for.
   connect(btnNextError, &QPushButton::pressed, this, [this] {
     const bool review = !(QApplication::keyboardModifiers() & Qt::ControlModifier);
     if (Grid->NextError(review) <= 0) {
       btnFinish->setEnabled(true);
-      PlayEventSound(3);
+      PlayEventSound(kSoundDone);
     }
     UpdateCaption();
   });
   connect(btnPrevError, &QPushButton::pressed, this, [this] {
-    if (Grid->PrevError() <= 0) PlayEventSound(3);
+    if (Grid->PrevError() <= 0) PlayEventSound(kSoundDone);
     UpdateCaption();
   });
-  connect(btnFinish, &QPushButton::clicked, this, [this] { Finish(); });
+  connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
+  connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
   connect(btnNextMut, &QPushButton::clicked, this, [this] { Grid->FindNextMut(); });
   connect(btnPrevMut, &QPushButton::clicked, this, [this] {
-    if (Grid->FindPrevMut() <= 0) PlayEventSound(3);
+    if (Grid->FindPrevMut() <= 0) PlayEventSound(kSoundDone);
   });
   connect(btnShowMap, &QToolButton::toggled, this, [this](bool down) {
     CtgMap->setVisible(down && AsmJob->ViewerType == assembly::viContigAsm);
@@ -283,57 +307,40 @@ void TFrmGrid::BindStripButtons() {
     ChromatogramSup->SetInfoLinePos(position);
     SetStatusText(QString("Info line position: %1%").arg(position));
   });
-  connect(cmbInfoLine, &QComboBox::currentIndexChanged, this, [this](int index) {
-    static const TInfoLnType kTypes[] = {ltQVs, ltBase, ltBasePos};
-    if (index >= 0 && index < 3) ChromatogramSup->SetInfoLineType(kTypes[index]);
-  });
+  connect(cmbInfoLine, &QComboBox::currentIndexChanged, this,
+          [this](int index) { InfoLineTypeChanged(index); });
   connect(spnHighlightSample, &QSpinBox::valueChanged, this,
           [] { foundation::ShowError("HighlightSmplChange Not implemented"); });
   connect(spnHighlightBase, &QSpinBox::valueChanged, this,
           [] { foundation::ShowError("HighlightBaseChange not implemented"); });
-
-  // The view switches: each changes the grid only when its state differs, then recolours.
-  auto viewSwitch = [this](foundation::TQuarnCheckBox* box, bool (TContigGrid::*get)() const,
-                           void (TContigGrid::*set)(bool)) {
-    connect(box, &QCheckBox::toggled, this, [this, get, set](bool on) {
-      if ((Grid->*get)() == on) return;
-      (Grid->*set)(on);
-      Grid->RecomputeColorAllCubes();
-      Grid->InvalidateGrid();
-    });
-  };
-  viewSwitch(chkHilightMism, &TContigGrid::HilightMismat, &TContigGrid::SetHilightMismat);
-  viewSwitch(chkHighlightLowQv, &TContigGrid::HighlightLowQV, &TContigGrid::SetHighlightLowQV);
-  viewSwitch(chkRainbowBkg, &TContigGrid::RainbowBkg, &TContigGrid::SetRainbowBkg);
-  connect(chkRainbowBkg, &QCheckBox::toggled, this, [this](bool on) { RainbowChanged(on); });
-  connect(chkExtendedSel, &QCheckBox::toggled, this, [this](bool on) { Grid->SetExtendedSel(on); });
 }
 
-void TFrmGrid::Finish() {
-  AsmJob->SaveContig();
-  if (!SaveProject()) return; // the job has logged why; the window stays with its edits
-  NewTutorialMessage(
-      "You just saved the contig and closed the current window. Now you can start another contig.");
-  StatusAndLog("Contig and project saved to disk.");
-  close();
+void TFrmGrid::InfoLineTypeChanged(int Index) {
+  static const TInfoLnType kTypes[] = {ltQVs, ltBase, ltBasePos};
+  if (Index >= 0 && Index < 3) ChromatogramSup->SetInfoLineType(kTypes[Index]);
 }
 
-void TFrmGrid::RainbowChanged(bool Value) {
-  chkHighlightLowQv->setEnabled(!Value);
-  chkHilightMism->setEnabled(!Value && AsmJob->ViewerType == assembly::viContigAsm);
-}
-
+// The menu action carries the state; these also reach the views before the actions exist.
 void TFrmGrid::SetHilightIUPACs(bool Value) {
+  if (actHilightIupac) actHilightIupac->setChecked(Value);
+  ApplyHilightIUPACs(Value);
+}
+
+void TFrmGrid::SetShowOrigBases(bool Value) {
+  if (actShowOrigBases) actShowOrigBases->setChecked(Value);
+  ApplyShowOrigBases(Value);
+}
+
+void TFrmGrid::ApplyHilightIUPACs(bool Value) {
   FHilightIUPACs = Value;
   if (Grid->HilightIUPACs() != Value) {
     Grid->SetHilightIUPACs(Value);
     Grid->RecomputeColorAllCubes();
-    Grid->InvalidateGrid();
   }
   ChromatogramSup->HilightIUPACs(Value);
 }
 
-void TFrmGrid::SetShowOrigBases(bool Value) {
+void TFrmGrid::ApplyShowOrigBases(bool Value) {
   FShowOrigBases = Value;
   Grid->SetShowOrigBases(Value);
   ChromatogramSup->ShowOrigBases(Value);
@@ -341,15 +348,10 @@ void TFrmGrid::SetShowOrigBases(bool Value) {
 
 // The grid and the chromatogram host take the switches' states as the window starts.
 void TFrmGrid::PushViewSwitches() {
-  ChromatogramSup->SetInfoLineType(ltQVs);
-  Grid->SetExtendedSel(chkExtendedSel->isChecked());
-  Grid->SetHilightMismat(chkHilightMism->isChecked());
-  Grid->SetHighlightLowQV(chkHighlightLowQv->isChecked());
-  Grid->SetHilightIUPACs(FHilightIUPACs);
-  ChromatogramSup->HilightIUPACs(FHilightIUPACs);
-  SetShowOrigBases(FShowOrigBases);
-  Grid->SetRainbowBkg(chkRainbowBkg->isChecked());
-  RainbowChanged(chkRainbowBkg->isChecked());
+  InfoLineTypeChanged(cmbInfoLine->currentIndex());
+  for (QAction* check : {actExtendedSel, actHilightMism, actHighlightLowQv, actHilightIupac,
+                         actShowOrigBases, actRainbowBkg})
+    emit check->toggled(check->isChecked());
 }
 
 bool& TFrmGrid::FDraggingPanel() {

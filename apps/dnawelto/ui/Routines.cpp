@@ -55,4 +55,12 @@ void ShowAsMdiChild(QWidget* Child) {
   Child->show();
 }
 
+void OpenFileInViewerMode(const QString& FileName) {
+  if (Hooks().OpenFileInViewerMode) Hooks().OpenFileInViewerMode(FileName);
+}
+
+void ShowProjectManager() {
+  if (Hooks().ShowProjectManager) Hooks().ShowProjectManager();
+}
+
 } // namespace dnawelto

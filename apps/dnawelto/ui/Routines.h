@@ -31,6 +31,10 @@ struct TMainWindowHooks {
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
+  // For the assembly window's actions: the Project Manager's opening of a file in viewer mode,
+  // and bringing the Project Manager to the front.
+  std::function<void(const QString& FileName)> OpenFileInViewerMode;
+  std::function<void()> ShowProjectManager;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
@@ -48,5 +52,8 @@ void InfoStatusAndLog(const QString& text);
 void PlayEventSound(int kind);
 // Shows Child inside the main window's MDI area, or on its own without a main window.
 void ShowAsMdiChild(QWidget* Child);
+// Without a main window these do nothing.
+void OpenFileInViewerMode(const QString& FileName);
+void ShowProjectManager();
 
 } // namespace dnawelto

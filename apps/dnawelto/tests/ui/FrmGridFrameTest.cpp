@@ -2,6 +2,7 @@
 // settings it takes, the chromatogram editor, the log tabs and the screenshot driver.
 #include "apps/dnawelto/ui/FrmGrid.h"
 
+#include "AppDataFixture.h"
 #include "ProjectFixture.h"
 
 #include "apps/dnawelto/ui/ChromaSupport.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,22 +75,7 @@ struct RecordedHooks {
   ~RecordedHooks() { InstallMainWindowHooks({}); }
 };
 
-// The program object the settings window and the window positions need.
-class ScopedAppData {
-public:
-  ScopedAppData() {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  ~ScopedAppData() {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-
-private:
-  std::unique_ptr<foundation::TAppData> app;
-};
+using dnawelto_testing::ScopedAppData;
 
 class FrmGridFrameTest : public ::testing::Test {
 protected:
@@ -105,8 +92,7 @@ void Click(QWidget* target, QEvent::Type type) {
 
 TEST_F(FrmGridFrameTest, LockStatesShowTheirTabsMenusAndCaptions) {
   TFrmGrid form;
-  auto* menu = new QMenu("&Project", &form);
-  form.MainMenu.append(menu);
+  QMenu* menu = form.mnuProject;
   // Running: only the log.
   EXPECT_EQ(form.VisibleTabs(), QStringList{"Log"});
   EXPECT_EQ(form.PageControl->currentWidget(), form.tabLog);
@@ -115,7 +101,8 @@ TEST_F(FrmGridFrameTest, LockStatesShowTheirTabsMenusAndCaptions) {
   EXPECT_EQ(form.VisibleTabs(), (QStringList{"Assembly", "Log"}));
   EXPECT_EQ(form.PageControl->currentWidget(), form.tabAssembly);
   EXPECT_TRUE(menu->menuAction()->isVisible());
-  EXPECT_EQ(form.MergedMenus(), QList<QMenu*>{menu});
+  EXPECT_EQ(form.MergedMenus(), form.MainMenu);
+  EXPECT_EQ(form.MainMenu.size(), 7);
   EXPECT_FALSE(form.pnlMutations->isVisibleTo(&form));
 
   form.AsmJob->OnAsmFailed(form.AsmJob.get(), "No overlap.");
@@ -225,6 +212,15 @@ TEST_F(FrmGridFrameTest, AnEditSavedClosedAndReopenedIsShown) {
   reopened.AsmJob->ContigExt = ".fasta";
   reopened.show();
   reopened.Grid->ReplaceBase(9, 1, u'N');
+  // A project that cannot be written keeps the window open with its edits.
+  const std::string projName = reopened.AsmJob->ProjName;
+  const fs::path blocked = TestHome() / "blocked.WeltoProj"; // a folder of the project's name
+  fs::create_directories(blocked / "inside");
+  reopened.AsmJob->ProjName = blocked.string();
+  reopened.btnFinish->click();
+  EXPECT_TRUE(reopened.isVisible());
+  EXPECT_TRUE(reopened.Modified());
+  reopened.AsmJob->ProjName = projName;
   reopened.btnFinish->click();
   EXPECT_FALSE(reopened.isVisible());
   EXPECT_FALSE(reopened.Modified());
@@ -250,9 +246,26 @@ TEST_F(FrmGridFrameTest, ViewSwitchesComeBackAsTheProjectWasSaved) {
   EXPECT_FALSE(form.chkHilightMism->isEnabled());
   EXPECT_FALSE(form.HilightIUPACsOn());
   EXPECT_FALSE(form.Grid->HilightIUPACs());
+  // The strip boxes and the menu actions are one switch each.
+  EXPECT_TRUE(form.actRainbowBkg->isChecked());
+  EXPECT_FALSE(form.actHilightIupac->isChecked());
+  EXPECT_FALSE(form.actHighlightLowQv->isEnabled());
   form.chkRainbowBkg->setChecked(false);
+  EXPECT_FALSE(form.actRainbowBkg->isChecked());
   EXPECT_TRUE(form.chkHighlightLowQv->isEnabled());
+  EXPECT_TRUE(form.actHighlightLowQv->isEnabled());
   EXPECT_FALSE(form.Grid->RainbowBkg());
+  form.actHilightMism->setChecked(false);
+  EXPECT_FALSE(form.chkHilightMism->isChecked());
+  EXPECT_FALSE(form.Grid->HilightMismat());
+  form.actHilightIupac->setChecked(true);
+  EXPECT_TRUE(form.HilightIUPACsOn());
+  EXPECT_TRUE(form.Grid->HilightIUPACs());
+  form.SetShowOrigBases(true);
+  EXPECT_TRUE(form.actShowOrigBases->isChecked());
+  EXPECT_TRUE(form.Grid->ShowOrigBases());
+  form.actShowOrigBases->setChecked(false);
+  EXPECT_FALSE(form.ShowOrigBasesOn());
 }
 
 TEST_F(FrmGridFrameTest, FloatingPanelsShowOnTheirActionsAndMoveByTheirCaption) {
@@ -327,6 +340,10 @@ TEST_F(FrmGridFrameTest, ASingleChromatogramOpensInTheChromatogramEditor) {
     EXPECT_EQ(form.VisibleTabs(), (QStringList{"Assembly", "Log"}));
     EXPECT_EQ(form.PageControl->currentWidget(), form.tabAssembly);
     EXPECT_EQ(form.windowTitle().toStdString(), c.caption);
+    // The contig editor's strip controls are hidden here.
+    EXPECT_FALSE(form.pnlProject->isVisibleTo(&form));
+    EXPECT_FALSE(form.btnShowMap->isVisibleTo(&form));
+    EXPECT_TRUE(form.pnlContig->isVisibleTo(&form));
     EXPECT_EQ(hooks.tutorial.front(), "You are viewing sample 'Dmel_BBDCN941-10_1_F.ab1'");
     // A base picked in the chromatogram moves the grid's cursor to its column.
     int base = 40;

@@ -4,6 +4,7 @@
 #include "ProjectFixture.h"
 
 #include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/Routines.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/QuarnDNA.h"
@@ -31,6 +32,15 @@ using testing_support::TestHome;
 class FrmGridTest : public ::testing::Test {
 protected:
   platform::ScopedRecordingUI ui;
+  QStringList status, tutorial; // what the window tells the main window
+
+  FrmGridTest() {
+    TMainWindowHooks hooks;
+    hooks.SetStatusText = [this](const QString& text) { status << text; };
+    hooks.NewTutorialMessage = [this](const QString& text) { tutorial = QStringList{text}; };
+    InstallMainWindowHooks(hooks);
+  }
+  ~FrmGridTest() override { InstallMainWindowHooks({}); }
 };
 
 TEST_F(FrmGridTest, LoadedProjectShowsReadsRulerContigAndMismatchCaption) {
@@ -74,6 +84,9 @@ TEST_F(FrmGridTest, RulerOffsetSetKeepsTheShownValue) {
   TFrmGrid form;
   ASSERT_TRUE(form.LoadProject(MakeProject("ruler", 0).string()));
   EXPECT_EQ(form.spnOffset->value(), 1);
+  form.actOffset->trigger();
+  EXPECT_EQ(tutorial, QStringList{"By default, the ruler starts at 1. This box allows you to "
+                                  "define a new ruler offset."});
   form.SetRulerOffsetFromSpin(); // "Set" without a change
   EXPECT_EQ(form.AsmJob->RulerOffset(), 0);
   form.spnOffset->setValue(101);
@@ -140,6 +153,16 @@ TEST_F(FrmGridTest, SearchUpperCasesSequencesAndRefusesBadNumbers) {
   const size_t boxes = ui.Boxes().size();
   form.SearchJump("12");
   EXPECT_EQ(ui.Boxes().size(), boxes);
+
+  // A jump offers its own hint in the box; a search brings the sequence hint back.
+  form.edtSearchBox->setText("insert the sequence here");
+  form.mmuJump->trigger();
+  EXPECT_EQ(form.edtSearchBox->text(), "Jump to base position...");
+  form.mmuShowSearch->trigger();
+  EXPECT_EQ(form.edtSearchBox->text(), "Insert the sequence here");
+  form.SearchJump("");
+  EXPECT_TRUE(form.pnlSearch->isVisibleTo(&form));
+  EXPECT_EQ(form.lblSearch->text(), "SEARCH: [invalid search]");
 }
 
 TEST_F(FrmGridTest, RemovingAReadNeedsMoreThanTwo) {
@@ -148,6 +171,7 @@ TEST_F(FrmGridTest, RemovingAReadNeedsMoreThanTwo) {
   form.Grid->FocusCell(1, 0, false);
   form.RemoveCurrentSample();
   EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(status.back(), "Sample removed");
   EXPECT_EQ(form.AsmJob->InputLines(), 2);
   EXPECT_EQ(form.Grid->RowCount(), 4);
   EXPECT_TRUE(form.Modified());
@@ -241,6 +265,7 @@ TEST_F(FrmGridTest, AddingASampleChecksTheFileAndKeepsTheWindowGoing) {
   // A read that overlaps nothing is set aside by the reassembly: the window goes on with its
   // three reads.
   EXPECT_EQ(form.AddSample(unrelated.string()), 1);
+  EXPECT_EQ(status.back(), "New sample added.");
   EXPECT_TRUE(form.VisibleTabs().contains("Assembly"));
   EXPECT_EQ(form.AsmJob->InputLines(), 3);
   EXPECT_EQ(form.Grid->RowCount(), form.AsmJob->InputLines() + 2);
