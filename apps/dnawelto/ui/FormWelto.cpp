@@ -128,6 +128,10 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
 
 TFrmWelto::~TFrmWelto() {
   MainFormCleanUp();
+  // The area and its windows go after this object's members: they must not call back.
+  MdiArea->disconnect(this);
+  for (QMdiSubWindow* window : MdiArea->subWindowList())
+    window->disconnect(this);
   InstallMainWindowHooks({});
 }
 

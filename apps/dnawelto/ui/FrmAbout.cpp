@@ -27,7 +27,10 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* name = new QLabel(QString::fromStdString(foundation::AppName), this);
   QFont big = name->font();
-  big.setPointSizeF(big.pointSizeF() * 1.6);
+  if (big.pixelSize() > 0)
+    big.setPixelSize(big.pixelSize() * 8 / 5);
+  else
+    big.setPointSizeF(big.pointSizeF() * 1.6);
   big.setBold(true);
   name->setFont(big);
   layout->addWidget(name);
