@@ -108,6 +108,10 @@ public:
   // The menu entries of the task IDs 9 and 10 (no job to start).
   QAction *actTask9, *actTask10;
 
+  // The one drop target: the Project Manager registers its Job List, reference edit and folder
+  // list here (with DropOnJobList, DropOnReferenceEdit, DropOnFolderList as their handlers).
+  TDropFileTarget* DropFileTarget() const { return FDropTarget; }
+
   // Menus of the active MDI child shown in the menu bar.
   QList<QMenu*> MergedMenus() const;
 

@@ -257,7 +257,7 @@ void TFrmWelto::CreateToolBar() {
   Tutorial->SetMute(true);
   Tutorial->SetdTimePerWord(360);
   Tutorial->setMinimumWidth(200);
-  Tutorial->setFixedHeight(40);
+  Tutorial->setFixedHeight(46);
   Tutorial->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Tutorial->OnClose = [this](QObject*) {
     actTutorials->setChecked(false);
