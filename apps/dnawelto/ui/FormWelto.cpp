@@ -147,6 +147,7 @@ void TFrmWelto::LateInitialize() {
   TesterMode2 = SystemMarker("vododuzido2");
   TesterMode = SystemMarker("vododuzido") || TesterMode2;
   if (app) app->AppDataFolder(true);
+  if (app) Usage.StartSession();
   platform::SetApplicationTitle(foundation::AppName + " - Fully automatic sequence assembler");
 
   if (Settings) {
@@ -269,7 +270,8 @@ void TFrmWelto::MainFormCleanUp() {
     Usage.SaveToFile();
   }
   FDropTarget->UnregisterAll();
-  delete std::exchange(foundation::AppData, nullptr);
+  // The application object goes at the very end (RunMainProgram): the settings window and the
+  // other forms still save into its INI file when they are destroyed.
 }
 
 void TFrmWelto::closeEvent(QCloseEvent* event) {

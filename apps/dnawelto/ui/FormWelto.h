@@ -56,8 +56,8 @@ public:
   // Runs once from the event queue after the window was created.
   void LateInitialize();
   bool LateInitialized() const { return FLateInitialized; }
-  // Saves the window and the tutorial's mute state, the usage statistics, frees the application
-  // object; effective once.
+  // Saves the window and the tutorial's mute state and the usage statistics, and lets go of the
+  // drop targets; effective once.
   void MainFormCleanUp();
   void LoadIni();
   void SetCaption(const QString& AditionalMsg);

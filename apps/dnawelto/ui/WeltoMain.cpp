@@ -101,6 +101,7 @@ int RunMainProgram(int argc, char** argv) {
   main.reset();
   foundation::SetMainForm(nullptr);
   FinalCleanUp();
+  delete std::exchange(foundation::AppData, nullptr);
   return result;
 }
 
