@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -320,6 +321,12 @@ void TFrmWelto::UMEnsureRestored() { foundation::RestoreWindow(this); }
 
 QMdiSubWindow* TFrmWelto::AddMdiChild(QWidget* Child) {
   QMdiSubWindow* window = MdiArea->addSubWindow(Child);
+  // An assembly window needs room for its grid and chromatograms.
+  if (qobject_cast<TFrmGrid*>(Child)) {
+    const QSize area = MdiArea->viewport()->size();
+    window->setGeometry(8, 8, std::max(600, area.width() * 9 / 10),
+                        std::max(400, area.height() * 9 / 10));
+  }
   connect(window, &QObject::destroyed, this, [this] {
     QMetaObject::invokeMethod(this, &TFrmWelto::UpdateWindowActions, Qt::QueuedConnection);
   });

@@ -317,6 +317,23 @@ TEST_F(FormWeltoTest, OpenHintIsShownAfterTheFirstThreeOpensOnly) {
   EXPECT_EQ(ui.Boxes()[0].caption, "Hint:");
 }
 
+TEST_F(FormWeltoTest, OpenHintCounterSurvivesARestart) {
+  {
+    TFrmWelto first;
+    first.LateInitialize();
+    ui.Clear();
+    first.OpenChosenFiles({});
+    first.OpenChosenFiles({});
+    first.close();
+  }
+  TFrmWelto second;
+  second.LateInitialize();
+  ui.Clear();
+  second.OpenChosenFiles({});
+  second.OpenChosenFiles({});
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+}
+
 // ---- Drops ----
 
 struct RDropLog {
