@@ -347,7 +347,8 @@ void TFrmWelto::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!FResizeHandler) return;
   for (QWidget* child : MdiChildren())
-    if (auto* grid = qobject_cast<TFrmGrid*>(child); grid && grid->window()->winId())
+    if (auto* grid = qobject_cast<TFrmGrid*>(child);
+        grid && grid->testAttribute(Qt::WA_WState_Created))
       AdjustGridWidth(*grid);
   if (!foundation::AppInitializing) TaskChooserFixCentration();
 }

@@ -34,10 +34,7 @@ QAction* TFrmWelto::Action(QMenu* menu, const QString& text, const QKeySequence&
   for (const QChar c : text)
     if (c.isLetterOrNumber()) name += c;
   action->setObjectName(name);
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::ApplicationShortcut);
-  }
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   if (run) connect(action, &QAction::triggered, this, [run] { run(); });
   if (menu) menu->addAction(action);
   return action;

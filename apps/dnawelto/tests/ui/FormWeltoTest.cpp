@@ -120,6 +120,19 @@ TEST_F(FormWeltoTest, SecondInstanceHandsItsFileToTheFirstAndExits) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->AsmJob->ViewerType, assembly::viSingleChroma);
   EXPECT_EQ(grid->AsmJob->Count(), 1);
+
+  // A start without a file only brings the first instance to the front.
+  ASSERT_TRUE(platform::SpawnProcess({QUARN_BIN_DIR "/DnaWelto"}, {}, pid, error)) << error;
+  ASSERT_EQ(platform::WaitForProcess(pid, exitCode, 20000,
+                                     [] {
+                                       QApplication::processEvents();
+                                       return false;
+                                     }),
+            platform::WaitResult::Exited);
+  EXPECT_EQ(exitCode, 0);
+  for (int i = 0; i < 10; ++i)
+    QApplication::processEvents();
+  EXPECT_EQ(main.MdiChildren().size(), 1);
 }
 
 // A child window whose "&Edit" menu joins the main menu bar while it is active.
