@@ -16,6 +16,7 @@
 #include "foundation/csSystem.h"
 #include "foundation/ui/FormLog.h"
 #include "foundation/ui/FormLogAppData.h"
+#include "foundation/ui/MenuPopupHintsUi.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "foundation/ui/ccCoreUi.h"
@@ -141,6 +142,7 @@ TFrmWelto::~TFrmWelto() {
 void TFrmWelto::LateInitialize() {
   if (FLateInitialized) return;
   FLateInitialized = true;
+  InstallMenuHints();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   SetCaptionStandard();
   const foundation::TAppData* app = foundation::CurrentAppData();
@@ -224,6 +226,12 @@ void TFrmWelto::LateInitialize() {
     Tutorial->AddMessage(message);
 
   StartUpdateChecker();
+}
+
+void TFrmWelto::InstallMenuHints() {
+  miHint = new foundation::TMenuItemHint(this);
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    miHint->Attach(menu);
 }
 
 void TFrmWelto::RunFirstTimeSteps() {

@@ -22,8 +22,9 @@ class QToolBar;
 class QToolButton;
 
 namespace foundation {
+class TMenuItemHint;
 class TMsgDispatcher;
-}
+} // namespace foundation
 
 namespace dnawelto {
 
@@ -48,6 +49,8 @@ public:
 
   bool AlreadyCleaned = false;
   RUsageStats Usage;
+  // The hints of the menu items (their status tips), installed by the late initialisation.
+  foundation::TMenuItemHint* miHint = nullptr;
   // The settings window (created before the late initialisation); null in tests without one.
   TFrmSettings* Settings = nullptr;
   // The file named on the command line, opened by the late initialisation.
@@ -121,6 +124,7 @@ protected:
 
 private:
   void RunFirstTimeSteps();
+  void InstallMenuHints();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();

@@ -201,8 +201,6 @@ void TFrmWelto::CreateMenus() {
   actAddUninstaller =
       Action(mnuBetaTester, "&Add uninstaller to system", {}, [] { AddUninstallEntry(); });
   mnuBetaTester->menuAction()->setVisible(false);
-  for (QMenu* menu : {mnuFile, mnuTasks, mnuView, mnuExternal, mnuWindow, mnuInfo, mnuBetaTester})
-    menu->setToolTipsVisible(true);
 
   // Without a menu entry: the info center and the tool bar's help buttons.
   Action(nullptr, "&Info center", QKeySequence("Ctrl+I"), [] { ShowInfoCenter(); });
