@@ -108,6 +108,10 @@ public:
   QAction *actTutorials, *actMainToolbar, *actChromaPreview;
   QAction *actCascade, *actTileHorz, *actTileVert, *actRestoreAll, *actMinimizeAll, *actCloseAll;
   QAction *actOrder, *actDebugLog, *actUsageStats, *actTrimiteStat, *actAddUninstaller;
+  // Without a menu entry: the info center and the help buttons of the tool bar and the task
+  // chooser's info center.
+  QAction *actInfoCenter, *actSupport, *actTutorial, *actManual, *actEmail, *actContact,
+      *actDownload, *actOrderNow;
   // The menu entries of the task IDs 9 and 10 (no job to start).
   QAction *actTask9, *actTask10;
 

@@ -203,7 +203,14 @@ void TFrmWelto::CreateMenus() {
   mnuBetaTester->menuAction()->setVisible(false);
 
   // Without a menu entry: the info center and the tool bar's help buttons.
-  Action(nullptr, "&Info center", QKeySequence("Ctrl+I"), [] { ShowInfoCenter(); });
+  actInfoCenter = Action(nullptr, "&Info center", QKeySequence("Ctrl+I"), [] { ShowInfoCenter(); });
+  actSupport = Action(nullptr, "Support", {}, [] { ShowInfoCenter(); });
+  actTutorial = Action(nullptr, "Tutorial", {}, [] { OpenWebPage("Tutorial"); });
+  actManual = Action(nullptr, "Manual", {}, [] { OpenWebPage("Manual"); });
+  actEmail = Action(nullptr, "Email", {}, [] { OpenWebPage("Email"); });
+  actContact = Action(nullptr, "Contact", {}, [] { OpenWebPage("Contact"); });
+  actDownload = Action(nullptr, "Download", {}, [] { OpenWebPage("Download"); });
+  actOrderNow = Action(nullptr, "Order now", {}, [] { StartTarifex(); });
   addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -264,12 +271,18 @@ void TFrmWelto::CreateToolBar() {
   FSpacerAction = pnlToolBar->addWidget(spacer);
   pnlToolBar->addSeparator();
 
-  btnSupport = button("btnSupport", "Support", QStyle::SP_CustomBase, "Info center",
-                      [] { ShowInfoCenter(); });
-  btnOrder = button("btnOrder", "Order now", QStyle::SP_CustomBase, "Instant purchase",
-                    [] { StartTarifex(); });
-  btnTutorial = button("btnTutorial", "Tutorial", QStyle::SP_CustomBase, "The assembly tutorial",
-                       [] { OpenWebPage("Tutorial"); });
+  const auto actionButton = [this](const char* name, QAction* action, const QString& hint) {
+    auto* tool = new QToolButton(pnlToolBar);
+    tool->setObjectName(name);
+    tool->setDefaultAction(action);
+    tool->setToolTip(hint);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    pnlToolBar->addWidget(tool);
+    return tool;
+  };
+  btnSupport = actionButton("btnSupport", actSupport, "Info center");
+  btnOrder = actionButton("btnOrder", actOrderNow, "Instant purchase");
+  btnTutorial = actionButton("btnTutorial", actTutorial, "The assembly tutorial");
   btnCloseToolBar =
       button("btnCloseToolBar", "X", QStyle::SP_CustomBase,
              "Hide this toolbar.\r\r\nTo restore it click the 'View->Main toolbar' menu.", [this] {
