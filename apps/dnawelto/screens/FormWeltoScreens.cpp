@@ -1,0 +1,65 @@
+// Screenshot of DnaWelto's main window with an assembly window open on a real forward/reverse
+// pair (build/screens/dnawelto_main_window.png).
+#include "apps/dnawelto/ui/FormWelto.h"
+#include "apps/dnawelto/ui/WeltoLinks.h"
+#include "apps/dnawelto/ui/WeltoMain.h"
+
+#include "assembly/AsmJobEx.h"
+#include "foundation/ccAppData.h"
+#include "foundation/clRamLog.h"
+#include "platform/RecordingUserInteraction.h"
+#include "platform/testing/Screens.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dnawelto {
+namespace {
+
+using testing_support::SaveScreen;
+using testing_support::TestDataDir;
+using testing_support::TestHome;
+
+TEST(FormWeltoScreens, MainWindowWithAnAssemblyWindow) {
+  platform::ScopedRecordingUI ui;
+  foundation::testing_hooks::ForgetAppDataConstructed();
+  foundation::TAppData app(kWeltoAppName, kWeltoWindowClass);
+
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  job.BaseColorA = 0x00C000;
+  job.BaseColorC = 0xFF0000;
+  job.BaseColorG = 0x000000;
+  job.BaseColorT = 0x0000FF;
+  job.BaseColorN = 0x808080;
+  job.BaseColorGap = 0x587694;
+  std::vector<std::string> files = {
+      (TestDataDir() / "sanger-pairs" / "Dmel_BBDCN941-10_1_F.ab1").string(),
+      (TestDataDir() / "sanger-pairs" / "Dmel_BBDCN941-10_2_R.ab1").string()};
+  job.InputSamples = &files;
+  job.ProjName = (TestHome() / "Dmel_BBDCN941-10.WeltoProj").string();
+  ASSERT_TRUE(job.StartAssembly(false));
+  ASSERT_TRUE(job.SaveToFile(job.ProjName));
+
+  TFrmWelto main;
+  main.resize(1100, 760);
+  main.LateInitialize();
+  main.showNormal();
+  main.resize(1100, 760);
+  OpenFileInViewerMode(job.ProjName);
+  ASSERT_EQ(main.MdiChildren().size(), 1);
+  QWidget* frame = main.MdiChildren()[0]->parentWidget();
+  frame->setGeometry(30, 20, 900, 560);
+  main.stsBar->showMessage(QString::fromStdString(job.ProjName));
+  QApplication::processEvents();
+  EXPECT_FALSE(SaveScreen(main, QStringLiteral("dnawelto_main_window"), 1100, 760).isEmpty());
+}
+
+} // namespace
+} // namespace dnawelto
