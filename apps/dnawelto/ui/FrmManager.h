@@ -1,0 +1,280 @@
+#pragma once
+// The Project Manager ("Project Manager"): where every job is prepared and started. Its pages:
+// "Project builder" (Sample Explorer, Job List, output name and folder, reference, start button,
+// preview), "Batch options", the two "Project options" pages, "Sequence processing options",
+// "Vector removal" and "Mutation settings". It lives from program start to program end: closing
+// only minimises it. The rules that need no window are in ProjManCore.
+#include "apps/dnawelto/ui/ProjManCore.h"
+#include "assembly/AsmJobAbstract.h"
+#include "foundation/clRamLog.h"
+#include "sequence/Cube.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QMenu;
+
+namespace foundation {
+class TDiskDriveCombo;
+class TQuarnDirListBox;
+class TQuarnFileList;
+class TFilterComboBox;
+class TQuarnListBox;
+class TFoldPanel;
+class TMostRecentFiles;
+} // namespace foundation
+
+namespace sequence {
+class TQuarnVectorList;
+}
+
+namespace dnawelto {
+
+class TFrmSettings;
+class TFrmGrid;
+class TChromaDisplay;
+
+class TFrmManager : public QWidget {
+  Q_OBJECT
+public:
+  // Settings may be null (the settings of a fresh install then apply).
+  explicit TFrmManager(TFrmSettings* Settings = nullptr, QWidget* parent = nullptr);
+  ~TFrmManager() override; // saves the settings
+
+  // The one Project Manager of the program, made and shown inside the main window on the first
+  // call (the main window calls this at start); later calls return it.
+  static TFrmManager* CreateProjManager(TFrmSettings* Settings);
+  static TFrmManager* Instance();
+
+  // ---- Task (Part of the task chooser's numbering) ----
+  int TaskID() const { return FTaskID; }
+  void SetTaskID(int Value);
+  void ApplyTaskID();
+  void ShowProjManager();
+  void AssignMainBtnAction(QAction* Action);
+
+  // ---- Dispatch ----
+  // True only when a single assembly produced a contig. Unknown IDs raise "Unknown task ID: n".
+  bool DispatchTask(int MutationType);
+  void AsmJobSetup(assembly::TAsmJobAbst& Job) const;
+  bool CheckProjNameLength();
+  bool ForceProjectPath();
+  bool CheckWriteAccess();
+  bool CheckSameFileType();
+  bool CheckEnoughSamples();
+  void CheckAutoSave();
+  void LockWindows();
+  void UnlockWindows();
+  bool Locked() const { return FLocked; }
+  // The assembly window of the last single assembly (null before one ran).
+  TFrmGrid* LastGrid() const { return FLastGrid; }
+  // Batch assembly (tasks 7, 8) and batch processing (11, 12) are set by the batch module.
+  std::function<bool(TFrmManager& Manager, int MutationType)> RunBatchJob;
+  std::function<void(TFrmManager& Manager, bool Convert)> StartBatchProcessing;
+  // Set by an assembly window aborted with Escape; cleared when a run starts.
+  bool BatchAbort = false;
+
+  // ---- Output names ----
+  ROutputNames OutputNames() const;
+  std::string ProjectPath() const { return OutputNames().ProjectPath(); }
+  std::string ProjectOnlyName() const { return OutputNames().ProjectOnlyName(); }
+  std::string ProjectFullName() const { return OutputNames().ProjectFullName(); }
+  std::string ContigPrefix() const { return OutputNames().ContigPrefix(); }
+  std::string ContigExtension() const { return OutputNames().ContigExtension(); }
+  std::string TruncateProjectName(const std::string& Name) const;
+  void SetOutputFolder(const std::string& Folder);
+  void ShowPathLength();
+
+  // ---- Options (Part of the option pages) ----
+  sequence::REngTrim GetTrimParam() const;
+  sequence::REngAsm GetAssemblyParam() const;
+  sequence::REngSNP GetSnpParam() const;
+  void ApplyQualityPreset(int Index); // 0 very low .. 3 high
+  void ApplyConversionPreset(const std::string& Name);
+  RConversionOptions ConversionOptions() const;
+  void ShowConversionOptions(const RConversionOptions& Options);
+  void RunDirectionTest();
+
+  // ---- Settings file ----
+  void SaveIniFile();
+  void LoadIni();
+  // Loads the vector database of the application-data folder (or makes the sample one) and
+  // applies it. A damaged file is loaded as far as it is whole and never saved over.
+  void LoadVectorDatabase();
+  std::string VectorDatabaseFile() const;
+  bool VectorDatabaseDamaged() const { return FVectorDbDamaged; }
+  void VectorApply();
+
+  // ---- Sample Explorer, Job List, preview ----
+  std::vector<std::string> JobListEntries() const;
+  void SetJobListEntries(const std::vector<std::string>& Entries);
+  void CheckJobList();
+  void JobListChanged();
+  void AddSelectedFiles();
+  void AddAllFiles();
+  void RemoveSelectedFiles();
+  void RemoveAllFiles();
+  std::string ExplorerFolder() const;
+  void ExplorerGoTo(const std::string& Folder);
+  void RefreshFileList();
+  void PreviewChromatogram(QObject* Sender);
+  void MiniChroma_SeqMode();
+  void MiniChroma_ChromaMode();
+  void MiniPreviewExpand();
+  bool PreviewInChromaMode() const { return FChromaMode; }
+  void OpenFileInViewerMode(const std::string& FileName);
+  void AddToRecent(const std::string& Path);
+  void mruItemsMenuClick(const std::string& FileName);
+  // Opens a chromatogram in a new assembly window (set by the assembly window's module) and a
+  // plain sequence in the sequence viewer; both report whether something was opened.
+  std::function<bool(TFrmManager& Manager, const std::string& FileName)> OpenSingleChromatogram;
+  std::function<bool(const std::string& FileName)> OpenSequenceViewer;
+
+  // ---- Fields ----
+  std::unique_ptr<foundation::TRamLog> RamLog;
+  std::unique_ptr<sequence::TCubeObj> PreviewCub;
+  int Msg_SeqViewerCount = 0;
+  TFrmSettings* Settings = nullptr;
+
+  // ---- Controls (named as stored) ----
+  QTabWidget* PageControl = nullptr;
+  QWidget *tabBuilder, *tabBatch, *tabBatchProjOpt, *tabProjOpt, *tabTrim, *tabVectors,
+      *tabMutations;
+  // Project builder
+  QWidget* pnlSampleExplor = nullptr;
+  QWidget *pnlFolders, *pnlFiles, *pnlJobList;
+  QLabel *lblExplorerTitle, *lblDblClick, *lblFolderHelp, *lblPatternHelp;
+  foundation::TDiskDriveCombo* DriveComboBox = nullptr;
+  foundation::TQuarnDirListBox* Directory = nullptr;
+  foundation::TQuarnFileList* FileList = nullptr;
+  foundation::TFilterComboBox* FilterComboBox = nullptr;
+  QPushButton *btnDesktop, *btnMyDoc, *btnBrowseFolder;
+  QGroupBox* grpJobList = nullptr;
+  foundation::TQuarnListBox* JobList = nullptr;
+  foundation::TFoldPanel *pnlProjName, *pnlReference, *pnlPreview;
+  QLineEdit *edtProjPath, *edtPrjName, *edtReference;
+  QLabel *lblProjExtension, *lblPathTooLong;
+  QPushButton *btnBrowse, *btnCurrentFolder, *btnReference;
+  QCheckBox* chkRefer = nullptr;
+  QToolButton* btnTaskStart = nullptr;
+  QPushButton *btnOnlineManual, *btnOpenTasks;
+  QPlainTextEdit* mmoFileInfo = nullptr;
+  QLabel* imgMiniChroma = nullptr;
+  TChromaDisplay* Chroma = nullptr;
+  // Actions
+  QAction *actStartContig, *actStartMutDetA1, *actStartMutDetA2, *actStartMutDetB3,
+      *actStartMutDetB4, *actStartMutDetB5, *actBatchPattern, *actBatchFolders, *actBatchClean,
+      *actBatchConvert;
+  QAction *actAddSelected, *actAddAll, *actRemoveSelected, *actRemoveAll, *actRefresh,
+      *actOpenOutput, *actOnlineHelp;
+  QMenu* mnuOptimize = nullptr;
+  QAction *mnuOptLow, *mnuOptAverage, *mnuOptHigh;
+  // Sequence processing options
+  QSpinBox *spnGoodBasesNr, *spnWindLength, *spnTrimmQvThres, *spnGapThreshold, *spnWordSize,
+      *spnIdentPerc, *spnMinOverlap;
+  QCheckBox *chkHomopolFix, *chkRecallNs, *chkAutoOpen, *chkRecomputeQV, *chkTrustFasta,
+      *chkAltBsCaller, *chkRemLowQual;
+  QGroupBox* grpAssembler = nullptr;
+  std::vector<QPushButton*> btnPresets; // very low, low, normal, high
+  // Mutation settings
+  QSpinBox *spnSnpRatio, *spnSnpDistance, *spnMutantOverlap;
+  // Project options (assembly)
+  QSpinBox *spnMaxProjName, *spnSeqDir;
+  QCheckBox *chkAppendPrefix, *chkAutoSaveCntg, *chkAutoSavePrj, *chkAutoSaveLog, *chkSeqDir;
+  QRadioButton *rdFas, *rdSEQ, *rdTXT, *radMoveFiles, *radCopyFiles, *radDontMove;
+  QGroupBox* grpSeqDirTest = nullptr;
+  QLabel *lblSeqDirTest, *lblDirection;
+  // Project options (batch cleaning and conversion)
+  QRadioButton *radOrigName, *radUserDefined, *radNothing1, *radIncrement, *radComment,
+      *radNothing2, *radMultiFasta, *radSnglFasta, *radOrigComment, *radFNameComment,
+      *radNoComments;
+  QLineEdit* edtUserName = nullptr;
+  QCheckBox *chkUseFileName2, *chkSubFolder, *chkRemVectors, *chkTrimEnds, *chkUseFileName,
+      *chkExtraSepar;
+  QSpinBox* spnSplit = nullptr;
+  QComboBox* cmbPresets = nullptr;
+  QLabel *lblPresets, *lblOverwriteWarn;
+  QGroupBox *grpNameStart, *grpNameEnd;
+  // Vector removal
+  QLabel* lblVectorTitle = nullptr;
+  sequence::TQuarnVectorList* lstVectors = nullptr;
+  QLineEdit *edtVectorName, *edtVectorSeq;
+  QPushButton *btnVectorAdd, *btnVectorDelete, *btnVectorApply, *btnVectorCancel;
+  QRadioButton *radVectorCut, *radVectorKeep;
+  QCheckBox* chkShowVectors = nullptr;
+  QLabel* imgVectorCut = nullptr;
+  // Recent files
+  foundation::TMostRecentFiles* mruItems = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  int FTaskID = 0;
+  bool FNameEdited = false;
+  bool FPathEdited = false;
+  bool FLocked = false;
+  bool FChromaMode = false;
+  bool FVectorDbDamaged = false;
+  bool FConvUpdating = false;
+  bool FLastMulti = true;
+  bool FReferenceHintShown = false;
+  int FInfoWidth = 230;
+  TFrmGrid* FLastGrid = nullptr;
+  QAction* FMainAction = nullptr;
+
+  void CreateActions();
+  QWidget* BuildBuilderPage();
+  QWidget* BuildExplorer(QWidget* parent);
+  QWidget* BuildJobList(QWidget* parent);
+  QWidget* BuildNamePanel(QWidget* parent);
+  QWidget* BuildReferencePanel(QWidget* parent);
+  QWidget* BuildStartPanel(QWidget* parent);
+  QWidget* BuildPreview(QWidget* parent);
+  QWidget* BuildTrimPage();
+  QWidget* BuildMutationPage();
+  QWidget* BuildProjOptPage();
+  QWidget* BuildBatchProjOptPage();
+  QWidget* BuildVectorPage();
+  QWidget* BuildBatchPage();
+  QList<QAction*> StartActions() const;
+  void ActionStart(int MutationType, const char* Status);
+  void ActionBatch(const char* Tutorial);
+  void ActionBatchProcessing(bool Convert);
+  void RunSingleAssembly(int MutationType);
+  void SetTabShown(QWidget* Tab, bool Shown);
+  void MinOverlapChanged();
+  void ReferenceColour();
+  void NameEdited();
+  void PathEdited();
+  void NamingTutorial();
+  void BrowseOutputFolder();
+  void BrowseReference();
+  void ConversionChoiceMade();
+  void VectorChoiceChanged();
+  void FilterChanged();
+  void SyncDriveBox(const std::string& Folder);
+  void FileListClicked();
+  void BuildMiniChroma();
+  std::vector<std::string> SelectedFiles() const;
+};
+
+} // namespace dnawelto
