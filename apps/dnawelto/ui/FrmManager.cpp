@@ -33,10 +33,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -300,6 +302,12 @@ void TFrmManager::ApplyTaskID() {
   lblFolderHelp->setVisible(n == 8);
   lblPatternHelp->setVisible(n == 7);
   pnlFiles->setVisible(n != 8);
+  if (n != 8) {
+    // The folder pane takes the explorer's width divided by 2.3.
+    const int explorer = viewer ? std::max(pnlSampleExplor->width(), 430) : 430;
+    const int folders = static_cast<int>(std::lround(explorer / 2.3));
+    splExplorer->setSizes({folders, explorer - folders});
+  }
   // The filter sits with the folders for the batch tasks, else with the files.
   QWidget* filterHost = (n == 7 || n == 8) ? pnlFolders : pnlFiles;
   if (FilterComboBox->parentWidget() != filterHost) {
@@ -523,6 +531,7 @@ void TFrmManager::CheckAutoSave() {
 
 void TFrmManager::LockWindows() {
   FLocked = true;
+  if (MainWindowHooks().EnableMainMenu) MainWindowHooks().EnableMainMenu(false);
   for (QAction* action : StartActions())
     action->setEnabled(false);
   foundation::CursorBusy();
@@ -530,6 +539,7 @@ void TFrmManager::LockWindows() {
 }
 
 void TFrmManager::UnlockWindows() {
+  if (MainWindowHooks().EnableMainMenu) MainWindowHooks().EnableMainMenu(true);
   for (QAction* action : StartActions())
     action->setEnabled(true);
   FLocked = false;

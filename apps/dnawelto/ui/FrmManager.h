@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QMenu;
@@ -160,6 +161,7 @@ public:
   // Project builder
   QWidget* pnlSampleExplor = nullptr;
   QWidget *pnlFolders, *pnlFiles, *pnlJobList;
+  QSplitter* splExplorer = nullptr;
   QLabel *lblExplorerTitle, *lblDblClick, *lblFolderHelp, *lblPatternHelp;
   foundation::TDiskDriveCombo* DriveComboBox = nullptr;
   foundation::TQuarnDirListBox* Directory = nullptr;

@@ -55,8 +55,10 @@ bool IsFolder(const std::string& path) {
 
 std::string TFrmManager::ExplorerFolder() const { return Directory->Directory(); }
 
-void TFrmManager::ExplorerGoTo(const std::string& Folder) {
-  if (!IsFolder(Folder)) return;
+void TFrmManager::ExplorerGoTo(const std::string& FolderText) {
+  if (!IsFolder(FolderText)) return;
+  // "a/../b" is shown as "b": the folder list shows each part of the path.
+  const std::string Folder = fs::path(FolderText).lexically_normal().string();
   Directory->SetDirectory(Folder);
   FileList->SetDirectory(Directory->Directory());
   SyncDriveBox(Folder);

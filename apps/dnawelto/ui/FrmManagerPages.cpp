@@ -95,8 +95,10 @@ QLabel* Title(const char* text, QWidget* parent) {
   return label;
 }
 
-foundation::TFoldPanel* Fold(QWidget* parent, const char* name, const char* caption) {
+// The expanded panel is at least Height pixels high (its client has no size hint of its own).
+foundation::TFoldPanel* Fold(QWidget* parent, const char* name, const char* caption, int Height) {
   auto* panel = Named(new foundation::TFoldPanel(parent), name);
+  panel->setMinimumHeight(Height);
   panel->SetCaption(caption);
   auto* layout = new QVBoxLayout(panel->GetClientWindow());
   layout->setContentsMargins(6, 4, 6, 4);
@@ -148,6 +150,7 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
   v->addLayout(driveRow);
 
   auto* split = Named(new QSplitter(Qt::Horizontal, pnlSampleExplor), "splExplorer");
+  splExplorer = split;
   pnlFolders = Named(new QWidget(split), "pnlFolders");
   auto* fv = new QVBoxLayout(pnlFolders);
   fv->setContentsMargins(0, 0, 0, 0);
@@ -275,7 +278,7 @@ QWidget* TFrmManager::BuildJobList(QWidget* parent) {
 }
 
 QWidget* TFrmManager::BuildNamePanel(QWidget* parent) {
-  pnlProjName = Fold(parent, "pnlProjName", "Project name");
+  pnlProjName = Fold(parent, "pnlProjName", "Project name", 112);
   QWidget* client = pnlProjName->GetClientWindow();
   auto* grid = new QGridLayout;
   edtProjPath = Named(new QLineEdit(client), "edtProjPath");
@@ -296,6 +299,7 @@ QWidget* TFrmManager::BuildNamePanel(QWidget* parent) {
   lblPathTooLong->setWordWrap(true);
   lblPathTooLong->setVisible(false);
   FoldLayout(pnlProjName)->addWidget(lblPathTooLong);
+  FoldLayout(pnlProjName)->addStretch();
 
   connect(edtPrjName, &QLineEdit::textEdited, this, [this] { NameEdited(); });
   connect(edtProjPath, &QLineEdit::textEdited, this, [this] { PathEdited(); });
@@ -312,7 +316,7 @@ QWidget* TFrmManager::BuildNamePanel(QWidget* parent) {
 }
 
 QWidget* TFrmManager::BuildReferencePanel(QWidget* parent) {
-  pnlReference = Fold(parent, "pnlReference", "Assemble to reference");
+  pnlReference = Fold(parent, "pnlReference", "Assemble to reference", 56);
   QWidget* client = pnlReference->GetClientWindow();
   auto* row = new QHBoxLayout;
   chkRefer = Check(client, nullptr, "chkRefer", "Assemble to reference", false);
@@ -324,6 +328,7 @@ QWidget* TFrmManager::BuildReferencePanel(QWidget* parent) {
   row->addWidget(edtReference, 1);
   row->addWidget(btnReference);
   FoldLayout(pnlReference)->addLayout(row);
+  FoldLayout(pnlReference)->addStretch();
   connect(chkRefer, &QCheckBox::toggled, this, [this] { ReferenceColour(); });
   connect(edtReference, &QLineEdit::textChanged, this, [this] { ReferenceColour(); });
   connect(btnReference, &QPushButton::clicked, this, [this] { BrowseReference(); });
@@ -366,8 +371,7 @@ QWidget* TFrmManager::BuildStartPanel(QWidget* parent) {
 }
 
 QWidget* TFrmManager::BuildPreview(QWidget* parent) {
-  pnlPreview = Fold(parent, "pnlPreview", "Chromatogram preview");
-  pnlPreview->setMinimumHeight(150);
+  pnlPreview = Fold(parent, "pnlPreview", "Chromatogram preview", 160);
   QWidget* client = pnlPreview->GetClientWindow();
   auto* row = new QHBoxLayout;
   mmoFileInfo = Named(new QPlainTextEdit(client), "mmoFileInfo");

@@ -20,6 +20,8 @@ struct TMainWindowHooks {
   std::function<void(int kind)> PlayEventSound;
   // Shows Child as an MDI child of the main window (a top-level window without one).
   std::function<void(QWidget* Child)> AddMdiChild;
+  // Enables or disables every top-level entry of the main menu (a run locks them).
+  std::function<void(bool Enabled)> EnableMainMenu;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
