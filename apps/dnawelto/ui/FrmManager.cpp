@@ -117,6 +117,10 @@ TFrmManager::TFrmManager(TFrmSettings* aSettings, QWidget* parent)
   mruItems = new foundation::TMostRecentFiles(this);
   mruItems->setObjectName("mruItems");
   mruItems->SetMaxFiles(24);
+  mruItems->OnChange = [this](QObject*) { MRUListChanged(); };
+  mruItems->OnMenuClick = [this](QObject*, const std::string& FileName) {
+    mruItemsMenuClick(FileName);
+  };
   ShowPathLength();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/clRamLog.h"
 #include "sequence/Cube.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -141,8 +142,13 @@ public:
   void MiniPreviewExpand();
   bool PreviewInChromaMode() const { return FChromaMode; }
   void OpenFileInViewerMode(const std::string& FileName);
+  // Files and folders dropped onto the Job List, the reference box or the folder list.
+  void DropFiles(QObject* Target, const std::vector<std::string>& Paths);
   void AddToRecent(const std::string& Path);
   void mruItemsMenuClick(const std::string& FileName);
+  // The recent list changed: the task chooser gets its entries (RecentChooserText of each).
+  void MRUListChanged();
+  std::function<void(const std::vector<std::string>& Items)> OnRecentListChanged;
   // Opens a chromatogram in a new assembly window (set by the assembly window's module) and a
   // plain sequence in the sequence viewer; both report whether something was opened.
   std::function<bool(TFrmManager& Manager, const std::string& FileName)> OpenSingleChromatogram;
@@ -156,70 +162,79 @@ public:
 
   // ---- Controls (named as stored) ----
   QTabWidget* PageControl = nullptr;
-  QWidget *tabBuilder, *tabBatch, *tabBatchProjOpt, *tabProjOpt, *tabTrim, *tabVectors,
-      *tabMutations;
+  QWidget *tabBuilder = nullptr, *tabBatch = nullptr, *tabBatchProjOpt = nullptr,
+          *tabProjOpt = nullptr, *tabTrim = nullptr, *tabVectors = nullptr, *tabMutations = nullptr;
   // Project builder
   QWidget* pnlSampleExplor = nullptr;
-  QWidget *pnlFolders, *pnlFiles, *pnlJobList;
+  QWidget *pnlFolders = nullptr, *pnlFiles = nullptr, *pnlJobList = nullptr;
   QSplitter* splExplorer = nullptr;
-  QLabel *lblExplorerTitle, *lblDblClick, *lblFolderHelp, *lblPatternHelp;
+  QLabel *lblExplorerTitle = nullptr, *lblDblClick = nullptr, *lblFolderHelp = nullptr,
+         *lblPatternHelp = nullptr;
   foundation::TDiskDriveCombo* DriveComboBox = nullptr;
   foundation::TQuarnDirListBox* Directory = nullptr;
   foundation::TQuarnFileList* FileList = nullptr;
   foundation::TFilterComboBox* FilterComboBox = nullptr;
-  QPushButton *btnDesktop, *btnMyDoc, *btnBrowseFolder;
+  QPushButton *btnDesktop = nullptr, *btnMyDoc = nullptr, *btnBrowseFolder = nullptr;
   QGroupBox* grpJobList = nullptr;
   foundation::TQuarnListBox* JobList = nullptr;
-  foundation::TFoldPanel *pnlProjName, *pnlReference, *pnlPreview;
-  QLineEdit *edtProjPath, *edtPrjName, *edtReference;
-  QLabel *lblProjExtension, *lblPathTooLong;
-  QPushButton *btnBrowse, *btnCurrentFolder, *btnReference;
+  foundation::TFoldPanel *pnlProjName = nullptr, *pnlReference = nullptr, *pnlPreview = nullptr;
+  QLineEdit *edtProjPath = nullptr, *edtPrjName = nullptr, *edtReference = nullptr;
+  QLabel *lblProjExtension = nullptr, *lblPathTooLong = nullptr;
+  QPushButton *btnBrowse = nullptr, *btnCurrentFolder = nullptr, *btnReference = nullptr;
   QCheckBox* chkRefer = nullptr;
   QToolButton* btnTaskStart = nullptr;
-  QPushButton *btnOnlineManual, *btnOpenTasks;
+  QPushButton *btnOnlineManual = nullptr, *btnOpenTasks = nullptr;
   QPlainTextEdit* mmoFileInfo = nullptr;
   QLabel* imgMiniChroma = nullptr;
   TChromaDisplay* Chroma = nullptr;
   // Actions
-  QAction *actStartContig, *actStartMutDetA1, *actStartMutDetA2, *actStartMutDetB3,
-      *actStartMutDetB4, *actStartMutDetB5, *actBatchPattern, *actBatchFolders, *actBatchClean,
-      *actBatchConvert;
-  QAction *actAddSelected, *actAddAll, *actRemoveSelected, *actRemoveAll, *actRefresh,
-      *actOpenOutput, *actOnlineHelp;
+  QAction *actStartContig = nullptr, *actStartMutDetA1 = nullptr, *actStartMutDetA2 = nullptr,
+          *actStartMutDetB3 = nullptr, *actStartMutDetB4 = nullptr, *actStartMutDetB5 = nullptr,
+          *actBatchPattern = nullptr, *actBatchFolders = nullptr, *actBatchClean = nullptr,
+          *actBatchConvert = nullptr;
+  QAction *actAddSelected = nullptr, *actAddAll = nullptr, *actRemoveSelected = nullptr,
+          *actRemoveAll = nullptr, *actRefresh = nullptr, *actOpenOutput = nullptr,
+          *actOnlineHelp = nullptr;
   QMenu* mnuOptimize = nullptr;
-  QAction *mnuOptLow, *mnuOptAverage, *mnuOptHigh;
+  QAction *mnuOptLow = nullptr, *mnuOptAverage = nullptr, *mnuOptHigh = nullptr;
   // Sequence processing options
-  QSpinBox *spnGoodBasesNr, *spnWindLength, *spnTrimmQvThres, *spnGapThreshold, *spnWordSize,
-      *spnIdentPerc, *spnMinOverlap;
-  QCheckBox *chkHomopolFix, *chkRecallNs, *chkAutoOpen, *chkRecomputeQV, *chkTrustFasta,
-      *chkAltBsCaller, *chkRemLowQual;
+  QSpinBox *spnGoodBasesNr = nullptr, *spnWindLength = nullptr, *spnTrimmQvThres = nullptr,
+           *spnGapThreshold = nullptr, *spnWordSize = nullptr, *spnIdentPerc = nullptr,
+           *spnMinOverlap = nullptr;
+  QCheckBox *chkHomopolFix = nullptr, *chkRecallNs = nullptr, *chkAutoOpen = nullptr,
+            *chkRecomputeQV = nullptr, *chkTrustFasta = nullptr, *chkAltBsCaller = nullptr,
+            *chkRemLowQual = nullptr;
   QGroupBox* grpAssembler = nullptr;
   std::vector<QPushButton*> btnPresets; // very low, low, normal, high
   // Mutation settings
-  QSpinBox *spnSnpRatio, *spnSnpDistance, *spnMutantOverlap;
+  QSpinBox *spnSnpRatio = nullptr, *spnSnpDistance = nullptr, *spnMutantOverlap = nullptr;
   // Project options (assembly)
-  QSpinBox *spnMaxProjName, *spnSeqDir;
-  QCheckBox *chkAppendPrefix, *chkAutoSaveCntg, *chkAutoSavePrj, *chkAutoSaveLog, *chkSeqDir;
-  QRadioButton *rdFas, *rdSEQ, *rdTXT, *radMoveFiles, *radCopyFiles, *radDontMove;
+  QSpinBox *spnMaxProjName = nullptr, *spnSeqDir = nullptr;
+  QCheckBox *chkAppendPrefix = nullptr, *chkAutoSaveCntg = nullptr, *chkAutoSavePrj = nullptr,
+            *chkAutoSaveLog = nullptr, *chkSeqDir = nullptr;
+  QRadioButton *rdFas = nullptr, *rdSEQ = nullptr, *rdTXT = nullptr, *radMoveFiles = nullptr,
+               *radCopyFiles = nullptr, *radDontMove = nullptr;
   QGroupBox* grpSeqDirTest = nullptr;
-  QLabel *lblSeqDirTest, *lblDirection;
+  QLabel *lblSeqDirTest = nullptr, *lblDirection = nullptr;
   // Project options (batch cleaning and conversion)
-  QRadioButton *radOrigName, *radUserDefined, *radNothing1, *radIncrement, *radComment,
-      *radNothing2, *radMultiFasta, *radSnglFasta, *radOrigComment, *radFNameComment,
-      *radNoComments;
+  QRadioButton *radOrigName = nullptr, *radUserDefined = nullptr, *radNothing1 = nullptr,
+               *radIncrement = nullptr, *radComment = nullptr, *radNothing2 = nullptr,
+               *radMultiFasta = nullptr, *radSnglFasta = nullptr, *radOrigComment = nullptr,
+               *radFNameComment = nullptr, *radNoComments = nullptr;
   QLineEdit* edtUserName = nullptr;
-  QCheckBox *chkUseFileName2, *chkSubFolder, *chkRemVectors, *chkTrimEnds, *chkUseFileName,
-      *chkExtraSepar;
+  QCheckBox *chkUseFileName2 = nullptr, *chkSubFolder = nullptr, *chkRemVectors = nullptr,
+            *chkTrimEnds = nullptr, *chkUseFileName = nullptr, *chkExtraSepar = nullptr;
   QSpinBox* spnSplit = nullptr;
   QComboBox* cmbPresets = nullptr;
-  QLabel *lblPresets, *lblOverwriteWarn;
-  QGroupBox *grpNameStart, *grpNameEnd;
+  QLabel *lblPresets = nullptr, *lblOverwriteWarn = nullptr;
+  QGroupBox *grpNameStart = nullptr, *grpNameEnd = nullptr;
   // Vector removal
   QLabel* lblVectorTitle = nullptr;
   sequence::TQuarnVectorList* lstVectors = nullptr;
-  QLineEdit *edtVectorName, *edtVectorSeq;
-  QPushButton *btnVectorAdd, *btnVectorDelete, *btnVectorApply, *btnVectorCancel;
-  QRadioButton *radVectorCut, *radVectorKeep;
+  QLineEdit *edtVectorName = nullptr, *edtVectorSeq = nullptr;
+  QPushButton *btnVectorAdd = nullptr, *btnVectorDelete = nullptr, *btnVectorApply = nullptr,
+              *btnVectorCancel = nullptr;
+  QRadioButton *radVectorCut = nullptr, *radVectorKeep = nullptr;
   QCheckBox* chkShowVectors = nullptr;
   QLabel* imgVectorCut = nullptr;
   // Recent files
@@ -277,6 +292,8 @@ private:
   void FileListClicked();
   void BuildMiniChroma();
   std::vector<std::string> SelectedFiles() const;
+  bool DragAndDropEvent(QObject* watched, QEvent* event);
+  QPoint FDragStart;
 };
 
 } // namespace dnawelto

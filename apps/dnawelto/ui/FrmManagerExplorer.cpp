@@ -18,7 +18,10 @@
 #include "sequence/QuarnDNA.h"
 #include "sequence/gfx/CubeGfx.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -26,9 +29,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QUrl>
 
 #include <filesystem>
 #include <stdexcept>
@@ -47,6 +53,15 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+// The local files and folders a drag carries.
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  return paths;
 }
 
 } // namespace
@@ -305,7 +320,14 @@ void TFrmManager::AddToRecent(const std::string& Path) {
       throw std::runtime_error("Incomplete path detected! " + Path);
   }
   if (!mruItems->OwnerMenuItem()) mruItems->SetOwnerMenuItem(new QMenu(this));
-  mruItems->AddItem(Path);
+  if (mruItems->AddItem(Path)) MRUListChanged();
+}
+
+void TFrmManager::MRUListChanged() {
+  std::vector<std::string> items;
+  for (const std::string& path : mruItems->RecentFiles())
+    items.push_back(RecentChooserText(path));
+  if (OnRecentListChanged) OnRecentListChanged(items);
 }
 
 void TFrmManager::mruItemsMenuClick(const std::string& FileName) {
@@ -317,9 +339,68 @@ void TFrmManager::mruItemsMenuClick(const std::string& FileName) {
   }
 }
 
+// ---------------------------------------------------------------- drag and drop
+
+void TFrmManager::DropFiles(QObject* Target, const std::vector<std::string>& Paths) {
+  if (Paths.empty()) return;
+  if (Target == JobList->viewport()) {
+    for (const std::string& path : Paths)
+      if (!IsFolder(path)) JobList->AddItem(path);
+    CheckJobList();
+    JobListChanged();
+  } else if (Target == edtReference) {
+    edtReference->setText(Q(Paths.front()));
+  } else if (Target == Directory->viewport()) {
+    const std::string& path = Paths.front();
+    ExplorerGoTo(IsFolder(path) ? path : fs::path(path).parent_path().string());
+  }
+}
+
+bool TFrmManager::DragAndDropEvent(QObject* watched, QEvent* event) {
+  // Filters see events while the window is still being built.
+  if (!JobList || !FileList || !Directory || !edtReference) return false;
+  const bool target =
+      watched == JobList->viewport() || watched == edtReference || watched == Directory->viewport();
+  if (target && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (LocalPaths(drag->mimeData()).empty()) return false;
+    drag->acceptProposedAction();
+    return true;
+  }
+  if (target && event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    DropFiles(watched, LocalPaths(drop->mimeData()));
+    drop->acceptProposedAction();
+    return true;
+  }
+  // Pressing on selected files and moving beyond the drag distance drags their full paths.
+  if (watched == FileList->viewport() && event->type() == QEvent::MouseButtonPress)
+    FDragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
+  if (watched == FileList->viewport() && event->type() == QEvent::MouseMove) {
+    auto* move = static_cast<QMouseEvent*>(event);
+    if (!(move->buttons() & Qt::LeftButton) ||
+        (move->position().toPoint() - FDragStart).manhattanLength() <
+            QApplication::startDragDistance())
+      return false;
+    const std::vector<std::string> files = SelectedFiles();
+    if (files.empty()) return false;
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const std::string& file : files)
+      urls << QUrl::fromLocalFile(Q(file));
+    data->setUrls(urls);
+    auto* drag = new QDrag(FileList);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    return true;
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- keys and clicks
 
 bool TFrmManager::eventFilter(QObject* watched, QEvent* event) {
+  if (DragAndDropEvent(watched, event)) return true;
   if (event->type() == QEvent::KeyPress && (watched == edtPrjName || watched == edtProjPath)) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.size() == 1) {

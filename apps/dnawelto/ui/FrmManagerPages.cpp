@@ -163,7 +163,9 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
   FilterComboBox->setMaxVisibleItems(12);
   FileList = Named(new foundation::TQuarnFileList(pnlFiles), "FileList");
   FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FileList->setDragEnabled(true);
+  FileList->viewport()->installEventFilter(this);
+  Directory->viewport()->installEventFilter(this);
+  Directory->viewport()->setAcceptDrops(true);
   FileList->SetDelDeletesFile(false);
   lv->addWidget(FilterComboBox);
   lv->addWidget(FileList);
@@ -231,7 +233,8 @@ QWidget* TFrmManager::BuildJobList(QWidget* parent) {
   auto* g = new QVBoxLayout(grpJobList);
   JobList = Named(new foundation::TQuarnListBox(grpJobList), "JobList");
   JobList->SetMultiSelect(true);
-  JobList->setAcceptDrops(true);
+  JobList->viewport()->setAcceptDrops(true);
+  JobList->viewport()->installEventFilter(this);
   g->addWidget(JobList, 1);
   auto* buttons = new QHBoxLayout;
   auto button = [&](QAction* action, const char* name, const char* caption) {
@@ -322,6 +325,8 @@ QWidget* TFrmManager::BuildReferencePanel(QWidget* parent) {
   chkRefer = Check(client, nullptr, "chkRefer", "Assemble to reference", false);
   edtReference = Named(new QLineEdit(client), "edtReference");
   edtReference->setPlaceholderText("Drag your reference file here...");
+  edtReference->setAcceptDrops(true);
+  edtReference->installEventFilter(this);
   btnReference = Named(new QPushButton("...", client), "btnReference");
   btnReference->setFixedWidth(28);
   row->addWidget(chkRefer);

@@ -16,8 +16,10 @@
 #include "sequence/VectorProcessing.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,6 +264,43 @@ TEST_F(FrmManagerTest, PreviewRefusesFilesOverTenMebibytes) {
   manager.FileList->setCurrentRow(0);
   manager.PreviewChromatogram(manager.FileList);
   EXPECT_TRUE(manager.PreviewInChromaMode());
+}
+
+TEST_F(FrmManagerTest, DropsAndTheRecentList) {
+  TFrmManager manager;
+  const fs::path read = testing_support::WriteTestFile("drop/r1.fasta", ">r\nACGT\n");
+  const fs::path other = testing_support::WriteTestFile("drop/r2.fasta", ">r\nACGT\n");
+  manager.DropFiles(manager.JobList->viewport(), {read.string(), other.string(), read.string()});
+  EXPECT_EQ(manager.JobListEntries(), (std::vector<std::string>{read.string(), other.string()}));
+  manager.DropFiles(manager.edtReference, {other.string()});
+  EXPECT_EQ(manager.edtReference->text().toStdString(), other.string());
+
+  std::vector<std::string> chooser;
+  manager.OnRecentListChanged = [&](const std::vector<std::string>& items) { chooser = items; };
+  manager.AddToRecent(read.string());
+  manager.AddToRecent(FolderText(read.parent_path()));
+  EXPECT_EQ(chooser, (std::vector<std::string>{FolderText(read.parent_path()), "drop\\r1.fasta"}));
+  EXPECT_EQ(testing_support::MessageOf([&] { manager.AddToRecent("/nowhere/x.ab1"); }),
+            "File not found! /nowhere/x.ab1");
+}
+
+TEST_F(FrmManagerTest, NameBoxRefusesFileNameCharacters) {
+  TFrmManager manager;
+  manager.edtPrjName->setText("abc");
+  auto type = [&](QWidget* box, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+  };
+  manager.edtPrjName->setCursorPosition(3);
+  type(manager.edtPrjName, "*");
+  type(manager.edtPrjName, "d");
+  EXPECT_EQ(manager.edtPrjName->text(), "abcd");
+  manager.edtProjPath->setText("/tmp");
+  manager.edtProjPath->setCursorPosition(4);
+  type(manager.edtProjPath, "?");
+  type(manager.edtProjPath, ":");
+  EXPECT_EQ(manager.edtProjPath->text(), "/tmp:");
+  EXPECT_EQ(CleanTypedProjectName("a:b|c"), "a_b_c");
 }
 
 // ---------------------------------------------------------------- options
