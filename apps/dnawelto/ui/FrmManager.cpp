@@ -211,8 +211,9 @@ void TFrmManager::CreateActions() {
     const std::string path = ProjectPath();
     foundation::ShellExplore(foundation::FolderExists(path) ? path : ExplorerFolder());
   });
-  connect(actOnlineHelp, &QAction::triggered, this,
-          [] { SetStatusText("Press F2 to show the task chooser."); });
+  connect(actOnlineHelp, &QAction::triggered, this, [this] {
+    if (ShowTasksWindow) ShowTasksWindow();
+  });
 }
 
 QList<QAction*> TFrmManager::StartActions() const {

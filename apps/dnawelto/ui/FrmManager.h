@@ -153,6 +153,8 @@ public:
   // plain sequence in the sequence viewer; both report whether something was opened.
   std::function<bool(TFrmManager& Manager, const std::string& FileName)> OpenSingleChromatogram;
   std::function<bool(const std::string& FileName)> OpenSequenceViewer;
+  // Shows the task chooser ("Online help" and the chooser button; set by the main window).
+  std::function<void()> ShowTasksWindow;
 
   // ---- Fields ----
   std::unique_ptr<foundation::TRamLog> RamLog;

@@ -190,7 +190,17 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
   });
   DriveComboBox->OnChange = [this](QObject*) {
     const std::string drive = DriveComboBox->Drive();
-    if (!drive.empty() && drive != ExplorerFolder().substr(0, drive.size())) ExplorerGoTo(drive);
+    const std::string current = ExplorerFolder();
+    if (drive.empty() || current.rfind(drive, 0) == 0) return;
+    std::error_code ec;
+    std::filesystem::directory_iterator probe(drive, ec);
+    if (ec) {
+      PlayEventSound(2);
+      foundation::ShowError("Error: Could not access drive.");
+      SyncDriveBox(current);
+      return;
+    }
+    ExplorerGoTo(drive);
   };
   Directory->OnChange = [this](QObject*) {
     if (Settings && Settings->chkAutoGenPath->isChecked()) SetOutputFolder(ExplorerFolder());
@@ -370,6 +380,9 @@ QWidget* TFrmManager::BuildStartPanel(QWidget* parent) {
   connect(mnuOptHigh, &QAction::triggered, this, [this] { ApplyQualityPreset(3); });
   connect(btnTaskStart, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { mnuOptimize->popup(btnTaskStart->mapToGlobal(at)); });
+  connect(btnOpenTasks, &QPushButton::clicked, this, [this] {
+    if (ShowTasksWindow) ShowTasksWindow();
+  });
   connect(btnOnlineManual, &QPushButton::clicked, this,
           [] { SetStatusText("The online manual is not available in this version."); });
   return panel;
