@@ -23,7 +23,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,12 +125,8 @@ void TFrmManager::CheckJobList() {
   const std::vector<std::string> after =
       CleanJobList(before, [](const std::string& text) { StatusAndLog(Q(text)); });
   if (after != before) JobList->SetItems(after);
-  int widest = 0;
-  const QFontMetrics metrics(JobList->font());
-  for (const std::string& entry : after)
-    widest = std::max(widest, metrics.horizontalAdvance(Q(entry)));
-  JobList->setMinimumWidth(0);
-  JobList->setProperty("ScrollWidth", widest + 5);
+  // Qt scrolls a list as wide as its widest entry by itself; the extent is kept for callers.
+  JobList->NeedScrollBar();
 }
 
 void TFrmManager::JobListChanged() {

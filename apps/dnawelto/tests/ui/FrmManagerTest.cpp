@@ -210,6 +210,14 @@ TEST_F(FrmManagerTest, JobListOf150EntriesComesBackSortedAndUnique) {
   ASSERT_EQ(items.size(), 150u);
   EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
   EXPECT_EQ(std::adjacent_find(items.begin(), items.end()), items.end());
+
+  // The same 150 files taken from the Sample Explorer: listed and added sorted, each once.
+  manager.ExplorerGoTo(FolderText(TestHome() / "many"));
+  ASSERT_EQ(manager.FileList->Count(), 150);
+  manager.AddAllFiles();
+  manager.FileList->selectAll();
+  manager.AddSelectedFiles();
+  EXPECT_EQ(manager.JobListEntries(), items);
 }
 
 TEST_F(FrmManagerTest, ShortJobListDropsMissingUnsupportedAndDuplicateEntries) {
