@@ -506,7 +506,7 @@ bool TFrmManager::CheckWriteAccess() {
 }
 
 bool TFrmManager::CheckSameFileType() {
-  if (Settings && Settings->chkDiffrentType->isChecked()) return true;
+  if (SettingOn(&TFrmSettings::chkDiffrentType)) return true;
   const auto problem = DifferentFileTypes(JobListEntries());
   if (!problem) return true;
   foundation::ShowWarning(*problem);
@@ -555,6 +555,11 @@ void TFrmManager::UnlockWindows() {
 }
 
 // ---------------------------------------------------------------- names and folders
+
+bool TFrmManager::SettingOn(QCheckBox* TFrmSettings::*Box) const {
+  // Without a settings window the boxes are as a fresh install has them: all ticked.
+  return !Settings || (Settings->*Box)->isChecked();
+}
 
 ROutputNames TFrmManager::OutputNames() const {
   ROutputNames names;

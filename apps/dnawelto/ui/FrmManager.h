@@ -294,6 +294,8 @@ private:
   void FileListClicked();
   void BuildMiniChroma();
   std::vector<std::string> SelectedFiles() const;
+  // A box of the settings window ("Remember last used folder", ...).
+  bool SettingOn(QCheckBox* TFrmSettings::*Box) const;
   bool DragAndDropEvent(QObject* watched, QEvent* event);
   QPoint FDragStart;
 };

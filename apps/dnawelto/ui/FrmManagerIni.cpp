@@ -33,16 +33,6 @@ namespace {
 
 constexpr const char* kValues = "ProjManager";
 
-constexpr const char* kFileTypes =
-    "All supported "
-    "files|*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!;*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*."
-    "gb;*.gen;*.GbWithParts;*.WeltoProj|DNA Welto projects|*.WeltoProj|Chromatograms (ABI, "
-    "SCF)|*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!|ABI chromatograms|*.ABI;*.Ab;*.Ab1;*.ab!|SCF "
-    "chromatograms|*.SCF|Plain sequences (FASTA, SEQ, TXT, "
-    "GBK)|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*.gb;*.gen;*.GbWithParts|FASTA "
-    "files|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta|SEQ files|*.seq|GenBank "
-    "files|*.gb;*.gen;*.GbWithParts|CSV file|*.csv|All files|*.*";
-
 // The demo samples: the documents folder, the program name and " demo samples".
 std::string DemoSamplesFolder() {
   return platform::WithTrailingDelimiter(platform::DocumentsFolder() /
@@ -71,7 +61,7 @@ void TFrmManager::SaveIniFile() {
   ini.SetSection(objectName().toStdString());
   ini.Write("FilterComboBox", FilterComboBox->currentIndex());
   ini.SetSection(kValues);
-  const bool remember = !Settings || Settings->chkLastFolder->isChecked();
+  const bool remember = SettingOn(&TFrmSettings::chkLastFolder);
   ini.Write("Last Folder", remember ? foundation::TrailPathDelimiter(ExplorerFolder()) : "");
   ini.WriteComp(chkRefer);
   ini.WriteComp(edtReference);
@@ -107,7 +97,7 @@ void TFrmManager::LoadIni() {
   if (IsFirstRun() && width() > 950) resize(950, height());
 
   const QSignalBlocker blockFilter(FilterComboBox);
-  FilterComboBox->SetFilter(kFileTypes);
+  FilterComboBox->SetFilter(kManagerFileTypes);
   ini.SetSection(objectName().toStdString());
   const int filter = ini.Read("FilterComboBox", 0);
   FilterComboBox->setCurrentIndex(filter >= 0 && filter < FilterComboBox->count() ? filter : 0);

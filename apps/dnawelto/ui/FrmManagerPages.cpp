@@ -161,6 +161,7 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
   lv->setContentsMargins(0, 0, 0, 0);
   FilterComboBox = Named(new foundation::TFilterComboBox(pnlFiles), "FilterComboBox");
   FilterComboBox->setMaxVisibleItems(12);
+  FilterComboBox->SetFilter(kManagerFileTypes);
   FileList = Named(new foundation::TQuarnFileList(pnlFiles), "FileList");
   FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FileList->viewport()->installEventFilter(this);
@@ -203,7 +204,7 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
     ExplorerGoTo(drive);
   };
   Directory->OnChange = [this](QObject*) {
-    if (Settings && Settings->chkAutoGenPath->isChecked()) SetOutputFolder(ExplorerFolder());
+    if (SettingOn(&TFrmSettings::chkAutoGenPath)) SetOutputFolder(ExplorerFolder());
     PreviewChromatogram(FileList);
     RunDirectionTest();
   };

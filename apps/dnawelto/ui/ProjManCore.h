@@ -18,6 +18,17 @@ bool IsAssemblyLikeTask(int TaskID); // 1-8
 // The window caption of a task; empty for the IDs that leave the caption.
 std::string ManagerCaptionOfTask(int TaskID);
 
+// The file-type filter of the Sample Explorer.
+inline constexpr const char* kManagerFileTypes =
+    "All supported "
+    "files|*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!;*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*."
+    "gb;*.gen;*.GbWithParts;*.WeltoProj|DNA Welto projects|*.WeltoProj|Chromatograms (ABI, "
+    "SCF)|*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!|ABI chromatograms|*.ABI;*.Ab;*.Ab1;*.ab!|SCF "
+    "chromatograms|*.SCF|Plain sequences (FASTA, SEQ, TXT, "
+    "GBK)|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*.gb;*.gen;*.GbWithParts|FASTA "
+    "files|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta|SEQ files|*.seq|GenBank "
+    "files|*.gb;*.gen;*.GbWithParts|CSV file|*.csv|All files|*.*";
+
 // ---- Output names ----
 inline constexpr const char* kProjectExtension = ".WeltoProj";
 inline constexpr int kMaxFullPath = 260;    // longer project paths are refused

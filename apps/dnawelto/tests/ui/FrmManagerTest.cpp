@@ -98,7 +98,9 @@ TEST_F(FrmManagerTest, OneSangerPairWritesTheContigNamedAfterItsFolder) {
 
 TEST_F(FrmManagerTest, ChecksRefuseTheRunWithTheirMessages) {
   platform::ScopedRecordingUI ui;
-  TFrmManager manager;
+  TFrmSettings settings;
+  settings.chkDiffrentType->setChecked(false);
+  TFrmManager manager(&settings);
   manager.SetTaskID(1);
   const fs::path folder = TestHome() / "checks";
   fs::create_directories(folder);
