@@ -181,6 +181,7 @@ public:
   foundation::TQuarnListBox* JobList = nullptr;
   foundation::TFoldPanel *pnlProjName = nullptr, *pnlReference = nullptr, *pnlPreview = nullptr;
   QLineEdit *edtProjPath = nullptr, *edtPrjName = nullptr, *edtReference = nullptr;
+  QLabel* lblPrjName = nullptr;
   QLabel *lblProjExtension = nullptr, *lblPathTooLong = nullptr;
   QPushButton *btnBrowse = nullptr, *btnCurrentFolder = nullptr, *btnReference = nullptr;
   QCheckBox* chkRefer = nullptr;

@@ -303,7 +303,8 @@ QWidget* TFrmManager::BuildNamePanel(QWidget* parent) {
   grid->addWidget(new QLabel("Save contig to:", client), 0, 0);
   grid->addWidget(edtProjPath, 0, 1);
   grid->addWidget(btnBrowse, 0, 2);
-  grid->addWidget(new QLabel("Contig name:", client), 1, 0);
+  lblPrjName = Named(new QLabel("Contig name:", client), "lblPrjName");
+  grid->addWidget(lblPrjName, 1, 0);
   grid->addWidget(edtPrjName, 1, 1);
   grid->addWidget(lblProjExtension, 1, 2);
   grid->addWidget(btnCurrentFolder, 2, 1, Qt::AlignLeft);
