@@ -16,6 +16,7 @@
 #include "sequence/VectorProcessing.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +73,65 @@ bool HasBox(const platform::RecordingUserInteraction& ui, const std::string& tex
   return std::any_of(ui.Boxes().begin(), ui.Boxes().end(), [&](const platform::RecordedBox& b) {
     return b.text == text && (caption.empty() || b.caption == caption);
   });
+}
+
+// ---------------------------------------------------------------- task configuration
+
+TEST_F(FrmManagerTest, EachTaskConfiguresItsPagesAndStartButton) {
+  struct Row {
+    int Task;
+    const char* Tabs; // visible tabs, by object name
+    const char* Start;
+  };
+  const Row rows[] = {
+      {1, "tabBuilder tabProjOpt tabTrim tabVectors", "actStartContig"},
+      {3, "tabBuilder tabProjOpt tabTrim tabVectors tabMutations", "actStartMutDetA2"},
+      {7, "tabBuilder tabBatch tabProjOpt tabTrim tabVectors", "actBatchPattern"},
+      {8, "tabBuilder tabBatch tabProjOpt tabTrim tabVectors", "actBatchFolders"},
+      {10, "tabBuilder tabTrim tabVectors tabMutations", "actBatchFolders"},
+      {11, "tabBuilder tabBatchProjOpt tabTrim tabVectors", "actBatchClean"},
+      {12, "tabBuilder tabBatchProjOpt tabTrim tabVectors", "actBatchConvert"},
+  };
+  TFrmManager manager;
+  for (const Row& row : rows) {
+    manager.SetTaskID(row.Task);
+    SCOPED_TRACE(row.Task);
+    QStringList tabs;
+    for (int i = 0; i < manager.PageControl->count(); ++i)
+      if (manager.PageControl->isTabVisible(i))
+        tabs << manager.PageControl->widget(i)->objectName();
+    tabs.sort();
+    QStringList expected = QString(row.Tabs).split(' ');
+    expected.sort();
+    EXPECT_EQ(tabs, expected);
+    EXPECT_EQ(manager.btnTaskStart->defaultAction()->objectName(), row.Start);
+    EXPECT_EQ(manager.btnTaskStart->defaultAction()->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(manager.windowTitle().toStdString(), ManagerCaptionOfTask(row.Task));
+    EXPECT_EQ(manager.chkTrustFasta->isEnabled(), row.Task == 1 || row.Task == 7 || row.Task == 8);
+  }
+  EXPECT_TRUE(manager.actStartContig->shortcut().isEmpty());
+  EXPECT_TRUE(manager.chkTrustFasta->isChecked()); // ticked by the mutation task 3
+}
+
+TEST_F(FrmManagerTest, AContigInTheJobListIsRemovedOnlyWhenTheUserAgrees) {
+  platform::ScopedRecordingUI ui;
+  TFrmManager manager;
+  manager.SetTaskID(1);
+  const fs::path contig = testing_support::WriteTestFile("c/Contig - old.fasta", ">c\nACGT\n");
+  const fs::path read = testing_support::WriteTestFile("c/read.fasta", ">r\nACGT\n");
+  manager.SetOutputFolder(FolderText(contig.parent_path()));
+  manager.JobList->SetItems({contig.string(), read.string()});
+  ui.QueueAnswer(platform::IDNO);
+  EXPECT_FALSE(manager.DispatchTask(0)); // four-base reads do not assemble
+  EXPECT_EQ(manager.JobListEntries().size(), 2u);
+  delete manager.LastGrid();
+  EXPECT_TRUE(HasBox(ui, "The file 'Contig - old' represents a contig. Do you want to remove it "
+                         "from the 'Job List'?"));
+  ui.Clear();
+  ui.QueueAnswer(platform::IDYES);
+  manager.DispatchTask(0);
+  EXPECT_EQ(manager.JobListEntries(), std::vector<std::string>{read.string()});
+  EXPECT_TRUE(HasBox(ui, kNotEnoughSamples));
 }
 
 // ---------------------------------------------------------------- dispatch
