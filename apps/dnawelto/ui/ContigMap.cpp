@@ -211,9 +211,12 @@ void TContigMap::SetViewer(int StartBase, int Length) {
   Content->repaint();
 }
 
+int TContigMap::WantedHeight() const {
+  return std::min(LastArrowBottom() + 2, kMaxClientHeight) + 2 * frameWidth();
+}
+
 void TContigMap::AdjustHeight() {
-  const int client = std::min(LastArrowBottom() + 2, kMaxClientHeight);
-  resize(width(), client + 2 * frameWidth());
+  resize(width(), WantedHeight());
   UpdateContentSize();
 }
 

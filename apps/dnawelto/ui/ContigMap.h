@@ -58,6 +58,8 @@ public:
   // The grid shows Length columns from StartBase on.
   void SetViewer(int StartBase, int Length);
   void AdjustHeight();
+  // The height that shows every arrow, up to the map's largest height.
+  int WantedHeight() const;
   void RegenerateArrows();
   void RepaintAll();
 

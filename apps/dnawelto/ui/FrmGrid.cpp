@@ -4,9 +4,16 @@
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "apps/dnawelto/ui/ContigMap.h"
 #include "apps/dnawelto/ui/ContigMapArrow.h"
+#include "apps/dnawelto/ui/MutationLogGrid.h"
+#include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
+#include "foundation/ui/clRichLog.h"
+#include "foundation/ui/clRichLogTrack.h"
+#include "foundation/ui/cmVclUtils.h"
+#include "foundation/ui/cvCheckBox.h"
 #include "platform/UserInteraction.h"
 #include "sequence/QuarnDNA.h"
 
@@ -17,13 +24,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -33,80 +42,45 @@ namespace fs = std::filesystem;
 
 using assembly::viContigAsm;
 
+// Creation follows the order the window has always had: place, lock, log, views, job, switches.
 TFrmGrid::TFrmGrid(QWidget* parent) : QWidget(parent) {
+  setObjectName("FrmGrid");
   setWindowTitle("Assembly viewer");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   PageControl = new QTabWidget(this);
   layout->addWidget(PageControl);
-
-  tabAssembly = new QWidget;
-  auto* asmLayout = new QVBoxLayout(tabAssembly);
-  asmLayout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Vertical, tabAssembly);
-  CtgMap = new TContigMap(splitter);
-  Grid = new TContigGrid(splitter);
-  Grid->setMinimumHeight(20);
-  ChromatogramSup = new TChromaSupport(splitter);
-  Grid->ChromaSupport = ChromatogramSup;
-  splitter->addWidget(CtgMap);
-  splitter->addWidget(Grid);
-  splitter->addWidget(ChromatogramSup);
-  asmLayout->addWidget(splitter, 1);
-
-  auto* offsetPanel = new QWidget(tabAssembly);
-  auto* offsetLayout = new QHBoxLayout(offsetPanel);
-  offsetLayout->addWidget(new QLabel("Ruler starts at:", offsetPanel));
-  spnOffset = new QSpinBox(offsetPanel);
-  spnOffset->setRange(1, 999999);
-  spnOffset->setValue(1);
-  offsetLayout->addWidget(spnOffset);
-  auto* btnSet = new QPushButton("Set", offsetPanel);
-  offsetLayout->addWidget(btnSet);
-  offsetLayout->addStretch(1);
-  connect(btnSet, &QPushButton::clicked, this, [this] { SetRulerOffsetFromSpin(); });
-  asmLayout->addWidget(offsetPanel);
-
-  auto* searchPanel = new QWidget(tabAssembly);
-  auto* searchLayout = new QHBoxLayout(searchPanel);
-  lblSearch = new QLabel(" Search", searchPanel);
-  searchLayout->addWidget(lblSearch);
-  edtSearchBox = new QLineEdit("Insert the sequence here", searchPanel);
-  searchLayout->addWidget(edtSearchBox, 1);
-  auto* btnSearch = new QPushButton("Search/&Jump", searchPanel);
-  searchLayout->addWidget(btnSearch);
-  chkSearchRC = new QCheckBox("Search also RC", searchPanel);
-  chkSearchRC->setChecked(true);
-  searchLayout->addWidget(chkSearchRC);
-  connect(btnSearch, &QPushButton::clicked, this,
-          [this] { SearchJump(edtSearchBox->text().toStdString()); });
-  connect(edtSearchBox, &QLineEdit::textEdited, this, [this] { lblSearch->setText("SEARCH"); });
-  asmLayout->addWidget(searchPanel);
-
-  tabLog = new QWidget;
-  auto* logLayout = new QVBoxLayout(tabLog);
-  Log = new QPlainTextEdit(tabLog);
-  Log->setReadOnly(true);
-  logLayout->addWidget(Log);
-
-  tabLogMut = new QWidget;
-  new QVBoxLayout(tabLogMut);
-
+  BuildAssemblyTab();
+  BuildLogTabs();
   PageControl->addTab(tabAssembly, "Assembly");
   PageControl->addTab(tabLog, "Log");
   PageControl->addTab(tabLogMut, "Mutation log");
 
+  PlaceOnCreation();
   GUILockAsmStarts();
+  RamLog.RichLog = Log;
+  trkVerbosity->SetVerbosity(foundation::lvVerbose); // the log follows its track bar
+  AdjustFormWidth();
+
+  Grid->RunningHome = foundation::TAppData::RunningHome();
+  Grid->SetResource3DPath(foundation::TAppData::SysDir() + "Graphics/");
+  Grid->SetColCount(10);
+  ApplySettingsOnGrid();
+  pnlTesterTools->setVisible(foundation::TAppData::TesterMode());
+
   AsmJob = std::make_unique<assembly::TAsmJob>(&RamLog);
   BindJob();
   CreateActions();
-  Grid->OnBaseEdited = [this](int, int, char16_t, char16_t) {
-    FModified = true;
-    UpdateCaption();
-  };
+  BindViewEvents();
+  BindStripButtons();
+  PushViewSwitches();
+  if (AsmJob->InMutationMode()) SetHilightIUPACs(true);
+  edtSearchBox->setText("Insert the sequence here");
 }
 
 void TFrmGrid::BindJob() {
+  AsmJob->LogMut = LogMutations;
+  AsmJob->OnAsmblDone = [this](assembly::TAsmJobAbst*) { ShowJob(); };
   AsmJob->OnAfterConsens = [this](assembly::TAsmJob*) { UpdateCaption(); };
   AsmJob->OnAbort = [this](assembly::TAsmJob*) {
     setWindowTitle("Job aborted");
@@ -155,10 +129,12 @@ void TFrmGrid::CreateActions() {
   actSmplRem =
       make("R&emove current sample", QKeySequence("Ctrl+Del"), [this] { RemoveCurrentSample(); });
   actOffset = make("&Ruler offset", QKeySequence("Ctrl+Alt+R"), [this] {
+    ShowFloatingPanel(pnlOffset);
     spnOffset->setFocus();
     spnOffset->selectAll();
   });
   mmuShowSearch = make("&Search", QKeySequence("Ctrl+F"), [this] {
+    ShowFloatingPanel(pnlSearch);
     edtSearchBox->setFocus();
     edtSearchBox->selectAll();
   });
@@ -188,6 +164,7 @@ void TFrmGrid::MarkColumn(sequence::TMismStat Status) {
 
 // The views refer to the job's lines: drop them before the job goes.
 TFrmGrid::~TFrmGrid() {
+  RamLog.RichLog = nullptr;
   ChromatogramSup->Clear();
   CtgMap->ClearArrows();
   Grid->ResetGrid();
@@ -205,29 +182,40 @@ QStringList TFrmGrid::VisibleTabs() const {
   return tabs;
 }
 
-void TFrmGrid::RefreshLogView() {
-  QString text;
-  for (const auto& line : RamLog.Lines())
-    text += QString::fromStdString(line) + "\n";
-  Log->setPlainText(text);
+void TFrmGrid::SetMenusShown(bool shown) {
+  for (QMenu* menu : MainMenu)
+    menu->menuAction()->setVisible(shown);
+}
+
+void TFrmGrid::SetBusy(bool busy) {
+  if (busy == FBusy) return;
+  FBusy = busy;
+  platform::UI().SetBusyCursor(busy);
 }
 
 void TFrmGrid::GUILockAsmStarts() {
+  PageControl->setCurrentWidget(tabLog);
   SetTabShown(tabAssembly, false);
   SetTabShown(tabLogMut, false);
-  PageControl->setCurrentWidget(tabLog);
+  SetMenusShown(false);
+  SetShowOrigBases(false);
+  FLogClickBound = false;
+  SetBusy(true);
+  repaint();
 }
 
 void TFrmGrid::GUILockAsmFailed() {
   GUILockAsmStarts();
-  RefreshLogView();
+  SetBusy(false);
 }
 
 void TFrmGrid::GUIUnlock() {
+  FLogClickBound = true;
   SetTabShown(tabAssembly, true);
   SetTabShown(tabLogMut, AsmJob->InMutationMode() && AsmJob->ViewerType == viContigAsm);
-  PageControl->setCurrentWidget(tabAssembly);
-  RefreshLogView();
+  SetMenusShown(true);
+  SetBusy(false);
+  ShowTabAfterRun();
 }
 
 bool TFrmGrid::LoadProject(const std::string& FileName) {
@@ -236,43 +224,125 @@ bool TFrmGrid::LoadProject(const std::string& FileName) {
     foundation::ShowError("Cannot load project. Please see the log for details.");
     return false;
   }
+  // The view switches as the project was saved with them; read before the grid gives the
+  // samples its own.
+  struct SavedSwitches {
+    bool mismatches = true, lowQv = true, iupac = true, rainbow = false;
+  } saved;
+  if (AsmJob->Count() > 0) {
+    const auto* first = AsmJob->getCub(0);
+    saved = {first->HilightMismat, first->HighlightLowQV, first->HilightIUPACs,
+             first->RainbowBkg()};
+  }
   GUIUnlock();
   ShowJob();
+  NewTutorialMessage(QString::fromStdString("You have loaded a project from disk - " +
+                                            fs::path(FileName).filename().string()));
+  AddTutorialMessage(QString::fromStdString("The file extension for " + foundation::AppName +
+                                            " projects is .WeltoProj"));
+  chkHilightMism->setChecked(saved.mismatches);
+  chkHighlightLowQv->setChecked(saved.lowQv);
+  SetHilightIUPACs(saved.iupac);
+  chkRainbowBkg->setChecked(saved.rainbow);
+  AsmJob->LogMut = LogMutations;
+  AsmJob->ShowMutations2Log();
   FModified = false;
   return true;
 }
 
+void TFrmGrid::LoadSingleSample(const std::string& FileName, int Task) {
+  SetTabShown(tabLogMut, false);
+  AsmJob->MutationType =
+      Task == 10 || (Task >= 2 && Task <= 6) ? assembly::mtMutSame1 : assembly::mtNone;
+  AsmJob->ProjName = FileName + ".WeltoProj";
+  AsmJob->BatchType = assembly::baManual;
+  AsmJob->ViewerType = assembly::viSingleChroma;
+  if (AsmJob->LoadSample(FileName) == 1) {
+    ShowJob();
+    AsmJob->LogMut = LogMutations;
+    AsmJob->ShowMutations2Log();
+    SetTabShown(tabLogMut, false);
+    PageControl->setCurrentWidget(tabAssembly);
+  } else {
+    PageControl->setCurrentWidget(tabLog);
+  }
+  SetBusy(false);
+}
+
+void TFrmGrid::ResetAndClear() { Grid->ResetGrid(); }
+
 void TFrmGrid::ShowJob() {
   GUIUnlock();
   const bool contigEditor = AsmJob->ViewerType == viContigAsm;
-  CtgMap->setVisible(contigEditor);
+  if (contigEditor) {
+    CtgMap->setVisible(btnShowMap->isChecked());
+  } else {
+    Grid->SetRowCount(1);
+    if (AsmJob->Count() > 0) {
+      AsmJob->getCub(0)->DetectVectors();
+      NewTutorialMessage(QString::fromStdString("You are viewing sample '" +
+                                                AsmJob->getCub(0)->ShortName() + "'"));
+    }
+    CtgMap->setVisible(false);
+  }
+  pnlMutations->setVisible(AsmJob->InMutationMode());
   spnOffset->setValue(AsmJob->RulerOffset() + 1);
   Grid->ViewerType = AsmJob->ViewerType;
+  ApplySettingsOnGrid();
   BuildViews();
+  btnViewLog->setVisible(AsmJob->BatchType == assembly::baBatchFold ||
+                         AsmJob->BatchType == assembly::baBatchPtrn);
+  const int row = Grid->Row();
+  if (row >= 0 && row < Grid->RowCount() && row != Grid->RulerLine && Grid->GetCub(row))
+    Grid->ActiveLineChanged(row);
 }
 
 void TFrmGrid::BuildViews() {
   ChromatogramSup->Clear();
   CtgMap->ClearArrows();
   Grid->ShowJobLines();
-  const bool contigEditor = AsmJob->ViewerType == viContigAsm;
   for (int i = 0; i < AsmJob->Count(); ++i) {
     auto* line = AsmJob->getCub(i);
-    if (line->HasChroma()) ChromatogramSup->CreateNewViewer(line, false);
-    if (contigEditor) {
-      auto* arrow = new TArrowShape(CtgMap);
-      arrow->Cube = line;
-      arrow->Generate();
-      CtgMap->AddArrow(arrow);
-    }
+    if (line->IsContig && AsmJob->ViewerType != viContigAsm) continue;
+    if (line->HasChroma()) AddChromaViewer(line, false);
+    AddMapArrow(line);
   }
   ChromatogramSup->DecideVisibility();
-  if (contigEditor) {
+  if (AsmJob->ViewerType == viContigAsm) {
     CtgMap->Initializing = false;
-    CtgMap->RescaleArrows();
-    CtgMap->AdjustHeight();
+    SyncContigMap();
   }
+  SizeViews();
   UpdateCaption();
+  if (foundation::ControlCanFocus(Grid)) Grid->SimulateClick();
+}
+
+void TFrmGrid::AddChromaViewer(sequence::TCubeStream* Cube, bool OwnCube) {
+  TChromaDisplay* viewer = ChromatogramSup->CreateNewViewer(Cube, OwnCube);
+  if (!viewer) return;
+  viewer->ShowOrigBases = FShowOrigBases;
+  viewer->SetHilightIUPACs(FHilightIUPACs);
+  viewer->SetShowSnpBtn(AsmJob->InMutationMode());
+  ApplySettingsOnChroma(*viewer);
+}
+
+void TFrmGrid::AddMapArrow(sequence::TCubeStream* Cube) {
+  if (AsmJob->ViewerType != viContigAsm) return;
+  auto* arrow = new TArrowShape(CtgMap);
+  arrow->Cube = Cube;
+  arrow->Generate();
+  CtgMap->AddArrow(arrow);
+}
+
+void TFrmGrid::SyncContigMap() {
+  if (AsmJob->ViewerType != viContigAsm || CtgMap->Initializing) return;
+  CtgMap->RescaleArrows();
+  // The splitter sizes the map (SizeViews gives it its wanted height): only its content follows.
+  const QList<int> sizes = AssemblySplitter->sizes();
+  CtgMap->AdjustHeight();
+  AssemblySplitter->setSizes(sizes);
+  // A grid not laid out yet shows no column: the map's window keeps one.
+  CtgMap->SetViewer(Grid->LeftCol(), std::max(1, Grid->VisibleColCount() - 1));
 }
 
 void TFrmGrid::UpdateCaption() {
@@ -413,7 +483,6 @@ int TFrmGrid::AddSample(const std::string& SampleName) {
   }
   std::error_code ignored;
   fs::remove(snapshot, ignored);
-  RefreshLogView();
   return loaded;
 }
 
@@ -478,10 +547,7 @@ bool TFrmGrid::SaveSampleAs(const std::string& NewName, bool Clean) {
 }
 
 bool TFrmGrid::SaveProject() {
-  if (!AsmJob->Save()) {
-    RefreshLogView();
-    return false;
-  }
+  if (!AsmJob->Save()) return false;
   FModified = false;
   return true;
 }
@@ -503,7 +569,9 @@ void TFrmGrid::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  SavePosition();
   event->accept();
+  ShowTasksIfAutoOpen();
 }
 
 bool OpenProjectFile(const std::string& FileName, TFrmGrid** Window) {
@@ -512,6 +580,7 @@ bool OpenProjectFile(const std::string& FileName, TFrmGrid** Window) {
   auto* form = new TFrmGrid;
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (Window) *Window = form;
+  form->ShowAsChild();
   return form->LoadProject(FileName);
 }
 

@@ -1,5 +1,8 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 
+#include "apps/dnawelto/ui/ContigGrid.h"
+#include "apps/dnawelto/ui/FrmGrid.h"
+
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/Translator.h"
 
@@ -475,6 +478,22 @@ void TFrmSettings::ApplySettingsOnJob(assembly::TAsmJobAbst& Job) const {
   Job.ColorBkg = ShapeColor("clrBkg");
   Job.RainbowTextClr = ShapeColor("clrRainbText");
   Job.FontColor = FGridFontColor;
+}
+
+void TFrmSettings::ApplySettingsOnGrid(TFrmGrid& TF) const {
+  TContigGrid& grid = *TF.Grid;
+  grid.setFont(FGridFont);
+  grid.SetColor(foundation::ToQColor(ShapeColor("clrBkg")));
+  grid.ColorSelectedB = ShapeColor("clrSelectedBkg");
+  foundation::TGridOptions options =
+      grid.Options() & ~(foundation::goVertLine | foundation::goHorzLine);
+  if (chkShowVLines->isChecked()) options |= foundation::goVertLine;
+  if (chkShowHLines->isChecked()) options |= foundation::goHorzLine;
+  grid.SetOptions(options);
+  grid.SetDefaultRowHeight(spnCellSize->value());
+  grid.SetDefaultColWidth(spnCellSize->value() - 1);
+  grid.SetFirstCellSize(spnFrstCellSize->value());
+  grid.RefreshGrid();
 }
 
 void TFrmSettings::ApplySettingsOnChroma(TChromaDisplay& Chroma) const {

@@ -29,6 +29,7 @@ class TShape;
 namespace dnawelto {
 
 class TChromaDisplay;
+class TFrmGrid;
 
 // One entry of the file-type list: its text, INI keys and defaults.
 struct RFileTypeItem {
@@ -57,6 +58,8 @@ public:
   // A new job's settings: JobDefaults(), the base and marker colours and the grid font's colour.
   // Windows opened earlier keep theirs.
   void ApplySettingsOnJob(assembly::TAsmJobAbst& Job) const;
+  // Font, colours, lines, cell sizes and header length of an assembly window's grid.
+  void ApplySettingsOnGrid(TFrmGrid& TF) const;
   // Trace, selection and background colours of a new chromatogram view.
   void ApplySettingsOnChroma(TChromaDisplay& Chroma) const;
   int DefChromaHeight() const;

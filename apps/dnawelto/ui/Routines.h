@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class QWidget;
 
 namespace dnawelto {
+
+class TFrmSettings;
 
 // What the main window provides to its children. Unset members mean "no main window".
 struct TMainWindowHooks {
@@ -20,6 +23,16 @@ struct TMainWindowHooks {
   std::function<void(int kind)> PlayEventSound;
   // Shows Child as an MDI child of the main window (a top-level window without one).
   std::function<void(QWidget* Child)> AddMdiChild;
+  // The Project Manager's Sample Explorer: its current folder, and a re-read of its folder and
+  // file lists after files changed there.
+  std::function<std::string()> SampleExplorerFolder;
+  std::function<void()> RefreshSampleExplorer;
+  // The main window's "Tasks" command, and the task chooser shown when its "Open this panel when
+  // project ends" is ticked.
+  std::function<void()> ShowTasksWindow;
+  std::function<void()> ShowTasksIfAutoOpen;
+  // The program's settings window, which the assembly windows read their look from.
+  std::function<TFrmSettings*()> Settings;
   // Enables or disables every top-level entry of the main menu (a run locks them).
   std::function<void(bool Enabled)> EnableMainMenu;
 };

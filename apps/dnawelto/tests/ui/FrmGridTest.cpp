@@ -1,6 +1,7 @@
 #include "apps/dnawelto/ui/FrmGrid.h"
 
 #include "Jobs.h"
+#include "ProjectFixture.h"
 
 #include "apps/dnawelto/ui/ContigGrid.h"
 #include "platform/RecordingUserInteraction.h"
@@ -22,30 +23,10 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::MakeProject;
 using dnawelto_testing::MakeRead;
 using dnawelto_testing::RandomBases;
 using testing_support::TestHome;
-
-// Writes a project of three reads whose first Mismatches columns disagree in one read.
-fs::path MakeProject(const std::string& name, int Mismatches) {
-  foundation::TRamLog log;
-  assembly::TAsmJob job(&log);
-  dnawelto_testing::SetDefaultColours(job);
-  const std::string bases = RandomBases(60, 17);
-  std::string other = bases;
-  for (int i = 0; i < Mismatches; ++i)
-    other[10 + 3 * i] = other[10 + 3 * i] == 'A' ? 'C' : 'A';
-  job.Add(MakeRead(log, bases, 0, name + "-r1"));
-  job.Add(MakeRead(log, other, 0, name + "-r2"));
-  job.Add(MakeRead(log, other, 0, name + "-r3"));
-  for (int i = 0; i < job.Count(); ++i)
-    job.ApplyColors(*job.getCub(i));
-  job.BuildContigLine();
-  const fs::path file = TestHome() / (name + ".WeltoProj");
-  job.ProjName = file.string();
-  EXPECT_TRUE(job.SaveToFile(file.string()));
-  return file;
-}
 
 class FrmGridTest : public ::testing::Test {
 protected:
