@@ -4,6 +4,7 @@
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/SeqViewers.h"
 
 #include "assembly/AsmJobEx.h"
 #include "foundation/ccAppData.h"
@@ -118,6 +119,17 @@ TFrmManager::TFrmManager(TFrmSettings* aSettings, QWidget* parent)
   mruItems->setObjectName("mruItems");
   mruItems->SetMaxFiles(24);
   mruItems->OnChange = [this](QObject*) { MRUListChanged(); };
+  OpenSingleChromatogram = [](TFrmManager& Manager, const std::string& FileName) {
+    auto* grid = new TFrmGrid;
+    grid->setAttribute(Qt::WA_DeleteOnClose);
+    Manager.AsmJobSetup(*grid->AsmJob);
+    grid->ShowAsChild();
+    grid->LoadSingleSample(FileName, Manager.TaskID());
+    return true;
+  };
+  OpenSequenceViewer = [](const std::string& FileName) {
+    return dnawelto::OpenSequenceViewer(FileName) != nullptr;
+  };
   mruItems->OnMenuClick = [this](QObject*, const std::string& FileName) {
     mruItemsMenuClick(FileName);
   };
@@ -211,8 +223,8 @@ void TFrmManager::CreateActions() {
     const std::string path = ProjectPath();
     foundation::ShellExplore(foundation::FolderExists(path) ? path : ExplorerFolder());
   });
-  connect(actOnlineHelp, &QAction::triggered, this, [this] {
-    if (ShowTasksWindow) ShowTasksWindow();
+  connect(actOnlineHelp, &QAction::triggered, this, [] {
+    if (MainWindowHooks().ShowTasksWindow) MainWindowHooks().ShowTasksWindow();
   });
 }
 
@@ -428,7 +440,7 @@ void TFrmManager::RunSingleAssembly(int MutationType) {
   job.MutationType = static_cast<assembly::TMutationType>(MutationType);
   job.ViewerType = assembly::viContigAsm;
   job.InputSamples = &inputs->Files;
-  ShowAsMdiChild(grid);
+  grid->ShowAsChild();
   const bool ok = grid->RunAssembly([&job] { return job.StartAssembly(false); });
   if (job.JobAborted) BatchAbort = true;
   if (ok) {
@@ -447,8 +459,8 @@ void TFrmManager::RunSingleAssembly(int MutationType) {
 
 void TFrmManager::AsmJobSetup(assembly::TAsmJobAbst& Job) const {
   // Scores, the import limit and the colours come from the settings window.
-  if (Settings) {
-    Settings->ApplySettingsOnJob(Job);
+  if (const TFrmSettings* settings = CurrentSettings()) {
+    settings->ApplySettingsOnJob(Job);
   } else {
     assembly::ApplyJobDefaults(assembly::RJobDefaults(), Job);
   }
@@ -557,9 +569,15 @@ void TFrmManager::UnlockWindows() {
 
 // ---------------------------------------------------------------- names and folders
 
+TFrmSettings* TFrmManager::CurrentSettings() const {
+  if (Settings) return Settings;
+  return MainWindowHooks().Settings ? MainWindowHooks().Settings() : nullptr;
+}
+
 bool TFrmManager::SettingOn(QCheckBox* TFrmSettings::*Box) const {
   // Without a settings window the boxes are as a fresh install has them: all ticked.
-  return !Settings || (Settings->*Box)->isChecked();
+  const TFrmSettings* settings = CurrentSettings();
+  return !settings || (settings->*Box)->isChecked();
 }
 
 ROutputNames TFrmManager::OutputNames() const {

@@ -149,18 +149,18 @@ public:
   // The recent list changed: the task chooser gets its entries (RecentChooserText of each).
   void MRUListChanged();
   std::function<void(const std::vector<std::string>& Items)> OnRecentListChanged;
-  // Opens a chromatogram in a new assembly window (set by the assembly window's module) and a
-  // plain sequence in the sequence viewer; both report whether something was opened.
+  // Open a chromatogram in a new assembly window and a plain sequence in a sequence viewer;
+  // both report whether something was opened (tests replace them).
   std::function<bool(TFrmManager& Manager, const std::string& FileName)> OpenSingleChromatogram;
   std::function<bool(const std::string& FileName)> OpenSequenceViewer;
-  // Shows the task chooser ("Online help" and the chooser button; set by the main window).
-  std::function<void()> ShowTasksWindow;
 
   // ---- Fields ----
   std::unique_ptr<foundation::TRamLog> RamLog;
   std::unique_ptr<sequence::TCubeObj> PreviewCub;
   int Msg_SeqViewerCount = 0;
   TFrmSettings* Settings = nullptr;
+  // Settings, else the main window's settings window (null without either).
+  TFrmSettings* CurrentSettings() const;
 
   // ---- Controls (named as stored) ----
   QTabWidget* PageControl = nullptr;

@@ -285,9 +285,7 @@ void TFrmManager::OpenFileInViewerMode(const std::string& FileName) {
   SetStatusText(Q(FileName));
   if (!foundation::FileExistsMsg(FileName)) return;
   if (sequence::IsProjectFile(FileName)) {
-    TFrmGrid* grid = nullptr;
-    OpenProjectFile(FileName, &grid);
-    if (grid) ShowAsMdiChild(grid);
+    OpenProjectFile(FileName); // shows its window itself
     AddToRecent(FileName);
     return;
   }

@@ -382,8 +382,8 @@ QWidget* TFrmManager::BuildStartPanel(QWidget* parent) {
   connect(mnuOptHigh, &QAction::triggered, this, [this] { ApplyQualityPreset(3); });
   connect(btnTaskStart, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { mnuOptimize->popup(btnTaskStart->mapToGlobal(at)); });
-  connect(btnOpenTasks, &QPushButton::clicked, this, [this] {
-    if (ShowTasksWindow) ShowTasksWindow();
+  connect(btnOpenTasks, &QPushButton::clicked, this, [] {
+    if (MainWindowHooks().ShowTasksWindow) MainWindowHooks().ShowTasksWindow();
   });
   connect(btnOnlineManual, &QPushButton::clicked, this,
           [] { SetStatusText("The online manual is not available in this version."); });

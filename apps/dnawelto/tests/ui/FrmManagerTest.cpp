@@ -355,6 +355,29 @@ TEST_F(FrmManagerTest, DropsAndTheRecentList) {
             "File not found! /nowhere/x.ab1");
 }
 
+TEST_F(FrmManagerTest, ViewerModeOpensEachKindOfFile) {
+  platform::ScopedRecordingUI ui;
+  TFrmManager manager;
+  manager.SetTaskID(9);
+  const fs::path read =
+      FolderWith("view", {kPairs / "Dmel_PHDIP946-11_1_F.ab1"}) / "Dmel_PHDIP946-11_1_F.ab1";
+  manager.OpenFileInViewerMode(read.string());
+  TFrmGrid* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* grid = qobject_cast<TFrmGrid*>(w)) opened = grid;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->AsmJob->ViewerType, assembly::viSingleChroma);
+  EXPECT_EQ(opened->AsmJob->Count(), 1);
+  delete opened;
+
+  const fs::path doc = testing_support::WriteTestFile("view/notes.doc", "x");
+  manager.OpenFileInViewerMode(doc.string());
+  EXPECT_TRUE(HasBox(ui, "Unsupported file type: notes.doc"));
+  ui.Clear();
+  manager.OpenFileInViewerMode((TestHome() / "view" / "gone.ab1").string());
+  ASSERT_EQ(ui.Boxes().size(), 1u); // the missing file is reported, nothing opens
+}
+
 TEST_F(FrmManagerTest, NameBoxRefusesFileNameCharacters) {
   TFrmManager manager;
   manager.edtPrjName->setText("abc");
