@@ -3,6 +3,7 @@
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
 
@@ -224,7 +225,7 @@ void TFrmManager::CreateActions() {
     foundation::ShellExplore(foundation::FolderExists(path) ? path : ExplorerFolder());
   });
   connect(actOnlineHelp, &QAction::triggered, this, [] {
-    if (MainWindowHooks().ShowTasksWindow) MainWindowHooks().ShowTasksWindow();
+    if (TasksWindow()) ShowTasksWindow();
   });
 }
 

@@ -33,13 +33,6 @@ namespace {
 
 constexpr const char* kValues = "ProjManager";
 
-// The demo samples: the documents folder, the program name and " demo samples".
-std::string DemoSamplesFolder() {
-  return platform::WithTrailingDelimiter(platform::DocumentsFolder() /
-                                         (foundation::AppName + " demo samples"))
-      .string();
-}
-
 bool IsFirstRun() {
   const foundation::TAppData* app = foundation::CurrentAppData();
   return app && app->RunningFirstTime();

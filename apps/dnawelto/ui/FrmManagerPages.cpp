@@ -4,6 +4,7 @@
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/FrmManager.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/Routines.h"
 
 #include "foundation/ccCore.h"
@@ -383,7 +384,7 @@ QWidget* TFrmManager::BuildStartPanel(QWidget* parent) {
   connect(btnTaskStart, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { mnuOptimize->popup(btnTaskStart->mapToGlobal(at)); });
   connect(btnOpenTasks, &QPushButton::clicked, this, [] {
-    if (MainWindowHooks().ShowTasksWindow) MainWindowHooks().ShowTasksWindow();
+    if (TasksWindow()) ShowTasksWindow();
   });
   connect(btnOnlineManual, &QPushButton::clicked, this,
           [] { SetStatusText("The online manual is not available in this version."); });
