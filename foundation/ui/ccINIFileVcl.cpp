@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -345,11 +346,13 @@ bool IsOtherWindow(const QObject* object) {
 }
 
 // Actions Qt makes by itself: separators, holders of tool-bar widgets, and the actions of
-// menus, tool bars and dock widgets.
+// menus, tool bars and dock widgets; also entries a component rebuilds at run time (marked with
+// the property "quarnTransient").
 bool IsImplicitAction(const QObject* object) {
   const auto* action = qobject_cast<const QAction*>(object);
   if (!action) return false;
   if (action->isSeparator() || Is<QWidgetAction>(object)) return true;
+  if (action->property("quarnTransient").toBool()) return true;
   QObject* parent = object->parent();
   if (auto* menu = qobject_cast<QMenu*>(parent)) return menu->menuAction() == object;
   if (auto* bar = qobject_cast<QToolBar*>(parent)) return bar->toggleViewAction() == object;
@@ -478,7 +481,9 @@ void TQuarnIniFileVcl::WalkOwned(QObject* parent, bool recursive,
                                  const std::function<void(QObject*)>& visit) {
   for (QObject* child : OwnedChildren(parent)) {
     const bool supported = IsSupported(child);
-    if ((IsOtherWindow(child) && !supported) || IsImplicitAction(child)) continue;
+    // An MDI child window is a form with its own settings, as a top-level window is.
+    if ((IsOtherWindow(child) && !supported) || IsImplicitAction(child) || Is<QMdiSubWindow>(child))
+      continue;
     if (supported && !Is<TFrame>(child)) visit(child);
     if (recursive && (supported ? IsContainer(child) : !KeepsItsParts(child)))
       WalkOwned(child, true, visit);

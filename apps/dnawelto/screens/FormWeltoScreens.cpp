@@ -1,7 +1,6 @@
 // Screenshot of DnaWelto's main window with an assembly window open on a real forward/reverse
 // pair (build/screens/dnawelto_main_window.png).
 #include "apps/dnawelto/ui/FormWelto.h"
-#include "apps/dnawelto/ui/WeltoLinks.h"
 #include "apps/dnawelto/ui/WeltoMain.h"
 
 #include "assembly/AsmJobEx.h"
@@ -52,7 +51,7 @@ TEST(FormWeltoScreens, MainWindowWithAnAssemblyWindow) {
   main.LateInitialize();
   main.showNormal();
   main.resize(1100, 760);
-  OpenFileInViewerMode(job.ProjName);
+  main.OpenFileInViewerMode(job.ProjName);
   ASSERT_EQ(main.MdiChildren().size(), 1);
   QWidget* frame = main.MdiChildren()[0]->parentWidget();
   frame->setGeometry(30, 20, 900, 560);

@@ -3,12 +3,15 @@
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "apps/dnawelto/ui/FileDrop.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
+#include "apps/dnawelto/ui/FrmManager.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/MdiMenuOwner.h"
 #include "apps/dnawelto/ui/QuickSettings.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/Skins.h"
-#include "apps/dnawelto/ui/WeltoLinks.h"
+#include "apps/dnawelto/ui/TaskIDs.h"
+#include "apps/dnawelto/ui/ciUpdater.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -17,6 +20,7 @@
 #include "foundation/ui/FormLog.h"
 #include "foundation/ui/FormLogAppData.h"
 #include "foundation/ui/MenuPopupHintsUi.h"
+#include "foundation/ui/MruUi.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "foundation/ui/ccCoreUi.h"
@@ -31,12 +35,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -121,6 +129,17 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
   };
   hooks.PlayEventSound = [this](int kind) { PlayEventSound(kind); };
   hooks.AddMdiChild = [this](QWidget* child) { AddMdiChild(child); };
+  hooks.SampleExplorerFolder = [this] {
+    return ProjMan() ? ProjMan()->ExplorerFolder() : std::string();
+  };
+  hooks.RefreshSampleExplorer = [this] {
+    if (ProjMan()) ProjMan()->RefreshFileList();
+  };
+  hooks.ShowTasksIfAutoOpen = [this] {
+    if (FTasks && FTasks->chkAutoOpen->isChecked()) ShowTasksWindow();
+  };
+  hooks.Settings = [this] { return Settings; };
+  hooks.EnableMainMenu = [this](bool enabled) { EnableMainMenu(enabled); };
   InstallMainWindowHooks(std::move(hooks));
 
   g_mainWindow = this;
@@ -130,6 +149,11 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
 
 TFrmWelto::~TFrmWelto() {
   MainFormCleanUp();
+  FreeUpdateChecker();
+  // The chooser and the Project Manager save their settings when they go; both go while their
+  // MDI frames still exist (the chooser's position is its frame's).
+  delete FTasks;
+  if (TFrmManager* manager = ProjMan(); manager && MdiArea->isAncestorOf(manager)) delete manager;
   // The area and its windows go after this object's members: they must not call back.
   MdiArea->disconnect(this);
   for (QMdiSubWindow* window : MdiArea->subWindowList())
@@ -177,10 +201,21 @@ void TFrmWelto::LateInitialize() {
   actAddUninstaller->setVisible(home);
   bntMainLog->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
+  CreateProjManager();
+  TFrmManager* manager = ProjMan();
+
   show();
   RestoreLastSkin(DefaultSkinName);
   foundation::KeepFormOnDesktop(this);
-  if (FirstRun) showMaximized();
+
+  CreateTaskChooser();
+  if (FirstRun) {
+    showMaximized();
+    manager->showMinimized();
+    FTasks->Frame()->showMinimized();
+    foundation::CenterFormInParent(manager->parentWidget(), MdiArea->viewport());
+    FTasks->Center();
+  }
 
   // The chromatogram cursor and the quality-value bar shared by every chromatogram view.
   g_cursorBmp = std::make_unique<QImage>();
@@ -198,20 +233,33 @@ void TFrmWelto::LateInitialize() {
   TChromaDisplay::SetQvBitmap(g_qvBmp.get());
   if (!qvLoaded) TChromaDisplay::CreateQvBitmap();
 
-  TaskChooserLoadIniFile();
+  // The chooser's labels explain themselves with the hints of the commands they stand for.
+  const std::pair<int, QAction*> labelHints[] = {
+      {1, manager->actStartContig}, {11, manager->actBatchClean}, {12, manager->actBatchConvert},
+      {13, actGbkConverter},        {14, actReverseComplement},   {15, actDereplicator}};
+  for (const auto& [task, action] : labelHints)
+    if (QWidget* label = FTasks->TaskLabel(task)) label->setToolTip(action->toolTip());
+  FTasks->lblPrice->setText("Price starts at $69");
+  FTasks->LoadIniFile(FirstRun);
+  manager->MRUListChanged();
 
   // A file named on the command line opens in viewer mode; a missing one is ignored.
   if (!CommandLineFile.empty() && fs::is_regular_file(CommandLineFile, ec)) {
     const std::string folder = foundation::ExtractFolder(CommandLineFile, true);
-    if (foundation::FolderExists(folder)) ProjManagerMoveFolder(folder);
+    if (foundation::FolderExists(folder)) manager->ExplorerGoTo(folder);
     OpenFileInViewerMode(CommandLineFile);
   }
+
+  manager->MiniChroma_SeqMode();
+  manager->mmoFileInfo->setPlainText("No file selected.");
+  manager->PreviewFirstFile();
 
   if (FirstRun) RunFirstTimeSteps();
 
   FDropTarget->Register(
       MdiArea->viewport(), false,
       [this](QWidget*, const std::vector<std::string>& files) { DroppedOnMainWindow(files); });
+  RegisterProjManDropTargets();
   foundation::AppInitializing = false;
 
   Tutorial->SetdSoundFile(fs::path(foundation::TAppData::SysDir()) / "Sounds" / "NewMessage.wav");
@@ -225,7 +273,68 @@ void TFrmWelto::LateInitialize() {
         "The 'Contig Viewer' will open automatically.", ""})
     Tutorial->AddMessage(message);
 
-  StartUpdateChecker();
+  // Developer mode: the Job List starts with every file of the current folder.
+  if (SystemMarker("moth_rin_ebb")) manager->actAddAll->trigger();
+
+  // One update checker for the program: a second main window (tests) makes none.
+  if (!Updater()) FUpdater = TUpdater::CreateAtStartUp();
+}
+
+TFrmManager* TFrmWelto::ProjMan() const { return TFrmManager::Instance(); }
+
+void TFrmWelto::FreeUpdateChecker() { FUpdater.reset(); }
+
+void TFrmWelto::CreateProjManager() {
+  // The manager reads the settings window through the main window's hook: it may outlive it.
+  TFrmManager* manager = TFrmManager::CreateProjManager(nullptr);
+  manager->mruItems->SetOwnerMenuItem(mnuRecent);
+  manager->OnRecentListChanged = [this](const std::vector<std::string>& items) {
+    if (FTasks) FTasks->SetRecentItems(items);
+  };
+  manager->LoadIni();
+  manager->btnOpenTasks->setText(QString());
+  manager->btnOpenTasks->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  manager->setWindowTitle("Project Manager");
+  manager->lblPathTooLong->setToolTip(
+      "Your contig name is too long. CRLF Microsoft Windows does not allow files with path longer "
+      "than 260 characters!\r\nShorten the name or move the files in a different folder (that "
+      "has shorter name).");
+  manager->HideOptionTabs();
+}
+
+void TFrmWelto::CreateTaskChooser() {
+  if (FTasks) return;
+  FTasks = new TFrmTaskChooser;
+  // Borderless: no caption bar and no sizing frame.
+  QMdiSubWindow* frame = MdiArea->addSubWindow(FTasks, Qt::FramelessWindowHint);
+  frame->setObjectName("frmTasksFrame");
+  // Closing it (also "Close all") only hides it: the chooser lives as long as the program.
+  frame->setAttribute(Qt::WA_DeleteOnClose, false);
+  frame->setFixedSize(FTasks->size());
+  frame->show();
+  ConnectTaskChooser();
+}
+
+void TFrmWelto::ConnectTaskChooser() {
+  FTasks->OnSetProjManTask = [this](int task) {
+    if (ProjMan()) ProjMan()->SetTaskID(task);
+  };
+  FTasks->OnShowProjMan = [this] {
+    if (ProjMan()) ProjMan()->ShowProjManager();
+  };
+  FTasks->OnRunTool = [this](int task) { RunTool(task); };
+  FTasks->OnOpenProject = [this] { actOpenProject->trigger(); };
+  FTasks->OnOpenSample = [this] { OpenMultipleFiles(okSample); };
+  FTasks->OnOpenRecent = [this](const std::string& path) {
+    if (ProjMan()) ProjMan()->mruItemsMenuClick(path);
+  };
+  FTasks->OnClearRecent = [this] {
+    if (ProjMan()) ProjMan()->mruItems->Clear();
+  };
+  FTasks->OnInfoCommand = [this](const std::string& command) {
+    for (QAction* action : {actTutorial, actManual, actEmail, actContact, actDownload, actOrderNow})
+      if (action->text().toStdString() == command) action->trigger();
+  };
 }
 
 void TFrmWelto::InstallMenuHints() {
@@ -243,7 +352,8 @@ void TFrmWelto::RunFirstTimeSteps() {
     foundation::InstallFont((sys / "FixedFont.Fon").string());
   if (TesterMode && !foundation::TAppData::RunningHome())
     foundation::ShowWarning("The program is running in BT (beta tester) mode!");
-  AddToRecent(DemoSamplesFolder());
+  // The demo samples exist only when the installation brought some.
+  if (foundation::FolderExists(DemoSamplesFolder())) ProjMan()->AddToRecent(DemoSamplesFolder());
   foundation::CreateAppShortcut(foundation::AppName, true);
   ShowAgreement();
   if (Settings) {
@@ -258,7 +368,7 @@ void TFrmWelto::RunFirstTimeSteps() {
       Settings->AssociateWeltoWith();
     }
   }
-  Switch2VideoTutorial();
+  FTasks->Switch2VideoTutorial();
 }
 
 void TFrmWelto::LoadIni() {
@@ -289,7 +399,7 @@ void TFrmWelto::closeEvent(QCloseEvent* event) {
 }
 
 void FinalCleanUp() {
-  FreeUpdateChecker();
+  if (TFrmWelto* main = FrmWelto()) main->FreeUpdateChecker();
   TChromaDisplay::SetCursor(nullptr);
   g_cursorBmp.reset();
   TChromaDisplay::SetQvBitmap(nullptr);
@@ -325,10 +435,16 @@ void TFrmWelto::FileHandedOver(const QString& FileName) {
   OpenFileInViewerMode(FileName.toStdString());
 }
 
+void TFrmWelto::OpenFileInViewerMode(const std::string& FileName) {
+  if (ProjMan()) ProjMan()->OpenFileInViewerMode(FileName);
+}
+
 void TFrmWelto::UMEnsureRestored() { foundation::RestoreWindow(this); }
 
 QMdiSubWindow* TFrmWelto::AddMdiChild(QWidget* Child) {
   QMdiSubWindow* window = MdiArea->addSubWindow(Child);
+  // Windows keep their place under their own name; the frame is what moves.
+  window->setObjectName(Child->objectName());
   // An assembly window needs room for its grid and chromatograms.
   if (qobject_cast<TFrmGrid*>(Child)) {
     const QSize area = MdiArea->viewport()->size();
@@ -357,8 +473,8 @@ void TFrmWelto::resizeEvent(QResizeEvent* event) {
   for (QWidget* child : MdiChildren())
     if (auto* grid = qobject_cast<TFrmGrid*>(child);
         grid && grid->testAttribute(Qt::WA_WState_Created))
-      AdjustGridWidth(*grid);
-  if (!foundation::AppInitializing) TaskChooserFixCentration();
+      grid->AdjustFormWidth();
+  if (!foundation::AppInitializing && FTasks) FTasks->FixCentration();
 }
 
 // The active child's menus join the menu bar before "&Window"; the previous child's leave it.

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ class TMsgDispatcher;
 
 namespace dnawelto {
 
+class TFrmManager;
 class TFrmSettings;
+class TFrmTaskChooser;
 class TDropFileTarget;
+class TUpdater;
 
 // The MDI area's background: top to bottom from 0x00E7D7B6 to 0x00633830.
 class TWeltoMdiArea : public QMdiArea {
@@ -56,6 +60,15 @@ public:
   // The file named on the command line, opened by the late initialisation.
   std::string CommandLineFile;
 
+  // The task chooser (a frameless MDI child) and the Project Manager, both made by the late
+  // initialisation and kept until the window goes; null before.
+  TFrmTaskChooser* Tasks() const { return FTasks; }
+  TFrmManager* ProjMan() const;
+  // The update checker, created at the end of the late initialisation (null before, and when
+  // another main window already holds the program's one).
+  TUpdater* UpdateChecker() const { return FUpdater.get(); }
+  void FreeUpdateChecker();
+
   // Runs once from the event queue after the window was created.
   void LateInitialize();
   bool LateInitialized() const { return FLateInitialized; }
@@ -81,8 +94,19 @@ public:
   // Opens each file in viewer mode, in order; then the open-dialog hint while it is still due.
   void OpenChosenFiles(const QStringList& Files);
   void DroppedOnMainWindow(const std::vector<std::string>& Entries);
-  // Runs the Nth start of a task from the menu (task IDs without a job are refused).
+  // The task entries of the menu go through the task chooser's handlers.
   void StartTask(int TaskID);
+  void MutationDetection(int Tag);
+  // The tool commands (the task chooser's tasks 13 GBK to FASTA, 14 reverse complement and 15
+  // dereplicator run them too).
+  void RunTool(int TaskID);
+  void ShowGbkConverter();
+  void ShowReverseComplement();
+  void ShowDereplicator();
+  // The task chooser with its "Info center" panel.
+  void ShowInfoCenter();
+  // Opens a file as the Project Manager does (nothing before it exists).
+  void OpenFileInViewerMode(const std::string& FileName);
 
   // "&Window" commands.
   void RestoreAll();
@@ -112,8 +136,9 @@ public:
   // chooser's info center.
   QAction *actInfoCenter, *actSupport, *actTutorial, *actManual, *actEmail, *actContact,
       *actDownload, *actOrderNow;
-  // The menu entries of the task IDs 9 and 10 (no job to start).
+  // The menu entries of the task IDs 9 and 10 (the viewer tasks) and of the tools.
   QAction *actTask9, *actTask10;
+  QAction *actDereplicator, *actReverseComplement, *actGbkConverter;
 
   // The one drop target: the Project Manager registers its Job List, reference edit and folder
   // list here (with DropOnJobList, DropOnReferenceEdit, DropOnFolderList as their handlers).
@@ -128,6 +153,13 @@ protected:
 
 private:
   void RunFirstTimeSteps();
+  void CreateProjManager();
+  void CreateTaskChooser();
+  void ConnectTaskChooser();
+  void EnableMainMenu(bool Enabled);
+  // The Project Manager's Job List, reference box and folder list take drops through the one
+  // drop target.
+  void RegisterProjManDropTargets();
   void InstallMenuHints();
   void CreateActions();
   void CreateMenus();
@@ -145,6 +177,8 @@ private:
   bool FResizeHandler = true;
   QList<QPointer<QMenu>> FMergedMenus;
   TDropFileTarget* FDropTarget;
+  TFrmTaskChooser* FTasks = nullptr;
+  std::unique_ptr<TUpdater> FUpdater;
 };
 
 // The main window of the running program (null when there is none).

@@ -2,20 +2,33 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
 #include "apps/dnawelto/ui/FileDrop.h"
+#include "apps/dnawelto/ui/FormToolGbk.h"
+#include "apps/dnawelto/ui/FormToolIupac.h"
+#include "apps/dnawelto/ui/FormToolRC.h"
+#include "apps/dnawelto/ui/FormToolReplicator.h"
+#include "apps/dnawelto/ui/FrmManager.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
+#include "apps/dnawelto/ui/FrmUpdater.h"
 #include "apps/dnawelto/ui/FrmUtil.h"
 #include "apps/dnawelto/ui/Routines.h"
-#include "apps/dnawelto/ui/WeltoLinks.h"
+#include "apps/dnawelto/ui/SeqViewers.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/csSystem.h"
+#include "foundation/ui/FoldPanel.h"
 #include "foundation/ui/FormLog.h"
+#include "foundation/ui/MruUi.h"
 #include "foundation/ui/ccIOUi.h"
+#include "foundation/ui/cvDirectoryListBox.h"
+#include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMsgDispatcherUi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,8 +71,8 @@ void TFrmWelto::CreateMenus() {
   Action(mnuFile, "Open SFF file...", {},
          [] { StartSuiteProgram("Quillon.exe", SiblingSuiteFolder(ProgramsFolder())); });
   mnuFile->addSeparator();
-  actNewFasta =
-      Action(mnuFile, "Create new &FASTA file", QKeySequence("Ctrl+Alt+N"), [] { NewFastaFile(); });
+  actNewFasta = Action(mnuFile, "Create new &FASTA file", QKeySequence("Ctrl+Alt+N"),
+                       [] { NewSequenceWindow(); });
   mnuFile->addSeparator();
   mnuRecent = mnuFile->addMenu("Show &recent files/folders");
   mnuRecent->setObjectName("mnuRecent");
@@ -88,33 +101,26 @@ void TFrmWelto::CreateMenus() {
                                       {different, "Diploids, without cloning", 5}}) {
     QAction* action = Action(entry.menu, entry.text, {}, nullptr);
     action->setData(entry.tag);
-    connect(action, &QAction::triggered, this, [this, tag = entry.tag] { StartTask(tag + 1); });
+    connect(action, &QAction::triggered, this, [this, tag = entry.tag] { MutationDetection(tag); });
   }
   mnuTasks->addSeparator();
   actTask9 = Action(mnuTasks, "S&ingle sequence editing && cleaning", {}, [this] { StartTask(9); });
   Action(mnuTasks, "&Batch sequence cleaning", QKeySequence("Ctrl+Alt+J"),
          [this] { StartTask(11); });
   mnuTasks->addSeparator();
-  Action(mnuTasks, "&Clone library dereplicator", QKeySequence("Ctrl+K"), [this] {
-    ++Usage.AllTools;
-    ShowDereplicator();
-  });
-  Action(mnuTasks, "&Reverse Complement tool", QKeySequence("Ctrl+R"), [this] {
-    ++Usage.AllTools;
-    ShowReverseComplement();
-  });
+  actDereplicator = Action(mnuTasks, "&Clone library dereplicator", QKeySequence("Ctrl+K"),
+                           [this] { ShowDereplicator(); });
+  actReverseComplement = Action(mnuTasks, "&Reverse Complement tool", QKeySequence("Ctrl+R"),
+                                [this] { ShowReverseComplement(); });
   Action(mnuTasks, "Batch con&version", {}, [this] { StartTask(12); });
-  Action(mnuTasks, "&GBK to FASTA converter", QKeySequence("Ctrl+Alt+G"), [this] {
-    ++Usage.AllTools;
-    ShowGbkConverter();
-  });
-  // Tasks 9 and 10 have no job to start.
-  actTask9->setEnabled(TaskHasJob(9));
-  actTask10->setEnabled(TaskHasJob(10));
+  actGbkConverter = Action(mnuTasks, "&GBK to FASTA converter", QKeySequence("Ctrl+Alt+G"),
+                           [this] { ShowGbkConverter(); });
 
   mnuView = bar->addMenu("&View");
   Action(mnuView, "Tasks", QKeySequence(Qt::Key_F2), [] { ShowTasksWindow(); });
-  Action(mnuView, "Project Manager", QKeySequence(Qt::Key_F8), [] { ShowProjManager(); });
+  Action(mnuView, "Project Manager", QKeySequence(Qt::Key_F8), [this] {
+    if (ProjMan()) ProjMan()->ShowProjManager();
+  });
   Action(mnuView, "Set&tings", QKeySequence("Ctrl+T"), [this] {
     if (!Settings) return;
     Settings->showNormal();
@@ -135,11 +141,19 @@ void TFrmWelto::CreateMenus() {
   actMainToolbar->setCheckable(true);
   actMainToolbar->setChecked(true);
   mnuView->addSeparator();
-  Action(mnuView, "&Open output folder", QKeySequence("Ctrl+E"), [] { OpenOutputFolder(); });
-  actChromaPreview = Action(mnuView, "Chromatogram preview", QKeySequence("Ctrl+P"),
-                            [this] { SetChromatogramPreview(actChromaPreview->isChecked()); });
+  Action(mnuView, "&Open output folder", QKeySequence("Ctrl+E"), [this] {
+    if (ProjMan()) ProjMan()->actOpenOutput->trigger();
+  });
+  actChromaPreview = Action(mnuView, "Chromatogram preview", QKeySequence("Ctrl+P"), [this] {
+    if (!ProjMan()) return;
+    if (actChromaPreview->isChecked())
+      ProjMan()->pnlPreview->Expand();
+    else
+      ProjMan()->pnlPreview->Collaps();
+  });
   actChromaPreview->setCheckable(true);
-  Action(mnuView, "IUPAC ambig&uity code", QKeySequence("Ctrl+Y"), [] { ShowIupacWindow(); });
+  Action(mnuView, "IUPAC ambig&uity code", QKeySequence("Ctrl+Y"),
+         [] { TFrmIUPAC::ShowIupacTable(); });
 
   mnuExternal = bar->addMenu("&External tools");
   Action(mnuExternal, "&Ferrand", QKeySequence("Ctrl+Alt+X"),
@@ -203,8 +217,9 @@ void TFrmWelto::CreateMenus() {
   mnuBetaTester->menuAction()->setVisible(false);
 
   // Without a menu entry: the info center and the tool bar's help buttons.
-  actInfoCenter = Action(nullptr, "&Info center", QKeySequence("Ctrl+I"), [] { ShowInfoCenter(); });
-  actSupport = Action(nullptr, "Support", {}, [] { ShowInfoCenter(); });
+  actInfoCenter =
+      Action(nullptr, "&Info center", QKeySequence("Ctrl+I"), [this] { ShowInfoCenter(); });
+  actSupport = Action(nullptr, "Support", {}, [this] { ShowInfoCenter(); });
   actTutorial = Action(nullptr, "Tutorial", {}, [] { OpenWebPage("Tutorial"); });
   actManual = Action(nullptr, "Manual", {}, [] { OpenWebPage("Manual"); });
   actEmail = Action(nullptr, "Email", {}, [] { OpenWebPage("Email"); });
@@ -240,7 +255,9 @@ void TFrmWelto::CreateToolBar() {
   btnNewTask = button("btnNewTask", "Tasks", QStyle::SP_FileDialogListView, "Show the tasks (F2)",
                       [] { ShowTasksWindow(); });
   btnShowProjMan = button("btnShowProjMan", "Project Manager", QStyle::SP_DirIcon,
-                          "Show the Project Manager (F8)", [] { ShowProjManager(); });
+                          "Show the Project Manager (F8)", [this] {
+                            if (ProjMan()) ProjMan()->ShowProjManager();
+                          });
   btnChomaExpl = button("btnChomaExpl", "Ferrand", QStyle::SP_FileDialogContentsView,
                         "Chromatogram viewer", [] { StartSuiteProgram("Ferrand.exe"); });
   btnSettings = button("btnSettings", "Settings", QStyle::SP_FileDialogDetailedView,
@@ -324,11 +341,45 @@ void TFrmWelto::OpenChosenFiles(const QStringList& Files) {
 
 void TFrmWelto::DroppedOnMainWindow(const std::vector<std::string>& Entries) {
   RDropActions actions;
-  actions.MoveFolderList = [](const std::string& folder) { ProjManagerMoveFolder(folder); };
-  actions.OpenInViewerMode = [](const std::string& file) { OpenFileInViewerMode(file); };
-  actions.AddToRecent = [](const std::string& path) { AddToRecent(path); };
+  if (TFrmManager* manager = ProjMan()) {
+    actions.MoveFolderList = [manager](const std::string& folder) {
+      manager->ExplorerGoTo(folder);
+    };
+    actions.AddToRecent = [manager](const std::string& path) { manager->AddToRecent(path); };
+  }
+  actions.OpenInViewerMode = [this](const std::string& file) { OpenFileInViewerMode(file); };
   actions.ProcessMessages = [] { QApplication::processEvents(); };
   DropOnMainWindow(Entries, actions);
+}
+
+void TFrmWelto::RegisterProjManDropTargets() {
+  TFrmManager* manager = ProjMan();
+  if (!manager) return;
+  RDropActions actions;
+  actions.MoveFolderList = [manager](const std::string& folder) { manager->ExplorerGoTo(folder); };
+  actions.AppendToJobList = [manager](const std::string& file) { manager->JobList->AddItem(file); };
+  actions.CheckJobList = [manager] {
+    manager->CheckJobList();
+    manager->JobListChanged();
+  };
+  actions.RebuildFolderList = [manager] { manager->RefreshFileList(); };
+  actions.AddToRecent = [manager](const std::string& path) { manager->AddToRecent(path); };
+  FDropTarget->Register(manager->JobList->viewport(), true,
+                        [actions](QWidget*, const std::vector<std::string>& files) {
+                          DropOnJobList(files, actions);
+                        });
+  FDropTarget->Register(manager->edtReference, true,
+                        [manager, actions](QWidget*, const std::vector<std::string>& files) {
+                          std::string text = manager->edtReference->text().toStdString();
+                          bool assemble = manager->chkRefer->isChecked();
+                          DropOnReferenceEdit(files, text, assemble, actions);
+                          manager->edtReference->setText(QString::fromStdString(text));
+                          manager->chkRefer->setChecked(assemble);
+                        });
+  FDropTarget->Register(manager->Directory->viewport(), true,
+                        [actions](QWidget*, const std::vector<std::string>& files) {
+                          DropOnFolderList(files, actions);
+                        });
 }
 
 void TFrmWelto::ShowSystemInformation() {
@@ -344,8 +395,45 @@ void TFrmWelto::ShowSystemInformation() {
 }
 
 void TFrmWelto::StartTask(int TaskID) {
-  if (!TaskHasJob(TaskID)) return;
-  SetupProjManFor(TaskID, true);
+  if (FTasks) FTasks->SetupProjManFor(TaskID, true);
+}
+
+void TFrmWelto::MutationDetection(int Tag) {
+  if (FTasks) FTasks->MutationDetectionClick(Tag);
+}
+
+void TFrmWelto::RunTool(int TaskID) {
+  if (TaskID == 13) ShowGbkConverter();
+  if (TaskID == 14) ShowReverseComplement();
+  if (TaskID == 15) ShowDereplicator();
+}
+
+void TFrmWelto::ShowGbkConverter() {
+  ++Usage.AllTools;
+  if (ProjMan()) ProjMan()->close(); // closing only minimises it
+  TfrmGbkConv::ShowNew();
+}
+
+void TFrmWelto::ShowReverseComplement() {
+  ++Usage.AllTools;
+  if (ProjMan()) ProjMan()->showMinimized();
+  TFrmRC::ShowNew();
+}
+
+void TFrmWelto::ShowDereplicator() {
+  ++Usage.AllTools;
+  if (ProjMan()) ProjMan()->close();
+  TFrmDereplic::ShowNew();
+}
+
+void TFrmWelto::ShowInfoCenter() {
+  ShowTasksWindow();
+  if (FTasks) FTasks->ShowInfoCenter(true);
+}
+
+void TFrmWelto::EnableMainMenu(bool Enabled) {
+  for (QAction* action : menuBar()->actions())
+    action->setEnabled(Enabled);
 }
 
 } // namespace dnawelto

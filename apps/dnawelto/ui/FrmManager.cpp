@@ -6,6 +6,7 @@
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
+#include "apps/dnawelto/ui/TaskIDs.h"
 
 #include "assembly/AsmJobEx.h"
 #include "foundation/ccAppData.h"
@@ -135,6 +136,7 @@ TFrmManager::TFrmManager(TFrmSettings* aSettings, QWidget* parent)
     mruItemsMenuClick(FileName);
   };
   ShowPathLength();
+  EnableStartActions();
 }
 
 TFrmManager::~TFrmManager() {
@@ -345,6 +347,7 @@ void TFrmManager::ApplyTaskID() {
   if (n == 11) start = actBatchClean;
   if (n == 12) start = actBatchConvert;
   if (start) AssignMainBtnAction(start);
+  EnableStartActions();
 
   PageControl->setCurrentWidget(tabBuilder);
   pnlReference->setVisible(n != 11 && n != 12);
@@ -559,13 +562,24 @@ void TFrmManager::LockWindows() {
 
 void TFrmManager::UnlockWindows() {
   if (MainWindowHooks().EnableMainMenu) MainWindowHooks().EnableMainMenu(true);
-  for (QAction* action : StartActions())
-    action->setEnabled(true);
   FLocked = false;
+  EnableStartActions();
   RefreshFileList();
   foundation::CursorDefault();
   FNameEdited = false;
   FPathEdited = false;
+}
+
+void TFrmManager::EnableStartActions() {
+  // Tasks without a job (none chosen, the viewers 9 and 10, the tools) have nothing to start.
+  const bool enabled = !FLocked && TaskHasJob(FTaskID);
+  for (QAction* action : StartActions())
+    action->setEnabled(enabled);
+}
+
+void TFrmManager::HideOptionTabs() {
+  for (QWidget* tab : {tabProjOpt, tabBatchProjOpt, tabMutations})
+    SetTabShown(tab, false);
 }
 
 // ---------------------------------------------------------------- names and folders

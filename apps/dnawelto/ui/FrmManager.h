@@ -84,6 +84,8 @@ public:
   void CheckAutoSave();
   void LockWindows();
   void UnlockWindows();
+  // The start actions (F9) are enabled only while unlocked and for a task that has a job.
+  void EnableStartActions();
   bool Locked() const { return FLocked; }
   // The assembly window of the last single assembly (null before one ran).
   TFrmGrid* LastGrid() const { return FLastGrid; }
@@ -137,6 +139,10 @@ public:
   void ExplorerGoTo(const std::string& Folder);
   void RefreshFileList();
   void PreviewChromatogram(QObject* Sender);
+  // Selects the first file of the file list and previews it (program start).
+  void PreviewFirstFile();
+  // The option tabs that only some tasks show start hidden.
+  void HideOptionTabs();
   void MiniChroma_SeqMode();
   void MiniChroma_ChromaMode();
   void MiniPreviewExpand();
@@ -146,7 +152,7 @@ public:
   void DropFiles(QObject* Target, const std::vector<std::string>& Paths);
   void AddToRecent(const std::string& Path);
   void mruItemsMenuClick(const std::string& FileName);
-  // The recent list changed: the task chooser gets its entries (RecentChooserText of each).
+  // The recent list changed: the task chooser gets its full paths, newest first.
   void MRUListChanged();
   std::function<void(const std::vector<std::string>& Items)> OnRecentListChanged;
   // Open a chromatogram in a new assembly window and a plain sequence in a sequence viewer;

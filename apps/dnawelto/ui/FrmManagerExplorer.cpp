@@ -234,6 +234,11 @@ void TFrmManager::MiniPreviewExpand() {
   PreviewChromatogram(FileList);
 }
 
+void TFrmManager::PreviewFirstFile() {
+  if (FileList->count() > 0) FileList->setCurrentRow(0);
+  PreviewChromatogram(FileList);
+}
+
 void TFrmManager::PreviewChromatogram(QObject* Sender) {
   if (!pnlPreview || pnlPreview->isCollapsed()) return;
   if (FChromaMode && mmoFileInfo->width() > 0) FInfoWidth = mmoFileInfo->width();
@@ -317,10 +322,7 @@ void TFrmManager::AddToRecent(const std::string& Path) {
 }
 
 void TFrmManager::MRUListChanged() {
-  std::vector<std::string> items;
-  for (const std::string& path : mruItems->RecentFiles())
-    items.push_back(RecentChooserText(path));
-  if (OnRecentListChanged) OnRecentListChanged(items);
+  if (OnRecentListChanged) OnRecentListChanged(mruItems->RecentFiles());
 }
 
 void TFrmManager::mruItemsMenuClick(const std::string& FileName) {

@@ -212,13 +212,6 @@ std::vector<std::string> JobListAdvice(size_t Count) {
           "You can assemble hundreds of samples at once by using the Batch Assembly function..."};
 }
 
-std::string RecentChooserText(const std::string& Path) {
-  std::error_code ec;
-  if (fs::is_directory(Path, ec)) return Path;
-  const fs::path path(Path);
-  return path.parent_path().filename().string() + "\\" + path.filename().string();
-}
-
 // ---------------------------------------------------------------- options
 
 const std::vector<RQualityPreset>& QualityPresets() {

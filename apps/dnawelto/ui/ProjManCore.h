@@ -85,10 +85,6 @@ std::vector<std::string> CleanJobList(std::vector<std::string> Entries,
 // The Job List's advice after a change, one line per tutorial message.
 std::vector<std::string> JobListAdvice(size_t Count);
 
-// A recent entry as the task chooser lists it: a folder as it is, a file as its last folder's
-// name, "\" and the file name.
-std::string RecentChooserText(const std::string& Path);
-
 // ---- Options ----
 struct RQualityPreset {
   const char* Caption;

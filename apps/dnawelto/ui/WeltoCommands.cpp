@@ -69,8 +69,6 @@ void AssertSomeDropped(const std::vector<std::string>& Entries) {
 
 const ROpenCommand& OpenCommandOf(TOpenKind Kind) { return kOpenCommands.at(Kind); }
 
-bool TaskHasJob(int TaskID) { return (TaskID >= 1 && TaskID <= 8) || TaskID == 11 || TaskID == 12; }
-
 fs::path ProgramsFolder() { return fs::path(foundation::TAppData::CurFolder()); }
 
 fs::path SiblingSuiteFolder(const fs::path& Folder) { return Folder; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window's commands do apart from the window itself: the open dialogs' titles and
-// filters, which task IDs start a job, starting the suite's other programs (all of them live in
+// filters, starting the suite's other programs (all of them live in
 // the one program folder), the web pages of the help links, and the handling of dropped files.
 #include <filesystem>
 #include <functional>
@@ -21,11 +21,6 @@ inline constexpr int kOpenHintShows = 3;
 inline constexpr const char* kOpenHintText =
     "It is much easier to open a file by double clicking it in 'Project Manager' or 'Windows "
     "Explorer'.";
-
-// ---- Tasks ----
-// Task IDs that start a job of the Project Manager (1-8, 11, 12). The others (0, 9, 10, 13-15)
-// have no job: the tools open their own windows and the rest have no command.
-bool TaskHasJob(int TaskID);
 
 // ---- Other programs ----
 // The folder all programs of the suite live in: the folder of this executable.

@@ -3,13 +3,17 @@
 #include "apps/dnawelto/ui/FileDrop.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
+#include "apps/dnawelto/ui/FrmManager.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/MdiMenuOwner.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/TaskIDs.h"
 #include "apps/dnawelto/ui/WeltoCommands.h"
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccINIFile.h"
 #include "foundation/ui/ccAppDataUi.h"
+#include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMsgDispatcherUi.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/RecordingUserInteraction.h"
@@ -61,6 +65,13 @@ template <class F> bool PumpUntil(F&& Done, int TimeoutMs = 5000) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
+}
+
+std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
+  std::vector<TFrmGrid*> grids;
+  for (QWidget* child : main.MdiChildren())
+    if (auto* grid = qobject_cast<TFrmGrid*>(child)) grids.push_back(grid);
+  return grids;
 }
 
 QStringList MenuBarTitles(QMainWindow& window) {
@@ -115,9 +126,8 @@ TEST_F(FormWeltoTest, SecondInstanceHandsItsFileToTheFirstAndExits) {
   });
   ASSERT_EQ(waited, platform::WaitResult::Exited);
   EXPECT_EQ(exitCode, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !main.MdiChildren().isEmpty(); }));
-  auto* grid = qobject_cast<TFrmGrid*>(main.MdiChildren().constFirst());
-  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !Grids(main).empty(); }));
+  TFrmGrid* grid = Grids(main).front();
   EXPECT_EQ(grid->AsmJob->ViewerType, assembly::viSingleChroma);
   EXPECT_EQ(grid->AsmJob->Count(), 1);
 
@@ -132,7 +142,7 @@ TEST_F(FormWeltoTest, SecondInstanceHandsItsFileToTheFirstAndExits) {
   EXPECT_EQ(exitCode, 0);
   for (int i = 0; i < 10; ++i)
     QApplication::processEvents();
-  EXPECT_EQ(main.MdiChildren().size(), 1);
+  EXPECT_EQ(Grids(main).size(), 1u);
 }
 
 // A child window whose "&Edit" menu joins the main menu bar while it is active.
@@ -174,10 +184,30 @@ TEST_F(FormWeltoTest, TaskIdsWithoutAJobHaveNoStartAction) {
     EXPECT_EQ(TaskHasJob(id), hasJob) << id;
   }
   TFrmWelto main;
-  EXPECT_FALSE(main.actTask9->isEnabled());
-  EXPECT_FALSE(main.actTask10->isEnabled());
+  main.LateInitialize();
   EXPECT_EQ(main.actTask9->text(), "S&ingle sequence editing && cleaning");
   EXPECT_EQ(main.actTask10->text(), "Mutation detection in single chromatogram");
+  // The viewer tasks set the Project Manager up without a job to start (F9 does nothing).
+  TFrmManager& manager = *main.ProjMan();
+  const struct {
+    QAction* Entry;
+    int Task;
+    bool Start;
+  } rows[] = {{main.actTask9, 9, false},
+              {main.mnuTasks->actions().constFirst(), 1, true},
+              {main.actTask10, 10, false}};
+  for (const auto& row : rows) {
+    row.Entry->trigger();
+    EXPECT_EQ(manager.TaskID(), row.Task);
+    EXPECT_EQ(manager.btnTaskStart->defaultAction()->isEnabled(), row.Start) << row.Task;
+    EXPECT_EQ(main.Tasks()->LastTask(), row.Task);
+  }
+  // A locked run keeps them disabled; unlocking restores the rule of the task.
+  manager.LockWindows();
+  EXPECT_FALSE(main.mnuTasks->menuAction()->isEnabled());
+  manager.UnlockWindows();
+  EXPECT_TRUE(main.mnuTasks->menuAction()->isEnabled());
+  EXPECT_FALSE(manager.actStartContig->isEnabled());
 }
 
 TEST_F(FormWeltoTest, WindowCommandsFollowTheChildrenAndCloseAllGoesFromLastToFirst) {
@@ -196,7 +226,14 @@ TEST_F(FormWeltoTest, WindowCommandsFollowTheChildrenAndCloseAllGoesFromLastToFi
   main.actCloseAll->trigger();
   ASSERT_TRUE(PumpUntil([&] { return closed.size() == 3; }));
   EXPECT_EQ(closed, (std::vector<int>{3, 2, 1}));
-  ASSERT_TRUE(PumpUntil([&] { return !main.actCloseAll->isEnabled(); }));
+  // The task chooser and the Project Manager only hide or minimise: they stay for later.
+  ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }));
+  main.actCloseAll->trigger();
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+  ASSERT_NE(main.Tasks(), nullptr);
+  ASSERT_NE(main.ProjMan(), nullptr);
+  EXPECT_EQ(main.MdiChildren().size(), 2);
 }
 
 TEST_F(FormWeltoTest, FindChildWindowByClassSearchesFromTheLastChildIgnoringCase) {
@@ -425,8 +462,22 @@ TEST_F(FormWeltoTest, DroppedFilesArriveAsACopyAndOpenInTheMainWindow) {
   drop.setDropAction(Qt::MoveAction);
   QApplication::sendEvent(target, &drop);
   EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
-  ASSERT_EQ(main.MdiChildren().size(), 1);
-  EXPECT_NE(qobject_cast<TFrmGrid*>(main.MdiChildren()[0]), nullptr);
+  EXPECT_EQ(Grids(main).size(), 1u);
+
+  // The Project Manager's Job List takes drops through the same target: folders are refused.
+  TFrmManager& manager = *main.ProjMan();
+  ui.Clear();
+  QMimeData mixed;
+  mixed.setUrls({QUrl::fromLocalFile(QString::fromStdString(TestDataDir().string())),
+                 QUrl::fromLocalFile(QString::fromStdString(read.string()))});
+  QWidget* jobList = manager.JobList->viewport();
+  QDragEnterEvent overJobList(QPoint(5, 5), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(jobList, &overJobList);
+  QDropEvent onJobList(QPointF(5, 5), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(jobList, &onJobList);
+  EXPECT_EQ(manager.JobListEntries(), (std::vector<std::string>{read.string()}));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes()[0].text, "You can only drop files here, not also folders.");
 
   // An edit turns light green while files are over it.
   QLineEdit edit;
@@ -468,7 +519,7 @@ TEST_F(FormWeltoTest, LateInitialisationOpensTheCommandLineFileAndCleanUpRunsOnc
   TFrmWelto main;
   main.CommandLineFile = SangerRead("Dmel_BBDCN941-10_2_R.ab1").string();
   ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }));
-  EXPECT_EQ(main.MdiChildren().size(), 1);
+  EXPECT_EQ(Grids(main).size(), 1u);
   EXPECT_TRUE(main.windowTitle().startsWith("DNA Welto Assembler v"));
   EXPECT_FALSE(main.Tutorial->Messages().empty());
   const auto& queue = main.Tutorial->Messages();
@@ -483,7 +534,7 @@ TEST_F(FormWeltoTest, LateInitialisationOpensTheCommandLineFileAndCleanUpRunsOnc
   TFrmWelto second;
   second.CommandLineFile = (TestHome() / "missing.ab1").string();
   ASSERT_TRUE(PumpUntil([&] { return second.LateInitialized(); }));
-  EXPECT_TRUE(second.MdiChildren().isEmpty());
+  EXPECT_TRUE(Grids(second).empty());
 }
 
 TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {

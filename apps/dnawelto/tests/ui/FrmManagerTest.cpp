@@ -350,7 +350,7 @@ TEST_F(FrmManagerTest, DropsAndTheRecentList) {
   manager.OnRecentListChanged = [&](const std::vector<std::string>& items) { chooser = items; };
   manager.AddToRecent(read.string());
   manager.AddToRecent(FolderText(read.parent_path()));
-  EXPECT_EQ(chooser, (std::vector<std::string>{FolderText(read.parent_path()), "drop\\r1.fasta"}));
+  EXPECT_EQ(chooser, (std::vector<std::string>{FolderText(read.parent_path()), read.string()}));
   EXPECT_EQ(testing_support::MessageOf([&] { manager.AddToRecent("/nowhere/x.ab1"); }),
             "File not found! /nowhere/x.ab1");
 }
