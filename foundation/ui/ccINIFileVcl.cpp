@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -340,9 +339,17 @@ const ControlBinding* BindingOf(const QObject* control) {
 
 // --- Which objects a window owns ---
 
+// A form of its own: a top-level window, an MDI child's frame or the form inside that frame.
+// The frame is known by its window type, which stays while the frame is being destroyed.
+bool IsMdiFrame(const QWidget* widget) { return widget && widget->windowType() == Qt::SubWindow; }
+
+bool IsFormWindow(const QWidget* widget) {
+  return widget->isWindow() || IsMdiFrame(widget) || IsMdiFrame(widget->parentWidget());
+}
+
 bool IsOtherWindow(const QObject* object) {
   const auto* widget = qobject_cast<const QWidget*>(object);
-  return widget && widget->isWindow() && !Is<QMenu>(object);
+  return widget && IsFormWindow(widget) && !Is<QMenu>(object);
 }
 
 // Actions Qt makes by itself: separators, holders of tool-bar widgets, and the actions of
@@ -390,7 +397,7 @@ QObjectList OwnedChildren(QObject* parent) {
 
 bool IsForm(const QObject* object) {
   const auto* widget = qobject_cast<const QWidget*>(object);
-  return widget && widget->isWindow() && !BindingOf(object) && !Is<QMenu>(object);
+  return widget && IsFormWindow(widget) && !BindingOf(object) && !Is<QMenu>(object);
 }
 
 // A window whose size the user cannot change keeps its designed size.
@@ -448,7 +455,7 @@ std::string TQuarnIniFileVcl::OwnerSection(const QObject* Comp) {
   for (const QObject* p = Comp->parent(); p; p = p->parent()) {
     if (Is<TFrame>(p)) return NameOf(p);
     const auto* widget = qobject_cast<const QWidget*>(p);
-    if (widget && widget->isWindow() && !Is<QMenu>(p)) return NameOf(p);
+    if (widget && IsFormWindow(widget) && !Is<QMenu>(p)) return NameOf(p);
   }
   return "";
 }
@@ -481,9 +488,7 @@ void TQuarnIniFileVcl::WalkOwned(QObject* parent, bool recursive,
                                  const std::function<void(QObject*)>& visit) {
   for (QObject* child : OwnedChildren(parent)) {
     const bool supported = IsSupported(child);
-    // An MDI child window is a form with its own settings, as a top-level window is.
-    if ((IsOtherWindow(child) && !supported) || IsImplicitAction(child) || Is<QMdiSubWindow>(child))
-      continue;
+    if ((IsOtherWindow(child) && !supported) || IsImplicitAction(child)) continue;
     if (supported && !Is<TFrame>(child)) visit(child);
     if (recursive && (supported ? IsContainer(child) : !KeepsItsParts(child)))
       WalkOwned(child, true, visit);

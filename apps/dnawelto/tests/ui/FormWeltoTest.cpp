@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -535,6 +536,56 @@ TEST_F(FormWeltoTest, LateInitialisationOpensTheCommandLineFileAndCleanUpRunsOnc
   second.CommandLineFile = (TestHome() / "missing.ab1").string();
   ASSERT_TRUE(PumpUntil([&] { return second.LateInitialized(); }));
   EXPECT_TRUE(Grids(second).empty());
+}
+
+// A second start of the program: the chooser comes up, task 1 in the Project Manager runs a
+// Sanger pair into an assembly window; the project and a plain sequence open from file names.
+TEST_F(FormWeltoTest, StartShowsTheChooserAndTaskOneAssemblesASangerPair) {
+  const std::string ini = foundation::TQuarnIniFile("x").FileName();
+  fs::create_directories(fs::path(ini).parent_path());
+  std::ofstream(ini) << "[frmTasks]\n";
+  foundation::testing_hooks::ForgetAppDataConstructed();
+  app.reset();
+  app = std::make_unique<foundation::TAppData>(kWeltoAppName, kWeltoWindowClass);
+  ASSERT_FALSE(app->RunningFirstTime());
+
+  TFrmWelto main;
+  main.resize(1200, 860);
+  main.show();
+  ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }));
+  TFrmTaskChooser& tasks = *main.Tasks();
+  QWidget* frame = tasks.Frame();
+  ASSERT_NE(frame, &tasks);
+  EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(tasks.lblPrice->text(), "Price starts at $69");
+
+  const fs::path folder = TestHome() / "pair";
+  fs::create_directories(folder);
+  for (const char* name : {"Dmel_PHDIP946-11_1_F.ab1", "Dmel_PHDIP946-11_2_R.ab1"})
+    fs::copy_file(SangerRead(name), folder / name);
+  TFrmManager& manager = *main.ProjMan();
+  tasks.TaskClick(1);
+  EXPECT_EQ(manager.TaskID(), 1);
+  EXPECT_TRUE(manager.isVisible());
+  manager.ExplorerGoTo(folder.string() + "/");
+  manager.SetOutputFolder(folder.string() + "/");
+  manager.AddAllFiles();
+  ASSERT_EQ(manager.JobList->Count(), 2);
+  manager.btnTaskStart->click();
+  ASSERT_EQ(Grids(main).size(), 1u);
+  EXPECT_EQ(Grids(main).front()->AsmJob->InputLinesNoRef(), 2);
+  const fs::path project = folder / "pair.WeltoProj";
+  ASSERT_TRUE(fs::is_regular_file(project));
+  // The recent list reaches the chooser and the "File" menu.
+  ASSERT_GT(tasks.boxRecentFiles->count(), 0);
+  EXPECT_FALSE(main.mnuRecent->actions().isEmpty());
+
+  main.OpenFileInViewerMode(project.string());
+  EXPECT_EQ(Grids(main).size(), 2u);
+  const fs::path fasta = WriteTestFile("one.fasta", ">one\nACGTACGTAC\n");
+  main.OpenFileInViewerMode(fasta.string());
+  EXPECT_NE(main.FindChildWindowByClass("TfrmSeqViewS"), nullptr);
 }
 
 TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {
