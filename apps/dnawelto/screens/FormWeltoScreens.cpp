@@ -1,6 +1,9 @@
-// Screenshot of DnaWelto's main window with an assembly window open on a real forward/reverse
-// pair (build/screens/dnawelto_main_window.png).
+// Screenshots of DnaWelto's main window: with the task chooser as a later start shows it
+// (dnawelto_main_window.png) and with an assembly window open on a real forward/reverse pair
+// (dnawelto_main_window_assembly.png).
 #include "apps/dnawelto/ui/FormWelto.h"
+#include "apps/dnawelto/ui/FrmManager.h"
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/WeltoMain.h"
 
 #include "assembly/AsmJobEx.h"
@@ -15,6 +18,9 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +31,35 @@ using testing_support::SaveScreen;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 
+// The program as a user meets it on a later start: the INI file exists.
+std::unique_ptr<foundation::TAppData> LaterStart() {
+  foundation::testing_hooks::ForgetAppDataConstructed();
+  {
+    foundation::TAppData probe(kWeltoAppName, kWeltoWindowClass);
+    std::filesystem::create_directories(std::filesystem::path(probe.IniFile()).parent_path());
+    std::ofstream(probe.IniFile()) << "[frmTasks]\n";
+  }
+  foundation::testing_hooks::ForgetAppDataConstructed();
+  return std::make_unique<foundation::TAppData>(kWeltoAppName, kWeltoWindowClass);
+}
+
+TEST(FormWeltoScreens, MainWindowWithTheTaskChooser) {
+  platform::ScopedRecordingUI ui;
+  auto app = LaterStart();
+  TFrmWelto main;
+  main.resize(1100, 760);
+  main.showNormal();
+  main.LateInitialize();
+  main.resize(1100, 760);
+  main.ProjMan()->showMinimized();
+  ShowTasksWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(SaveScreen(main, QStringLiteral("dnawelto_main_window"), 1100, 760).isEmpty());
+}
+
 TEST(FormWeltoScreens, MainWindowWithAnAssemblyWindow) {
   platform::ScopedRecordingUI ui;
-  foundation::testing_hooks::ForgetAppDataConstructed();
-  foundation::TAppData app(kWeltoAppName, kWeltoWindowClass);
+  auto app = LaterStart();
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
@@ -51,13 +82,16 @@ TEST(FormWeltoScreens, MainWindowWithAnAssemblyWindow) {
   main.LateInitialize();
   main.showNormal();
   main.resize(1100, 760);
+  main.Tasks()->CloseTasks_Click();
+  main.ProjMan()->showMinimized();
   main.OpenFileInViewerMode(job.ProjName);
-  ASSERT_EQ(main.MdiChildren().size(), 1);
-  QWidget* frame = main.MdiChildren()[0]->parentWidget();
-  frame->setGeometry(30, 20, 900, 560);
+  QWidget* grid = main.FindChildWindowByClass("TFrmGrid");
+  ASSERT_NE(grid, nullptr);
+  grid->parentWidget()->setGeometry(30, 20, 900, 560);
   main.stsBar->showMessage(QString::fromStdString(job.ProjName));
   QApplication::processEvents();
-  EXPECT_FALSE(SaveScreen(main, QStringLiteral("dnawelto_main_window"), 1100, 760).isEmpty());
+  EXPECT_FALSE(
+      SaveScreen(main, QStringLiteral("dnawelto_main_window_assembly"), 1100, 760).isEmpty());
 }
 
 } // namespace

@@ -312,6 +312,8 @@ void TFrmWelto::CreateTaskChooser() {
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
   frame->setFixedSize(FTasks->size());
   frame->show();
+  // Centred until its stored position (if any) is read.
+  FTasks->Center();
   ConnectTaskChooser();
 }
 

@@ -37,7 +37,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
+
 namespace dnawelto {
+
+namespace fs = std::filesystem;
 
 QAction* TFrmWelto::Action(QMenu* menu, const QString& text, const QKeySequence& shortcut,
                            const std::function<void()>& run) {
@@ -376,9 +380,16 @@ void TFrmWelto::RegisterProjManDropTargets() {
                           manager->edtReference->setText(QString::fromStdString(text));
                           manager->chkRefer->setChecked(assemble);
                         });
+  // A file dropped onto the folder list stands for its folder.
+  RDropActions folderActions = actions;
+  folderActions.MoveFolderList = [manager](const std::string& path) {
+    std::error_code ec;
+    manager->ExplorerGoTo(fs::is_directory(path, ec) ? path
+                                                     : fs::path(path).parent_path().string());
+  };
   FDropTarget->Register(manager->Directory->viewport(), true,
-                        [actions](QWidget*, const std::vector<std::string>& files) {
-                          DropOnFolderList(files, actions);
+                        [folderActions](QWidget*, const std::vector<std::string>& files) {
+                          DropOnFolderList(files, folderActions);
                         });
 }
 
