@@ -17,6 +17,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/csShell.h"
 #include "foundation/csSystem.h"
+#include "foundation/ui/FoldPanel.h"
 #include "foundation/ui/FormLog.h"
 #include "foundation/ui/FormLogAppData.h"
 #include "foundation/ui/MenuPopupHintsUi.h"
@@ -300,6 +301,7 @@ void TFrmWelto::CreateProjManager() {
       "than 260 characters!\r\nShorten the name or move the files in a different folder (that "
       "has shorter name).");
   manager->HideOptionTabs();
+  actChromaPreview->setChecked(manager->pnlPreview->isExpanded());
 }
 
 void TFrmWelto::CreateTaskChooser() {

@@ -96,10 +96,11 @@ int RunMainProgram(int argc, char** argv) {
   const int result = QApplication::exec();
   app.removeEventFilter(&hints);
   main->MainFormCleanUp();
-  main->Settings = nullptr;
-  settings.reset(); // saves its settings
+  // The main window goes first: the Project Manager and the task chooser save their settings
+  // with it and still read the settings window's boxes while they do.
   main.reset();
   foundation::SetMainForm(nullptr);
+  settings.reset(); // saves its settings
   FinalCleanUp();
   delete std::exchange(foundation::AppData, nullptr);
   return result;
