@@ -240,6 +240,8 @@ void TFrmWelto::LateInitialize() {
       {13, actGbkConverter},        {14, actReverseComplement},   {15, actDereplicator}};
   for (const auto& [task, action] : labelHints)
     if (QWidget* label = FTasks->TaskLabel(task)) label->setToolTip(action->toolTip());
+  if (auto* heading = FTasks->findChild<QLabel*>("lblMutationHeading"))
+    heading->setToolTip(manager->actStartContig->toolTip() + "\n with mutation detection");
   FTasks->lblPrice->setText("Price starts at $69");
   FTasks->LoadIniFile(FirstRun);
   manager->MRUListChanged();

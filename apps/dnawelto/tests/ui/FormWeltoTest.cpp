@@ -588,6 +588,46 @@ TEST_F(FormWeltoTest, StartShowsTheChooserAndTaskOneAssemblesASangerPair) {
   EXPECT_NE(main.FindChildWindowByClass("TfrmSeqViewS"), nullptr);
 }
 
+TEST_F(FormWeltoTest, ToolAndInfoEntriesOpenTheirWindows) {
+  TFrmWelto main;
+  main.resize(1200, 860);
+  main.show();
+  main.LateInitialize();
+  ASSERT_NE(main.UpdateChecker(), nullptr);
+  TFrmManager& manager = *main.ProjMan();
+  const struct {
+    QAction* Entry;
+    const char* Window;
+  } tools[] = {{main.actReverseComplement, "TFrmRC"},
+               {main.actGbkConverter, "TfrmGbkConv"},
+               {main.actDereplicator, "TFrmDereplic"}};
+  for (const auto& tool : tools) {
+    manager.ShowProjManager();
+    tool.Entry->trigger();
+    EXPECT_NE(main.FindChildWindowByClass(tool.Window), nullptr) << tool.Window;
+    EXPECT_TRUE(manager.isMinimized()) << tool.Window;
+  }
+  EXPECT_EQ(main.Usage.AllTools, 3);
+
+  // The chooser's tool labels run the same commands.
+  main.Tasks()->TaskClick(14);
+  EXPECT_EQ(main.Usage.AllTools, 4);
+
+  main.Tasks()->CloseTasks_Click();
+  main.Tasks()->ShowInfoCenter(false);
+  main.actInfoCenter->trigger();
+  EXPECT_TRUE(main.Tasks()->Frame()->isVisible());
+  EXPECT_TRUE(main.Tasks()->InfoCenterVisible());
+
+  for (QAction* action : main.mnuInfo->actions())
+    if (action->text() == "&Online news && updates") action->trigger();
+  QWidget* news = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle() == "News & Updates") news = window;
+  ASSERT_NE(news, nullptr);
+  news->close();
+}
+
 TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {
   TFrmWelto main;
   main.show();
