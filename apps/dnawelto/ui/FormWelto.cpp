@@ -303,6 +303,11 @@ void TFrmWelto::CreateProjManager() {
       "than 260 characters!\r\nShorten the name or move the files in a different folder (that "
       "has shorter name).");
   manager->HideOptionTabs();
+  // Inside the main window its keys would clash with the main menu's (a clash runs neither):
+  // Ctrl+E is the menu's "&Open output folder", which runs the same action, and F1 shows the
+  // tutorial panel as its first message promises.
+  manager->actOpenOutput->setShortcut(QKeySequence());
+  manager->actOnlineHelp->setShortcut(QKeySequence());
   actChromaPreview->setChecked(manager->pnlPreview->isExpanded());
 }
 

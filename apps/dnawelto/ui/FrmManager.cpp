@@ -301,7 +301,7 @@ void TFrmManager::ApplyTaskID() {
   edtPrjName->setVisible(n != 12);
   lblPrjName->setVisible(n != 12);
   lblProjExtension->setVisible(n != 11 && n != 12);
-  if (projman::IsMutationTask(n)) chkTrustFasta->setChecked(true);
+  if (IsMutationTask(n)) chkTrustFasta->setChecked(true);
   chkTrustFasta->setEnabled(n == 1 || n == 7 || n == 8);
   lblDblClick->setVisible(n == 9);
 

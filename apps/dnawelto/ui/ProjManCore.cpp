@@ -1,5 +1,6 @@
 #include "apps/dnawelto/ui/ProjManCore.h"
 
+#include "apps/dnawelto/ui/TaskIDs.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "platform/Utf8.h"
@@ -31,8 +32,6 @@ std::string LowerExt(const std::string& path) {
 // ---------------------------------------------------------------- tasks
 
 namespace projman {
-bool IsMutationTask(int TaskID) { return TaskID >= 2 && TaskID <= 6; }
-bool IsAssemblyTask(int TaskID) { return TaskID == 1 || TaskID == 7 || TaskID == 8; }
 bool IsAssemblyLikeTask(int TaskID) { return IsMutationTask(TaskID) || IsAssemblyTask(TaskID); }
 } // namespace projman
 

@@ -9,10 +9,8 @@
 
 namespace dnawelto {
 
-// ---- Tasks ----
+// ---- Tasks (their numbering and kinds: TaskIDs.h) ----
 namespace projman {
-bool IsMutationTask(int TaskID);     // 2-6
-bool IsAssemblyTask(int TaskID);     // 1, 7, 8
 bool IsAssemblyLikeTask(int TaskID); // 1-8
 } // namespace projman
 // The window caption of a task; empty for the IDs that leave the caption.
