@@ -319,7 +319,6 @@ void TFrmWelto::CreateTaskChooser() {
   frame->setObjectName("frmTasksFrame");
   // Closing it (also "Close all") only hides it: the chooser lives as long as the program.
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
-  frame->setFixedSize(FTasks->size());
   frame->show();
   // Centred until its stored position (if any) is read.
   FTasks->Center();
