@@ -565,6 +565,9 @@ TEST_F(FormWeltoTest, StartShowsTheChooserAndTaskOneAssemblesASangerPair) {
   for (const char* name : {"Dmel_PHDIP946-11_1_F.ab1", "Dmel_PHDIP946-11_2_R.ab1"})
     fs::copy_file(SangerRead(name), folder / name);
   TFrmManager& manager = *main.ProjMan();
+  // The Project Manager was made by the late initialisation with its recognition sequences.
+  EXPECT_TRUE(fs::is_regular_file(manager.VectorDatabaseFile()));
+  EXPECT_EQ(manager.windowTitle(), "Project Manager");
   tasks.TaskClick(1);
   EXPECT_EQ(manager.TaskID(), 1);
   EXPECT_TRUE(manager.isVisible());
