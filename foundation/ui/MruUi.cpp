@@ -15,6 +15,8 @@ bool IsOurs(const QAction* action) { return action->property("quarnTag").toInt()
 
 QAction* Tagged(QAction* action) {
   action->setProperty("quarnTag", kMruItemTag);
+  // Rebuilt from the list at every change: the form's settings never store the entries.
+  action->setProperty("quarnTransient", true);
   return action;
 }
 

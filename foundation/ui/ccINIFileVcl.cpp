@@ -339,17 +339,27 @@ const ControlBinding* BindingOf(const QObject* control) {
 
 // --- Which objects a window owns ---
 
+// A form of its own: a top-level window, an MDI child's frame or the form inside that frame.
+// The frame is known by its window type, which stays while the frame is being destroyed.
+bool IsMdiFrame(const QWidget* widget) { return widget && widget->windowType() == Qt::SubWindow; }
+
+bool IsFormWindow(const QWidget* widget) {
+  return widget->isWindow() || IsMdiFrame(widget) || IsMdiFrame(widget->parentWidget());
+}
+
 bool IsOtherWindow(const QObject* object) {
   const auto* widget = qobject_cast<const QWidget*>(object);
-  return widget && widget->isWindow() && !Is<QMenu>(object);
+  return widget && IsFormWindow(widget) && !Is<QMenu>(object);
 }
 
 // Actions Qt makes by itself: separators, holders of tool-bar widgets, and the actions of
-// menus, tool bars and dock widgets.
+// menus, tool bars and dock widgets; also entries a component rebuilds at run time (marked with
+// the property "quarnTransient").
 bool IsImplicitAction(const QObject* object) {
   const auto* action = qobject_cast<const QAction*>(object);
   if (!action) return false;
   if (action->isSeparator() || Is<QWidgetAction>(object)) return true;
+  if (action->property("quarnTransient").toBool()) return true;
   QObject* parent = object->parent();
   if (auto* menu = qobject_cast<QMenu*>(parent)) return menu->menuAction() == object;
   if (auto* bar = qobject_cast<QToolBar*>(parent)) return bar->toggleViewAction() == object;
@@ -387,7 +397,7 @@ QObjectList OwnedChildren(QObject* parent) {
 
 bool IsForm(const QObject* object) {
   const auto* widget = qobject_cast<const QWidget*>(object);
-  return widget && widget->isWindow() && !BindingOf(object) && !Is<QMenu>(object);
+  return widget && IsFormWindow(widget) && !BindingOf(object) && !Is<QMenu>(object);
 }
 
 // A window whose size the user cannot change keeps its designed size.
@@ -445,7 +455,7 @@ std::string TQuarnIniFileVcl::OwnerSection(const QObject* Comp) {
   for (const QObject* p = Comp->parent(); p; p = p->parent()) {
     if (Is<TFrame>(p)) return NameOf(p);
     const auto* widget = qobject_cast<const QWidget*>(p);
-    if (widget && widget->isWindow() && !Is<QMenu>(p)) return NameOf(p);
+    if (widget && IsFormWindow(widget) && !Is<QMenu>(p)) return NameOf(p);
   }
   return "";
 }

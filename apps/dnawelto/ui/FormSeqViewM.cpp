@@ -1,8 +1,8 @@
 #include "apps/dnawelto/ui/FormSeqViewM.h"
 
 #include "apps/dnawelto/ui/FormSeqViewS.h"
-#include "apps/dnawelto/ui/SeqViewers.h"
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
+#include "apps/dnawelto/ui/SeqViewers.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"

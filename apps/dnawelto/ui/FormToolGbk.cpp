@@ -1,7 +1,7 @@
 #include "apps/dnawelto/ui/FormToolGbk.h"
 
-#include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
+#include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ui/DiskDrives.h"

@@ -1,9 +1,9 @@
 #include "apps/dnawelto/ui/FormToolReplicator.h"
 
+#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/QuickSettings.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/ToolReplicator.h"
-#include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/ToolWindowSupport.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"

@@ -594,7 +594,9 @@ bool TFrmTaskChooser::eventFilter(QObject* watched, QEvent* event) {
 // ---- Recent items ----
 
 std::string TFrmTaskChooser::RecentItemText(const std::string& FullPath) {
-  if (FullPath.empty() || FullPath.back() == '/') return FullPath;
+  std::error_code ec;
+  if (FullPath.empty() || FullPath.back() == '/' || std::filesystem::is_directory(FullPath, ec))
+    return FullPath;
   const std::filesystem::path path(FullPath);
   const std::string folder = path.parent_path().filename().string();
   return folder.empty() ? path.filename().string() : folder + "/" + path.filename().string();

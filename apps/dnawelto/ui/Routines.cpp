@@ -1,6 +1,9 @@
 #include "Routines.h"
 
+#include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
+#include "foundation/ccRegistry.h"
+#include "platform/Folders.h"
 
 #include <QWidget>
 
@@ -61,6 +64,53 @@ void OpenFileInViewerMode(const QString& FileName) {
 
 void ShowProjectManager() {
   if (Hooks().ShowProjectManager) Hooks().ShowProjectManager();
+}
+
+bool FirstRun = false;
+bool TesterMode = false;
+bool TesterMode2 = false;
+
+void PlayEventSoundFrom(int kind, const std::filesystem::path& SoundsFolder) {
+  static const char* const kFiles[] = {"Notify.wav", "NewMessage.wav", "Error.wav", "Done.wav"};
+  switch (kind) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+    foundation::PlayWavFile(SoundsFolder / kFiles[kind]);
+    break;
+  case 4:
+    foundation::PlayBeep(800, 40);
+    foundation::PlayBeep(0, 5);
+    foundation::PlayBeep(800, 50);
+    foundation::PlayBeep(880, 90);
+    foundation::PlayBeep(600, 100);
+    break;
+  case 6:
+    foundation::PlayWavFile(SoundsFolder / "NotFound.wav");
+    break;
+  default:
+    break;
+  }
+}
+
+std::string CursorsFolder() { return foundation::TAppData::SysDir() + "Cursors/"; }
+
+std::string DemoSamplesFolder() {
+  return (platform::DocumentsFolder() / (foundation::AppName + " demo samples")).string() + "/";
+}
+
+void AddUninstallEntry() {
+  const std::string key =
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + foundation::AppName;
+  const auto root = platform::HKEY_CURRENT_USER;
+  foundation::RegWriteString(root, key, "DisplayName", false, foundation::AppName);
+  foundation::RegWriteString(root, key, "UninstallString", false,
+                             foundation::TAppData::SysDir() + "Uninstall.exe");
+  if (const foundation::TAppData* app = foundation::CurrentAppData()) {
+    app->WriteAppDataFolder();
+    app->WriteInstalationFolder();
+  }
 }
 
 } // namespace dnawelto

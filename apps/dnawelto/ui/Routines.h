@@ -35,6 +35,8 @@ struct TMainWindowHooks {
   // and bringing the Project Manager to the front.
   std::function<void(const QString& FileName)> OpenFileInViewerMode;
   std::function<void()> ShowProjectManager;
+  // Enables or disables every top-level entry of the main menu (a run locks them).
+  std::function<void(bool Enabled)> EnableMainMenu;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
@@ -55,5 +57,27 @@ void ShowAsMdiChild(QWidget* Child);
 // Without a main window these do nothing.
 void OpenFileInViewerMode(const QString& FileName);
 void ShowProjectManager();
+
+// ---- Program-wide state, set by the main window's late initialisation ----
+// The INI file did not exist at start.
+extern bool FirstRun;
+// The hidden beta-tester mode: marker files "vododuzido" / "vododuzido2" in the system folder.
+extern bool TesterMode;
+extern bool TesterMode2;
+
+// The sound of an event kind from SoundsFolder (kind 4 beeps, 5 is silent).
+void PlayEventSoundFrom(int kind, const std::filesystem::path& SoundsFolder);
+// The system folder's "Cursors/".
+std::string CursorsFolder();
+// The user's documents folder, the application name and " demo samples/".
+std::string DemoSamplesFolder();
+// The agreement window (when "license.txt" is in the system folder).
+void ShowAgreement();
+// The About window (reused when open).
+QWidget* ShowAboutBox();
+// The uninstall entry and the program's folders in the key store.
+void AddUninstallEntry();
+// Frees the update checker and the chromatogram cursor and quality-value bitmaps.
+void FinalCleanUp();
 
 } // namespace dnawelto

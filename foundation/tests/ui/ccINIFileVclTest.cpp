@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
@@ -67,7 +69,37 @@ protected:
   }
 };
 
+// A window inside an MDI area that stores itself when it goes, as the program's windows do.
+class SavingChild : public QWidget {
+public:
+  SavingChild() {
+    setObjectName("frmChild");
+    Add<QCheckBox>(this, "chkKeep")->setChecked(true);
+  }
+  ~SavingChild() override { SaveFormToIniVcl(this, false); }
+};
+
 } // namespace
+
+TEST_F(FormStorageTest, MdiChildWindowsAreFormsOfTheirOwn) {
+  auto main = std::make_unique<QMainWindow>();
+  main->setObjectName("frmMain");
+  auto* area = new QMdiArea(main.get());
+  area->setObjectName("MdiArea");
+  main->setCentralWidget(area);
+  Add<QCheckBox>(main.get(), "chkMain");
+  QMdiSubWindow* frame = area->addSubWindow(new SavingChild);
+  frame->setObjectName("frmChild");
+  frame->show();
+  // The main window does not store its children's controls, nor their frames' inner actions.
+  EXPECT_NO_THROW(SaveFormToIniVcl(main.get(), false));
+  platform::IniFile ini(app->IniFile());
+  EXPECT_EQ(ini.ReadString("frmMain", "chkMain", "?"), "0");
+  EXPECT_EQ(ini.ReadString("frmMain", "chkKeep", "?"), "?");
+  // The child stores under its own name, also while its frame is being destroyed.
+  main.reset();
+  EXPECT_EQ(platform::IniFile(app->IniFile()).ReadString("frmChild", "chkKeep", "?"), "1");
+}
 
 TEST_F(FormStorageTest, GrayedCheckBoxIsStoredAsTwoUnderItsFormAndReadBack) {
   QWidget form;
