@@ -405,6 +405,7 @@ bool TFrmManager::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::KeyRelease && watched == FileList) PreviewChromatogram(FileList);
   if (event->type() == QEvent::MouseButtonRelease && watched == lblExplorerTitle) {
     SaveIniFile();
     SetStatusText("Program settings saved to disk.");
