@@ -16,6 +16,7 @@
 #include "foundation/ui/cvListBoxUi.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "platform/Utf8.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
 #include <QAction>
@@ -896,10 +897,11 @@ QWidget* TFrmManager::BuildVectorPage() {
   grid->setColumnStretch(1, 1);
 
   connect(btnVectorAdd, &QPushButton::clicked, this, [this] {
-    const std::string name =
-        std::string(foundation::TrimBlanks(edtVectorName->text().toStdString()));
-    if (!lstVectors->AddVector(name.substr(0, 25), edtVectorSeq->text().toStdString(), true))
-      return;
+    // At most 25 characters (not bytes: a name is never cut inside a character).
+    const std::string name = platform::U32ToUtf8(
+        platform::Utf8ToU32(foundation::TrimBlanks(edtVectorName->text().toStdString()))
+            .substr(0, 25));
+    if (!lstVectors->AddVector(name, edtVectorSeq->text().toStdString(), true)) return;
     edtVectorName->clear();
     edtVectorSeq->clear();
   });

@@ -569,6 +569,20 @@ TEST_F(FrmManagerTest, SettingsSurviveARoundTrip) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(FrmManagerTest, VectorEditorCutsNamesAt25Characters) {
+  TFrmManager manager;
+  std::string longName;
+  for (int i = 0; i < 30; ++i)
+    longName += "\u00e9"; // two bytes each: a byte cut would split one
+  manager.edtVectorName->setText(QString::fromStdString("  " + longName + " "));
+  manager.edtVectorSeq->setText("ACGTACGTAC");
+  manager.btnVectorAdd->click();
+  ASSERT_EQ(manager.lstVectors->count(), 1);
+  EXPECT_EQ(manager.lstVectors->RowName(0), longName.substr(0, 50));
+  EXPECT_TRUE(manager.edtVectorName->text().isEmpty());
+  EXPECT_TRUE(manager.edtVectorSeq->text().isEmpty());
+}
+
 TEST_F(FrmManagerTest, FirstStartWritesTheSampleVectorDatabaseAndItsBackup) {
   TFrmManager manager;
   manager.LoadIni();
