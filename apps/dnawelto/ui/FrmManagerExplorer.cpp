@@ -400,7 +400,7 @@ bool TFrmManager::eventFilter(QObject* watched, QEvent* event) {
       const char32_t ch = text.at(0).unicode();
       const bool refused = watched == edtPrjName ? RefusedInNameBox(ch) : RefusedInPathBox(ch);
       if (refused) {
-        foundation::BeepError();
+        PlayEventSound(2);
         return true;
       }
     }
