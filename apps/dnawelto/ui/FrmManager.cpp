@@ -314,10 +314,12 @@ void TFrmManager::ApplyTaskID() {
                        "at the bottom of Project Manager window.)");
     AddTutorialMessage("Double click a sequence to open it for editing.");
   }
+  // The viewers let the Sample Explorer take the room the Job List leaves.
   pnlSampleExplor->setMaximumWidth(viewer ? QWIDGETSIZE_MAX : 430);
   pnlSampleExplor->setMinimumWidth(viewer ? 0 : 430);
+  layBuilderTop->setStretchFactor(pnlSampleExplor, viewer ? 3 : 0);
 
-  pnlJobList->setVisible(!viewer);
+  pnlJobList->setVisible(true);
   grpJobList->setVisible(n != 7 && n != 8);
   if (n == 8) pnlPreview->Collaps();
   lblFolderHelp->setVisible(n == 8);
@@ -357,9 +359,11 @@ void TFrmManager::ApplyTaskID() {
 // ---------------------------------------------------------------- dispatch
 
 bool TFrmManager::DispatchTask(int MutationType) {
+  foundation::TrimWorkingSet();
   LockWindows();
   LogToProgramLog("");
   LogToProgramLog("");
+  if (foundation::TAppData::TesterMode()) LogToProgramLog("");
   AddTutorialMessage("Press Escape to cancel the assembly process.");
   CheckJobList();
   if (FTaskID == 7 || FTaskID == 8) {

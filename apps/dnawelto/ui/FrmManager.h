@@ -22,6 +22,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -65,7 +66,7 @@ public:
   static TFrmManager* CreateProjManager(TFrmSettings* Settings);
   static TFrmManager* Instance();
 
-  // ---- Task (Part of the task chooser's numbering) ----
+  // ---- Task (numbered as in the task chooser) ----
   int TaskID() const { return FTaskID; }
   void SetTaskID(int Value);
   void ApplyTaskID();
@@ -106,7 +107,7 @@ public:
   void SetOutputFolder(const std::string& Folder);
   void ShowPathLength();
 
-  // ---- Options (Part of the option pages) ----
+  // ---- Options (the option pages) ----
   sequence::REngTrim GetTrimParam() const;
   sequence::REngAsm GetAssemblyParam() const;
   sequence::REngSNP GetSnpParam() const;
@@ -205,7 +206,8 @@ public:
           *actRemoveAll = nullptr, *actRefresh = nullptr, *actOpenOutput = nullptr,
           *actOnlineHelp = nullptr;
   QMenu* mnuOptimize = nullptr;
-  QAction *mnuOptLow = nullptr, *mnuOptAverage = nullptr, *mnuOptHigh = nullptr;
+  QAction *mnuOptLow = nullptr, *mnuOptAverage = nullptr, *mnuOptHigh = nullptr,
+          *mnuOptOther = nullptr;
   // Sequence processing options
   QSpinBox *spnGoodBasesNr = nullptr, *spnWindLength = nullptr, *spnTrimmQvThres = nullptr,
            *spnGapThreshold = nullptr, *spnWordSize = nullptr, *spnIdentPerc = nullptr,
@@ -305,6 +307,7 @@ private:
   bool SettingOn(QCheckBox* TFrmSettings::*Box) const;
   bool DragAndDropEvent(QObject* watched, QEvent* event);
   QPoint FDragStart;
+  QHBoxLayout* layBuilderTop = nullptr; // the Sample Explorer beside the Job List
 };
 
 } // namespace dnawelto

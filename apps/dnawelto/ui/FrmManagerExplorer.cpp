@@ -402,11 +402,12 @@ bool TFrmManager::eventFilter(QObject* watched, QEvent* event) {
       const char32_t ch = text.at(0).unicode();
       const bool refused = watched == edtPrjName ? RefusedInNameBox(ch) : RefusedInPathBox(ch);
       if (refused) {
-        foundation::BeepError();
+        PlayEventSound(2);
         return true;
       }
     }
   }
+  if (event->type() == QEvent::KeyRelease && watched == FileList) PreviewChromatogram(FileList);
   if (event->type() == QEvent::MouseButtonRelease && watched == lblExplorerTitle) {
     SaveIniFile();
     SetStatusText("Program settings saved to disk.");

@@ -178,7 +178,7 @@ void TFrmManager::LoadIni() {
 
   const foundation::TAppData* app = foundation::CurrentAppData();
   if (app) mruItems->SetIniFile(app->IniFile());
-  chkAltBsCaller->setVisible(false);
+  chkAltBsCaller->setVisible(foundation::TAppData::TesterMode());
 }
 
 void TFrmManager::LoadVectorDatabase() {

@@ -7,6 +7,7 @@
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/Routines.h"
 
+#include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ui/DiskDrives.h"
 #include "foundation/ui/FoldPanel.h"
@@ -16,6 +17,7 @@
 #include "foundation/ui/cvListBoxUi.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "platform/Utf8.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
 #include <QAction>
@@ -120,10 +122,10 @@ QWidget* TFrmManager::BuildBuilderPage() {
   QWidget* page = Page(PageControl, "tabBuilder", "Project builder");
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(4, 4, 4, 4);
-  auto* top = new QHBoxLayout;
-  top->addWidget(BuildExplorer(page));
-  top->addWidget(BuildJobList(page), 1);
-  v->addLayout(top, 1);
+  layBuilderTop = new QHBoxLayout;
+  layBuilderTop->addWidget(BuildExplorer(page));
+  layBuilderTop->addWidget(BuildJobList(page), 1);
+  v->addLayout(layBuilderTop, 1);
   v->addWidget(BuildPreview(page));
   return page;
 }
@@ -166,6 +168,7 @@ QWidget* TFrmManager::BuildExplorer(QWidget* parent) {
   FileList = Named(new foundation::TQuarnFileList(pnlFiles), "FileList");
   FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FileList->viewport()->installEventFilter(this);
+  FileList->installEventFilter(this); // a released key previews the selection
   Directory->viewport()->installEventFilter(this);
   Directory->viewport()->setAcceptDrops(true);
   FileList->SetDelDeletesFile(false);
@@ -323,6 +326,9 @@ QWidget* TFrmManager::BuildNamePanel(QWidget* parent) {
   connect(edtProjPath, &QLineEdit::textChanged, this, [this] { ShowPathLength(); });
   edtPrjName->installEventFilter(this);
   edtProjPath->installEventFilter(this);
+  pnlProjName->OnFoldClicked = [this](QObject*, foundation::TFoldStatus, bool&) {
+    NamingTutorial();
+  };
   connect(btnBrowse, &QPushButton::clicked, this, [this] { BrowseOutputFolder(); });
   connect(btnCurrentFolder, &QPushButton::clicked, this, [this] {
     FPathEdited = false;
@@ -378,6 +384,10 @@ QWidget* TFrmManager::BuildStartPanel(QWidget* parent) {
   mnuOptHigh = mnuOptimize->addAction("Optimize of high quality samples");
   for (QAction* a : {mnuOptLow, mnuOptAverage, mnuOptHigh})
     a->setCheckable(true);
+  mnuOptimize->addSeparator();
+  mnuOptOther = mnuOptimize->addAction("Optimize for...");
+  connect(mnuOptOther, &QAction::triggered, this,
+          [this] { PageControl->setCurrentWidget(tabTrim); });
   connect(mnuOptLow, &QAction::triggered, this, [this] { ApplyQualityPreset(1); });
   connect(mnuOptAverage, &QAction::triggered, this, [this] { ApplyQualityPreset(2); });
   connect(mnuOptHigh, &QAction::triggered, this, [this] { ApplyQualityPreset(3); });
@@ -460,7 +470,7 @@ QWidget* TFrmManager::BuildTrimPage() {
   chkTrustFasta = Check(quality, qv, "chkTrustFasta", "FASTA files are trusted", false);
   chkAltBsCaller =
       Check(quality, qv, "chkAltBsCaller", "[BT] Use alternate base calling method", false);
-  chkAltBsCaller->setVisible(false);
+  chkAltBsCaller->setVisible(foundation::TAppData::TesterMode());
   chkRemLowQual = Check(quality, qv, "chkRemLowQual", "Reject low quality samples", false);
   qv->addStretch();
   grid->addWidget(quality, 1, 0);
@@ -596,8 +606,13 @@ QWidget* TFrmManager::BuildProjOptPage() {
   auto* dv = new QVBoxLayout(direction);
   chkSeqDir = Check(direction, dv, "chkSeqDir", "Enable direction auto-detection", false);
   spnSeqDir = Spin(direction, "spnSeqDir", 1, 256, 1);
-  dv->addLayout(
-      SpinRow("Character at position", spnSeqDir, "indicates the direction of the sequence"));
+  // The position box and its label are enabled together.
+  auto* position = Named(new QWidget(direction), "pnlSeqDirPos");
+  auto* positionRow =
+      SpinRow("Character at position", spnSeqDir, "indicates the direction of the sequence");
+  positionRow->setContentsMargins(0, 0, 0, 0);
+  position->setLayout(positionRow);
+  dv->addWidget(position);
   grpSeqDirTest = Named(new QGroupBox("Test box", direction), "grpSeqDirTest");
   auto* tv = new QVBoxLayout(grpSeqDirTest);
   lblSeqDirTest = Named(new QLabel(grpSeqDirTest), "lblSeqDirTest");
@@ -608,14 +623,14 @@ QWidget* TFrmManager::BuildProjOptPage() {
   dv->addWidget(grpSeqDirTest);
   grid->addWidget(direction, 2, 0, 1, 2);
   grid->setRowStretch(3, 1);
-  spnSeqDir->setEnabled(false);
+  position->setEnabled(false);
   grpSeqDirTest->setEnabled(false);
 
   for (QRadioButton* r : {rdFas, rdSEQ, rdTXT})
     connect(r, &QRadioButton::toggled, this, [this] { ShowPathLength(); });
   connect(chkAppendPrefix, &QCheckBox::toggled, this, [this] { ShowPathLength(); });
-  connect(chkSeqDir, &QCheckBox::toggled, this, [this](bool on) {
-    spnSeqDir->setEnabled(on);
+  connect(chkSeqDir, &QCheckBox::toggled, this, [this, position](bool on) {
+    position->setEnabled(on);
     grpSeqDirTest->setEnabled(on);
     RunDirectionTest();
   });
@@ -670,8 +685,22 @@ QWidget* TFrmManager::BuildBatchProjOptPage() {
   radSnglFasta =
       Radio(output, ov, "radSnglFasta", "Convert each input file to a separate FASTA file");
   chkSubFolder = Check(output, ov, "chkSubFolder", "Place output file(s) in a new folder", true);
-  chkRemVectors = Check(output, ov, "chkRemVectors", "Remove vectors", true);
-  chkTrimEnds = Check(output, ov, "chkTrimEnds", "Trim low quality ends", true);
+  chkRemVectors = Check(output, nullptr, "chkRemVectors", "Remove vectors", true);
+  chkTrimEnds = Check(output, nullptr, "chkTrimEnds", "Trim low quality ends", true);
+  // "Go to" opens the page that holds the settings of the step.
+  // The pages are looked up on the click: they are built after this one.
+  auto goTo = [this, output, ov](QCheckBox* box, const char* name, QWidget* TFrmManager::*target) {
+    auto* row = new QHBoxLayout;
+    auto* button = Named(new QPushButton("Go to", output), name);
+    row->addWidget(box);
+    row->addWidget(button);
+    row->addStretch();
+    ov->addLayout(row);
+    connect(button, &QPushButton::clicked, this,
+            [this, target] { PageControl->setCurrentWidget(this->*target); });
+  };
+  goTo(chkRemVectors, "btnGoToVectors", &TFrmManager::tabVectors);
+  goTo(chkTrimEnds, "btnGoToTrim", &TFrmManager::tabTrim);
   spnSplit = Spin(output, "spnSplit", 10, 99999999, 80);
   ov->addLayout(SpinRow("Wrap after", spnSplit, "bases"));
   chkExtraSepar = Check(output, ov, "chkExtraSepar", "Add empty line", true);
@@ -715,7 +744,11 @@ QWidget* TFrmManager::BuildBatchProjOptPage() {
   lblOverwriteWarn->setWordWrap(true);
   lblOverwriteWarn->setStyleSheet("color: #c00000");
   grid->addWidget(lblOverwriteWarn, 3, 1);
-  grid->setRowStretch(4, 1);
+  auto* manual = Named(new QPushButton("Online manual", page), "btnConvOnlineManual");
+  connect(manual, &QPushButton::clicked, this,
+          [] { SetStatusText("The online manual is not available in this version."); });
+  grid->addWidget(manual, 4, 1, Qt::AlignRight);
+  grid->setRowStretch(5, 1);
 
   // Radio buttons of one group exclude each other within their box only.
   auto group = [this](std::initializer_list<QRadioButton*> buttons) {
@@ -797,7 +830,7 @@ void TFrmManager::ShowConversionOptions(const RConversionOptions& o) {
   FLastMulti = o.MultiFasta;
   grpNameStart->setEnabled(o.NamingEnabled());
   grpNameEnd->setEnabled(o.NamingEnabled());
-  radNoComments->setEnabled(o.NamingEnabled() || o.Comments == ckNone);
+  radNoComments->setEnabled(o.NamingEnabled());
   lblOverwriteWarn->setVisible(o.OverwriteWarning());
 }
 
@@ -865,10 +898,11 @@ QWidget* TFrmManager::BuildVectorPage() {
   grid->setColumnStretch(1, 1);
 
   connect(btnVectorAdd, &QPushButton::clicked, this, [this] {
-    const std::string name =
-        std::string(foundation::TrimBlanks(edtVectorName->text().toStdString()));
-    if (!lstVectors->AddVector(name.substr(0, 25), edtVectorSeq->text().toStdString(), true))
-      return;
+    // At most 25 characters (not bytes: a name is never cut inside a character).
+    const std::string name = platform::U32ToUtf8(
+        platform::Utf8ToU32(foundation::TrimBlanks(edtVectorName->text().toStdString()))
+            .substr(0, 25));
+    if (!lstVectors->AddVector(name, edtVectorSeq->text().toStdString(), true)) return;
     edtVectorName->clear();
     edtVectorSeq->clear();
   });

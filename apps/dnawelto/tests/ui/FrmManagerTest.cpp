@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -108,6 +109,9 @@ TEST_F(FrmManagerTest, EachTaskConfiguresItsPagesAndStartButton) {
     EXPECT_EQ(manager.btnTaskStart->defaultAction()->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(manager.windowTitle().toStdString(), ManagerCaptionOfTask(row.Task));
     EXPECT_EQ(manager.chkTrustFasta->isEnabled(), row.Task == 1 || row.Task == 7 || row.Task == 8);
+    // The viewers keep the Job List and the start button (which keeps its action).
+    EXPECT_FALSE(manager.pnlJobList->isHidden());
+    EXPECT_FALSE(manager.btnTaskStart->isHidden());
   }
   EXPECT_TRUE(manager.actStartContig->shortcut().isEmpty());
   EXPECT_TRUE(manager.chkTrustFasta->isChecked()); // ticked by the mutation task 3
@@ -333,7 +337,9 @@ TEST_F(FrmManagerTest, PreviewRefusesFilesOverTenMebibytes) {
 
   manager.ExplorerGoTo(FolderText(kPairs));
   manager.FileList->setCurrentRow(0);
-  manager.PreviewChromatogram(manager.FileList);
+  EXPECT_FALSE(manager.PreviewInChromaMode());
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(manager.FileList, &release); // a released key previews the selection
   EXPECT_TRUE(manager.PreviewInChromaMode());
 }
 
@@ -492,7 +498,12 @@ TEST_F(FrmManagerTest, ConversionPresetsGiveTheirStates) {
     EXPECT_EQ(o.End, row.End);
     EXPECT_EQ(o.SubFolder, row.SubFolder != 0);
     EXPECT_EQ(manager.grpNameStart->isEnabled(), !row.Multi);
+    EXPECT_EQ(manager.radNoComments->isEnabled(), !row.Multi);
   }
+  manager.findChild<QPushButton*>("btnGoToVectors")->click();
+  EXPECT_EQ(manager.PageControl->currentWidget(), manager.tabVectors);
+  manager.findChild<QPushButton*>("btnGoToTrim")->click();
+  EXPECT_EQ(manager.PageControl->currentWidget(), manager.tabTrim);
   // Both "Nothing": the other side gives way.
   RConversionOptions o;
   o.ChooseEnd(neNothing);
@@ -556,6 +567,20 @@ TEST_F(FrmManagerTest, SettingsSurviveARoundTrip) {
   EXPECT_EQ(manager.Msg_SeqViewerCount, 2);
   EXPECT_EQ(manager.ExplorerFolder(), FolderText(folder));
   EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(FrmManagerTest, VectorEditorCutsNamesAt25Characters) {
+  TFrmManager manager;
+  std::string longName;
+  for (int i = 0; i < 30; ++i)
+    longName += "\u00e9"; // two bytes each: a byte cut would split one
+  manager.edtVectorName->setText(QString::fromStdString("  " + longName + " "));
+  manager.edtVectorSeq->setText("ACGTACGTAC");
+  manager.btnVectorAdd->click();
+  ASSERT_EQ(manager.lstVectors->count(), 1);
+  EXPECT_EQ(manager.lstVectors->RowName(0), longName.substr(0, 50));
+  EXPECT_TRUE(manager.edtVectorName->text().isEmpty());
+  EXPECT_TRUE(manager.edtVectorSeq->text().isEmpty());
 }
 
 TEST_F(FrmManagerTest, FirstStartWritesTheSampleVectorDatabaseAndItsBackup) {
