@@ -1,0 +1,120 @@
+// The batch assembly run over sets of real Sanger reads: per-set results, summary, unpaired
+// inputs, the contigs file, the output folder question and the window choices.
+#include "apps/dnawelto/ui/BatchRunner.h"
+#include "apps/dnawelto/ui/FrmGrid.h"
+
+#include "assembly/AsmJobDefaults.h"
+#include "foundation/clRamLog.h"
+#include "foundation/ui/FormLog.h"
+#include "foundation/ui/clRichLog.h"
+#include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TestEnvironment.h"
+#include "sequence/ReadFastaM.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dnawelto {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::TestDataDir;
+using testing_support::TestHome;
+
+const char* const kPairs[] = {"Dmel_BBDCN941-10", "Dmel_BBDEE689-10", "Dmel_PHDIP946-11",
+                              "Dmel_TDWGB557-10", "Dmel_TDWGB669-10"};
+
+fs::path Pair(const std::string& name, const char* end) {
+  return TestDataDir() / "sanger-pairs" / (name + end);
+}
+
+class BatchRunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override { foundation::CreateLogWindow(); }
+  void TearDown() override { foundation::FreeLogWindow(); }
+
+  std::string LogText() const {
+    std::string text;
+    for (const std::string& line : foundation::LogWindow()->Log->Lines())
+      text += line + "\n";
+    return text;
+  }
+
+  TBatchHost Host() {
+    TBatchHost host;
+    host.SetupJob = [](assembly::TAsmJobAbst& job) {
+      assembly::ApplyJobDefaults(assembly::RJobDefaults(), job);
+    };
+    host.SetMainCaption = [this](const std::string& caption) { mainCaption = caption; };
+    host.SetManagerCaption = [this](const std::string& caption) { managerCaption = caption; };
+    host.ShowProjectOptions = [this] { projectOptionsShown = true; };
+    host.ShowBatchOptions = [this] { batchOptionsShown = true; };
+    return host;
+  }
+
+  platform::ScopedRecordingUI ui;
+  TBatchSets sets;
+  std::string mainCaption, managerCaption;
+  bool projectOptionsShown = false, batchOptionsShown = false;
+};
+
+TEST_F(BatchRunnerTest, FolderBatchAssemblesEverySetAndMergesTheContigs) {
+  const fs::path master = TestHome() / "master";
+  for (const char* pair : kPairs) {
+    fs::create_directories(master / pair);
+    for (const char* end : {"_1_F.ab1", "_2_R.ab1"})
+      fs::copy_file(Pair(pair, end), master / pair / (std::string(pair) + end));
+  }
+  // A read that overlaps nothing beside one of a pair: this set cannot be assembled.
+  fs::create_directories(master / "mixed");
+  fs::copy_file(Pair(kPairs[0], "_1_F.ab1"), master / "mixed" / "a.ab1");
+  fs::copy_file(TestDataDir() / "abi" / "3730.ab1", master / "mixed" / "b.ab1");
+  fs::create_directories(master / "single");
+  fs::copy_file(Pair(kPairs[1], "_1_F.ab1"), master / "single" / "only.ab1");
+
+  RBatchRun run;
+  run.TaskID = 8;
+  run.ProjectPath = master.string() + "/";
+  run.ProjectOnlyName = "master";
+  run.FilterMask = "*.ab1";
+  run.Windows = bwCloseAll;
+  TBatchRunner runner(sets, run, Host());
+  runner.Execute();
+
+  EXPECT_EQ(runner.Contigs(), 5);
+  EXPECT_EQ(runner.Failures(), 1);
+  EXPECT_TRUE(runner.OpenWindows.empty());
+  EXPECT_EQ(mainCaption, "Batch assembly done.  Total sample sets: 6. Total contigs: 5");
+  foundation::TRamLog readLog;
+  sequence::TMultiFasta contigs(&readLog);
+  ASSERT_TRUE(contigs.LoadFromFile(runner.ContigsFileName(), false));
+  EXPECT_EQ(runner.ContigsFileName(), run.ProjectPath + "master - Multi.fasta");
+  EXPECT_EQ(contigs.Count(), 5);
+  // Each contig is written into its own set's folder, named after the set.
+  EXPECT_TRUE(
+      fs::exists(master / kPairs[0] / ("Contig - Set 01 " + std::string(kPairs[0]) + ".FASTA")));
+  EXPECT_TRUE(fs::exists(master / kPairs[4] / ("Set 05 " + std::string(kPairs[4]) + ".WeltoProj")));
+
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("  Master folder: " + run.ProjectPath));
+  EXPECT_THAT(log, HasSubstr("  Set 06 mixed\t Assembly failed!"));
+  EXPECT_THAT(log, HasSubstr("  Set 01 " + std::string(kPairs[0]) + "\t Mismatch ratio: "));
+  EXPECT_THAT(log, HasSubstr("\n    Total sets: 6\n"));
+  EXPECT_THAT(log, HasSubstr("\n    Assembled contigs: 5\n"));
+  EXPECT_THAT(log, HasSubstr("\n    Unassembled sets: 1\n"));
+  EXPECT_THAT(log, HasSubstr("    1 samples could not be paired:\n       * " + run.ProjectPath +
+                             "single/"));
+  EXPECT_THAT(log, HasSubstr("    Individual contig files saved to the corresponding folder."));
+  EXPECT_THAT(log, HasSubstr("    All contigs merged in: '" + runner.ContigsFileName() + "'"));
+  EXPECT_THAT(log, HasSubstr("            Batch job done!"));
+  EXPECT_THAT(log, Not(HasSubstr("Unpaired files were")));
+}
+
+} // namespace
+} // namespace dnawelto
