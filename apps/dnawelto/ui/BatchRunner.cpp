@@ -14,6 +14,7 @@
 #include "sequence/ReadFastaM.h"
 
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include <charconv>
 #include <chrono>
@@ -133,6 +134,8 @@ void TBatchRunner::Execute() {
   LogInfo(" Results: ");
 
   TEscapeWatch escape;
+  FEscape = &escape;
+  const auto forget = qScopeGuard([this] { FEscape = nullptr; });
   for (int i = 0; i < FSets.TotalSets; ++i) {
     SetStatusText(QString("Batch assembly - set %1 of %2").arg(i + 1).arg(FSets.TotalSets));
     if (AssembleSet(i, contigs))
@@ -224,12 +227,16 @@ bool TBatchRunner::AssembleSet(int Index, sequence::TMultiFasta& Contigs) {
                  ".WeltoProj";
   job.CurrentSet = Index + 1;
   job.InputSamples = &files->Files;
-  // Escape aborts the set's job whichever window has the focus.
-  TEscapeWatch escape;
-  job.EscapeHeld = [&escape] { return escape.Pressed(); };
   ShowAsMdiChild(grid);
-  const bool ok = grid->RunAssembly([&job] { return job.StartAssembly(false); });
-  job.EscapeHeld = nullptr;
+  bool ok = false;
+  {
+    // Escape aborts the set's job whichever window has the focus; afterwards the window's own
+    // binding is back for later runs in it.
+    const std::function<bool()> own = job.EscapeHeld;
+    job.EscapeHeld = [this, own] { return (FEscape && FEscape->Pressed()) || (own && own()); };
+    const auto restore = qScopeGuard([&job, own] { job.EscapeHeld = own; });
+    ok = grid->RunAssembly([&job] { return job.StartAssembly(false); });
+  }
   if (job.JobAborted) FAbortRequested = true;
 
   const std::string name = ExtractOnlyName(job.ProjName);

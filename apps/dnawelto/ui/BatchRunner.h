@@ -25,6 +25,7 @@ class TMultiFasta;
 namespace dnawelto {
 
 class TFrmGrid;
+class TEscapeWatch;
 
 // "Assembly window " choice of the batch settings panel.
 enum TBatchWindows { bwKeepAll, bwCloseSuccess, bwCloseAll };
@@ -78,6 +79,7 @@ private:
   int FFailures = 0;
   bool FAborted = false;
   bool FAbortRequested = false;
+  TEscapeWatch* FEscape = nullptr; // during the loop over the sets
 
   bool PrepareOutputFolder();
   void LogStartBanner();

@@ -11,6 +11,8 @@
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/ReadFastaM.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,111 @@ TEST_F(BatchRunnerTest, FolderBatchAssemblesEverySetAndMergesTheContigs) {
   EXPECT_THAT(log, HasSubstr("    All contigs merged in: '" + runner.ContigsFileName() + "'"));
   EXPECT_THAT(log, HasSubstr("            Batch job done!"));
   EXPECT_THAT(log, Not(HasSubstr("Unpaired files were")));
+}
+
+// Two pairs by the first 16 characters of their names, and a read that pairs with nothing.
+class PatternBatchTest : public BatchRunnerTest {
+protected:
+  void SetUp() override {
+    BatchRunnerTest::SetUp();
+    fs::create_directories(reads);
+    for (int p = 0; p < 2; ++p)
+      for (const char* end : {"_1_F.ab1", "_2_R.ab1"}) {
+        fs::copy_file(Pair(kPairs[p], end), reads / (std::string(kPairs[p]) + end));
+        run.InputFiles.push_back((reads / (std::string(kPairs[p]) + end)).string());
+      }
+    fs::copy_file(TestDataDir() / "abi" / "3730.ab1", reads / "other.ab1");
+    run.InputFiles.push_back((reads / "other.ab1").string());
+    sets.PatternType = ptFixed;
+    sets.SelStart = 1;
+    sets.SelStop = 17;
+    run.TaskID = 7;
+    run.ProjectPath = (TestHome() / "out").string() + "/";
+    run.ProjectOnlyName = "out";
+    run.FilterMask = "*.ab1";
+  }
+  fs::path reads = TestHome() / "reads";
+  RBatchRun run;
+};
+
+TEST_F(PatternBatchTest, ContigsGoToOneFolderAndTheLoneReadIsCopied) {
+  fs::create_directories(TestHome() / "out" / "Assembled contigs");
+  testing_support::WriteTestFile("out/Assembled contigs/old.txt", "x");
+  ui.QueueAnswer(platform::IDYES);
+  run.Windows = bwCloseSuccess;
+  TBatchRunner runner(sets, run, Host());
+  runner.Execute();
+
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_THAT(ui.Boxes()[0].text, HasSubstr("The 'OUTPUT' folder already exists and it is not "
+                                            "empty.\r\nExisting files may be overwritten."));
+  EXPECT_EQ(runner.Contigs(), 2);
+  EXPECT_TRUE(runner.OpenWindows.empty());
+  const fs::path out = TestHome() / "out" / "Assembled contigs";
+  EXPECT_TRUE(fs::exists(out / ("Contig - Set 01 " + std::string(kPairs[0]) + "_1_F.FASTA")));
+  EXPECT_TRUE(fs::exists(out / ("Set 02 " + std::string(kPairs[1]) + "_1_F.WeltoProj")));
+  EXPECT_TRUE(fs::exists(TestHome() / "out" / "Unpaired" / "other.ab1"));
+  EXPECT_TRUE(fs::exists(reads / "other.ab1")); // copied, not moved
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("    Unpaired files were copied to 'UnPaired' folder."));
+  EXPECT_THAT(log, HasSubstr("    Individual contig files saved to: '" + out.string() + "/'"));
+  EXPECT_THAT(log, Not(HasSubstr("Unassembled sets")));
+}
+
+TEST_F(PatternBatchTest, RefusedOutputFolderAssemblesNothing) {
+  testing_support::WriteTestFile("out/Assembled contigs/old.txt", "x");
+  ui.QueueAnswer(platform::IDNO);
+  TBatchRunner runner(sets, run, Host());
+  runner.Execute();
+  EXPECT_EQ(runner.Contigs() + runner.Failures(), 0);
+  EXPECT_EQ(managerCaption, "Job aborted");
+  EXPECT_THAT(LogText(), HasSubstr("Batch job aborted by user. The 'OUTPUT' folder is not empty."));
+  EXPECT_FALSE(fs::exists(runner.ContigsFileName()));
+}
+
+TEST_F(PatternBatchTest, DoNothingLeavesTheLoneReadAndEscapeEndsTheRunAfterTheSet) {
+  run.UnpairedOp = assembly::opNothing;
+  run.AutoSaveGlobLog = true;
+  TBatchHost host = Host();
+  // Escape pressed while the first set is set up: that set's job stops, the run ends after it.
+  host.SetupJob = [](assembly::TAsmJobAbst& job) {
+    assembly::ApplyJobDefaults(assembly::RJobDefaults(), job);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(qApp, &escape);
+  };
+  TBatchRunner runner(sets, run, host);
+  runner.Execute();
+
+  EXPECT_TRUE(runner.Aborted());
+  EXPECT_EQ(runner.Failures(), 1);
+  EXPECT_EQ(runner.OpenWindows.size(), 1u); // kept open: the set failed
+  EXPECT_FALSE(fs::exists(TestHome() / "out" / "Unpaired"));
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("    1 samples could not be paired:\n       * " +
+                             (reads / "other.ab1").string()));
+  EXPECT_THAT(log, Not(HasSubstr("Unpaired files were")));
+  EXPECT_THAT(log, HasSubstr("  No contigs were made! You may want to relax the "
+                             "Assembler/Trimming settings and retry."));
+  EXPECT_THAT(log, HasSubstr("          Batch job aborted by user!"));
+  EXPECT_TRUE(projectOptionsShown);
+  EXPECT_FALSE(fs::exists(runner.ContigsFileName()));
+  EXPECT_TRUE(fs::exists(TestHome() / "out" / "Batch assembly log - out.RTF"));
+  for (const auto& window : runner.OpenWindows)
+    delete window.data();
+}
+
+TEST_F(PatternBatchTest, NoSetsShowsTheBatchOptions) {
+  sets.SelStop = sets.SelStart;
+  TBatchRunner runner(sets, run, Host());
+  runner.Execute();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "The program could not discover any sets of samples. Please "
+                                "check the Batch Assembly settings.");
+  EXPECT_TRUE(batchOptionsShown);
+  EXPECT_EQ(mainCaption, "Batch assembly - Discovered sets: 0");
+  run.TaskID = 9;
+  EXPECT_EQ(testing_support::MessageOf([&] { TBatchRunner(sets, run, Host()).Execute(); }),
+            "Invalid task ID: 9");
 }
 
 } // namespace
