@@ -33,6 +33,8 @@ struct TMainWindowHooks {
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
+  // Enables or disables every top-level entry of the main menu (a run locks them).
+  std::function<void(bool Enabled)> EnableMainMenu;
 };
 
 void InstallMainWindowHooks(TMainWindowHooks hooks);
