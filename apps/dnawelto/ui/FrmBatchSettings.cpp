@@ -1,5 +1,6 @@
 #include "apps/dnawelto/ui/FrmBatchSettings.h"
 
+#include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccINIFile.h"
 #include "foundation/csExecuteShell.h"
@@ -124,12 +125,32 @@ TfrmBatchSettings::TfrmBatchSettings(TBatchPanelSources aSources, QWidget* paren
 
   // The first look follows the restored choices, without telling the manager.
   FUpdating = true;
-  foundation::LoadFormFromIni(this, false);
+  if (!foundation::AppName.empty()) {
+    foundation::TQuarnIniFileEx ini(objectName().toStdString());
+    for (QObject* control : StoredControls())
+      ini.ReadComp(control);
+  }
   GuiChanged();
   FUpdating = false;
 }
 
-TfrmBatchSettings::~TfrmBatchSettings() { foundation::SaveFormToIni(this, false); }
+TfrmBatchSettings::~TfrmBatchSettings() {
+  // The panel lives on another window's page: its controls are stored one by one.
+  if (foundation::AppInitializing || foundation::AppName.empty()) return;
+  try {
+    foundation::TQuarnIniFileEx ini(objectName().toStdString());
+    for (QObject* control : StoredControls())
+      ini.WriteComp(control);
+  } catch (const std::exception&) {
+    // The INI classes report their own errors; a window going away must not throw.
+  }
+}
+
+std::vector<QObject*> TfrmBatchSettings::StoredControls() const {
+  return {radPairFolders,     radPairPattern, radPatternSepar, radPatternFixed,
+          radFixedPart1,      radFixedPart2,  edtTestBox1,     radKeepAllWnd,
+          radCloseSuccessWnd, radCloseAllWnd, chkShowHelp};
+}
 
 bool TfrmBatchSettings::eventFilter(QObject* watched, QEvent* event) {
   // The sets follow the selection while it is dragged with the mouse.

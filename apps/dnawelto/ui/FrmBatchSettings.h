@@ -78,6 +78,7 @@ protected:
 
 private:
   std::unique_ptr<TBatchSets> FBatchSets;
+  std::vector<QObject*> StoredControls() const;
   bool FUpdating = false;
 };
 

@@ -33,6 +33,8 @@ struct TMainWindowHooks {
   std::function<void()> ShowTasksIfAutoOpen;
   // The program's settings window, which the assembly windows read their look from.
   std::function<TFrmSettings*()> Settings;
+  // The main window's caption (a batch run shows its progress there).
+  std::function<void(const QString&)> SetMainCaption;
   // Enables or disables every top-level entry of the main menu (a run locks them).
   std::function<void(bool Enabled)> EnableMainMenu;
 };
