@@ -11,6 +11,7 @@
 #include "foundation/ui/cvFileListBox.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
@@ -64,7 +65,11 @@ TfrmBatchSettings* InstallBatchModule(TFrmManager& Manager) {
   auto* panel = new TfrmBatchSettings(std::move(sources), Manager.tabBatch);
   if (auto* placeholder = Manager.tabBatch->findChild<QLabel*>("lblBatchPlaceholder"))
     placeholder->hide();
-  Manager.tabBatch->layout()->addWidget(panel);
+  // Above the page's closing stretch, taking its room.
+  if (auto* column = qobject_cast<QBoxLayout*>(Manager.tabBatch->layout()))
+    column->insertWidget(0, panel, 1);
+  else
+    Manager.tabBatch->layout()->addWidget(panel);
 
   // Showing the page imports an example name; the help opens once with the stored values.
   QObject::connect(Manager.PageControl, &QTabWidget::currentChanged, panel, [&Manager, panel] {
