@@ -6,6 +6,7 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -77,6 +78,24 @@ TEST_F(FrmBatchSettingsTest, SelectedSeparatorGroupsTheExplorerFiles) {
   panel.ImportFileName();
   EXPECT_EQ(panel.edtTestBox1->text(), "The JOB LIST is empty! Please add the files you want to "
                                        "assemble into the JOB LIST.");
+}
+
+TEST_F(FrmBatchSettingsTest, ChoicesComeBackInTheNextRun) {
+  {
+    TfrmBatchSettings panel(Sources());
+    panel.radPairPattern->setChecked(true);
+    panel.radPatternFixed->setChecked(true);
+    panel.radCloseAllWnd->setChecked(true);
+    panel.chkShowHelp->setChecked(false);
+  }
+  tasks.clear();
+  TfrmBatchSettings panel(Sources());
+  EXPECT_TRUE(panel.radPairPattern->isChecked());
+  EXPECT_TRUE(panel.radPatternFixed->isChecked());
+  EXPECT_EQ(panel.WindowChoice(), bwCloseAll);
+  EXPECT_FALSE(panel.chkShowHelp->isChecked()); // the help page opened once
+  EXPECT_FALSE(panel.grpPatternType->isHidden());
+  EXPECT_TRUE(tasks.empty());
 }
 
 } // namespace
