@@ -51,11 +51,6 @@ bool FolderHasEntries(const std::string& Folder) {
   return fs::is_directory(Folder, ec) && !fs::is_empty(Folder, ec);
 }
 
-bool SameFile(const fs::path& A, const fs::path& B) {
-  std::error_code ec;
-  return fs::equivalent(A, B, ec);
-}
-
 } // namespace
 
 TBatchRunner::TBatchRunner(TBatchSets& Sets, RBatchRun Run, TBatchHost Host)
@@ -171,10 +166,9 @@ void TBatchRunner::Execute() {
     LogInfo("    " + std::to_string(FSets.UnPaired.size()) + " samples could not be paired:");
     for (const std::string& entry : FSets.UnPaired)
       LogInfo("       * " + entry);
-    if (FRun.TaskID == 7 && FRun.UnpairedOp != assembly::opNothing) {
-      HandleUnpaired();
+    // The line tells only what was done: nothing with "Do nothing" or when no file could go.
+    if (FRun.TaskID == 7 && FRun.UnpairedOp != assembly::opNothing && HandleUnpaired() > 0)
       LogImpo("    Unpaired files were " + verb + " to 'UnPaired' folder.");
-    }
   }
 
   if (FContigs > 0) {
@@ -269,18 +263,20 @@ void TBatchRunner::CloseWindow(TFrmGrid* Window) {
   if (top->close() && guard) delete guard.data();
 }
 
-void TBatchRunner::HandleUnpaired() {
+int TBatchRunner::HandleUnpaired() {
   const std::string folder = FRun.ProjectPath + kUnpairedFolder;
-  if (ForceDirectories(folder) < 0) return;
-  for (const std::string& file : FSets.UnPaired) {
-    const fs::path target = fs::path(folder) / fs::path(file).filename();
-    // A file already in the folder is left as it is, never copied onto itself.
-    if (SameFile(file, target)) continue;
-    if (FRun.UnpairedOp == assembly::opCopy)
-      CopyFileAs(file, target, true);
-    else
-      MoveFileReplace(file, target);
-  }
+  if (ForceDirectories(folder) < 0) return 0;
+  // The set-aside rule of the assembly job: a file already there stays; a different file of
+  // the same name (from an earlier batch) is never replaced, the newcomer gets "name (2)".
+  foundation::TRamLog log;
+  assembly::TAsmJobAbst mover(&log);
+  mover.InvalidFileOp = FRun.UnpairedOp;
+  int done = 0;
+  for (const std::string& file : FSets.UnPaired)
+    if (!mover.CopyOrMoveFile(file, (fs::path(folder) / fs::path(file).filename()).string())
+             .empty())
+      ++done;
+  return done;
 }
 
 } // namespace dnawelto

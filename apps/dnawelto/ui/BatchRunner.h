@@ -85,7 +85,8 @@ private:
   void LogStartBanner();
   // False when the set failed.
   bool AssembleSet(int Index, sequence::TMultiFasta& Contigs);
-  void HandleUnpaired();
+  // Copies or moves the unpaired files into "Unpaired/"; the number that went.
+  int HandleUnpaired();
   void CloseWindow(TFrmGrid* Window);
 };
 

@@ -146,6 +146,8 @@ protected:
 TEST_F(PatternBatchTest, ContigsGoToOneFolderAndTheLoneReadIsCopied) {
   fs::create_directories(TestHome() / "out" / "Assembled contigs");
   testing_support::WriteTestFile("out/Assembled contigs/old.txt", "x");
+  // A different file of the same name from an earlier batch stays.
+  testing_support::WriteTestFile("out/Unpaired/other.ab1", "earlier");
   ui.QueueAnswer(platform::IDYES);
   run.Windows = bwCloseSuccess;
   TBatchRunner runner(sets, run, Host());
@@ -159,7 +161,10 @@ TEST_F(PatternBatchTest, ContigsGoToOneFolderAndTheLoneReadIsCopied) {
   const fs::path out = TestHome() / "out" / "Assembled contigs";
   EXPECT_TRUE(fs::exists(out / ("Contig - Set 01 " + std::string(kPairs[0]) + "_1_F.FASTA")));
   EXPECT_TRUE(fs::exists(out / ("Set 02 " + std::string(kPairs[1]) + "_1_F.WeltoProj")));
-  EXPECT_TRUE(fs::exists(TestHome() / "out" / "Unpaired" / "other.ab1"));
+  EXPECT_EQ(testing_support::ReadFileBytes(TestHome() / "out" / "Unpaired" / "other.ab1"),
+            "earlier");
+  EXPECT_EQ(fs::file_size(TestHome() / "out" / "Unpaired" / "other (2).ab1"),
+            fs::file_size(reads / "other.ab1"));
   EXPECT_TRUE(fs::exists(reads / "other.ab1")); // copied, not moved
   const std::string log = LogText();
   EXPECT_THAT(log, HasSubstr("    Unpaired files were copied to 'UnPaired' folder."));
