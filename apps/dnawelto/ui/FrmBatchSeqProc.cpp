@@ -2,6 +2,7 @@
 
 #include "apps/dnawelto/ui/EscapeWatch.h"
 #include "apps/dnawelto/ui/Routines.h"
+#include "apps/dnawelto/ui/ToolWindowSupport.h"
 
 #include "foundation/ccCore.h"
 #include "foundation/ui/clRichLog.h"
@@ -48,7 +49,7 @@ RBatchSeqResult TfrmBatchSeqProc::StartProcessing(const RBatchSeqOptions& Option
   if (!result.Ran) return result;
 
   SetStatusText("BATCH COVERSION DONE.");
-  if (MainWindowHooks().RefreshSampleExplorer) MainWindowHooks().RefreshSampleExplorer();
+  RefreshSampleExplorer();
   PlayEventSound(3);
   if (Options.AutoSaveLog)
     Log->SaveAsRtf(Options.ProjectFolder + "Log - " + Options.ProjectName + ".RTF");

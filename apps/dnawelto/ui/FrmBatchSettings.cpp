@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/FrmBatchSettings.h"
 
+#include "apps/dnawelto/ui/ToolWindowSupport.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccINIFile.h"
@@ -23,11 +25,6 @@
 namespace dnawelto {
 
 namespace {
-
-template <class W> W* Named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, bool checked) {
   auto* radio = Named(new QRadioButton(caption, parent), name);
