@@ -150,6 +150,16 @@ std::vector<QObject*> TfrmBatchSettings::StoredControls() const {
 }
 
 bool TfrmBatchSettings::eventFilter(QObject* watched, QEvent* event) {
+  // A line edit drops its selection when it loses the focus; here the selection is the pattern,
+  // so it stays when the user moves on to another control, page or the start button.
+  if (watched == edtTestBox1 && event->type() == QEvent::FocusOut &&
+      edtTestBox1->hasSelectedText()) {
+    const int start = edtTestBox1->selectionStart();
+    const int length = static_cast<int>(edtTestBox1->selectedText().size());
+    static_cast<QObject*>(edtTestBox1)->event(event);
+    edtTestBox1->setSelection(start, length);
+    return true;
+  }
   // The sets follow the selection while it is dragged with the mouse.
   if (watched == edtTestBox1 && (event->type() == QEvent::MouseButtonRelease ||
                                  (event->type() == QEvent::MouseMove &&

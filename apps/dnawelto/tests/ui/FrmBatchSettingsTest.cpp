@@ -7,6 +7,8 @@
 #include "platform/testing/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -78,6 +80,23 @@ TEST_F(FrmBatchSettingsTest, SelectedSeparatorGroupsTheExplorerFiles) {
   panel.ImportFileName();
   EXPECT_EQ(panel.edtTestBox1->text(), "The JOB LIST is empty! Please add the files you want to "
                                        "assemble into the JOB LIST.");
+}
+
+TEST_F(FrmBatchSettingsTest, ThePatternOutlivesTheExampleBoxLosingFocus) {
+  TfrmBatchSettings panel(Sources());
+  panel.radPairPattern->setChecked(true);
+  panel.ImportFileName();
+  panel.edtTestBox1->setSelection(2, 1); // "_"
+  panel.GuiChanged();
+  ASSERT_EQ(panel.BatchSets().TotalSets, 2);
+  // A click on another control (or the start button, or another page) takes the focus away;
+  // the separator picked in the box is still the pattern afterwards.
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(panel.edtTestBox1, &focusOut);
+  panel.radFixedPart2->setChecked(true);
+  panel.radFixedPart1->setChecked(true);
+  EXPECT_EQ(panel.edtTestBox1->selectedText(), "_");
+  EXPECT_EQ(panel.BatchSets().TotalSets, 2);
 }
 
 TEST_F(FrmBatchSettingsTest, ChoicesComeBackInTheNextRun) {
