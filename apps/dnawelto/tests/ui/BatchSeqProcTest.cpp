@@ -93,6 +93,19 @@ TEST_F(BatchSeqProcTest, SeparateFilesBesideTheInputsNeverReplaceThem) {
   EXPECT_THAT(LogLines(), testing::Contains("3 files saved to disk."));
 }
 
+TEST_F(BatchSeqProcTest, AnEarlierMultiFastaAmongTheInputsIsNotReplaced) {
+  options.SubFolder = false;
+  const fs::path earlier = TestHome() / "proj" / "Output (multiFASTA).FASTA";
+  options.Files.push_back(
+      WriteTestFile(earlier.lexically_relative(TestHome()).string(), ">old\r\nAAAACCCCGGGG\r\n")
+          .string());
+  const RBatchSeqResult result = form->StartProcessing(options, managerLog);
+  EXPECT_EQ(result.Converted, 4);
+  EXPECT_EQ(ReadFileBytes(earlier), ">old\r\nAAAACCCCGGGG\r\n");
+  EXPECT_THAT(ReadFileBytes(TestHome() / "proj" / "Output (multiFASTA) (2).FASTA"),
+              HasSubstr(">old\r\nAAAACCCCGGGG\r\n"));
+}
+
 TEST_F(BatchSeqProcTest, EmptyJobListAndCommentChoices) {
   options.Files.clear();
   form->StartProcessing(options, managerLog);
