@@ -57,7 +57,8 @@ TBatchRunner::TBatchRunner(TBatchSets& Sets, RBatchRun Run, TBatchHost Host)
     : FSets(Sets), FRun(std::move(Run)), FHost(std::move(Host)) {}
 
 std::string TBatchRunner::ContigsFileName() const {
-  return FRun.ProjectPath + FRun.ProjectOnlyName + " - Multi.fasta";
+  return NameBesideInputs(FRun.ProjectPath + FRun.ProjectOnlyName + " - Multi.fasta",
+                          FRun.InputFiles);
 }
 
 std::string TBatchRunner::SetOutputFolder(int Index) const {

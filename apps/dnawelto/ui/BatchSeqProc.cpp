@@ -1,4 +1,5 @@
 #include "apps/dnawelto/ui/BatchSeqProc.h"
+#include "apps/dnawelto/ui/BatchSets.h"
 
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
@@ -8,7 +9,6 @@
 #include "sequence/ImporterUnivRec.h"
 #include "sequence/ReadFastaM.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -29,16 +29,6 @@ std::string NowText() {
 std::string VectorLine(const std::string& Names) {
   return Names.empty() ? "    No vectors removed."
                        : "    Vector cleaned using the following recognition sequence: " + Names;
-}
-
-// The merged output file; an earlier one that is now among the inputs is never replaced.
-std::string MultiFastaName(const std::string& OutputFolder,
-                           const std::vector<std::string>& Inputs) {
-  const std::string plain = OutputFolder + "Output (multiFASTA).FASTA";
-  std::string name = plain;
-  for (int copy = 2; std::find(Inputs.begin(), Inputs.end(), name) != Inputs.end(); ++copy)
-    name = foundation::AppendToFileName(plain, " (" + std::to_string(copy) + ")");
-  return name;
 }
 
 } // namespace
@@ -139,7 +129,8 @@ RBatchSeqResult TBatchSeqProcessor::Run(const RBatchSeqOptions& Options) {
   }
 
   if (Options.SingleMultiFasta) {
-    multi.SaveToFile(MultiFastaName(result.OutputFolder, Options.Files));
+    multi.SaveToFile(
+        NameBesideInputs(result.OutputFolder + "Output (multiFASTA).FASTA", Options.Files));
     FLog.AddHint("MultiFASTA files saved to disk.");
   } else {
     // A sequence file never takes the place of an input file in the same folder.

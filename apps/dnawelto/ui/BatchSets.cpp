@@ -36,6 +36,13 @@ std::string ShownName(const std::string& entry) {
 
 } // namespace
 
+std::string NameBesideInputs(const std::string& Path, const std::vector<std::string>& Inputs) {
+  std::string name = Path;
+  for (int copy = 2; std::find(Inputs.begin(), Inputs.end(), name) != Inputs.end(); ++copy)
+    name = foundation::AppendToFileName(Path, " (" + std::to_string(copy) + ")");
+  return name;
+}
+
 void TBatchSets::ResetSets() {
   TotalSets = 0;
   UnPaired.clear();

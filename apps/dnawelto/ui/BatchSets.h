@@ -12,6 +12,10 @@ namespace dnawelto {
 enum TPatternType { ptFixed, ptSeparator };
 enum TPatternLocation { plStart, plEnd };
 
+// Path, or "name (2).ext", "name (3).ext" ... when the path is one of Inputs: a batch output
+// never replaces one of the batch's own input files (an earlier output picked up again).
+std::string NameBesideInputs(const std::string& Path, const std::vector<std::string>& Inputs);
+
 class TBatchSets {
 public:
   std::string Filter; // ';'-separated masks of the files of a folder set

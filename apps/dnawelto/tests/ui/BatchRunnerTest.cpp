@@ -148,6 +148,9 @@ TEST_F(PatternBatchTest, ContigsGoToOneFolderAndTheLoneReadIsCopied) {
   testing_support::WriteTestFile("out/Assembled contigs/old.txt", "x");
   // A different file of the same name from an earlier batch stays.
   testing_support::WriteTestFile("out/Unpaired/other.ab1", "earlier");
+  // The merged contigs of an earlier batch, picked up again among the inputs, stay as they are.
+  run.InputFiles.push_back(
+      testing_support::WriteTestFile("out/out - Multi.fasta", ">earlier\r\nACGT\r\n").string());
   ui.QueueAnswer(platform::IDYES);
   run.Windows = bwCloseSuccess;
   TBatchRunner runner(sets, run, Host());
@@ -166,6 +169,10 @@ TEST_F(PatternBatchTest, ContigsGoToOneFolderAndTheLoneReadIsCopied) {
   EXPECT_EQ(fs::file_size(TestHome() / "out" / "Unpaired" / "other (2).ab1"),
             fs::file_size(reads / "other.ab1"));
   EXPECT_TRUE(fs::exists(reads / "other.ab1")); // copied, not moved
+  EXPECT_EQ(testing_support::ReadFileBytes(TestHome() / "out" / "out - Multi.fasta"),
+            ">earlier\r\nACGT\r\n");
+  EXPECT_EQ(runner.ContigsFileName(), run.ProjectPath + "out - Multi (2).fasta");
+  EXPECT_TRUE(fs::exists(runner.ContigsFileName()));
   const std::string log = LogText();
   EXPECT_THAT(log, HasSubstr("    Unpaired files were copied to 'UnPaired' folder."));
   EXPECT_THAT(log, HasSubstr("    Individual contig files saved to: '" + out.string() + "/'"));
