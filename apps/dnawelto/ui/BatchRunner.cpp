@@ -109,6 +109,7 @@ void TBatchRunner::Execute() {
   FSets.InputFiles = &FRun.InputFiles;
   FSets.InputFolder = FRun.ProjectPath;
   FSets.MakeSets();
+  FSets.InputFiles = nullptr; // the shared sets outlive this run and its list
   if (FHost.SetMainCaption)
     FHost.SetMainCaption("Batch assembly - Discovered sets: " + std::to_string(FSets.TotalSets));
 

@@ -39,6 +39,7 @@ struct PatternCase {
   std::vector<Lines> sets; // bare names
   Lines unpaired;
   Lines shown;
+  const char* firstKey; // the key of the first input
 };
 
 TEST(TBatchSets, PatternGroupingTable) {
@@ -52,7 +53,8 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"A1_1.ab1", "A1_2.ab1", "A1_3.ab1"},
        {{"A1_1.ab1", "A1_3.ab1", "A1_2.ab1"}},
        {},
-       {"    A1_1", "    A1_3", "    A1_2"}},
+       {"    A1_1", "    A1_3", "    A1_2"},
+       "A1_"},
       {"an empty selection groups nothing",
        ptSeparator,
        plStart,
@@ -62,7 +64,8 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"A1_F.ab1", "A1_R.ab1"},
        {},
        {},
-       {"No paires detected."}},
+       {"No paires detected."},
+       ""},
       {"names without the separator stay unpaired instead of sharing the empty key",
        ptSeparator,
        plStart,
@@ -72,7 +75,8 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"A1_F.ab1", "B7.ab1", "A1_R.ab1", "C9.ab1"},
        {{"A1_F.ab1", "A1_R.ab1"}},
        {"B7.ab1", "C9.ab1"},
-       {"    A1_F", "    A1_R", " ", "Unpaired: ", "    B7", "    C9"}},
+       {"    A1_F", "    A1_R", " ", "Unpaired: ", "    B7", "    C9"},
+       "A1_"},
       {"keys compare with case, the separator is found without",
        ptSeparator,
        plStart,
@@ -82,7 +86,19 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"a1xG.ab1", "A1xF.ab1", "A1xR.ab1"},
        {{"A1xF.ab1", "A1xR.ab1"}},
        {"a1xG.ab1"},
-       {"    A1xF", "    A1xR", " ", "Unpaired: ", "    a1xG"}},
+       {"    A1xF", "    A1xR", " ", "Unpaired: ", "    a1xG"},
+       "a1x"},
+      {"a longer separator: the key ends with its first character",
+       ptSeparator,
+       plStart,
+       "-R",
+       4,
+       6,
+       {"A1-r1.ab1", "A1-R2.ab1", "A1-F1.ab1"},
+       {{"A1-r1.ab1", "A1-R2.ab1"}},
+       {"A1-F1.ab1"},
+       {"    A1-r1", "    A1-R2", " ", "Unpaired: ", "    A1-F1"},
+       "A1-"},
       {"second part invariable: the key follows the separator",
        ptSeparator,
        plEnd,
@@ -92,7 +108,8 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"X_F.ab1", "Y_F.ab1", "X_R.ab1", "Y_R.ab1"},
        {{"X_F.ab1", "Y_F.ab1"}, {"X_R.ab1", "Y_R.ab1"}},
        {},
-       {"    X_F", "    Y_F", " ---", "    X_R", "    Y_R"}},
+       {"    X_F", "    Y_F", " ---", "    X_R", "    Y_R"},
+       "F"},
       {"fixed character range of the bare name",
        ptFixed,
        plStart,
@@ -102,7 +119,8 @@ TEST(TBatchSets, PatternGroupingTable) {
        {"AB12.scf", "CD12.scf", "AB34.scf", "C"},
        {{"AB12.scf", "AB34.scf"}},
        {"CD12.scf", "C"},
-       {"    AB12", "    AB34", " ", "Unpaired: ", "    CD12", "    C"}},
+       {"    AB12", "    AB34", " ", "Unpaired: ", "    CD12", "    C"},
+       "AB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,6 +139,7 @@ TEST(TBatchSets, PatternGroupingTable) {
       EXPECT_EQ(sets.Sets[s], InFolder(c.sets[s]));
     EXPECT_EQ(sets.UnPaired, InFolder(c.unpaired));
     EXPECT_EQ(sets.ShowSets(), c.shown);
+    EXPECT_EQ(sets.PatternGetFixedPart(c.inputs.front()), c.firstKey);
   }
 }
 
