@@ -226,6 +226,8 @@ void TMultiFasta::Split2Fasta() {
     return;
   }
   std::set<std::string> used;
+  for (const std::string& name : ReservedNames)
+    used.insert(platform::FoldCase(name));
   for (int i = 0; i < Count(); ++i) {
     const auto path = foundation::SafeChildPath(OutputFolder, UniqueVisibleName(i, used));
     List[size_t(i)]->SaveAsFasta(path.string(), false);

@@ -28,6 +28,8 @@ public:
   bool AllowProtein = false;
   bool ExtraSeparator = false; // an empty line between records when writing
   bool NoComments = false;     // write the bases only
+  // File names Split2Fasta must not use (files already in OutputFolder that must stay).
+  std::set<std::string> ReservedNames;
 
   void Clear();
   void FreeAllObjects();

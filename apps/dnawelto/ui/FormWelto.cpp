@@ -144,6 +144,11 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
   hooks.OpenFileInViewerMode = [this](const QString& FileName) {
     if (ProjMan()) ProjMan()->OpenFileInViewerMode(FileName.toStdString());
   };
+  hooks.SetMainCaption = [this](const QString& Caption) {
+    setWindowTitle(Caption);
+    repaint();
+  };
+  hooks.SetMainCaptionMessage = [this](const QString& Message) { SetCaption(Message); };
   hooks.ShowProjectManager = [this] {
     if (ProjMan()) ProjMan()->ShowProjManager();
   };

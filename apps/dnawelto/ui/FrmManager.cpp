@@ -4,6 +4,7 @@
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmSettings.h"
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
+#include "apps/dnawelto/ui/ManagerBatch.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
 #include "apps/dnawelto/ui/TaskIDs.h"
@@ -50,11 +51,6 @@ namespace dnawelto {
 namespace {
 
 TFrmManager* gManager = nullptr;
-
-constexpr const char* kFailureAdvice1 = "For some reason your samples cannot be assembled. Don't "
-                                        "be disappointed. Usually this can be easily fixed.";
-constexpr const char* kFailureAdvice2 = "First thing to try is to relax the parameters. Press the "
-                                        "'Optimize for Low quality samples' button then try again.";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -117,6 +113,7 @@ TFrmManager::TFrmManager(TFrmSettings* aSettings, QWidget* parent)
   tabTrim = BuildTrimPage();
   tabVectors = BuildVectorPage();
   tabMutations = BuildMutationPage();
+  InstallBatchModule(*this);
   mruItems = new foundation::TMostRecentFiles(this);
   mruItems->setObjectName("mruItems");
   mruItems->SetMaxFiles(24);

@@ -15,6 +15,13 @@ bool IsAssemblyLikeTask(int TaskID); // 1-8
 } // namespace projman
 // The window caption of a task; empty for the IDs that leave the caption.
 std::string ManagerCaptionOfTask(int TaskID);
+// The tutorial's advice after an assembly (or sets of a batch) failed.
+inline constexpr const char* kFailureAdvice1 = "For some reason your samples cannot be assembled. "
+                                               "Don't be disappointed. Usually this can be easily "
+                                               "fixed.";
+inline constexpr const char* kFailureAdvice2 = "First thing to try is to relax the parameters. "
+                                               "Press the 'Optimize for Low quality samples' "
+                                               "button then try again.";
 
 // The file-type filter of the Sample Explorer.
 inline constexpr const char* kManagerFileTypes =

@@ -35,6 +35,10 @@ struct TMainWindowHooks {
   // and bringing the Project Manager to the front.
   std::function<void(const QString& FileName)> OpenFileInViewerMode;
   std::function<void()> ShowProjectManager;
+  // The main window's caption (a batch run shows its progress there).
+  std::function<void(const QString&)> SetMainCaption;
+  // The standard caption followed by " - " and a message (the batch run's totals).
+  std::function<void(const QString&)> SetMainCaptionMessage;
   // Enables or disables every top-level entry of the main menu (a run locks them).
   std::function<void(bool Enabled)> EnableMainMenu;
 };
