@@ -393,7 +393,7 @@ std::string PrefixRecordFileName(std::string_view FileName, int Index, int Count
          std::string(FileName.substr(nameStart));
 }
 
-std::string GetNgsToolsFolder() { return platform::ProgramFolder().string() + "Torvane Brevik/"; }
+std::string GetNgsToolsFolder() { return platform::ProgramFolder().string(); }
 
 std::string CharToText(char16_t Ch) { return platform::CharToUtf8(Ch); }
 

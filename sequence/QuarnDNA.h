@@ -126,7 +126,8 @@ std::string RecordNamePrefix(int Index, int Count);
 // The prefix put in front of the name part of a path (the folder stays as it is).
 std::string PrefixRecordFileName(std::string_view FileName, int Index, int Count);
 
-// Folder of the NGS sister programs: the program's own folder + "Torvane Brevik/".
+// Folder of the NGS sister programs: the whole suite is installed side by side, so the
+// program's own folder.
 std::string GetNgsToolsFolder();
 
 // ---- 16-bit letters of binary records ----

@@ -1,5 +1,6 @@
 #include "sequence/QuarnDNA.h"
 
+#include "platform/Folders.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST(QuarnDNA, DefaultsAndRecords) {
   EXPECT_EQ(snp.OverlapArea, 70);
   const TFastaRec rec{"> x", "ACGT", "", "/f.fa"};
   EXPECT_EQ(rec.AsSequence(), ">> x\r\nACGT");
-  EXPECT_TRUE(GetNgsToolsFolder().ends_with("/Torvane Brevik/"));
+  EXPECT_EQ(GetNgsToolsFolder(), platform::ProgramFolder().string());
 }
 
 TEST(QuarnDNA, SixteenBitLettersRoundTrip) {
