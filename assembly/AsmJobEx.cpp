@@ -232,6 +232,7 @@ bool TAsmJob::BuildPrecontig(TPrecObj& Precontig, TCubeObj& Seed) {
   Precontig.Scores = EngScor;
   Precontig.AsmblParam = EngAsm;
   Precontig.Kernel = Engine.Exact ? sequence::TAlignKernel::Exact : sequence::TAlignKernel::Fast;
+  Precontig.Threads = Engine.Threads;
   if (OnAsmblProgress)
     Precontig.AsmblProgress = [this](TPrecObj*, const std::string& Text) {
       OnAsmblProgress(this, Text);
@@ -270,6 +271,7 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
   const int last = inputs - 1;
   const unsigned threads = Engine.Exact ? 1 : Engine.Threads;
   const int block = Engine.Exact ? 1 : kPlacementBlock;
+  Precontig.PreparePlacement();
   for (int first = 0; first < inputs; first += block) {
     const int end = std::min(inputs, first + block);
     struct RPlacement {

@@ -1,5 +1,6 @@
 #include "assembly/ObjectPrecontig.h"
 
+#include "assembly/PrecontigAlign.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -157,6 +158,10 @@ bool IsMark(char c) { return c == '$' || c == '_'; }
 
 } // namespace
 
+TPrecObj::TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
+
+TPrecObj::~TPrecObj() = default;
+
 char TPrecObj::MergePrecontigBase(char c1, char c2) {
   if (UpCase(c1) == UpCase(c2)) return c1;
   auto valid = [](char c) { return c == '$' || IsGapMark(c) || IsPrecontigLetter(c); };
@@ -175,6 +180,7 @@ void TPrecObj::Define(TCubeObj& Seed) {
   ParentName = Seed.ScreenName();
   Seed.Assembled = true;
   Bases = UpperCase(Seed.GoodBases());
+  FWords.reset();
 }
 
 void TPrecObj::BuildContig(TCubeObj* Read) {
@@ -258,7 +264,7 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   const bool aligned =
       Kernel == sequence::TAlignKernel::Exact
           ? sequence::AlignLocalExact(alignedP, alignedR, S1, S2, E1, E2, Scores, Log)
-          : sequence::AlignLocal(alignedP, alignedR, S1, S2, E1, E2, Scores, Log);
+          : AlignLocalPruned(alignedP, alignedR, S1, S2, E1, E2, Scores, Log, Threads);
   if (!aligned) return false;
 
   const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2, Scores);
@@ -289,6 +295,7 @@ bool TPrecObj::Passes(const RMerge& Merge) const {
 
 void TPrecObj::Apply(TCubeObj& Read, bool Reversed, RMerge& Merge) {
   Bases = std::move(Merge.Bases);
+  FWords.reset();
   if (Reversed) Read.Reverse();
   Read.Assembled = true;
 }
@@ -315,7 +322,15 @@ bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
                               foundation::TRamLog* aLog) const {
   return Kernel == sequence::TAlignKernel::Exact
              ? sequence::AlignSubStringExact(Bases, GoodBases, Offset, Scores, aLog)
-             : sequence::AlignSubString(Bases, GoodBases, Offset, Scores, aLog);
+             : AlignSubStringPruned(Bases, FWords && FWordsOf == Bases ? FWords.get() : nullptr,
+                                    GoodBases, Offset, Scores, aLog);
+}
+
+void TPrecObj::PreparePlacement() {
+  FWords.reset();
+  if (Kernel != sequence::TAlignKernel::Fast) return;
+  FWords = std::make_unique<TTextWords>(Bases, kPrunedWordLength);
+  FWordsOf = Bases;
 }
 
 void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {

@@ -1,0 +1,236 @@
+#include "assembly/PrecontigAlign.h"
+
+#include "assembly/ParallelRun.h"
+#include "foundation/clRamLog.h"
+#include "sequence/AlignmentSubStr.h"
+#include "sequence/QuarnDNA.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+using namespace assembly;
+
+namespace {
+
+// Random texts with the kinds of relation the assembly meets: a read cut from the precontig with
+// errors, a read that runs past either end, an unrelated read, repeats that make ties.
+class TCaseMaker {
+public:
+  explicit TCaseMaker(uint32_t Seed) : FRandom(Seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
+
+  std::string Bases(int Length, const char* Alphabet = "ACGT") {
+    const int letters = static_cast<int>(std::char_traits<char>::length(Alphabet));
+    std::string s(static_cast<size_t>(Length), 'A');
+    for (char& c : s)
+      c = Alphabet[Below(letters)];
+    return s;
+  }
+
+  // Substitutions, insertions and deletions at the given rate per thousand.
+  std::string WithErrors(const std::string& s, int PerMille) {
+    std::string out;
+    for (char c : s) {
+      if (Below(1000) >= PerMille) {
+        out += c;
+        continue;
+      }
+      switch (Below(3)) {
+      case 0:
+        out += c == 'A' ? 'C' : 'A';
+        break;
+      case 1:
+        out += c;
+        out += "ACGT"[Below(4)];
+        break;
+      default:
+        break;
+      }
+    }
+    return out.empty() ? std::string("A") : out;
+  }
+
+  // A precontig and a read of one of the kinds above.
+  void Make(std::string& P, std::string& R) {
+    const int kind = Below(7);
+    const int m = 300 + Below(2500);
+    P = Bases(m);
+    const int n = std::min(m - 1, 60 + Below(700));
+    const int start = Below(m - n + 1);
+    std::string piece = P.substr(size_t(start), size_t(n));
+    switch (kind) {
+    case 0: // clean copy
+      R = piece;
+      break;
+    case 1: // errors, a few or many
+      R = WithErrors(piece, Below(2) ? 10 : 120);
+      break;
+    case 2: { // runs past the right end
+      const int keep = 20 + Below(n);
+      R = WithErrors(P.substr(size_t(m - std::min(keep, m))) + Bases(n / 2), 15);
+      break;
+    }
+    case 3: // runs past the left end
+      R = WithErrors(Bases(n / 3) + P.substr(0, size_t(n)), 15);
+      break;
+    case 4: // unrelated
+      R = Bases(n);
+      break;
+    case 5: { // the read occurs twice: ties between the copies
+      R = WithErrors(piece, Below(2) ? 0 : 8);
+      const int at = Below(m - n + 1);
+      P.replace(size_t(at), size_t(n), piece);
+      break;
+    }
+    default: // low complexity: many equally good places
+      P = Bases(m, "AC");
+      R = P.substr(size_t(start), size_t(n));
+      if (Below(2)) R = WithErrors(R, 20);
+      break;
+    }
+    if (R.size() > P.size()) R.resize(P.size());
+  }
+
+private:
+  std::mt19937 FRandom;
+};
+
+sequence::REngScor DefaultScores() {
+  sequence::REngScor s;
+  s.SetDefaultValues();
+  return s;
+}
+
+struct RLocal {
+  bool Ok = false;
+  std::string A1, A2;
+  int S1 = 0, S2 = 0, E1 = 0, E2 = 0;
+  bool operator==(const RLocal&) const = default;
+};
+
+RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
+               const sequence::REngScor& Scores, unsigned Threads = 4) {
+  RLocal r;
+  r.A1 = P;
+  r.A2 = R;
+  r.Ok = Pruned ? AlignLocalPruned(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr, Threads)
+                : sequence::AlignLocalExact(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr);
+  return r;
+}
+
+std::pair<std::string, int> SubStringBy(const TTextWords* Words, const std::string& P,
+                                        const std::string& R, const sequence::REngScor& Scores) {
+  std::string read = R;
+  int offset = -7;
+  const bool ok = Words ? AlignSubStringPruned(P, Words, read, offset, Scores, nullptr)
+                        : sequence::AlignSubStringExact(P, read, offset, Scores, nullptr);
+  EXPECT_TRUE(ok);
+  return {read, offset};
+}
+
+} // namespace
+
+TEST(PrecontigAlign, LocalEqualsThePlainKernelOnRandomCases) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(20261218);
+  const auto windows = PrunedCounters().Windows.load();
+  const auto pieces = PrunedCounters().Pieces.load();
+  for (int k = 0; k < 200; ++k) {
+    std::string P, R;
+    make.Make(P, R);
+    const RLocal exact = LocalBy(false, P, R, scores);
+    EXPECT_EQ(LocalBy(true, P, R, scores), exact) << "case " << k;
+    // The reverse-complemented read, as a merge tries it too.
+    const std::string rc = sequence::ReverseComplement(R);
+    EXPECT_EQ(LocalBy(true, P, rc, scores, 3), LocalBy(false, P, rc, scores)) << "case " << k;
+  }
+  // Long precontigs, where a read that only overlaps an end is aligned in pieces.
+  for (int k = 0; k < 8; ++k) {
+    const std::string P = make.Bases(9000 + make.Below(4000));
+    std::string R = make.WithErrors(P.substr(P.size() - 150 - size_t(make.Below(300))), 30);
+    R += make.Bases(make.Below(2) ? 500 : 0);
+    if (k % 2) R = make.Bases(300) + make.WithErrors(P.substr(0, 100), 30);
+    EXPECT_EQ(LocalBy(true, P, R, scores, 1 + k % 4), LocalBy(false, P, R, scores))
+        << "long case " << k;
+  }
+  // Both short cuts were taken, not only the whole-matrix one.
+  EXPECT_GT(PrunedCounters().Windows.load(), windows + 30);
+  EXPECT_GT(PrunedCounters().Pieces.load(), pieces + 2);
+}
+
+TEST(PrecontigAlign, SubStringEqualsThePlainKernelOnRandomCases) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(7);
+  const auto windows = PrunedCounters().Windows.load();
+  for (int k = 0; k < 200; ++k) {
+    std::string P, R;
+    make.Make(P, R);
+    const TTextWords words(P, kPrunedWordLength);
+    EXPECT_EQ(SubStringBy(&words, P, R, scores), SubStringBy(nullptr, P, R, scores))
+        << "case " << k;
+  }
+  EXPECT_GT(PrunedCounters().Windows.load(), windows + 50);
+}
+
+TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
+  // Scores the bounds do not cover, gaps and lower case in the texts.
+  TCaseMaker make(99);
+  const sequence::REngScor others[] = {{10, -9, -11}, {5, -4, -3}, {2, 1, -1}, {3, -3, 2}};
+  for (const sequence::REngScor& scores : others)
+    for (int k = 0; k < 40; ++k) {
+      std::string P, R;
+      make.Make(P, R);
+      if (k % 3 == 0) P[size_t(make.Below(int(P.size())))] = '-';
+      if (k % 4 == 0) R[0] = 'n';
+      EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
+          << scores.Match << " " << k;
+      const TTextWords words(P, kPrunedWordLength);
+      EXPECT_EQ(SubStringBy(&words, P, R, scores), SubStringBy(nullptr, P, R, scores))
+          << scores.Match << " " << k;
+    }
+}
+
+TEST(PrecontigAlign, DiagonalsOfSharedWords) {
+  const std::string text = "TTTTACGTACGTACGTACGTGGGG";
+  const std::string read = "ACGTACGTACGTACGT"; // occurs at 4, and at 8 shifted by a period
+  TDiagonalHits hits;
+  ASSERT_TRUE(ScanDiagonals(text, read, 16, 2, 100, hits));
+  EXPECT_EQ(hits, (TDiagonalHits{{4, 1}}));
+  ASSERT_TRUE(ScanDiagonals(text, read, 8, 2, 100, hits));
+  EXPECT_EQ(hits, (TDiagonalHits{{-4, 2}, {0, 6}, {4, 9}, {8, 5}, {12, 1}}));
+  TDiagonalHits fromIndex;
+  ASSERT_TRUE(TTextWords(text, 8).Diagonals(read, 100, fromIndex));
+  EXPECT_EQ(fromIndex, hits);
+  // Too many shared words: the caller falls back.
+  EXPECT_FALSE(ScanDiagonals(text, read, 4, 2, 3, hits));
+}
+
+TEST(ParallelRun, ThreadsAreKeptBetweenCalls) {
+  std::atomic<int> sum{0};
+  ParallelFor(100, 4, [&](size_t k) { sum += int(k); });
+  const size_t started = PoolThreadsStarted();
+  for (int call = 0; call < 20; ++call)
+    ParallelFor(100, 4, [&](size_t k) { sum += int(k); });
+  EXPECT_EQ(sum.load(), 21 * 4950);
+  EXPECT_EQ(PoolThreadsStarted(), started);
+  EXPECT_GE(started, 3u);
+}
+
+TEST(ParallelRun, NestedCallsAndErrorsInPieceOrder) {
+  std::atomic<int> inner{0};
+  ParallelFor(8, 4, [&](size_t) { ParallelFor(10, 4, [&](size_t) { ++inner; }); });
+  EXPECT_EQ(inner.load(), 80);
+  try {
+    ParallelFor(50, 4, [](size_t k) {
+      if (k == 7 || k == 30) throw std::runtime_error("piece " + std::to_string(k));
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "piece 7");
+  }
+}
