@@ -158,10 +158,6 @@ bool IsMark(char c) { return c == '$' || c == '_'; }
 
 } // namespace
 
-TPrecObj::TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
-
-TPrecObj::~TPrecObj() = default;
-
 char TPrecObj::MergePrecontigBase(char c1, char c2) {
   if (UpCase(c1) == UpCase(c2)) return c1;
   auto valid = [](char c) { return c == '$' || IsGapMark(c) || IsPrecontigLetter(c); };
@@ -180,7 +176,6 @@ void TPrecObj::Define(TCubeObj& Seed) {
   ParentName = Seed.ScreenName();
   Seed.Assembled = true;
   Bases = UpperCase(Seed.GoodBases());
-  FWords.reset();
 }
 
 void TPrecObj::BuildContig(TCubeObj* Read) {
@@ -295,7 +290,6 @@ bool TPrecObj::Passes(const RMerge& Merge) const {
 
 void TPrecObj::Apply(TCubeObj& Read, bool Reversed, RMerge& Merge) {
   Bases = std::move(Merge.Bases);
-  FWords.reset();
   if (Reversed) Read.Reverse();
   Read.Assembled = true;
 }
@@ -322,15 +316,19 @@ bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
                               foundation::TRamLog* aLog) const {
   return Kernel == sequence::TAlignKernel::Exact
              ? sequence::AlignSubStringExact(Bases, GoodBases, Offset, Scores, aLog)
-             : AlignSubStringPruned(Bases, FWords && FWordsOf == Bases ? FWords.get() : nullptr,
-                                    GoodBases, Offset, Scores, aLog);
+             : sequence::AlignSubString(Bases, GoodBases, Offset, Scores, aLog);
 }
 
-void TPrecObj::PreparePlacement() {
-  FWords.reset();
-  if (Kernel != sequence::TAlignKernel::Fast) return;
-  FWords = std::make_unique<TTextWords>(Bases, kPrunedWordLength);
-  FWordsOf = Bases;
+void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
+                               const foundation::TRamLog* aLog) const {
+  if (Kernel == sequence::TAlignKernel::Fast) return PlaceReads(Bases, First, Count, Scores, aLog);
+  for (std::size_t k = 0; k < Count; ++k) {
+    RPlacement& p = First[k];
+    foundation::TRamLog local;
+    if (aLog) local.SetVerbosity(aLog->Verbosity());
+    p.Placed = AlignForOffset(p.Aligned, p.Offset, aLog ? &local : nullptr);
+    if (!p.Placed) p.Failure = local.Lines();
+  }
 }
 
 void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {

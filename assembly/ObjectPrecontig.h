@@ -8,7 +8,6 @@
 #include "sequence/QuarnDNA.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace foundation {
@@ -17,12 +16,11 @@ class TRamLog;
 
 namespace assembly {
 
-class TTextWords;
+struct RPlacement;
 
 class TPrecObj {
 public:
-  explicit TPrecObj(foundation::TRamLog* aLog);
-  ~TPrecObj();
+  explicit TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
   TPrecObj(const TPrecObj&) = delete;
   TPrecObj& operator=(const TPrecObj&) = delete;
 
@@ -51,18 +49,16 @@ public:
   // nothing, so reads can be aligned side by side), then the placement of its result.
   bool AlignForOffset(std::string& GoodBases, int& Offset, foundation::TRamLog* aLog) const;
   static void ApplyOffset(sequence::TCubeObj& Read, const std::string& Aligned, int Offset);
-  // Indexes the words of the finished precontig, so that the fast placement looks only where a
-  // read can lie. Call before placing reads side by side; a later merge drops the index.
-  void PreparePlacement();
+  // AlignForOffset of a group of reads (touches nothing, so groups can be aligned side by side);
+  // failures are logged into the entries at the verbosity of aLog. The fast kernels score the
+  // group in one pass.
+  void AlignForOffsets(RPlacement* First, std::size_t Count, const foundation::TRamLog* aLog) const;
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
   // The precontig character for a precontig character c1 and a read character c2.
   static char MergePrecontigBase(char c1, char c2);
 
 private:
-  std::unique_ptr<TTextWords> FWords; // of FWordsOf, for placement
-  std::string FWordsOf;               // Bases when FWords was built
-
   // A merge worked out but not yet made.
   struct RMerge {
     std::string Bases;  // the precontig after the merge

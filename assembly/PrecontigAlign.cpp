@@ -3,6 +3,7 @@
 #include "assembly/ParallelRun.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
+#include "sequence/AlignKernelScore.h"
 #include "sequence/AlignmentSubStr.h"
 
 #include <algorithm>
@@ -233,28 +234,6 @@ RPrunedCounters& PrunedCounters() {
   return counters;
 }
 
-TTextWords::TTextWords(std::string_view Text, int K) : FK(K) {
-  const std::vector<std::uint64_t> hashes = WordHashes(Text, K);
-  FWords.reserve(hashes.size());
-  for (std::size_t q = 0; q < hashes.size(); ++q)
-    FWords.emplace_back(hashes[q], int(q));
-  std::sort(FWords.begin(), FWords.end());
-}
-
-bool TTextWords::Diagonals(std::string_view Read, std::size_t Limit, TDiagonalHits& Hits) const {
-  const std::vector<std::uint64_t> hashes = WordHashes(Read, FK);
-  std::vector<int> diagonals;
-  for (std::size_t p = 0; p < hashes.size(); ++p) {
-    auto it = std::lower_bound(FWords.begin(), FWords.end(), std::make_pair(hashes[p], 0));
-    for (; it != FWords.end() && it->first == hashes[p]; ++it) {
-      diagonals.push_back(it->second - int(p));
-      if (diagonals.size() > Limit) return false;
-    }
-  }
-  CountHits(diagonals, Hits);
-  return true;
-}
-
 bool ScanDiagonals(std::string_view Text, std::string_view Read, int K, unsigned Threads,
                    std::size_t Limit, TDiagonalHits& Hits) {
   Hits.clear();
@@ -325,35 +304,48 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
   return AlignLocalInPieces(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log, Threads, floor);
 }
 
-bool AlignSubStringPruned(const std::string& Precontig, const TTextWords* Words, std::string& Read,
-                          int& Offset, const REngScor& Scores, foundation::TRamLog* Log) {
-  sequence::detail::CheckAlignInput(Precontig, "Precontig");
-  sequence::detail::CheckAlignInput(Read, "Read");
-  const std::int64_t m = std::int64_t(Precontig.size()), n = std::int64_t(Read.size());
-  TDiagonalHits hits;
-  if (Words != nullptr && n <= m && BoundsApply(Scores) &&
-      Words->Diagonals(Read, kHitLimit, hits) && !hits.empty()) {
-    const std::int64_t floor = BandScore(Precontig, Read, BestDiagonal(hits), true, Scores);
-    RWindow window;
-    if (WindowFor(hits, m, n, floor, true, Words->WordLength(), Scores, window)) {
-      // The read must fit: widen to the left, then to the right (columns there score below the
-      // floor, so the best column stays the same).
-      if (window.Last - window.First + 1 < n)
-        window.First = std::max<std::int64_t>(1, window.Last - n + 1);
-      if (window.Last - window.First + 1 < n) window.Last = window.First + n - 1;
-      if ((window.Last - window.First + 1) * 2 <= m) {
-        PrunedCounters().Windows++;
-        const std::string part = Precontig.substr(std::size_t(window.First - 1),
-                                                  std::size_t(window.Last - window.First + 1));
-        int offset = 0;
-        if (!sequence::AlignSubString(part, Read, offset, Scores, Log)) return false;
-        Offset = offset + int(window.First - 1);
-        return true;
-      }
-    }
+void PlaceReads(const std::string& Precontig, RPlacement* First, std::size_t Count,
+                const REngScor& Scores, const foundation::TRamLog* Log) {
+  std::vector<const std::string*> reads;
+  bool fits = BoundsApply(Scores);
+  for (std::size_t k = 0; k < Count; ++k) {
+    const std::string& read = First[k].Aligned;
+    // The plain alignment reports bad input.
+    fits = fits && !read.empty() && read.size() <= Precontig.size() && !Precontig.empty();
+    reads.push_back(&read);
   }
-  PrunedCounters().Whole++;
-  return sequence::AlignSubString(Precontig, Read, Offset, Scores, Log);
+  std::vector<sequence::kernel::TSubStringEnd> ends;
+  fits = fits && sequence::kernel::SubStringEnds(Precontig, reads, Scores, ends);
+  const std::int64_t m = std::int64_t(Precontig.size());
+  for (std::size_t k = 0; k < Count; ++k) {
+    RPlacement& p = First[k];
+    foundation::TRamLog local;
+    if (Log) local.SetVerbosity(Log->Verbosity());
+    foundation::TRamLog* log = Log ? &local : nullptr;
+    if (!fits) {
+      PrunedCounters().Whole++;
+      p.Placed = sequence::AlignSubString(Precontig, p.Aligned, p.Offset, Scores, log);
+    } else {
+      PrunedCounters().Scored++;
+      // The best alignment scores Score; one that spans more columns than this would lose more
+      // to its gaps than the read can gain.
+      const std::int64_t n = std::int64_t(p.Aligned.size());
+      const std::int64_t span =
+          n + (std::int64_t(Scores.Match) * n - ends[k].Score) / -std::int64_t(Scores.GapOpen);
+      std::int64_t last = ends[k].Column;
+      std::int64_t first = std::max<std::int64_t>(1, last - span + 1);
+      // The read must fit: widen to the left, then to the right (no column there scores as
+      // well before the end column, so the best column stays the same).
+      if (last - first + 1 < n) first = std::max<std::int64_t>(1, last - n + 1);
+      if (last - first + 1 < n) last = std::min(m, first + n - 1);
+      const std::string part =
+          Precontig.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+      int offset = 0;
+      p.Placed = sequence::AlignSubString(part, p.Aligned, offset, Scores, log);
+      if (p.Placed) p.Offset = offset + int(first - 1);
+    }
+    if (!p.Placed) p.Failure = local.Lines();
+  }
 }
 
 } // namespace assembly

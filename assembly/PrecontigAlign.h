@@ -1,12 +1,16 @@
 #pragma once
-// Alignments of a read against the long precontig that look only where the best alignment can
-// lie. Shared words of K letters give the diagonals a good alignment must touch; a banded
-// alignment along the best of them gives a score the best alignment reaches at least; that score
-// caps the mismatches and gaps of every alignment that could still win, and so the columns it can
-// occupy. The plain kernels then run on that window alone. When the cap proves nothing (a short
-// overlap, a read full of errors, a repeat spread over the whole precontig) the local alignment is
-// cut into overlapping pieces aligned side by side, and the read placement runs on the whole
-// precontig. Results are identical to the whole-matrix alignments on every input.
+// Alignments of a read against the long precontig that trace back only where the best alignment
+// can lie, with results identical to the whole-matrix alignments on every input.
+//
+// Merging (local alignment): shared words of K letters give the diagonals a good alignment must
+// touch; a banded alignment along the best of them gives a score the best alignment reaches at
+// least; that score caps the mismatches and gaps of every alignment that could still win, and so
+// the columns it can occupy, and the plain kernel runs on that window alone. When the cap proves
+// nothing (a short overlap, a read full of errors, a precontig full of marks) the alignment is cut
+// into overlapping pieces aligned side by side.
+//
+// Placement: a score-only pass over the whole precontig for a group of reads at once finds each
+// read's best score and end column; the score caps the columns the alignment can span.
 #include "sequence/AlignmentLocal.h"
 
 #include <atomic>
@@ -26,19 +30,6 @@ namespace assembly {
 // word, with the number of shared words on each, sorted by diagonal.
 using TDiagonalHits = std::vector<std::pair<int, int>>;
 
-// The words of a text that does not change (the final precontig), for many reads.
-class TTextWords {
-public:
-  TTextWords(std::string_view Text, int K);
-  // False when the read shares more than Limit words with the text (a repeat: not worth it).
-  bool Diagonals(std::string_view Read, std::size_t Limit, TDiagonalHits& Hits) const;
-  int WordLength() const { return FK; }
-
-private:
-  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
-  int FK;
-};
-
 // The same for a text seen once: the text is scanned on up to Threads threads.
 bool ScanDiagonals(std::string_view Text, std::string_view Read, int K, unsigned Threads,
                    std::size_t Limit, TDiagonalHits& Hits);
@@ -49,6 +40,7 @@ struct RPrunedCounters {
   std::atomic<std::uint64_t> Windows{0}; // aligned in a window only
   std::atomic<std::uint64_t> Pieces{0};  // local: cut into pieces over the whole precontig
   std::atomic<std::uint64_t> Whole{0};   // aligned over the whole precontig in one go
+  std::atomic<std::uint64_t> Scored{0};  // placement: scored in a group, traced in a window
 };
 RPrunedCounters& PrunedCounters();
 
@@ -60,9 +52,20 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
                       int& End2, const sequence::REngScor& Scores, foundation::TRamLog* Log,
                       unsigned Threads);
 
-// AlignSubString with the same results; Words are the words of Precontig (absent: the whole
-// precontig is aligned).
-bool AlignSubStringPruned(const std::string& Precontig, const TTextWords* Words, std::string& Read,
-                          int& Offset, const sequence::REngScor& Scores, foundation::TRamLog* Log);
+// One read to place on the precontig: its upper-case good bases in, its aligned form (as
+// AlignSubString gives it) and offset out.
+struct RPlacement {
+  std::string Aligned;
+  int Offset = 0;
+  bool Placed = false;
+  std::vector<std::string> Failure; // raw log lines of a failed alignment
+};
+
+// AlignSubString of each of Count reads from First against Precontig, with the same results: the
+// reads (up to sequence::kernel::ScoreLanes() of them) are scored together in one pass over the
+// precontig, then each is traced back in the columns its best alignment can reach. Failures are
+// logged into the entries at the verbosity of Log (absent: not logged).
+void PlaceReads(const std::string& Precontig, RPlacement* First, std::size_t Count,
+                const sequence::REngScor& Scores, const foundation::TRamLog* Log);
 
 } // namespace assembly

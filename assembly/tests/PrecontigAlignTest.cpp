@@ -2,6 +2,8 @@
 
 #include "assembly/ParallelRun.h"
 #include "foundation/clRamLog.h"
+#include "sequence/AlignKernel.h"
+#include "sequence/AlignKernelScore.h"
 #include "sequence/AlignmentSubStr.h"
 #include "sequence/QuarnDNA.h"
 
@@ -11,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace assembly;
 
@@ -123,14 +126,21 @@ RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
   return r;
 }
 
-std::pair<std::string, int> SubStringBy(const TTextWords* Words, const std::string& P,
-                                        const std::string& R, const sequence::REngScor& Scores) {
-  std::string read = R;
-  int offset = -7;
-  const bool ok = Words ? AlignSubStringPruned(P, Words, read, offset, Scores, nullptr)
-                        : sequence::AlignSubStringExact(P, read, offset, Scores, nullptr);
-  EXPECT_TRUE(ok);
-  return {read, offset};
+// The reads placed by the group pass, and one by one by the plain kernel.
+void ExpectPlacedAsThePlainKernel(const std::string& P, const std::vector<std::string>& Reads,
+                                  const sequence::REngScor& Scores, const std::string& What) {
+  std::vector<RPlacement> group(Reads.size());
+  for (size_t k = 0; k < Reads.size(); ++k)
+    group[k].Aligned = Reads[k];
+  PlaceReads(P, group.data(), group.size(), Scores, nullptr);
+  for (size_t k = 0; k < Reads.size(); ++k) {
+    std::string read = Reads[k];
+    int offset = 0;
+    ASSERT_TRUE(sequence::AlignSubStringExact(P, read, offset, Scores, nullptr));
+    EXPECT_TRUE(group[k].Placed) << What << " read " << k;
+    EXPECT_EQ(group[k].Aligned, read) << What << " read " << k;
+    EXPECT_EQ(group[k].Offset, offset) << What << " read " << k;
+  }
 }
 
 } // namespace
@@ -163,18 +173,70 @@ TEST(PrecontigAlign, LocalEqualsThePlainKernelOnRandomCases) {
   EXPECT_GT(PrunedCounters().Pieces.load(), pieces + 2);
 }
 
-TEST(PrecontigAlign, SubStringEqualsThePlainKernelOnRandomCases) {
+TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(7);
-  const auto windows = PrunedCounters().Windows.load();
-  for (int k = 0; k < 200; ++k) {
+  const auto scored = PrunedCounters().Scored.load();
+  for (int k = 0; k < 40; ++k) {
+    // Reads of every kind against one precontig, more or fewer than a group holds.
     std::string P, R;
     make.Make(P, R);
-    const TTextWords words(P, kPrunedWordLength);
-    EXPECT_EQ(SubStringBy(&words, P, R, scores), SubStringBy(nullptr, P, R, scores))
-        << "case " << k;
+    std::vector<std::string> reads;
+    const int count = 1 + make.Below(40);
+    for (int r = 0; r < count; ++r) {
+      std::string other, read;
+      make.Make(other, read);
+      const int n = 1 + make.Below(std::min<int>(int(P.size()), 700));
+      const int start = make.Below(int(P.size()) - n + 1);
+      switch (r % 4) {
+      case 0:
+        read = make.WithErrors(P.substr(size_t(start), size_t(n)), 20);
+        break;
+      case 1:
+        read = make.WithErrors(P.substr(0, size_t(n / 2)), 20) + make.Bases(n / 3);
+        read = make.Bases(n / 4) + read;
+        break;
+      case 2: // the same as an earlier one: ties
+        read = reads.empty() ? P.substr(0, 1) : reads.front();
+        break;
+      default:
+        break;
+      }
+      if (read.size() > P.size()) read.resize(P.size());
+      if (read.empty()) read = "A";
+      reads.push_back(read);
+    }
+    for (size_t from = 0; from < reads.size(); from += size_t(sequence::kernel::ScoreLanes()))
+      ExpectPlacedAsThePlainKernel(
+          P,
+          std::vector<std::string>(
+              reads.begin() + long(from),
+              reads.begin() +
+                  long(std::min(reads.size(), from + size_t(sequence::kernel::ScoreLanes())))),
+          scores, "case " + std::to_string(k));
   }
-  EXPECT_GT(PrunedCounters().Windows.load(), windows + 50);
+  EXPECT_GT(PrunedCounters().Scored.load(), scored + 200);
+}
+
+TEST(PrecontigAlign, PlacementOnEveryInstructionSet) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(11);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    std::string P, R;
+    make.Make(P, R);
+    std::vector<std::string> reads;
+    for (int r = 0; r < sequence::kernel::ScoreLanes(); ++r) {
+      const int n = 1 + make.Below(std::min<int>(int(P.size()), 600));
+      reads.push_back(
+          make.WithErrors(P.substr(size_t(make.Below(int(P.size()) - n + 1)), size_t(n)), 30));
+      if (reads.back().size() > P.size()) reads.back().resize(P.size());
+    }
+    ExpectPlacedAsThePlainKernel(P, reads, scores, sequence::kernel::IsaName(isa));
+  }
+  sequence::kernel::SetActiveIsa(best);
 }
 
 TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
@@ -189,9 +251,8 @@ TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
       if (k % 4 == 0) R[0] = 'n';
       EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
           << scores.Match << " " << k;
-      const TTextWords words(P, kPrunedWordLength);
-      EXPECT_EQ(SubStringBy(&words, P, R, scores), SubStringBy(nullptr, P, R, scores))
-          << scores.Match << " " << k;
+      ExpectPlacedAsThePlainKernel(P, {R, R.substr(0, R.size() / 2 + 1)}, scores,
+                                   std::to_string(scores.Match) + " " + std::to_string(k));
     }
 }
 
@@ -203,9 +264,6 @@ TEST(PrecontigAlign, DiagonalsOfSharedWords) {
   EXPECT_EQ(hits, (TDiagonalHits{{4, 1}}));
   ASSERT_TRUE(ScanDiagonals(text, read, 8, 2, 100, hits));
   EXPECT_EQ(hits, (TDiagonalHits{{-4, 2}, {0, 6}, {4, 9}, {8, 5}, {12, 1}}));
-  TDiagonalHits fromIndex;
-  ASSERT_TRUE(TTextWords(text, 8).Diagonals(read, 100, fromIndex));
-  EXPECT_EQ(fromIndex, hits);
   // Too many shared words: the caller falls back.
   EXPECT_FALSE(ScanDiagonals(text, read, 4, 2, 3, hits));
 }

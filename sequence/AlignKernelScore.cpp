@@ -1,0 +1,93 @@
+#include "sequence/AlignKernelScore.h"
+
+#include "sequence/AlignKernel.h"
+#include "sequence/AlignKernelScorePass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace sequence::kernel {
+
+namespace detail {
+
+// The baseline of every x86-64 processor.
+void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Scores, Work, Score, Column);
+}
+
+} // namespace detail
+
+namespace {
+
+using TPassFn = void (*)(const std::uint8_t*, std::int64_t, const std::int16_t*, int, const int*,
+                         const REngScor&, std::int16_t*, std::int32_t*, std::int32_t*);
+
+struct TChoice {
+  TPassFn Pass;
+  int Lanes;
+};
+
+TChoice Choose() {
+  switch (ActiveIsa()) {
+  case TIsa::Avx512:
+    return {detail::SubStringEndsAvx512, 32};
+  case TIsa::Avx2:
+    return {detail::SubStringEndsAvx2, 16};
+  default:
+    return {detail::SubStringEndsSse2, 8};
+  }
+}
+
+// Work arrays aligned for the widest vector.
+struct TAlignedFree {
+  void operator()(std::int16_t* p) const { std::free(p); }
+};
+using TAligned = std::unique_ptr<std::int16_t[], TAlignedFree>;
+
+TAligned Allocate(std::size_t Values) {
+  const std::size_t bytes = (Values * sizeof(std::int16_t) + 63) / 64 * 64;
+  return TAligned(static_cast<std::int16_t*>(std::aligned_alloc(64, bytes)));
+}
+
+} // namespace
+
+int ScoreLanes() { return Choose().Lanes; }
+
+bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
+                   const REngScor& Scores, std::vector<TSubStringEnd>& Ends) {
+  const TChoice choice = Choose();
+  const std::size_t lanes = std::size_t(choice.Lanes);
+  if (Reads.empty() || Reads.size() > lanes) return false;
+  std::size_t rows = 0;
+  for (const std::string* read : Reads)
+    rows = std::max(rows, read->size());
+  // Every score and candidate stays within rows times the largest step, plus one step.
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  if ((static_cast<long long>(rows) + 2) * step >= 32767) return false;
+
+  TAligned profile = Allocate((rows + 1) * lanes);
+  TAligned work = Allocate((rows + 1) * lanes);
+  if (!profile || !work) return false;
+  std::fill(profile.get(), profile.get() + (rows + 1) * lanes, std::int16_t(-1));
+  std::vector<int> last(lanes, 0);
+  for (std::size_t k = 0; k < Reads.size(); ++k) {
+    const std::string& read = *Reads[k];
+    last[k] = int(read.size());
+    for (std::size_t j = 1; j <= read.size(); ++j)
+      profile[j * lanes + k] = std::int16_t(static_cast<unsigned char>(read[j - 1]));
+  }
+  std::vector<std::int32_t> score(lanes), column(lanes);
+  choice.Pass(reinterpret_cast<const std::uint8_t*>(Precontig.data()),
+              std::int64_t(Precontig.size()), profile.get(), int(rows), last.data(), Scores,
+              work.get(), score.data(), column.data());
+  Ends.assign(Reads.size(), {});
+  for (std::size_t k = 0; k < Reads.size(); ++k)
+    Ends[k] = {score[k], column[k]};
+  return true;
+}
+
+} // namespace sequence::kernel

@@ -1,0 +1,42 @@
+#pragma once
+// Score-only pass of the read-against-precontig alignment (AlignSubString) for a group of reads
+// at once: each vector lane carries one read, and the precontig is walked column by column. No
+// direction is kept: the pass finds, for every read, the best score of the last row and the first
+// column that holds it, so that the trace-back can run on the few columns the alignment can reach.
+#include "sequence/AlignmentLocal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sequence::kernel {
+
+struct TSubStringEnd {
+  std::int32_t Score = 0;  // best score of the read's last row
+  std::int32_t Column = 0; // first precontig column (1-based) holding it
+};
+
+// Reads scored together on the active instruction set.
+int ScoreLanes();
+
+// Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
+// them). False, with nothing computed, when the scores could leave 16 bits.
+bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
+                   const REngScor& Scores, std::vector<TSubStringEnd>& Ends);
+
+namespace detail {
+// One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
+// at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
+// first best score of row Last[k], Score[k] that score.
+void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
+                         int Rows, const int* Last, const REngScor& Scores, std::int16_t* Work,
+                         std::int32_t* Score, std::int32_t* Column);
+} // namespace detail
+
+} // namespace sequence::kernel

@@ -1,0 +1,13 @@
+// Score-only pass on AVX2 (compiled with its own flags; called only when the processor has it).
+#include "sequence/AlignKernelScore.h"
+#include "sequence/AlignKernelScorePass.h"
+
+namespace sequence::kernel::detail {
+
+void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV16, 16>(P, M, Profile, Rows, Last, Scores, Work, Score, Column);
+}
+
+} // namespace sequence::kernel::detail
