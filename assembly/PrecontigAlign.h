@@ -1,16 +1,15 @@
 #pragma once
 // Alignments of a read against the long precontig that trace back only where the best alignment
-// can lie, with results identical to the whole-matrix alignments on every input.
+// can lie, with results identical to the whole-matrix alignments on every input. A score-only
+// pass over the whole precontig (16-bit SIMD) finds the best score and the cell where the best
+// alignment ends, with the plain kernels' tie rules; since every mismatch and gap costs, that
+// score caps how many columns the alignment can span, and the plain kernel traces it back in
+// those columns only.
 //
-// Merging (local alignment): shared words of K letters give the diagonals a good alignment must
-// touch; a banded alignment along the best of them gives a score the best alignment reaches at
-// least; that score caps the mismatches and gaps of every alignment that could still win, and so
-// the columns it can occupy, and the plain kernel runs on that window alone. When the cap proves
-// nothing (a short overlap, a read full of errors, a precontig full of marks) the alignment is cut
-// into overlapping pieces aligned side by side.
-//
-// Placement: a score-only pass over the whole precontig for a group of reads at once finds each
-// read's best score and end column; the score caps the columns the alignment can span.
+// Merging (local alignment, one read at a time): the pass is cut into pieces of columns scored
+// side by side, each with enough columns before it to hold any alignment ending in it.
+// Placement (read against precontig, many reads): one pass scores a group of reads, one per
+// vector lane.
 #include "sequence/AlignmentLocal.h"
 
 #include <atomic>
@@ -26,26 +25,14 @@ class TRamLog;
 
 namespace assembly {
 
-// Diagonals (text position - read position, both 0-based) on which the text and the read share a
-// word, with the number of shared words on each, sorted by diagonal.
-using TDiagonalHits = std::vector<std::pair<int, int>>;
-
-// The same for a text seen once: the text is scanned on up to Threads threads.
-bool ScanDiagonals(std::string_view Text, std::string_view Read, int K, unsigned Threads,
-                   std::size_t Limit, TDiagonalHits& Hits);
-
 // What the pruned alignments did, counted since the start of the process (for benchmarks and
 // tests).
 struct RPrunedCounters {
-  std::atomic<std::uint64_t> Windows{0}; // aligned in a window only
-  std::atomic<std::uint64_t> Pieces{0};  // local: cut into pieces over the whole precontig
-  std::atomic<std::uint64_t> Whole{0};   // aligned over the whole precontig in one go
-  std::atomic<std::uint64_t> Scored{0};  // placement: scored in a group, traced in a window
+  std::atomic<std::uint64_t> Pieces{0}; // local: scored in pieces, traced in a window
+  std::atomic<std::uint64_t> Whole{0};  // aligned over the whole precontig in one go
+  std::atomic<std::uint64_t> Scored{0}; // placement: scored in a group, traced in a window
 };
 RPrunedCounters& PrunedCounters();
-
-// Word length of the search for diagonals.
-inline constexpr int kPrunedWordLength = 16;
 
 // AlignLocal (Seq1 the precontig, Seq2 the read) with the same results, on up to Threads threads.
 bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,

@@ -18,6 +18,12 @@ void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t
   SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Scores, Work, Score, Column);
 }
 
+void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int16_t* Work, std::int64_t& Best,
+                   std::int64_t& BestJ, std::int64_t& BestI) {
+  LocalBestPass<TScoreV8, 8>(A, L1, Rb, L2, Scores, Work, Best, BestJ, BestI);
+}
+
 } // namespace detail
 
 namespace {
@@ -55,6 +61,41 @@ TAligned Allocate(std::size_t Values) {
 } // namespace
 
 int ScoreLanes() { return Choose().Lanes; }
+
+bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+              TLocalEnd& End) {
+  const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  if ((std::min(l1, l2) + 2) * step >= 32767 || l1 < 1 || l2 < 1) return false;
+  detail::TLocalPassFn pass = detail::LocalBestSse2;
+  std::int64_t lanes = 8;
+  switch (ActiveIsa()) {
+  case TIsa::Avx512:
+    pass = detail::LocalBestAvx512;
+    lanes = 32;
+    break;
+  case TIsa::Avx2:
+    pass = detail::LocalBestAvx2;
+    lanes = 16;
+    break;
+  default:
+    break;
+  }
+  // Padding letters never equal a letter (those are 0..255).
+  TAligned a = Allocate(std::size_t(l1 + 2 * lanes + 2));
+  TAligned rb = Allocate(std::size_t(l2 + 2 * lanes + 2));
+  TAligned work = Allocate(std::size_t(3 * (l1 + 2 * lanes + 2)));
+  if (!a || !rb || !work) return false;
+  std::fill(a.get(), a.get() + l1 + 2 * lanes + 2, std::int16_t(-1));
+  std::fill(rb.get(), rb.get() + l2 + 2 * lanes + 2, std::int16_t(-2));
+  for (std::int64_t i = 1; i <= l1; ++i)
+    a[std::size_t(i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
+  for (std::int64_t r = 1; r <= l2; ++r)
+    rb[std::size_t(r)] = std::int16_t(static_cast<unsigned char>(Seq2[std::size_t(l2 - r)]));
+  pass(a.get(), l1, rb.get(), l2, Scores, work.get(), End.Score, End.End2, End.End1);
+  return true;
+}
 
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const REngScor& Scores, std::vector<TSubStringEnd>& Ends) {

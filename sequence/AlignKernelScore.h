@@ -24,6 +24,16 @@ int ScoreLanes();
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const REngScor& Scores, std::vector<TSubStringEnd>& Ends);
 
+// The best score of the local alignment (AlignLocal) of Seq1 and Seq2 and its end cell, the last
+// cell in row order holding it (1-based column End1 in Seq1, row End2 in Seq2); Score 0 when no
+// cell scores above 0 (End1 and End2 are then 0). False, with nothing computed, when the scores
+// could leave 16 bits.
+struct TLocalEnd {
+  std::int64_t Score = 0, End1 = 0, End2 = 0;
+};
+bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+              TLocalEnd& End);
+
 namespace detail {
 // One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
 // at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
@@ -37,6 +47,18 @@ void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t
 void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
                          int Rows, const int* Last, const REngScor& Scores, std::int16_t* Work,
                          std::int32_t* Score, std::int32_t* Column);
+using TLocalPassFn = void (*)(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                              std::int64_t L2, const REngScor& Scores, std::int16_t* Work,
+                              std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI);
+void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int16_t* Work, std::int64_t& Best,
+                   std::int64_t& BestJ, std::int64_t& BestI);
+void LocalBestAvx2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int16_t* Work, std::int64_t& Best,
+                   std::int64_t& BestJ, std::int64_t& BestI);
+void LocalBestAvx512(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                     std::int64_t L2, const REngScor& Scores, std::int16_t* Work,
+                     std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI);
 } // namespace detail
 
 } // namespace sequence::kernel

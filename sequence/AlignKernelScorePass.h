@@ -22,10 +22,7 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
     V v{};
     return v + std::int16_t(x);
   };
-  const auto vmax = [](V a, V b) {
-    const V gt = a > b;
-    return (a & gt) | (b & ~gt);
-  };
+  const auto vmax = [](V a, V b) { return a > b ? a : b; };
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
   const V gap = splat(Scores.GapOpen);
   // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
@@ -44,7 +41,7 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
     for (int j = 1; j <= Rows; ++j) {
       const V old = H[j];
       const V same = R[j] == letter;
-      const V diag = diagOld + ((match & same) | (nonMatch & ~same));
+      const V diag = diagOld + (same ? match : nonMatch);
       const V h = vmax(diag, vmax(old + gap, up + gap));
       H[j] = h;
       diagOld = old;
@@ -60,6 +57,94 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
       }
     }
   }
+}
+
+// The local alignment's best score and end cell (the last cell in row order holding it), over
+// anti-diagonals d = i + j: the cells of one diagonal do not depend on each other. A holds the
+// first sequence's letters at 1..L1, Rb the second's reversed (Rb[r] = letter L2 + 1 - r) at
+// 1..L2, both padded with Lanes entries that never match; Work holds 3 * (L1 + 2 * Lanes + 2)
+// values.
+template <class V, int Lanes>
+inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                          std::int64_t L2, const REngScor& Scores, std::int16_t* Work,
+                          std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI) {
+  static_assert(sizeof(V) == 2 * Lanes);
+  const auto splat = [](int x) {
+    V v{};
+    return v + std::int16_t(x);
+  };
+  const auto vmax = [](V a, V b) { return a > b ? a : b; };
+  const auto load = [](const std::int16_t* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const auto any = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    std::uint64_t all = 0;
+    for (std::uint64_t w : words)
+      all |= w;
+    return all != 0;
+  };
+  const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
+  const V gap = splat(Scores.GapOpen), zero = splat(0);
+  V laneIndex;
+  for (int k = 0; k < Lanes; ++k)
+    laneIndex[k] = std::int16_t(k);
+  const std::int64_t stride = L1 + 2 * Lanes + 2;
+  std::int16_t* buf[3] = {Work, Work + stride, Work + 2 * stride};
+  for (std::int64_t k = 0; k < 3 * stride; ++k)
+    Work[k] = 0;
+  std::int64_t best = 0, bestJ = 0, bestI = 0;
+  bool have = false;
+  for (std::int64_t d = 2; d <= L1 + L2; ++d) {
+    std::int16_t* cur = buf[d % 3];
+    const std::int16_t* prev1 = buf[(d - 1) % 3];
+    const std::int16_t* prev2 = buf[(d - 2) % 3];
+    const std::int64_t iLo = d - L2 > 1 ? d - L2 : 1, iHi = L1 < d - 1 ? L1 : d - 1;
+    const std::int16_t* rb = Rb + (L2 + 1 - d);
+    V top = zero;
+    for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
+      const V same = load(A + i) == load(rb + i);
+      const V diag = load(prev2 + i - 1) + (same ? match : nonMatch);
+      const V up = load(prev1 + i) + gap;
+      const V left = load(prev1 + i - 1) + gap;
+      const V h = vmax(vmax(vmax(diag, up), left), zero);
+      __builtin_memcpy(cur + i, &h, sizeof h);
+      // Lanes past the diagonal's end hold nothing.
+      if (iHi - i + 1 < Lanes)
+        top = vmax(top, laneIndex < splat(int(iHi - i + 1)) ? h : zero);
+      else
+        top = vmax(top, h);
+    }
+    // Borders for the next two diagonals: row 0 and column 0.
+    if (d <= L1) cur[d] = 0;
+    if (d <= L2) cur[0] = 0;
+    std::int16_t most = 0;
+    for (int k = 0; k < Lanes; ++k)
+      most = top[k] > most ? top[k] : most;
+    if (most == 0 || most < best) continue;
+    // A score reaches the best so far: settle those cells in row order.
+    const V threshold = splat(best);
+    for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
+      if (!any(load(cur + i) >= threshold)) continue;
+      const std::int64_t end = iHi < i + Lanes - 1 ? iHi : i + Lanes - 1;
+      for (std::int64_t c = i; c <= end; ++c) {
+        const std::int64_t v = cur[c], cj = d - c;
+        if (v < best || v == 0) continue;
+        if (!have || v > best || cj > bestJ || (cj == bestJ && c > bestI)) {
+          best = v;
+          bestJ = cj;
+          bestI = c;
+          have = true;
+        }
+      }
+    }
+  }
+  Best = best;
+  BestJ = bestJ;
+  BestI = bestI;
 }
 
 } // namespace

@@ -59,9 +59,9 @@ public:
   }
 
   // A precontig and a read of one of the kinds above.
-  void Make(std::string& P, std::string& R) {
+  void Make(std::string& P, std::string& R, bool Long = false) {
     const int kind = Below(7);
-    const int m = 300 + Below(2500);
+    const int m = Long ? 3000 + Below(6000) : 300 + Below(2500);
     P = Bases(m);
     const int n = std::min(m - 1, 60 + Below(700));
     const int start = Below(m - n + 1);
@@ -148,7 +148,6 @@ void ExpectPlacedAsThePlainKernel(const std::string& P, const std::vector<std::s
 TEST(PrecontigAlign, LocalEqualsThePlainKernelOnRandomCases) {
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(20261218);
-  const auto windows = PrunedCounters().Windows.load();
   const auto pieces = PrunedCounters().Pieces.load();
   for (int k = 0; k < 200; ++k) {
     std::string P, R;
@@ -159,18 +158,15 @@ TEST(PrecontigAlign, LocalEqualsThePlainKernelOnRandomCases) {
     const std::string rc = sequence::ReverseComplement(R);
     EXPECT_EQ(LocalBy(true, P, rc, scores, 3), LocalBy(false, P, rc, scores)) << "case " << k;
   }
-  // Long precontigs, where a read that only overlaps an end is aligned in pieces.
-  for (int k = 0; k < 8; ++k) {
-    const std::string P = make.Bases(9000 + make.Below(4000));
-    std::string R = make.WithErrors(P.substr(P.size() - 150 - size_t(make.Below(300))), 30);
-    R += make.Bases(make.Below(2) ? 500 : 0);
-    if (k % 2) R = make.Bases(300) + make.WithErrors(P.substr(0, 100), 30);
+  // Long precontigs, which are scored in pieces.
+  for (int k = 0; k < 40; ++k) {
+    std::string P, R;
+    make.Make(P, R, true);
     EXPECT_EQ(LocalBy(true, P, R, scores, 1 + k % 4), LocalBy(false, P, R, scores))
         << "long case " << k;
   }
-  // Both short cuts were taken, not only the whole-matrix one.
-  EXPECT_GT(PrunedCounters().Windows.load(), windows + 30);
-  EXPECT_GT(PrunedCounters().Pieces.load(), pieces + 2);
+  // The pieces were taken, not only the whole-matrix way.
+  EXPECT_GT(PrunedCounters().Pieces.load(), pieces + 40);
 }
 
 TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
@@ -218,7 +214,7 @@ TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
   EXPECT_GT(PrunedCounters().Scored.load(), scored + 200);
 }
 
-TEST(PrecontigAlign, PlacementOnEveryInstructionSet) {
+TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(11);
   const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
@@ -235,6 +231,11 @@ TEST(PrecontigAlign, PlacementOnEveryInstructionSet) {
       if (reads.back().size() > P.size()) reads.back().resize(P.size());
     }
     ExpectPlacedAsThePlainKernel(P, reads, scores, sequence::kernel::IsaName(isa));
+    for (int k = 0; k < 3; ++k) {
+      make.Make(P, R, true);
+      EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
+          << sequence::kernel::IsaName(isa) << " " << k;
+    }
   }
   sequence::kernel::SetActiveIsa(best);
 }
@@ -254,18 +255,6 @@ TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
       ExpectPlacedAsThePlainKernel(P, {R, R.substr(0, R.size() / 2 + 1)}, scores,
                                    std::to_string(scores.Match) + " " + std::to_string(k));
     }
-}
-
-TEST(PrecontigAlign, DiagonalsOfSharedWords) {
-  const std::string text = "TTTTACGTACGTACGTACGTGGGG";
-  const std::string read = "ACGTACGTACGTACGT"; // occurs at 4, and at 8 shifted by a period
-  TDiagonalHits hits;
-  ASSERT_TRUE(ScanDiagonals(text, read, 16, 2, 100, hits));
-  EXPECT_EQ(hits, (TDiagonalHits{{4, 1}}));
-  ASSERT_TRUE(ScanDiagonals(text, read, 8, 2, 100, hits));
-  EXPECT_EQ(hits, (TDiagonalHits{{-4, 2}, {0, 6}, {4, 9}, {8, 5}, {12, 1}}));
-  // Too many shared words: the caller falls back.
-  EXPECT_FALSE(ScanDiagonals(text, read, 4, 2, 3, hits));
 }
 
 TEST(ParallelRun, ThreadsAreKeptBetweenCalls) {
