@@ -274,6 +274,7 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
   const unsigned threads = Engine.Exact ? 1 : Engine.Threads;
   const int group = Engine.Exact ? 1 : sequence::kernel::ScoreLanes();
   const int block = Engine.Exact ? 1 : kPlacementBlock;
+  Precontig.PreparePlacement();
   for (int first = 0; first < inputs; first += block) {
     const int end = std::min(inputs, first + block);
     std::vector<RPlacement> placements(static_cast<size_t>(end - first));

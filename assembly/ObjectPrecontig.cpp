@@ -158,6 +158,10 @@ bool IsMark(char c) { return c == '$' || c == '_'; }
 
 } // namespace
 
+TPrecObj::TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
+
+TPrecObj::~TPrecObj() = default;
+
 char TPrecObj::MergePrecontigBase(char c1, char c2) {
   if (UpCase(c1) == UpCase(c2)) return c1;
   auto valid = [](char c) { return c == '$' || IsGapMark(c) || IsPrecontigLetter(c); };
@@ -321,7 +325,9 @@ bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
 
 void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
                                const foundation::TRamLog* aLog) const {
-  if (Kernel == sequence::TAlignKernel::Fast) return PlaceReads(Bases, First, Count, Scores, aLog);
+  if (Kernel == sequence::TAlignKernel::Fast)
+    return PlaceReads(Bases, FIndex && FIndexOf == Bases ? FIndex.get() : nullptr, First, Count,
+                      Scores, aLog);
   for (std::size_t k = 0; k < Count; ++k) {
     RPlacement& p = First[k];
     foundation::TRamLog local;
@@ -329,6 +335,13 @@ void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
     p.Placed = AlignForOffset(p.Aligned, p.Offset, aLog ? &local : nullptr);
     if (!p.Placed) p.Failure = local.Lines();
   }
+}
+
+void TPrecObj::PreparePlacement() {
+  FIndex.reset();
+  if (Kernel != sequence::TAlignKernel::Fast) return;
+  FIndex = std::make_unique<TPlacementIndex>(Bases);
+  FIndexOf = Bases;
 }
 
 void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {

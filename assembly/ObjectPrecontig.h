@@ -8,6 +8,7 @@
 #include "sequence/QuarnDNA.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace foundation {
@@ -17,10 +18,12 @@ class TRamLog;
 namespace assembly {
 
 struct RPlacement;
+class TPlacementIndex;
 
 class TPrecObj {
 public:
-  explicit TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
+  explicit TPrecObj(foundation::TRamLog* aLog);
+  ~TPrecObj();
   TPrecObj(const TPrecObj&) = delete;
   TPrecObj& operator=(const TPrecObj&) = delete;
 
@@ -53,12 +56,18 @@ public:
   // failures are logged into the entries at the verbosity of aLog. The fast kernels score the
   // group in one pass.
   void AlignForOffsets(RPlacement* First, std::size_t Count, const foundation::TRamLog* aLog) const;
+  // Indexes the words of the precontig for AlignForOffsets; call once the precontig is finished,
+  // before placing reads side by side. A precontig changed later is not indexed.
+  void PreparePlacement();
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
   // The precontig character for a precontig character c1 and a read character c2.
   static char MergePrecontigBase(char c1, char c2);
 
 private:
+  std::unique_ptr<TPlacementIndex> FIndex; // of FIndexOf
+  std::string FIndexOf;
+
   // A merge worked out but not yet made.
   struct RMerge {
     std::string Bases;  // the precontig after the merge

@@ -23,6 +23,50 @@ constexpr std::int64_t kMinPiece = 2048;
 // The bounds below hold for scores that reward a match and punish a mismatch and a gap.
 bool BoundsApply(const REngScor& s) { return s.Match > 0 && s.NonMatch <= 0 && s.GapOpen < 0; }
 
+// Word length of the placement index.
+constexpr int kWord = 16;
+// Half-width of the band that gives a read's floor.
+constexpr int kBandHalfWidth = 24;
+// Words a read may share with the precontig before the floor is not worth looking for.
+constexpr std::size_t kHitLimit = 20000;
+
+// Best score of the read-against-precontig alignments that keep to the band
+// |i - j - Diagonal| <= kBandHalfWidth (columns i over the precontig, rows j over the read,
+// 1-based): each is one of the whole matrix's, so the best alignment scores at least this.
+std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t Diagonal,
+                       const REngScor& Scores) {
+  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
+  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min() / 4;
+  constexpr int w = kBandHalfWidth, width = 2 * w + 1;
+  std::vector<std::int64_t> prev(width + 1, none), cur(width + 1, none);
+  for (int t = 0; t < width; ++t) {
+    const std::int64_t i = Diagonal - w + t;
+    prev[std::size_t(t)] = (i >= 0 && i <= m) ? 0 : none;
+  }
+  std::int64_t best = none;
+  for (std::int64_t j = 1; j <= n; ++j) {
+    const char rj = R[std::size_t(j - 1)];
+    for (int t = 0; t < width; ++t) {
+      const std::int64_t i = j + Diagonal - w + t;
+      std::int64_t v = none;
+      if (i == 0) {
+        v = j * Scores.GapOpen;
+      } else if (i >= 1 && i <= m) {
+        if (prev[std::size_t(t)] != none)
+          v = prev[std::size_t(t)] + (P[std::size_t(i - 1)] == rj ? Scores.Match : Scores.NonMatch);
+        if (prev[std::size_t(t + 1)] != none)
+          v = std::max(v, prev[std::size_t(t + 1)] + Scores.GapOpen);
+        if (t > 0 && cur[std::size_t(t - 1)] != none)
+          v = std::max(v, cur[std::size_t(t - 1)] + Scores.GapOpen);
+        if (j == n && v != none) best = std::max(best, v);
+      }
+      cur[std::size_t(t)] = v;
+    }
+    std::swap(prev, cur);
+  }
+  return best == none ? sequence::kernel::kNoFloor : best;
+}
+
 // The local alignment scored in pieces of columns side by side, each with enough columns before
 // it that every alignment ending in it with a positive score lies inside; the piece that owns the
 // best end cell tells its score, and the plain kernel traces it back in the columns it can span.
@@ -114,8 +158,41 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
   return AlignLocalInPieces(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log, Threads);
 }
 
-void PlaceReads(const std::string& Precontig, RPlacement* First, std::size_t Count,
-                const REngScor& Scores, const foundation::TRamLog* Log) {
+TPlacementIndex::TPlacementIndex(std::string_view Precontig) {
+  const std::vector<std::uint64_t> hashes = WordHashes(Precontig, kWord);
+  FWords.reserve(hashes.size());
+  for (std::size_t q = 0; q < hashes.size(); ++q)
+    FWords.emplace_back(hashes[q], int(q));
+  std::sort(FWords.begin(), FWords.end());
+}
+
+std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
+                                    const REngScor& Scores) const {
+  // The diagonal (precontig position - read position) holding most shared words.
+  const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
+  std::vector<int> diagonals;
+  for (std::size_t p = 0; p < hashes.size(); ++p) {
+    auto it = std::lower_bound(FWords.begin(), FWords.end(), std::make_pair(hashes[p], 0));
+    for (; it != FWords.end() && it->first == hashes[p]; ++it) {
+      diagonals.push_back(it->second - int(p));
+      if (diagonals.size() > kHitLimit) return sequence::kernel::kNoFloor;
+    }
+  }
+  if (diagonals.empty()) return sequence::kernel::kNoFloor;
+  std::sort(diagonals.begin(), diagonals.end());
+  int best = diagonals.front(), bestCount = 0;
+  for (std::size_t k = 0; k < diagonals.size();) {
+    std::size_t e = k;
+    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+      ++e;
+    if (int(e - k) > bestCount) best = diagonals[k], bestCount = int(e - k);
+    k = e;
+  }
+  return BandScore(Precontig, Read, best, Scores);
+}
+
+void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
+                std::size_t Count, const REngScor& Scores, const foundation::TRamLog* Log) {
   std::vector<const std::string*> reads;
   bool fits = BoundsApply(Scores);
   for (std::size_t k = 0; k < Count; ++k) {
@@ -124,8 +201,14 @@ void PlaceReads(const std::string& Precontig, RPlacement* First, std::size_t Cou
     fits = fits && !read.empty() && read.size() <= Precontig.size() && !Precontig.empty();
     reads.push_back(&read);
   }
+  std::vector<std::int64_t> floors(Count, sequence::kernel::kNoFloor);
+  if (fits && Index)
+    for (std::size_t k = 0; k < Count; ++k) {
+      floors[k] = Index->Floor(Precontig, First[k].Aligned, Scores);
+      if (floors[k] != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+    }
   std::vector<sequence::kernel::TSubStringEnd> ends;
-  fits = fits && sequence::kernel::SubStringEnds(Precontig, reads, Scores, ends);
+  fits = fits && sequence::kernel::SubStringEnds(Precontig, reads, floors, Scores, ends);
   const std::int64_t m = std::int64_t(Precontig.size());
   for (std::size_t k = 0; k < Count; ++k) {
     RPlacement& p = First[k];

@@ -28,9 +28,10 @@ namespace assembly {
 // What the pruned alignments did, counted since the start of the process (for benchmarks and
 // tests).
 struct RPrunedCounters {
-  std::atomic<std::uint64_t> Pieces{0}; // local: scored in pieces, traced in a window
-  std::atomic<std::uint64_t> Whole{0};  // aligned over the whole precontig in one go
-  std::atomic<std::uint64_t> Scored{0}; // placement: scored in a group, traced in a window
+  std::atomic<std::uint64_t> Pieces{0};  // local: scored in pieces, traced in a window
+  std::atomic<std::uint64_t> Whole{0};   // aligned over the whole precontig in one go
+  std::atomic<std::uint64_t> Scored{0};  // placement: scored in a group, traced in a window
+  std::atomic<std::uint64_t> Floored{0}; // of those, with a floor
 };
 RPrunedCounters& PrunedCounters();
 
@@ -48,11 +49,26 @@ struct RPlacement {
   std::vector<std::string> Failure; // raw log lines of a failed alignment
 };
 
+// The words of the finished precontig, to find for each read a diagonal its best alignment lies
+// near; a banded alignment along it gives the score the best one reaches at least.
+class TPlacementIndex {
+public:
+  explicit TPlacementIndex(std::string_view Precontig);
+  // The floor for Read, or sequence::kernel::kNoFloor.
+  std::int64_t Floor(const std::string& Precontig, const std::string& Read,
+                     const sequence::REngScor& Scores) const;
+
+private:
+  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
+};
+
 // AlignSubString of each of Count reads from First against Precontig, with the same results: the
 // reads (up to sequence::kernel::ScoreLanes() of them) are scored together in one pass over the
-// precontig, then each is traced back in the columns its best alignment can reach. Failures are
-// logged into the entries at the verbosity of Log (absent: not logged).
-void PlaceReads(const std::string& Precontig, RPlacement* First, std::size_t Count,
-                const sequence::REngScor& Scores, const foundation::TRamLog* Log);
+// precontig (skipping, when Index is given, the cells that cannot lead to a read's floor), then
+// each is traced back in the columns its best alignment can reach. Failures are logged into the
+// entries at the verbosity of Log (absent: not logged).
+void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
+                std::size_t Count, const sequence::REngScor& Scores,
+                const foundation::TRamLog* Log);
 
 } // namespace assembly

@@ -13,9 +13,9 @@ namespace detail {
 
 // The baseline of every x86-64 processor.
 void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const REngScor& Scores, std::int16_t* Work,
-                       std::int32_t* Score, std::int32_t* Column) {
-  SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Scores, Work, Score, Column);
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Deficit, Scores, Work, Score, Column);
 }
 
 void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
@@ -29,7 +29,8 @@ void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* R
 namespace {
 
 using TPassFn = void (*)(const std::uint8_t*, std::int64_t, const std::int16_t*, int, const int*,
-                         const REngScor&, std::int16_t*, std::int32_t*, std::int32_t*);
+                         const std::int16_t*, const REngScor&, std::int16_t*, std::int32_t*,
+                         std::int32_t*);
 
 struct TChoice {
   TPassFn Pass;
@@ -98,7 +99,8 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
 }
 
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
-                   const REngScor& Scores, std::vector<TSubStringEnd>& Ends) {
+                   const std::vector<std::int64_t>& Floors, const REngScor& Scores,
+                   std::vector<TSubStringEnd>& Ends) {
   const TChoice choice = Choose();
   const std::size_t lanes = std::size_t(choice.Lanes);
   if (Reads.empty() || Reads.size() > lanes) return false;
@@ -115,16 +117,24 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   if (!profile || !work) return false;
   std::fill(profile.get(), profile.get() + (rows + 1) * lanes, std::int16_t(-1));
   std::vector<int> last(lanes, 0);
+  // Deficit: how far below Match * rows a read's best may fall. Empty lanes are never alive; a
+  // read without a floor is never skipped.
+  const long long top = static_cast<long long>(Scores.Match) * static_cast<long long>(rows);
+  std::vector<std::int16_t> deficit(lanes, std::int16_t(top - 32000));
   for (std::size_t k = 0; k < Reads.size(); ++k) {
     const std::string& read = *Reads[k];
     last[k] = int(read.size());
+    long long d = 32000;
+    if (k < Floors.size() && Floors[k] != kNoFloor)
+      d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
+    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, 32000));
     for (std::size_t j = 1; j <= read.size(); ++j)
       profile[j * lanes + k] = std::int16_t(static_cast<unsigned char>(read[j - 1]));
   }
   std::vector<std::int32_t> score(lanes), column(lanes);
   choice.Pass(reinterpret_cast<const std::uint8_t*>(Precontig.data()),
-              std::int64_t(Precontig.size()), profile.get(), int(rows), last.data(), Scores,
-              work.get(), score.data(), column.data());
+              std::int64_t(Precontig.size()), profile.get(), int(rows), last.data(), deficit.data(),
+              Scores, work.get(), score.data(), column.data());
   Ends.assign(Reads.size(), {});
   for (std::size_t k = 0; k < Reads.size(); ++k)
     Ends[k] = {score[k], column[k]};

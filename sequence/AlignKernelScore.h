@@ -5,6 +5,7 @@
 // column that holds it, so that the trace-back can run on the few columns the alignment can reach.
 #include "sequence/AlignmentLocal.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +21,13 @@ struct TSubStringEnd {
 int ScoreLanes();
 
 // Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
-// them). False, with nothing computed, when the scores could leave 16 bits.
+// them). Floors, when given, hold for each read a score its best alignment reaches at least
+// (kNoFloor: none); the pass then skips the cells that cannot lead to it. False, with nothing
+// computed, when the scores could leave 16 bits.
+inline constexpr std::int64_t kNoFloor = INT64_MIN;
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
-                   const REngScor& Scores, std::vector<TSubStringEnd>& Ends);
+                   const std::vector<std::int64_t>& Floors, const REngScor& Scores,
+                   std::vector<TSubStringEnd>& Ends);
 
 // The best score of the local alignment (AlignLocal) of Seq1 and Seq2 and its end cell, the last
 // cell in row order holding it (1-based column End1 in Seq1, row End2 in Seq2); Score 0 when no
@@ -39,14 +44,15 @@ namespace detail {
 // at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
 // first best score of row Last[k], Score[k] that score.
 void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const REngScor& Scores, std::int16_t* Work,
-                       std::int32_t* Score, std::int32_t* Column);
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
 void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const REngScor& Scores, std::int16_t* Work,
-                       std::int32_t* Score, std::int32_t* Column);
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
 void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                         int Rows, const int* Last, const REngScor& Scores, std::int16_t* Work,
-                         std::int32_t* Score, std::int32_t* Column);
+                         int Rows, const int* Last, const std::int16_t* Deficit,
+                         const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
+                         std::int32_t* Column);
 using TLocalPassFn = void (*)(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
                               std::int64_t L2, const REngScor& Scores, std::int16_t* Work,
                               std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI);

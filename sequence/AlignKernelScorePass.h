@@ -13,18 +13,33 @@ typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
 typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
 typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
 
+// Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
+// this value instead of being computed.
+constexpr std::int16_t kDeadScore = -16384;
+
 template <class V, int Lanes>
 inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                              int Rows, const int* Last, const REngScor& Scores, std::int16_t* Work,
-                              std::int32_t* Score, std::int32_t* Column) {
+                              int Rows, const int* Last, const std::int16_t* Deficit,
+                              const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
+                              std::int32_t* Column) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};
     return v + std::int16_t(x);
   };
   const auto vmax = [](V a, V b) { return a > b ? a : b; };
+  const auto any = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    std::uint64_t all = 0;
+    for (std::uint64_t w : words)
+      all |= w;
+    return all != 0;
+  };
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
-  const V gap = splat(Scores.GapOpen);
+  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore), step = splat(Scores.Match);
+  V deficit;
+  __builtin_memcpy(&deficit, Deficit, sizeof deficit);
   // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
   V* H = reinterpret_cast<V*>(Work);
   for (int j = 0; j <= Rows; ++j)
@@ -34,19 +49,43 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
     Score[k] = 0;
     Column[k] = 0;
   }
+  // A cell can still lead to a score of at least Match * rows - Deficit in its read's last row
+  // only while it holds at least Match * j - Deficit ("alive"); the others, and every cell they
+  // lead to, stay below. Alive cells come only from alive cells, so a column is computed down to
+  // one row past the previous column's last alive row and then as long as a cell is alive.
+  int computed = Rows, lastAlive = Rows;
   for (std::int64_t i = 1; i <= M; ++i) {
     const V letter = splat(P[i - 1]);
     V diagOld = H[0]; // row 0 is 0 in every column
     V up = diagOld;
-    for (int j = 1; j <= Rows; ++j) {
+    V threshold = -deficit;
+    V aliveRow = splat(0);
+    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
+    int j = 1;
+    for (; j <= Rows; ++j) {
       const V old = H[j];
       const V same = R[j] == letter;
       const V diag = diagOld + (same ? match : nonMatch);
-      const V h = vmax(diag, vmax(old + gap, up + gap));
+      const V h = vmax(vmax(diag, vmax(old + gap, up + gap)), dead);
       H[j] = h;
       diagOld = old;
       up = h;
+      threshold += step;
+      const V alive = h >= threshold;
+      aliveRow = alive ? splat(j) : aliveRow;
+      if (j >= must && !any(alive)) {
+        ++j;
+        break;
+      }
     }
+    // Rows below were not computed: hold them below anything they could be.
+    const int done = j - 1;
+    for (int r = done + 1; r <= computed; ++r)
+      H[r] = dead;
+    computed = done;
+    lastAlive = 0;
+    for (int k = 0; k < Lanes; ++k)
+      lastAlive = aliveRow[k] > lastAlive ? aliveRow[k] : lastAlive;
     // The first column of the greatest score of each read's last row.
     for (int k = 0; k < Lanes; ++k) {
       if (Last[k] < 1) continue;

@@ -129,17 +129,25 @@ RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
 // The reads placed by the group pass, and one by one by the plain kernel.
 void ExpectPlacedAsThePlainKernel(const std::string& P, const std::vector<std::string>& Reads,
                                   const sequence::REngScor& Scores, const std::string& What) {
-  std::vector<RPlacement> group(Reads.size());
-  for (size_t k = 0; k < Reads.size(); ++k)
-    group[k].Aligned = Reads[k];
-  PlaceReads(P, group.data(), group.size(), Scores, nullptr);
-  for (size_t k = 0; k < Reads.size(); ++k) {
-    std::string read = Reads[k];
+  std::vector<std::pair<std::string, int>> plain;
+  for (const std::string& r : Reads) {
+    std::string read = r;
     int offset = 0;
     ASSERT_TRUE(sequence::AlignSubStringExact(P, read, offset, Scores, nullptr));
-    EXPECT_TRUE(group[k].Placed) << What << " read " << k;
-    EXPECT_EQ(group[k].Aligned, read) << What << " read " << k;
-    EXPECT_EQ(group[k].Offset, offset) << What << " read " << k;
+    plain.emplace_back(read, offset);
+  }
+  const TPlacementIndex index(P);
+  for (const TPlacementIndex* with : {static_cast<const TPlacementIndex*>(nullptr), &index}) {
+    std::vector<RPlacement> group(Reads.size());
+    for (size_t k = 0; k < Reads.size(); ++k)
+      group[k].Aligned = Reads[k];
+    PlaceReads(P, with, group.data(), group.size(), Scores, nullptr);
+    for (size_t k = 0; k < Reads.size(); ++k) {
+      const std::string where = What + " read " + std::to_string(k) + (with ? " floored" : "");
+      EXPECT_TRUE(group[k].Placed) << where;
+      EXPECT_EQ(group[k].Aligned, plain[k].first) << where;
+      EXPECT_EQ(group[k].Offset, plain[k].second) << where;
+    }
   }
 }
 
@@ -173,10 +181,15 @@ TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(7);
   const auto scored = PrunedCounters().Scored.load();
-  for (int k = 0; k < 40; ++k) {
+  const auto floored = PrunedCounters().Floored.load();
+  for (int k = 0; k < 30; ++k) {
     // Reads of every kind against one precontig, more or fewer than a group holds.
     std::string P, R;
     make.Make(P, R);
+    // Marks where merged reads disagreed, as a precontig holds them.
+    if (k % 2)
+      for (char& c : P)
+        if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
     std::vector<std::string> reads;
     const int count = 1 + make.Below(40);
     for (int r = 0; r < count; ++r) {
@@ -212,6 +225,7 @@ TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
           scores, "case " + std::to_string(k));
   }
   EXPECT_GT(PrunedCounters().Scored.load(), scored + 200);
+  EXPECT_GT(PrunedCounters().Floored.load(), floored + 60);
 }
 
 TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
