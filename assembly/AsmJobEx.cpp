@@ -32,7 +32,7 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 }
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
-constexpr int kPlacementBlock = 512;
+constexpr int kPlacementBlock = 1024;
 
 } // namespace
 

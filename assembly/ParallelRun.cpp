@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -14,6 +15,9 @@ namespace assembly {
 
 namespace {
 
+// How long a worker stays awake after a call before it sleeps.
+constexpr std::chrono::microseconds kStayAwake{1000};
+
 // Worker threads that wait for the pieces of one call at a time. The caller works too, so a call
 // on T threads wakes T - 1 workers.
 class TThreadPool {
@@ -21,7 +25,7 @@ public:
   ~TThreadPool() {
     {
       std::lock_guard<std::mutex> lock(FMutex);
-      FStopping = true;
+      FStopping.store(true);
     }
     FWake.notify_all();
     for (std::thread& t : FWorkers)
@@ -42,7 +46,7 @@ public:
       FCount = Count;
       FWanted = Helpers;
       FPending = Helpers;
-      ++FGeneration;
+      FGeneration.fetch_add(1, std::memory_order_release);
     }
     FWake.notify_all();
     Take();
@@ -85,11 +89,17 @@ private:
   void Serve(std::size_t Index) {
     InsideWorker = true;
     std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(FMutex);
     for (;;) {
-      FWake.wait(lock, [&] { return FStopping || FGeneration != seen; });
-      if (FStopping) return;
-      seen = FGeneration;
+      // Calls come in quick succession during a run: wait a moment awake before sleeping, so
+      // that the next call finds the worker ready.
+      const auto until = std::chrono::steady_clock::now() + kStayAwake;
+      while (FGeneration.load(std::memory_order_acquire) == seen && !FStopping.load() &&
+             std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      std::unique_lock<std::mutex> lock(FMutex);
+      FWake.wait(lock, [&] { return FStopping.load() || FGeneration.load() != seen; });
+      if (FStopping.load()) return;
+      seen = FGeneration.load();
       // Only the workers a call asked for join it; the others sleep on.
       if (Index >= FWanted) continue;
       lock.unlock();
@@ -104,8 +114,8 @@ private:
   std::mutex FMutex;
   std::condition_variable FWake, FDone;
   std::vector<std::thread> FWorkers;
-  bool FStopping = false;
-  std::uint64_t FGeneration = 0;
+  std::atomic<bool> FStopping{false};
+  std::atomic<std::uint64_t> FGeneration{0};
   const std::function<void(std::size_t)>* FWork = nullptr;
   std::size_t FCount = 0, FWanted = 0, FPending = 0;
   std::atomic<std::size_t> FNext{0};
