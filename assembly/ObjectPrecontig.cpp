@@ -212,7 +212,7 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
 int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const {
   return Kernel == sequence::TAlignKernel::Exact
              ? sequence::FindOnBothStrands(Target, Read, AsmblParam.WordSize)
-             : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize);
+             : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize, Threads);
 }
 
 void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {

@@ -25,7 +25,8 @@ private:
 // The strand test of the precontig builder with the same answer as FindOnBothStrands for
 // any texts (letter case ignored): 1 when a word of Text (all starts but the last) occurs in
 // Target, else -1 when one of its reverse complement does, else 0.
-int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText,
-                            int WordLen);
+// Long targets are searched in pieces on up to Threads threads (0: one per processor core).
+int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText, int WordLen,
+                            unsigned Threads = 1);
 
 } // namespace assembly

@@ -1,6 +1,7 @@
 #include "assembly/PrecontigAlign.h"
 
 #include "assembly/ParallelRun.h"
+#include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "sequence/AlignKernel.h"
 #include "sequence/AlignKernelScore.h"
@@ -269,6 +270,23 @@ TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
       ExpectPlacedAsThePlainKernel(P, {R, R.substr(0, R.size() / 2 + 1)}, scores,
                                    std::to_string(scores.Match) + " " + std::to_string(k));
     }
+}
+
+TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {
+  // A long target searched side by side: a word near either end, on either strand, or none.
+  TCaseMaker make(5);
+  for (int k = 0; k < 12; ++k) {
+    std::string target = make.Bases(70000);
+    std::string read = make.Bases(300);
+    const size_t at = k % 3 == 0 ? 10 : k % 3 == 1 ? target.size() - 40 : 35000;
+    if (k % 4 != 3) {
+      const std::string word = target.substr(at, 25);
+      read.replace(100, 25, k % 2 ? sequence::ReverseComplement(word) : word);
+    }
+    EXPECT_EQ(FindOnBothStrandsHashed(target, read, 20, 4),
+              sequence::FindOnBothStrands(target, read, 20))
+        << k;
+  }
 }
 
 TEST(ParallelRun, ThreadsAreKeptBetweenCalls) {
