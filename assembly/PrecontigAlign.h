@@ -9,7 +9,9 @@
 // Merging (local alignment, one read at a time): the pass is cut into pieces of columns scored
 // side by side, each with enough columns before it to hold any alignment ending in it.
 // Placement (read against precontig, many reads): one pass scores a group of reads, one per
-// vector lane.
+// vector lane; a banded alignment along the diagonal where a read shares most words with the
+// precontig gives a score its best alignment reaches at least, and the pass skips the cells that
+// cannot lead to that score.
 #include "sequence/AlignmentLocal.h"
 
 #include <atomic>
