@@ -29,6 +29,8 @@ constexpr int kWord = 16;
 constexpr int kBandHalfWidth = 24;
 // Words a read may share with the precontig before the floor is not worth looking for.
 constexpr std::size_t kHitLimit = 20000;
+// Word length of the merge's floor search: short, since marks break the precontig's words.
+constexpr int kFloorWord = 12;
 
 // Best score of the read-against-precontig alignments that keep to the band
 // |i - j - Diagonal| <= kBandHalfWidth (columns i over the precontig, rows j over the read,
@@ -67,17 +69,69 @@ std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t 
   return best == none ? sequence::kernel::kNoFloor : best;
 }
 
+// A score the read's best local alignment against the precontig reaches at least (kNoFloor when
+// none is found): the best local score in the stretch around the diagonal (precontig position -
+// read position) where most of the read's words lie. Marks break words, but a read shares enough
+// of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
+std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores) {
+  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
+  if (n < 2 * kFloorWord) return sequence::kernel::kNoFloor;
+  const std::vector<std::uint64_t> readWords = WordHashes(R, kFloorWord);
+  std::vector<std::pair<std::uint64_t, int>> sorted;
+  sorted.reserve(readWords.size());
+  for (std::size_t p = 0; p < readWords.size(); ++p)
+    sorted.emplace_back(readWords[p], int(p));
+  std::sort(sorted.begin(), sorted.end());
+  const TWordSet inRead(readWords);
+  const std::vector<std::uint64_t> words = WordHashes(P, kFloorWord);
+  std::vector<std::int64_t> diagonals;
+  for (std::size_t q = 0; q < words.size(); ++q) {
+    if (!inRead.Contains(words[q])) continue;
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
+    for (; it != sorted.end() && it->first == words[q]; ++it)
+      diagonals.push_back(std::int64_t(q) - it->second);
+    if (diagonals.size() > kHitLimit) break;
+  }
+  if (diagonals.empty()) return sequence::kernel::kNoFloor;
+  std::sort(diagonals.begin(), diagonals.end());
+  std::int64_t best = diagonals.front();
+  std::size_t bestCount = 0;
+  for (std::size_t k = 0; k < diagonals.size();) {
+    std::size_t e = k;
+    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+      ++e;
+    if (e - k > bestCount) best = diagonals[k], bestCount = e - k;
+    k = e;
+  }
+  // Room for the gaps the alignment may hold on either side of the diagonal.
+  const std::int64_t slack = n / 4 + kFloorWord;
+  const std::int64_t from = std::clamp<std::int64_t>(best - slack, 0, m);
+  const std::int64_t to = std::clamp<std::int64_t>(best + n + slack, 0, m);
+  sequence::kernel::TLocalEnd end;
+  if (to - from < 1 ||
+      !sequence::kernel::LocalEnd(P.substr(std::size_t(from), std::size_t(to - from)), R, Scores,
+                                  end) ||
+      end.Score <= 0)
+    return sequence::kernel::kNoFloor;
+  return end.Score;
+}
+
 // The local alignment scored in pieces of columns side by side, each with enough columns before
-// it that every alignment ending in it with a positive score lies inside; the piece that owns the
-// best end cell tells its score, and the plain kernel traces it back in the columns it can span.
+// it that every alignment ending in it with a score of at least the floor (else: a positive
+// score) lies inside; the pieces skip the cells that cannot reach the floor. The piece that owns
+// the best end cell tells its score, and the plain kernel traces it back in the columns it can
+// span.
 bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
                         int& End2, const REngScor& Scores, foundation::TRamLog* Log,
                         unsigned Threads) {
   const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
-  // An alignment with a positive score spans fewer columns than this.
-  const std::int64_t overlap = n + (M * n) / gap + 2;
+  const std::int64_t floor = LocalFloor(Seq1, Seq2, Scores);
+  if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+  // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
+  const std::int64_t overlap =
+      n + (M * n - (floor == sequence::kernel::kNoFloor ? 0 : floor)) / gap + 2;
   // More pieces than threads, so that a thread held up elsewhere delays little.
   const std::int64_t pieces =
       std::max<std::int64_t>(1, std::min<std::int64_t>(4 * Threads, m / (3 * overlap)));
@@ -95,7 +149,8 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
     RPiece& p = parts[k];
     const std::int64_t to = k + 1 < parts.size() ? parts[k + 1].Owned - 1 : m;
     p.Ok = sequence::kernel::LocalEnd(
-        Seq1.substr(std::size_t(p.From - 1), std::size_t(to - p.From + 1)), Seq2, Scores, p.End);
+        Seq1.substr(std::size_t(p.From - 1), std::size_t(to - p.From + 1)), Seq2, Scores, p.End,
+        floor);
   });
   // The best score; among equals the end cell last in row order; for one cell, the piece that
   // owns its column (it sees every alignment ending there).

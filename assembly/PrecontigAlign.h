@@ -33,7 +33,7 @@ struct RPrunedCounters {
   std::atomic<std::uint64_t> Pieces{0};  // local: scored in pieces, traced in a window
   std::atomic<std::uint64_t> Whole{0};   // aligned over the whole precontig in one go
   std::atomic<std::uint64_t> Scored{0};  // placement: scored in a group, traced in a window
-  std::atomic<std::uint64_t> Floored{0}; // of those, with a floor
+  std::atomic<std::uint64_t> Floored{0}; // placed or merged with a floor
 };
 RPrunedCounters& PrunedCounters();
 

@@ -19,9 +19,9 @@ void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t
 }
 
 void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
-                   const REngScor& Scores, std::int16_t* Work, std::int64_t& Best,
-                   std::int64_t& BestJ, std::int64_t& BestI) {
-  LocalBestPass<TScoreV8, 8>(A, L1, Rb, L2, Scores, Work, Best, BestJ, BestI);
+                   const REngScor& Scores, std::int64_t Deficit, std::int16_t* Work,
+                   std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI) {
+  LocalBestPass<TScoreV8, 8>(A, L1, Rb, L2, Scores, Deficit, Work, Best, BestJ, BestI);
 }
 
 } // namespace detail
@@ -64,7 +64,7 @@ TAligned Allocate(std::size_t Values) {
 int ScoreLanes() { return Choose().Lanes; }
 
 bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
-              TLocalEnd& End) {
+              TLocalEnd& End, std::int64_t Floor) {
   const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
   const long long step =
       std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
@@ -94,7 +94,13 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
     a[std::size_t(i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
   for (std::int64_t r = 1; r <= l2; ++r)
     rb[std::size_t(r)] = std::int16_t(static_cast<unsigned char>(Seq2[std::size_t(l2 - r)]));
-  pass(a.get(), l1, rb.get(), l2, Scores, work.get(), End.Score, End.End2, End.End1);
+  // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
+  // above Match * l2 is no score at all.
+  std::int64_t deficit = detail::kNoDeficit;
+  if (Floor != kNoFloor && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0 &&
+      (l2 + 2 * lanes + 2) * step < 32767)
+    deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
+  pass(a.get(), l1, rb.get(), l2, Scores, deficit, work.get(), End.Score, End.End2, End.End1);
   return true;
 }
 

@@ -11,9 +11,9 @@ void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t
 }
 
 void LocalBestAvx2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
-                   const REngScor& Scores, std::int16_t* Work, std::int64_t& Best,
-                   std::int64_t& BestJ, std::int64_t& BestI) {
-  LocalBestPass<TScoreV16, 16>(A, L1, Rb, L2, Scores, Work, Best, BestJ, BestI);
+                   const REngScor& Scores, std::int64_t Deficit, std::int16_t* Work,
+                   std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI) {
+  LocalBestPass<TScoreV16, 16>(A, L1, Rb, L2, Scores, Deficit, Work, Best, BestJ, BestI);
 }
 
 } // namespace sequence::kernel::detail

@@ -2,8 +2,10 @@
 // The column walk of the score-only pass, written once over a vector of Lanes 16-bit lanes (the
 // compiler's vector extension); each instruction-set file instantiates it with its own flags.
 // Internal linkage only, so nothing built for one instruction set leaks into another.
+#include "sequence/AlignKernelScore.h"
 #include "sequence/AlignmentLocal.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace sequence::kernel::detail {
@@ -103,10 +105,16 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
 // first sequence's letters at 1..L1, Rb the second's reversed (Rb[r] = letter L2 + 1 - r) at
 // 1..L2, both padded with Lanes entries that never match; Work holds 3 * (L1 + 2 * Lanes + 2)
 // values.
+// With a Deficit (kNoDeficit: none), only scores of at least Match * L2 - Deficit are looked for:
+// a cell in row j can lead to one only while it holds at least Match * j - Deficit ("alive"), and
+// alive cells come only from alive cells or from a fresh start in the first Deficit / Match + 1
+// rows. Each diagonal is then computed from its first cell that can be alive (every cell before
+// it reads as dead); alive cells keep their exact values, the others never rise above theirs.
 template <class V, int Lanes>
 inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
-                          std::int64_t L2, const REngScor& Scores, std::int16_t* Work,
-                          std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI) {
+                          std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
+                          std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
+                          std::int64_t& BestI) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};
@@ -137,13 +145,29 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
     Work[k] = 0;
   std::int64_t best = 0, bestJ = 0, bestI = 0;
   bool have = false;
+  const bool pruned = Deficit != kNoDeficit;
+  V laneStep = zero;
+  for (int k = 0; k < Lanes; ++k)
+    laneStep[k] = std::int16_t(Scores.Match * k);
+  // Rows where a fresh start is alive, plus one for the cells next to the borders.
+  const std::int64_t startRows = pruned ? Deficit / Scores.Match + 1 : L2;
+  constexpr std::int64_t kNone = INT64_MAX / 4;
+  // First column of the first chunk holding an alive cell on the two previous diagonals.
+  std::int64_t alive1 = kNone, alive2 = kNone;
   for (std::int64_t d = 2; d <= L1 + L2; ++d) {
     std::int16_t* cur = buf[d % 3];
     const std::int16_t* prev1 = buf[(d - 1) % 3];
     const std::int16_t* prev2 = buf[(d - 2) % 3];
-    const std::int64_t iLo = d - L2 > 1 ? d - L2 : 1, iHi = L1 < d - 1 ? L1 : d - 1;
+    const std::int64_t iHi = L1 < d - 1 ? L1 : d - 1;
+    std::int64_t iLo = d - L2 > 1 ? d - L2 : 1;
+    if (pruned) {
+      iLo = std::min(std::max(iLo, std::min({alive1, alive2 + 1, d - startRows})), iHi + 1);
+      // Never below the previous diagonals' first cells, so what this one reads was written.
+      cur[iLo - 1] = kDeadScore;
+    }
     const std::int16_t* rb = Rb + (L2 + 1 - d);
     V top = zero;
+    std::int64_t aliveHere = kNone;
     for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
       const V same = load(A + i) == load(rb + i);
       const V diag = load(prev2 + i - 1) + (same ? match : nonMatch);
@@ -152,11 +176,20 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
       const V h = vmax(vmax(vmax(diag, up), left), zero);
       __builtin_memcpy(cur + i, &h, sizeof h);
       // Lanes past the diagonal's end hold nothing.
-      if (iHi - i + 1 < Lanes)
-        top = vmax(top, laneIndex < splat(int(iHi - i + 1)) ? h : zero);
-      else
+      V inside = zero - 1;
+      if (iHi - i + 1 < Lanes) {
+        inside = laneIndex < splat(int(iHi - i + 1));
+        top = vmax(top, inside ? h : zero);
+      } else {
         top = vmax(top, h);
+      }
+      // Lane k is row d - i - k; its threshold is Match * row - Deficit.
+      if (pruned && aliveHere == kNone &&
+          any(inside & (h >= splat(int(Scores.Match * (d - i) - Deficit)) - laneStep)))
+        aliveHere = i;
     }
+    alive2 = alive1;
+    alive1 = aliveHere;
     // Borders for the next two diagonals: row 0 and column 0.
     if (d <= L1) cur[d] = 0;
     if (d <= L2) cur[0] = 0;
