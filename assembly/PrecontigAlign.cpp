@@ -31,6 +31,10 @@ constexpr int kBandHalfWidth = 24;
 constexpr std::size_t kHitLimit = 20000;
 // Word length of the merge's floor search: short, since marks break the precontig's words.
 constexpr int kFloorWord = 12;
+// Bits of the filter of the read's words (as a power of two), and precontig starts per piece of
+// the floor search.
+constexpr int kFilterBits = 16;
+constexpr std::int64_t kFloorPiece = 16384;
 
 // Best score of the read-against-precontig alignments that keep to the band
 // |i - j - Diagonal| <= kBandHalfWidth (columns i over the precontig, rows j over the read,
@@ -73,25 +77,45 @@ std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t 
 // none is found): the best local score in the stretch around the diagonal (precontig position -
 // read position) where most of the read's words lie. Marks break words, but a read shares enough
 // of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
-std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores) {
+std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores,
+                        unsigned Threads) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
-  if (n < 2 * kFloorWord) return sequence::kernel::kNoFloor;
+  if (n < 2 * kFloorWord || m < n) return sequence::kernel::kNoFloor;
   const std::vector<std::uint64_t> readWords = WordHashes(R, kFloorWord);
   std::vector<std::pair<std::uint64_t, int>> sorted;
   sorted.reserve(readWords.size());
-  for (std::size_t p = 0; p < readWords.size(); ++p)
+  // Most precontig words are not the read's: a bit per top hash bits turns them away cheaply.
+  std::vector<std::uint64_t> filter(std::size_t(1) << (kFilterBits - 6), 0);
+  for (std::size_t p = 0; p < readWords.size(); ++p) {
     sorted.emplace_back(readWords[p], int(p));
-  std::sort(sorted.begin(), sorted.end());
-  const TWordSet inRead(readWords);
-  const std::vector<std::uint64_t> words = WordHashes(P, kFloorWord);
-  std::vector<std::int64_t> diagonals;
-  for (std::size_t q = 0; q < words.size(); ++q) {
-    if (!inRead.Contains(words[q])) continue;
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
-    for (; it != sorted.end() && it->first == words[q]; ++it)
-      diagonals.push_back(std::int64_t(q) - it->second);
-    if (diagonals.size() > kHitLimit) break;
+    const std::uint64_t top = readWords[p] >> (64 - kFilterBits);
+    filter[top >> 6] |= std::uint64_t(1) << (top & 63);
   }
+  std::sort(sorted.begin(), sorted.end());
+  // The precontig's words in pieces side by side.
+  const std::int64_t starts = m - kFloorWord + 1;
+  const std::size_t pieces = std::size_t(
+      std::clamp<std::int64_t>(starts / kFloorPiece, 1, std::int64_t(std::max(1u, Threads)) * 2));
+  std::vector<std::vector<std::int64_t>> found(pieces);
+  ParallelFor(pieces, Threads, [&](std::size_t k) {
+    const std::int64_t from = starts * std::int64_t(k) / std::int64_t(pieces);
+    const std::int64_t to = starts * std::int64_t(k + 1) / std::int64_t(pieces);
+    const std::vector<std::uint64_t> words = WordHashes(
+        std::string_view(P).substr(std::size_t(from), std::size_t(to - from + kFloorWord - 1)),
+        kFloorWord);
+    std::vector<std::int64_t>& out = found[k];
+    for (std::size_t q = 0; q < words.size(); ++q) {
+      const std::uint64_t top = words[q] >> (64 - kFilterBits);
+      if (!(filter[top >> 6] >> (top & 63) & 1)) continue;
+      auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
+      for (; it != sorted.end() && it->first == words[q]; ++it)
+        out.push_back(from + std::int64_t(q) - it->second);
+      if (out.size() > kHitLimit) break;
+    }
+  });
+  std::vector<std::int64_t> diagonals;
+  for (const std::vector<std::int64_t>& part : found)
+    diagonals.insert(diagonals.end(), part.begin(), part.end());
   if (diagonals.empty()) return sequence::kernel::kNoFloor;
   std::sort(diagonals.begin(), diagonals.end());
   std::int64_t best = diagonals.front();
@@ -127,7 +151,7 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
-  const std::int64_t floor = LocalFloor(Seq1, Seq2, Scores);
+  const std::int64_t floor = LocalFloor(Seq1, Seq2, Scores, Threads);
   if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
   // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
   const std::int64_t overlap =

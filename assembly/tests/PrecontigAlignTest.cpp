@@ -255,6 +255,41 @@ TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
   sequence::kernel::SetActiveIsa(best);
 }
 
+TEST(PrecontigAlign, LocalPassWithAFloorFindsTheSameEnd) {
+  // Any floor up to the best score leaves the best score and its end cell as they are, on every
+  // instruction set, with marks in the precontig and ties between copies of the read.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(404);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (int k = 0; k < 60; ++k) {
+      std::string P, R;
+      make.Make(P, R, k % 3 == 0);
+      if (k % 2)
+        for (char& c : P)
+          if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
+      sequence::kernel::TLocalEnd plain;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+      for (std::int64_t floor : {plain.Score, plain.Score - 1, plain.Score / 2, std::int64_t(1)}) {
+        sequence::kernel::TLocalEnd floored;
+        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " floor " + std::to_string(floor);
+        EXPECT_EQ(floored.Score, plain.Score) << where;
+        EXPECT_EQ(floored.End1, plain.End1) << where;
+        EXPECT_EQ(floored.End2, plain.End2) << where;
+      }
+      // A floor no alignment reaches gives no score above the best.
+      sequence::kernel::TLocalEnd above;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, above, plain.Score + 5));
+      EXPECT_LE(above.Score, plain.Score);
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
 TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
   // Scores the bounds do not cover, gaps and lower case in the texts.
   TCaseMaker make(99);
