@@ -128,7 +128,7 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
     k = e;
   }
   // Room for the gaps the alignment may hold on either side of the diagonal.
-  const std::int64_t slack = n / 4 + kFloorWord;
+  const std::int64_t slack = n / 8 + kFloorWord;
   const std::int64_t from = std::clamp<std::int64_t>(best - slack, 0, m);
   const std::int64_t to = std::clamp<std::int64_t>(best + n + slack, 0, m);
   sequence::kernel::TLocalEnd end;
