@@ -15,6 +15,11 @@ constexpr size_t kSearchPiece = 16384;
 
 constexpr uint64_t kHashBase = 0x100000001B3ull;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+// The filter in front of the table: a bit per hash, set for the stored ones, with 16 bits per
+// slot (so most words that are not stored are turned away without a probe), at most 128 KiB.
+constexpr uint64_t kFilterMix = 0xC2B2AE3D27D4EB4Full;
+constexpr int kFilterExtraBits = 4;
+constexpr int kFilterMaxBits = 20;
 
 // The table keeps 0 for an empty slot, so a hash of 0 is stored as 1.
 uint64_t Stored(uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
@@ -56,8 +61,13 @@ TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
   }
   FTable.assign(capacity, 0);
   FShift = 64 - bits;
+  const int filterBits = std::min(bits + kFilterExtraBits, kFilterMaxBits);
+  FFilter.assign((size_t(1) << filterBits) / 64, 0);
+  FFilterShift = 64 - filterBits;
   for (uint64_t h : Hashes) {
     const uint64_t key = Stored(h);
+    const uint64_t bit = (key * kFilterMix) >> FFilterShift;
+    FFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
     size_t slot = static_cast<size_t>((key * kMix) >> FShift);
     while (FTable[slot] != 0 && FTable[slot] != key)
       slot = (slot + 1) & (capacity - 1);
@@ -67,6 +77,8 @@ TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
 
 bool TWordSet::Contains(uint64_t Hash) const {
   const uint64_t key = Stored(Hash);
+  const uint64_t bit = (key * kFilterMix) >> FFilterShift;
+  if (!(FFilter[bit >> 6] >> (bit & 63) & 1)) return false;
   const size_t mask = FTable.size() - 1;
   for (size_t slot = static_cast<size_t>((key * kMix) >> FShift);; slot = (slot + 1) & mask) {
     if (FTable[slot] == key) return true;

@@ -20,6 +20,8 @@ public:
 private:
   std::vector<uint64_t> FTable; // open addressing; 0 marks an empty slot
   int FShift = 64;
+  std::vector<uint64_t> FFilter; // a bit per stored hash: a clear bit means absent
+  int FFilterShift = 64;
 };
 
 // The strand test of the precontig builder with the same answer as FindOnBothStrands for
