@@ -134,6 +134,15 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
       all |= w;
     return all != 0;
   };
+  // The first lane set in a mask that has one (lanes of 16 bits, four to a word).
+  const auto firstLane = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    int k = 0;
+    while (words[k] == 0)
+      ++k;
+    return 4 * k + __builtin_ctzll(words[k]) / 16;
+  };
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
   const V gap = splat(Scores.GapOpen), zero = splat(0);
   V laneIndex;
@@ -184,19 +193,18 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
         top = vmax(top, h);
       }
       // Lane k is row d - i - k; its threshold is Match * row - Deficit.
-      if (pruned && aliveHere == kNone &&
-          any(inside & (h >= splat(int(Scores.Match * (d - i) - Deficit)) - laneStep)))
-        aliveHere = i;
+      if (pruned && aliveHere == kNone) {
+        const V alive = inside & (h >= splat(int(Scores.Match * (d - i) - Deficit)) - laneStep);
+        if (any(alive)) aliveHere = i + firstLane(alive);
+      }
     }
     alive2 = alive1;
     alive1 = aliveHere;
     // Borders for the next two diagonals: row 0 and column 0.
     if (d <= L1) cur[d] = 0;
     if (d <= L2) cur[0] = 0;
-    std::int16_t most = 0;
-    for (int k = 0; k < Lanes; ++k)
-      most = top[k] > most ? top[k] : most;
-    if (most == 0 || most < best) continue;
+    // Nothing above 0 or below the best so far: no cell to settle.
+    if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
     // A score reaches the best so far: settle those cells in row order.
     const V threshold = splat(best);
     for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
