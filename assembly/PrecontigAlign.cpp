@@ -200,10 +200,12 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   }
   PrunedCounters().Pieces++;
   const std::int64_t last = column(*win);
-  const std::int64_t span = n + (M * n - win->End.Score) / gap;
+  // Rows past the end cell play no part in the alignment, and it uses at most the rows up to it.
+  const std::int64_t rows = win->End.End2;
+  const std::int64_t span = rows + (M * rows - win->End.Score) / gap;
   const std::int64_t first = std::max<std::int64_t>(1, last - span + 1);
   std::string part = Seq1.substr(std::size_t(first - 1), std::size_t(last - first + 1));
-  std::string read = Seq2;
+  std::string read = Seq2.substr(0, std::size_t(rows));
   int s1 = 0, s2 = 0, e1 = 0, e2 = 0;
   if (!sequence::AlignLocal(part, read, s1, s2, e1, e2, Scores, Log)) return false;
   platform::Assert(e1 + first - 1 == last && e2 == win->End.End2,
