@@ -471,9 +471,16 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   Assert(ContigExists(), "ConsensFrom: the contig does not exist");
   const std::vector<std::vector<int>> cover = LinesByColumn();
   const std::vector<int> none;
+  // Setting the contig's cells never narrows the matrix: the ends checked once hold for all.
+  if (FromCol <= ToCol) {
+    const int width = CellCount();
+    Assert(ToCol >= 0 && ToCol < width, "  Column: " + std::to_string(ToCol));
+    Assert(FromCol >= 0 && FromCol < width, "  Column: " + std::to_string(FromCol));
+  }
   for (int col = ToCol; col >= FromCol; --col) {
     RCell5 cell;
-    ConsensColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none, cell);
+    ConsensCheckedColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none,
+                         cell);
     CellSet(col, cell);
   }
   if (FromCol < CellCount()) RestoreEdits(FromCol);
