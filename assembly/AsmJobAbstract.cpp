@@ -470,6 +470,10 @@ void TAsmJobAbst::ConsensColumn(int col, RCell5& Result) {
 
 void TAsmJobAbst::ConsensColumn(int col, const std::vector<int>& Lines, RCell5& Result) {
   Assert(col >= 0 && col < CellCount(), "  Column: " + std::to_string(col));
+  ConsensCheckedColumn(col, Lines, Result);
+}
+
+void TAsmJobAbst::ConsensCheckedColumn(int col, const std::vector<int>& Lines, RCell5& Result) {
   if (RefExists() && !NotBlankAt(*FLines[0], col)) {
     Result = RCell5{};
     Result.Clear();

@@ -173,6 +173,9 @@ public:
   void ConsensColumn(int col, sequence::RCell5& Result);
   // The same from the given input lines only: those that have a cell in col, in line order.
   void ConsensColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
+  // The same for a column the caller has checked against CellCount() (a loop over the columns
+  // checks its ends once instead of counting the cells, which reads every line, per column).
+  void ConsensCheckedColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
 
   // ---- Input files, contig files, set-aside inputs and reports (AsmJobAbstractIO.cpp) ----
   // Imports one file as read lines: -1 when refused before the import, else the importer's

@@ -3,11 +3,13 @@
 #include "assembly/NeighborSearch.h"
 #include "assembly/ObjectPrecontig.h"
 #include "assembly/ParallelRun.h"
+#include "assembly/PrecontigAlign.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 #include "platform/UserInteraction.h"
+#include "sequence/AlignKernelScore.h"
 #include "sequence/Alignment.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 }
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
-constexpr int kPlacementBlock = 64;
+constexpr int kPlacementBlock = 1024;
 
 } // namespace
 
@@ -232,6 +234,7 @@ bool TAsmJob::BuildPrecontig(TPrecObj& Precontig, TCubeObj& Seed) {
   Precontig.Scores = EngScor;
   Precontig.AsmblParam = EngAsm;
   Precontig.Kernel = Engine.Exact ? sequence::TAlignKernel::Exact : sequence::TAlignKernel::Fast;
+  Precontig.Threads = Engine.Threads;
   if (OnAsmblProgress)
     Precontig.AsmblProgress = [this](TPrecObj*, const std::string& Text) {
       OnAsmblProgress(this, Text);
@@ -269,15 +272,11 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
   const int inputs = InputLines();
   const int last = inputs - 1;
   const unsigned threads = Engine.Exact ? 1 : Engine.Threads;
+  const int group = Engine.Exact ? 1 : sequence::kernel::ScoreLanes();
   const int block = Engine.Exact ? 1 : kPlacementBlock;
+  Precontig.PreparePlacement();
   for (int first = 0; first < inputs; first += block) {
     const int end = std::min(inputs, first + block);
-    struct RPlacement {
-      std::string Aligned;
-      int Offset = 0;
-      bool Placed = false;
-      std::vector<std::string> Failure; // raw log lines of a failed alignment
-    };
     std::vector<RPlacement> placements(static_cast<size_t>(end - first));
     for (int k = first; k < end; ++k) {
       std::string& good = placements[size_t(k - first)].Aligned;
@@ -285,12 +284,11 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
       for (char& c : good)
         c = UpAscii(c);
     }
-    ParallelFor(placements.size(), threads, [&](size_t n) {
-      RPlacement& p = placements[n];
-      foundation::TRamLog local;
-      local.SetVerbosity(Log->Verbosity());
-      p.Placed = Precontig.AlignForOffset(p.Aligned, p.Offset, &local);
-      p.Failure = local.Lines();
+    const size_t groups = (placements.size() + size_t(group) - 1) / size_t(group);
+    ParallelFor(groups, threads, [&](size_t g) {
+      const size_t from = g * size_t(group);
+      Precontig.AlignForOffsets(&placements[from],
+                                std::min(size_t(group), placements.size() - from), Log);
     });
     for (int k = first; k < end; ++k) {
       RPlacement& p = placements[size_t(k - first)];
@@ -473,9 +471,16 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   Assert(ContigExists(), "ConsensFrom: the contig does not exist");
   const std::vector<std::vector<int>> cover = LinesByColumn();
   const std::vector<int> none;
+  // Setting the contig's cells never narrows the matrix: the ends checked once hold for all.
+  if (FromCol <= ToCol) {
+    const int width = CellCount();
+    Assert(ToCol >= 0 && ToCol < width, "  Column: " + std::to_string(ToCol));
+    Assert(FromCol >= 0 && FromCol < width, "  Column: " + std::to_string(FromCol));
+  }
   for (int col = ToCol; col >= FromCol; --col) {
     RCell5 cell;
-    ConsensColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none, cell);
+    ConsensCheckedColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none,
+                         cell);
     CellSet(col, cell);
   }
   if (FromCol < CellCount()) RestoreEdits(FromCol);

@@ -1,5 +1,6 @@
 #include "assembly/ObjectPrecontig.h"
 
+#include "assembly/PrecontigAlign.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -157,6 +158,10 @@ bool IsMark(char c) { return c == '$' || c == '_'; }
 
 } // namespace
 
+TPrecObj::TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
+
+TPrecObj::~TPrecObj() = default;
+
 char TPrecObj::MergePrecontigBase(char c1, char c2) {
   if (UpCase(c1) == UpCase(c2)) return c1;
   auto valid = [](char c) { return c == '$' || IsGapMark(c) || IsPrecontigLetter(c); };
@@ -207,7 +212,7 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
 int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const {
   return Kernel == sequence::TAlignKernel::Exact
              ? sequence::FindOnBothStrands(Target, Read, AsmblParam.WordSize)
-             : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize);
+             : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize, Threads);
 }
 
 void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
@@ -258,7 +263,7 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   const bool aligned =
       Kernel == sequence::TAlignKernel::Exact
           ? sequence::AlignLocalExact(alignedP, alignedR, S1, S2, E1, E2, Scores, Log)
-          : sequence::AlignLocal(alignedP, alignedR, S1, S2, E1, E2, Scores, Log);
+          : AlignLocalPruned(alignedP, alignedR, S1, S2, E1, E2, Scores, Log, Threads);
   if (!aligned) return false;
 
   const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2, Scores);
@@ -316,6 +321,27 @@ bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
   return Kernel == sequence::TAlignKernel::Exact
              ? sequence::AlignSubStringExact(Bases, GoodBases, Offset, Scores, aLog)
              : sequence::AlignSubString(Bases, GoodBases, Offset, Scores, aLog);
+}
+
+void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
+                               const foundation::TRamLog* aLog) const {
+  if (Kernel == sequence::TAlignKernel::Fast)
+    return PlaceReads(Bases, FIndex && FIndexOf == Bases ? FIndex.get() : nullptr, First, Count,
+                      Scores, aLog);
+  for (std::size_t k = 0; k < Count; ++k) {
+    RPlacement& p = First[k];
+    foundation::TRamLog local;
+    if (aLog) local.SetVerbosity(aLog->Verbosity());
+    p.Placed = AlignForOffset(p.Aligned, p.Offset, aLog ? &local : nullptr);
+    if (!p.Placed) p.Failure = local.Lines();
+  }
+}
+
+void TPrecObj::PreparePlacement() {
+  FIndex.reset();
+  if (Kernel != sequence::TAlignKernel::Fast) return;
+  FIndex = std::make_unique<TPlacementIndex>(Bases);
+  FIndexOf = Bases;
 }
 
 void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {

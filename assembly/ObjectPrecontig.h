@@ -8,6 +8,7 @@
 #include "sequence/QuarnDNA.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace foundation {
@@ -16,9 +17,13 @@ class TRamLog;
 
 namespace assembly {
 
+struct RPlacement;
+class TPlacementIndex;
+
 class TPrecObj {
 public:
-  explicit TPrecObj(foundation::TRamLog* aLog) : Log(aLog) {}
+  explicit TPrecObj(foundation::TRamLog* aLog);
+  ~TPrecObj();
   TPrecObj(const TPrecObj&) = delete;
   TPrecObj& operator=(const TPrecObj&) = delete;
 
@@ -28,6 +33,8 @@ public:
   sequence::REngAsm AsmblParam;
   // The fast kernels, or the plain ones they are checked against.
   sequence::TAlignKernel Kernel = sequence::TAlignKernel::Fast;
+  // Threads the fast kernels may use for one merge (0: one per processor core).
+  unsigned Threads = 0;
   // Upper-case letters, '$' where merged letters differed, '_' where one side had a gap, '-'
   // where both had one.
   std::string Bases;
@@ -45,12 +52,22 @@ public:
   // nothing, so reads can be aligned side by side), then the placement of its result.
   bool AlignForOffset(std::string& GoodBases, int& Offset, foundation::TRamLog* aLog) const;
   static void ApplyOffset(sequence::TCubeObj& Read, const std::string& Aligned, int Offset);
+  // AlignForOffset of a group of reads (touches nothing, so groups can be aligned side by side);
+  // failures are logged into the entries at the verbosity of aLog. The fast kernels score the
+  // group in one pass.
+  void AlignForOffsets(RPlacement* First, std::size_t Count, const foundation::TRamLog* aLog) const;
+  // Indexes the words of the precontig for AlignForOffsets; call once the precontig is finished,
+  // before placing reads side by side. A precontig changed later is not indexed.
+  void PreparePlacement();
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
   // The precontig character for a precontig character c1 and a read character c2.
   static char MergePrecontigBase(char c1, char c2);
 
 private:
+  std::unique_ptr<TPlacementIndex> FIndex; // of FIndexOf
+  std::string FIndexOf;
+
   // A merge worked out but not yet made.
   struct RMerge {
     std::string Bases;  // the precontig after the merge

@@ -4,40 +4,143 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace assembly {
 
+namespace {
+
+// How long a worker stays awake after a call before it sleeps.
+constexpr std::chrono::microseconds kStayAwake{1000};
+
+// Worker threads that wait for the pieces of one call at a time. The caller works too, so a call
+// on T threads wakes T - 1 workers.
+class TThreadPool {
+public:
+  ~TThreadPool() {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FStopping.store(true);
+    }
+    FWake.notify_all();
+    for (std::thread& t : FWorkers)
+      t.join();
+  }
+
+  // False when another call holds the pool or the caller is one of its workers.
+  bool Run(std::size_t Count, std::size_t Helpers, const std::function<void(std::size_t)>& Work) {
+    if (InsideWorker) return false;
+    std::unique_lock<std::mutex> busy(FCallMutex, std::try_to_lock);
+    if (!busy.owns_lock()) return false;
+    Grow(Helpers);
+    FErrors.assign(Count, nullptr);
+    FNext.store(0);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FWork = &Work;
+      FCount = Count;
+      FWanted = Helpers;
+      FPending = Helpers;
+      FGeneration.fetch_add(1, std::memory_order_release);
+    }
+    FWake.notify_all();
+    Take();
+    {
+      std::unique_lock<std::mutex> lock(FMutex);
+      FDone.wait(lock, [this] { return FPending == 0; });
+      FWork = nullptr;
+    }
+    for (const std::exception_ptr& error : FErrors)
+      if (error) std::rethrow_exception(error);
+    return true;
+  }
+
+  std::size_t Started() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FWorkers.size();
+  }
+
+private:
+  void Grow(std::size_t Helpers) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    while (FWorkers.size() < Helpers) {
+      const std::size_t index = FWorkers.size();
+      FWorkers.emplace_back([this, index] { Serve(index); });
+    }
+  }
+
+  // Takes pieces until none are left.
+  void Take() {
+    const std::function<void(std::size_t)>& work = *FWork;
+    for (std::size_t k = FNext++; k < FCount; k = FNext++) {
+      try {
+        work(k);
+      } catch (...) {
+        FErrors[k] = std::current_exception();
+      }
+    }
+  }
+
+  void Serve(std::size_t Index) {
+    InsideWorker = true;
+    std::uint64_t seen = 0;
+    for (;;) {
+      // Calls come in quick succession during a run: wait a moment awake before sleeping, so
+      // that the next call finds the worker ready.
+      const auto until = std::chrono::steady_clock::now() + kStayAwake;
+      while (FGeneration.load(std::memory_order_acquire) == seen && !FStopping.load() &&
+             std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      std::unique_lock<std::mutex> lock(FMutex);
+      FWake.wait(lock, [&] { return FStopping.load() || FGeneration.load() != seen; });
+      if (FStopping.load()) return;
+      seen = FGeneration.load();
+      // Only the workers a call asked for join it; the others sleep on.
+      if (Index >= FWanted) continue;
+      lock.unlock();
+      Take();
+      lock.lock();
+      if (--FPending == 0) FDone.notify_all();
+    }
+  }
+
+  static thread_local bool InsideWorker;
+  std::mutex FCallMutex; // one call at a time
+  std::mutex FMutex;
+  std::condition_variable FWake, FDone;
+  std::vector<std::thread> FWorkers;
+  std::atomic<bool> FStopping{false};
+  std::atomic<std::uint64_t> FGeneration{0};
+  const std::function<void(std::size_t)>* FWork = nullptr;
+  std::size_t FCount = 0, FWanted = 0, FPending = 0;
+  std::atomic<std::size_t> FNext{0};
+  std::vector<std::exception_ptr> FErrors;
+};
+
+thread_local bool TThreadPool::InsideWorker = false;
+
+TThreadPool& Pool() {
+  static TThreadPool pool;
+  return pool;
+}
+
+} // namespace
+
 void ParallelFor(std::size_t Count, unsigned Threads,
                  const std::function<void(std::size_t)>& Work) {
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(Threads, Count);
-  if (workers <= 1) {
-    for (std::size_t k = 0; k < Count; ++k)
-      Work(k);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::vector<std::exception_ptr> errors(Count);
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (std::size_t w = 0; w < workers; ++w)
-    pool.emplace_back([&] {
-      for (std::size_t k = next++; k < Count; k = next++) {
-        try {
-          Work(k);
-        } catch (...) {
-          errors[k] = std::current_exception();
-        }
-      }
-    });
-  for (std::thread& t : pool)
-    t.join();
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
+  if (workers > 1 && Pool().Run(Count, workers - 1, Work)) return;
+  for (std::size_t k = 0; k < Count; ++k)
+    Work(k);
 }
+
+std::size_t PoolThreadsStarted() { return Pool().Started(); }
 
 void ReplayLog(foundation::TRamLog& Log, const std::vector<std::string>& RawLines) {
   using foundation::TRamLog;

@@ -14,7 +14,13 @@ namespace assembly {
 
 // Calls Work(k) for every k in [0, Count) on up to Threads threads (0: one per processor core).
 // The first exception thrown by a piece, in piece order, reaches the caller once all have ended.
+// The threads are kept between calls (one pool for the process, grown to the largest Threads
+// asked for); a call made from inside a piece of work, or while another call runs, works on the
+// calling thread alone.
 void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work);
+
+// Threads the pool has started so far (the calling thread not counted).
+std::size_t PoolThreadsStarted();
 
 // Writes raw lines that a piece of work logged into a log of its own into Log, each at its level
 // (plain lines as plain messages), as if the work had logged there itself.

@@ -1,13 +1,25 @@
 #include "assembly/WordIndex.h"
 
+#include "assembly/ParallelRun.h"
 #include "sequence/QuarnDNA.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace assembly {
 
 namespace {
 
+// Targets are cut into pieces of at least this many word starts.
+constexpr size_t kSearchPiece = 16384;
+
 constexpr uint64_t kHashBase = 0x100000001B3ull;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+// The filter in front of the table: a bit per hash, set for the stored ones, with 16 bits per
+// slot (so most words that are not stored are turned away without a probe), at most 128 KiB.
+constexpr uint64_t kFilterMix = 0xC2B2AE3D27D4EB4Full;
+constexpr int kFilterExtraBits = 4;
+constexpr int kFilterMaxBits = 20;
 
 // The table keeps 0 for an empty slot, so a hash of 0 is stored as 1.
 uint64_t Stored(uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
@@ -49,8 +61,13 @@ TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
   }
   FTable.assign(capacity, 0);
   FShift = 64 - bits;
+  const int filterBits = std::min(bits + kFilterExtraBits, kFilterMaxBits);
+  FFilter.assign((size_t(1) << filterBits) / 64, 0);
+  FFilterShift = 64 - filterBits;
   for (uint64_t h : Hashes) {
     const uint64_t key = Stored(h);
+    const uint64_t bit = (key * kFilterMix) >> FFilterShift;
+    FFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
     size_t slot = static_cast<size_t>((key * kMix) >> FShift);
     while (FTable[slot] != 0 && FTable[slot] != key)
       slot = (slot + 1) & (capacity - 1);
@@ -60,6 +77,8 @@ TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
 
 bool TWordSet::Contains(uint64_t Hash) const {
   const uint64_t key = Stored(Hash);
+  const uint64_t bit = (key * kFilterMix) >> FFilterShift;
+  if (!(FFilter[bit >> 6] >> (bit & 63) & 1)) return false;
   const size_t mask = FTable.size() - 1;
   for (size_t slot = static_cast<size_t>((key * kMix) >> FShift);; slot = (slot + 1) & mask) {
     if (FTable[slot] == key) return true;
@@ -67,8 +86,8 @@ bool TWordSet::Contains(uint64_t Hash) const {
   }
 }
 
-int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText,
-                            int WordLen) {
+int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText, int WordLen,
+                            unsigned Threads) {
   const auto ascii = [](const std::string& s) {
     for (char c : s)
       if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -96,15 +115,27 @@ int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& Re
   reverseWords.pop_back();
   const TWordSet forward(forwardWords), backward(reverseWords);
   const std::string_view target(Target);
-  bool reverseFound = false;
-  const std::vector<uint64_t> targetWords = WordHashes(Target, WordLen);
-  for (size_t q = 0; q < targetWords.size(); ++q) {
-    const uint64_t h = targetWords[q];
-    const std::string_view word = target.substr(q, len);
-    if (forward.Contains(h) && OccursBefore(Text, word, limit)) return 1;
-    if (!reverseFound && backward.Contains(h)) reverseFound = OccursBefore(reverse, word, limit);
-  }
-  return reverseFound ? -1 : 0;
+  // The answer only asks whether a word occurs anywhere, so pieces of the target are searched
+  // side by side (each with the letters of the words that start in it).
+  const size_t starts = Target.size() - len + 1;
+  const size_t pieces =
+      Threads == 1 ? 1 : std::max<size_t>(1, std::min<size_t>(64, starts / kSearchPiece));
+  std::atomic<bool> forwardFound{false}, reverseFound{false};
+  ParallelFor(pieces, Threads, [&](size_t k) {
+    const size_t from = starts * k / pieces, to = starts * (k + 1) / pieces;
+    const std::vector<uint64_t> targetWords =
+        WordHashes(target.substr(from, to - from + len - 1), WordLen);
+    for (size_t q = 0; q < targetWords.size() && !forwardFound.load(std::memory_order_relaxed);
+         ++q) {
+      const uint64_t h = targetWords[q];
+      const std::string_view word = target.substr(from + q, len);
+      if (forward.Contains(h) && OccursBefore(Text, word, limit)) forwardFound = true;
+      if (!reverseFound.load(std::memory_order_relaxed) && backward.Contains(h) &&
+          OccursBefore(reverse, word, limit))
+        reverseFound = true;
+    }
+  });
+  return forwardFound ? 1 : reverseFound ? -1 : 0;
 }
 
 } // namespace assembly

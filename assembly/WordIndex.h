@@ -20,12 +20,15 @@ public:
 private:
   std::vector<uint64_t> FTable; // open addressing; 0 marks an empty slot
   int FShift = 64;
+  std::vector<uint64_t> FFilter; // a bit per stored hash: a clear bit means absent
+  int FFilterShift = 64;
 };
 
 // The strand test of the precontig builder with the same answer as FindOnBothStrands for
 // any texts (letter case ignored): 1 when a word of Text (all starts but the last) occurs in
 // Target, else -1 when one of its reverse complement does, else 0.
-int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText,
-                            int WordLen);
+// Long targets are searched in pieces on up to Threads threads (0: one per processor core).
+int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& ReadText, int WordLen,
+                            unsigned Threads = 1);
 
 } // namespace assembly

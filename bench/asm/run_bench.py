@@ -27,11 +27,11 @@ def without_times(log):
 
 def project_bytes(folder):
     """The project file with the clock's texts blanked, so that two runs can be compared."""
-    project = pathlib.Path(folder) / pathlib.Path(folder).name
-    files = [project] if project.exists() else []
-    if not files:
+    folder = pathlib.Path(folder)
+    project = folder / (folder.name + ".WeltoProj")
+    if not project.exists():
         return None
-    data = files[0].read_bytes()
+    data = project.read_bytes()
     # Each log line is stored with its byte count in front: blank the count too.
     data = re.sub(rb"....#\d# +Time: [0-9.]+ sec\.", b"TIME", data, flags=re.DOTALL)
     return re.sub(rb"....#\d# +\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", b"DATE", data, flags=re.DOTALL)

@@ -1,0 +1,325 @@
+#include "assembly/PrecontigAlign.h"
+
+#include "assembly/ParallelRun.h"
+#include "assembly/WordIndex.h"
+#include "foundation/clRamLog.h"
+#include "platform/Assert.h"
+#include "sequence/AlignKernelScore.h"
+#include "sequence/AlignmentSubStr.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+namespace assembly {
+
+using sequence::REngScor;
+
+namespace {
+
+// Precontigs shorter than twice the read plus this are aligned whole.
+constexpr std::int64_t kMinPiece = 2048;
+
+// The bounds below hold for scores that reward a match and punish a mismatch and a gap.
+bool BoundsApply(const REngScor& s) { return s.Match > 0 && s.NonMatch <= 0 && s.GapOpen < 0; }
+
+// Word length of the placement index.
+constexpr int kWord = 16;
+// Half-width of the band that gives a read's floor.
+constexpr int kBandHalfWidth = 24;
+// Words a read may share with the precontig before the floor is not worth looking for.
+constexpr std::size_t kHitLimit = 20000;
+// Word length of the merge's floor search: short, since marks break the precontig's words.
+constexpr int kFloorWord = 12;
+// Bits of the filter of the read's words (as a power of two), and precontig starts per piece of
+// the floor search.
+constexpr int kFilterBits = 16;
+constexpr std::int64_t kFloorPiece = 16384;
+
+// Best score of the read-against-precontig alignments that keep to the band
+// |i - j - Diagonal| <= kBandHalfWidth (columns i over the precontig, rows j over the read,
+// 1-based): each is one of the whole matrix's, so the best alignment scores at least this.
+std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t Diagonal,
+                       const REngScor& Scores) {
+  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
+  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min() / 4;
+  constexpr int w = kBandHalfWidth, width = 2 * w + 1;
+  std::vector<std::int64_t> prev(width + 1, none), cur(width + 1, none);
+  for (int t = 0; t < width; ++t) {
+    const std::int64_t i = Diagonal - w + t;
+    prev[std::size_t(t)] = (i >= 0 && i <= m) ? 0 : none;
+  }
+  std::int64_t best = none;
+  for (std::int64_t j = 1; j <= n; ++j) {
+    const char rj = R[std::size_t(j - 1)];
+    for (int t = 0; t < width; ++t) {
+      const std::int64_t i = j + Diagonal - w + t;
+      std::int64_t v = none;
+      if (i == 0) {
+        v = j * Scores.GapOpen;
+      } else if (i >= 1 && i <= m) {
+        if (prev[std::size_t(t)] != none)
+          v = prev[std::size_t(t)] + (P[std::size_t(i - 1)] == rj ? Scores.Match : Scores.NonMatch);
+        if (prev[std::size_t(t + 1)] != none)
+          v = std::max(v, prev[std::size_t(t + 1)] + Scores.GapOpen);
+        if (t > 0 && cur[std::size_t(t - 1)] != none)
+          v = std::max(v, cur[std::size_t(t - 1)] + Scores.GapOpen);
+        if (j == n && v != none) best = std::max(best, v);
+      }
+      cur[std::size_t(t)] = v;
+    }
+    std::swap(prev, cur);
+  }
+  return best == none ? sequence::kernel::kNoFloor : best;
+}
+
+// A score the read's best local alignment against the precontig reaches at least (kNoFloor when
+// none is found): the best local score in the stretch around the diagonal (precontig position -
+// read position) where most of the read's words lie. Marks break words, but a read shares enough
+// of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
+std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores,
+                        unsigned Threads) {
+  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
+  if (n < 2 * kFloorWord || m < n) return sequence::kernel::kNoFloor;
+  const std::vector<std::uint64_t> readWords = WordHashes(R, kFloorWord);
+  std::vector<std::pair<std::uint64_t, int>> sorted;
+  sorted.reserve(readWords.size());
+  // Most precontig words are not the read's: a bit per top hash bits turns them away cheaply.
+  std::vector<std::uint64_t> filter(std::size_t(1) << (kFilterBits - 6), 0);
+  for (std::size_t p = 0; p < readWords.size(); ++p) {
+    sorted.emplace_back(readWords[p], int(p));
+    const std::uint64_t top = readWords[p] >> (64 - kFilterBits);
+    filter[top >> 6] |= std::uint64_t(1) << (top & 63);
+  }
+  std::sort(sorted.begin(), sorted.end());
+  // The precontig's words in pieces side by side.
+  const std::int64_t starts = m - kFloorWord + 1;
+  const std::size_t pieces = std::size_t(
+      std::clamp<std::int64_t>(starts / kFloorPiece, 1, std::int64_t(std::max(1u, Threads)) * 2));
+  std::vector<std::vector<std::int64_t>> found(pieces);
+  ParallelFor(pieces, Threads, [&](std::size_t k) {
+    const std::int64_t from = starts * std::int64_t(k) / std::int64_t(pieces);
+    const std::int64_t to = starts * std::int64_t(k + 1) / std::int64_t(pieces);
+    const std::vector<std::uint64_t> words = WordHashes(
+        std::string_view(P).substr(std::size_t(from), std::size_t(to - from + kFloorWord - 1)),
+        kFloorWord);
+    std::vector<std::int64_t>& out = found[k];
+    for (std::size_t q = 0; q < words.size(); ++q) {
+      const std::uint64_t top = words[q] >> (64 - kFilterBits);
+      if (!(filter[top >> 6] >> (top & 63) & 1)) continue;
+      auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
+      for (; it != sorted.end() && it->first == words[q]; ++it)
+        out.push_back(from + std::int64_t(q) - it->second);
+      if (out.size() > kHitLimit) break;
+    }
+  });
+  std::vector<std::int64_t> diagonals;
+  for (const std::vector<std::int64_t>& part : found)
+    diagonals.insert(diagonals.end(), part.begin(), part.end());
+  if (diagonals.empty()) return sequence::kernel::kNoFloor;
+  std::sort(diagonals.begin(), diagonals.end());
+  std::int64_t best = diagonals.front();
+  std::size_t bestCount = 0;
+  for (std::size_t k = 0; k < diagonals.size();) {
+    std::size_t e = k;
+    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+      ++e;
+    if (e - k > bestCount) best = diagonals[k], bestCount = e - k;
+    k = e;
+  }
+  // Room for the gaps the alignment may hold on either side of the diagonal.
+  const std::int64_t slack = n / 8 + kFloorWord;
+  const std::int64_t from = std::clamp<std::int64_t>(best - slack, 0, m);
+  const std::int64_t to = std::clamp<std::int64_t>(best + n + slack, 0, m);
+  sequence::kernel::TLocalEnd end;
+  if (to - from < 1 ||
+      !sequence::kernel::LocalEnd(P.substr(std::size_t(from), std::size_t(to - from)), R, Scores,
+                                  end) ||
+      end.Score <= 0)
+    return sequence::kernel::kNoFloor;
+  return end.Score;
+}
+
+// The local alignment scored in pieces of columns side by side, each with enough columns before
+// it that every alignment ending in it with a score of at least the floor (else: a positive
+// score) lies inside; the pieces skip the cells that cannot reach the floor. The piece that owns
+// the best end cell tells its score, and the plain kernel traces it back in the columns it can
+// span.
+bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
+                        int& End2, const REngScor& Scores, foundation::TRamLog* Log,
+                        unsigned Threads) {
+  const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
+  if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
+  const std::int64_t floor = LocalFloor(Seq1, Seq2, Scores, Threads);
+  if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+  // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
+  const std::int64_t overlap =
+      n + (M * n - (floor == sequence::kernel::kNoFloor ? 0 : floor)) / gap + 2;
+  // More pieces than threads, so that a thread held up elsewhere delays little.
+  const std::int64_t pieces =
+      std::max<std::int64_t>(1, std::min<std::int64_t>(4 * Threads, m / (3 * overlap)));
+  struct RPiece {
+    std::int64_t Owned = 0, From = 0; // first owned column, first scored column (1-based)
+    sequence::kernel::TLocalEnd End;
+    bool Ok = false;
+  };
+  std::vector<RPiece> parts(static_cast<std::size_t>(pieces));
+  for (std::int64_t k = 0; k < pieces; ++k) {
+    parts[std::size_t(k)].Owned = 1 + m * k / pieces;
+    parts[std::size_t(k)].From = std::max<std::int64_t>(1, parts[std::size_t(k)].Owned - overlap);
+  }
+  ParallelFor(parts.size(), Threads, [&](std::size_t k) {
+    RPiece& p = parts[k];
+    const std::int64_t to = k + 1 < parts.size() ? parts[k + 1].Owned - 1 : m;
+    p.Ok = sequence::kernel::LocalEnd(
+        Seq1.substr(std::size_t(p.From - 1), std::size_t(to - p.From + 1)), Seq2, Scores, p.End,
+        floor);
+  });
+  // The best score; among equals the end cell last in row order; for one cell, the piece that
+  // owns its column (it sees every alignment ending there).
+  const RPiece* win = nullptr;
+  auto column = [](const RPiece& p) { return p.From - 1 + p.End.End1; };
+  for (const RPiece& p : parts) {
+    if (!p.Ok) {
+      win = nullptr;
+      break;
+    }
+    if (win == nullptr || p.End.Score > win->End.Score) {
+      win = &p;
+    } else if (p.End.Score == win->End.Score) {
+      if (p.End.End2 > win->End.End2 || (p.End.End2 == win->End.End2 && column(p) > column(*win)))
+        win = &p;
+      else if (p.End.End2 == win->End.End2 && column(p) == column(*win) && p.Owned <= column(p))
+        win = &p;
+    }
+  }
+  if (win == nullptr || win->End.Score <= 0) {
+    PrunedCounters().Whole++;
+    return sequence::AlignLocal(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log);
+  }
+  PrunedCounters().Pieces++;
+  const std::int64_t last = column(*win);
+  // Rows past the end cell play no part in the alignment, and it uses at most the rows up to it.
+  const std::int64_t rows = win->End.End2;
+  const std::int64_t span = rows + (M * rows - win->End.Score) / gap;
+  const std::int64_t first = std::max<std::int64_t>(1, last - span + 1);
+  std::string part = Seq1.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+  std::string read = Seq2.substr(0, std::size_t(rows));
+  int s1 = 0, s2 = 0, e1 = 0, e2 = 0;
+  if (!sequence::AlignLocal(part, read, s1, s2, e1, e2, Scores, Log)) return false;
+  platform::Assert(e1 + first - 1 == last && e2 == win->End.End2,
+                   "Local alignment: the scored end cell was not traced.");
+  Start1 = int(first - 1) + s1;
+  End1 = int(last);
+  Start2 = s2;
+  End2 = e2;
+  Seq1 = std::move(part);
+  Seq2 = std::move(read);
+  return true;
+}
+
+} // namespace
+
+RPrunedCounters& PrunedCounters() {
+  static RPrunedCounters counters;
+  return counters;
+}
+
+bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
+                      int& End2, const REngScor& Scores, foundation::TRamLog* Log,
+                      unsigned Threads) {
+  sequence::detail::CheckAlignInput(Seq1, "Seq1");
+  sequence::detail::CheckAlignInput(Seq2, "Seq2");
+  // Short precontigs, and scores the bounds do not cover, take the plain way.
+  if (!BoundsApply(Scores) || Seq1.size() < 2 * Seq2.size() + kMinPiece) {
+    PrunedCounters().Whole++;
+    return sequence::AlignLocal(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log);
+  }
+  return AlignLocalInPieces(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log, Threads);
+}
+
+TPlacementIndex::TPlacementIndex(std::string_view Precontig) {
+  const std::vector<std::uint64_t> hashes = WordHashes(Precontig, kWord);
+  FWords.reserve(hashes.size());
+  for (std::size_t q = 0; q < hashes.size(); ++q)
+    FWords.emplace_back(hashes[q], int(q));
+  std::sort(FWords.begin(), FWords.end());
+}
+
+std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
+                                    const REngScor& Scores) const {
+  // The diagonal (precontig position - read position) holding most shared words.
+  const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
+  std::vector<int> diagonals;
+  for (std::size_t p = 0; p < hashes.size(); ++p) {
+    auto it = std::lower_bound(FWords.begin(), FWords.end(), std::make_pair(hashes[p], 0));
+    for (; it != FWords.end() && it->first == hashes[p]; ++it) {
+      diagonals.push_back(it->second - int(p));
+      if (diagonals.size() > kHitLimit) return sequence::kernel::kNoFloor;
+    }
+  }
+  if (diagonals.empty()) return sequence::kernel::kNoFloor;
+  std::sort(diagonals.begin(), diagonals.end());
+  int best = diagonals.front(), bestCount = 0;
+  for (std::size_t k = 0; k < diagonals.size();) {
+    std::size_t e = k;
+    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+      ++e;
+    if (int(e - k) > bestCount) best = diagonals[k], bestCount = int(e - k);
+    k = e;
+  }
+  return BandScore(Precontig, Read, best, Scores);
+}
+
+void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
+                std::size_t Count, const REngScor& Scores, const foundation::TRamLog* Log) {
+  std::vector<const std::string*> reads;
+  bool fits = BoundsApply(Scores);
+  for (std::size_t k = 0; k < Count; ++k) {
+    const std::string& read = First[k].Aligned;
+    // The plain alignment reports bad input.
+    fits = fits && !read.empty() && read.size() <= Precontig.size() && !Precontig.empty();
+    reads.push_back(&read);
+  }
+  std::vector<std::int64_t> floors(Count, sequence::kernel::kNoFloor);
+  if (fits && Index)
+    for (std::size_t k = 0; k < Count; ++k) {
+      floors[k] = Index->Floor(Precontig, First[k].Aligned, Scores);
+      if (floors[k] != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+    }
+  std::vector<sequence::kernel::TSubStringEnd> ends;
+  fits = fits && sequence::kernel::SubStringEnds(Precontig, reads, floors, Scores, ends);
+  const std::int64_t m = std::int64_t(Precontig.size());
+  for (std::size_t k = 0; k < Count; ++k) {
+    RPlacement& p = First[k];
+    foundation::TRamLog local;
+    if (Log) local.SetVerbosity(Log->Verbosity());
+    foundation::TRamLog* log = Log ? &local : nullptr;
+    if (!fits) {
+      PrunedCounters().Whole++;
+      p.Placed = sequence::AlignSubString(Precontig, p.Aligned, p.Offset, Scores, log);
+    } else {
+      PrunedCounters().Scored++;
+      // The best alignment scores Score; one that spans more columns than this would lose more
+      // to its gaps than the read can gain.
+      const std::int64_t n = std::int64_t(p.Aligned.size());
+      const std::int64_t span =
+          n + (std::int64_t(Scores.Match) * n - ends[k].Score) / -std::int64_t(Scores.GapOpen);
+      std::int64_t last = ends[k].Column;
+      std::int64_t first = std::max<std::int64_t>(1, last - span + 1);
+      // The read must fit: widen to the left, then to the right (no column there scores as
+      // well before the end column, so the best column stays the same).
+      if (last - first + 1 < n) first = std::max<std::int64_t>(1, last - n + 1);
+      if (last - first + 1 < n) last = std::min(m, first + n - 1);
+      const std::string part =
+          Precontig.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+      int offset = 0;
+      p.Placed = sequence::AlignSubString(part, p.Aligned, offset, Scores, log);
+      if (p.Placed) p.Offset = offset + int(first - 1);
+    }
+    if (!p.Placed) p.Failure = local.Lines();
+  }
+}
+
+} // namespace assembly

@@ -1,0 +1,350 @@
+#include "assembly/PrecontigAlign.h"
+
+#include "assembly/ParallelRun.h"
+#include "assembly/WordIndex.h"
+#include "foundation/clRamLog.h"
+#include "sequence/AlignKernel.h"
+#include "sequence/AlignKernelScore.h"
+#include "sequence/AlignmentSubStr.h"
+#include "sequence/QuarnDNA.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace assembly;
+
+namespace {
+
+// Random texts with the kinds of relation the assembly meets: a read cut from the precontig with
+// errors, a read that runs past either end, an unrelated read, repeats that make ties.
+class TCaseMaker {
+public:
+  explicit TCaseMaker(uint32_t Seed) : FRandom(Seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
+
+  std::string Bases(int Length, const char* Alphabet = "ACGT") {
+    const int letters = static_cast<int>(std::char_traits<char>::length(Alphabet));
+    std::string s(static_cast<size_t>(Length), 'A');
+    for (char& c : s)
+      c = Alphabet[Below(letters)];
+    return s;
+  }
+
+  // Substitutions, insertions and deletions at the given rate per thousand.
+  std::string WithErrors(const std::string& s, int PerMille) {
+    std::string out;
+    for (char c : s) {
+      if (Below(1000) >= PerMille) {
+        out += c;
+        continue;
+      }
+      switch (Below(3)) {
+      case 0:
+        out += c == 'A' ? 'C' : 'A';
+        break;
+      case 1:
+        out += c;
+        out += "ACGT"[Below(4)];
+        break;
+      default:
+        break;
+      }
+    }
+    return out.empty() ? std::string("A") : out;
+  }
+
+  // A precontig and a read of one of the kinds above.
+  void Make(std::string& P, std::string& R, bool Long = false) {
+    const int kind = Below(7);
+    const int m = Long ? 3000 + Below(6000) : 300 + Below(2500);
+    P = Bases(m);
+    const int n = std::min(m - 1, 60 + Below(700));
+    const int start = Below(m - n + 1);
+    std::string piece = P.substr(size_t(start), size_t(n));
+    switch (kind) {
+    case 0: // clean copy
+      R = piece;
+      break;
+    case 1: // errors, a few or many
+      R = WithErrors(piece, Below(2) ? 10 : 120);
+      break;
+    case 2: { // runs past the right end
+      const int keep = 20 + Below(n);
+      R = WithErrors(P.substr(size_t(m - std::min(keep, m))) + Bases(n / 2), 15);
+      break;
+    }
+    case 3: // runs past the left end
+      R = WithErrors(Bases(n / 3) + P.substr(0, size_t(n)), 15);
+      break;
+    case 4: // unrelated
+      R = Bases(n);
+      break;
+    case 5: { // the read occurs twice: ties between the copies
+      R = WithErrors(piece, Below(2) ? 0 : 8);
+      const int at = Below(m - n + 1);
+      P.replace(size_t(at), size_t(n), piece);
+      break;
+    }
+    default: // low complexity: many equally good places
+      P = Bases(m, "AC");
+      R = P.substr(size_t(start), size_t(n));
+      if (Below(2)) R = WithErrors(R, 20);
+      break;
+    }
+    if (R.size() > P.size()) R.resize(P.size());
+  }
+
+private:
+  std::mt19937 FRandom;
+};
+
+sequence::REngScor DefaultScores() {
+  sequence::REngScor s;
+  s.SetDefaultValues();
+  return s;
+}
+
+struct RLocal {
+  bool Ok = false;
+  std::string A1, A2;
+  int S1 = 0, S2 = 0, E1 = 0, E2 = 0;
+  bool operator==(const RLocal&) const = default;
+};
+
+RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
+               const sequence::REngScor& Scores, unsigned Threads = 4) {
+  RLocal r;
+  r.A1 = P;
+  r.A2 = R;
+  r.Ok = Pruned ? AlignLocalPruned(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr, Threads)
+                : sequence::AlignLocalExact(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr);
+  return r;
+}
+
+// The reads placed by the group pass, and one by one by the plain kernel.
+void ExpectPlacedAsThePlainKernel(const std::string& P, const std::vector<std::string>& Reads,
+                                  const sequence::REngScor& Scores, const std::string& What) {
+  std::vector<std::pair<std::string, int>> plain;
+  for (const std::string& r : Reads) {
+    std::string read = r;
+    int offset = 0;
+    ASSERT_TRUE(sequence::AlignSubStringExact(P, read, offset, Scores, nullptr));
+    plain.emplace_back(read, offset);
+  }
+  const TPlacementIndex index(P);
+  for (const TPlacementIndex* with : {static_cast<const TPlacementIndex*>(nullptr), &index}) {
+    std::vector<RPlacement> group(Reads.size());
+    for (size_t k = 0; k < Reads.size(); ++k)
+      group[k].Aligned = Reads[k];
+    PlaceReads(P, with, group.data(), group.size(), Scores, nullptr);
+    for (size_t k = 0; k < Reads.size(); ++k) {
+      const std::string where = What + " read " + std::to_string(k) + (with ? " floored" : "");
+      EXPECT_TRUE(group[k].Placed) << where;
+      EXPECT_EQ(group[k].Aligned, plain[k].first) << where;
+      EXPECT_EQ(group[k].Offset, plain[k].second) << where;
+    }
+  }
+}
+
+} // namespace
+
+TEST(PrecontigAlign, LocalEqualsThePlainKernelOnRandomCases) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(20261218);
+  const auto pieces = PrunedCounters().Pieces.load();
+  for (int k = 0; k < 200; ++k) {
+    std::string P, R;
+    make.Make(P, R);
+    const RLocal exact = LocalBy(false, P, R, scores);
+    EXPECT_EQ(LocalBy(true, P, R, scores), exact) << "case " << k;
+    // The reverse-complemented read, as a merge tries it too.
+    const std::string rc = sequence::ReverseComplement(R);
+    EXPECT_EQ(LocalBy(true, P, rc, scores, 3), LocalBy(false, P, rc, scores)) << "case " << k;
+  }
+  // Long precontigs, which are scored in pieces.
+  for (int k = 0; k < 40; ++k) {
+    std::string P, R;
+    make.Make(P, R, true);
+    EXPECT_EQ(LocalBy(true, P, R, scores, 1 + k % 4), LocalBy(false, P, R, scores))
+        << "long case " << k;
+  }
+  // The pieces were taken, not only the whole-matrix way.
+  EXPECT_GT(PrunedCounters().Pieces.load(), pieces + 40);
+}
+
+TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(7);
+  const auto scored = PrunedCounters().Scored.load();
+  const auto floored = PrunedCounters().Floored.load();
+  for (int k = 0; k < 30; ++k) {
+    // Reads of every kind against one precontig, more or fewer than a group holds.
+    std::string P, R;
+    make.Make(P, R);
+    // Marks where merged reads disagreed, as a precontig holds them.
+    if (k % 2)
+      for (char& c : P)
+        if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
+    std::vector<std::string> reads;
+    const int count = 1 + make.Below(40);
+    for (int r = 0; r < count; ++r) {
+      std::string other, read;
+      make.Make(other, read);
+      const int n = 1 + make.Below(std::min<int>(int(P.size()), 700));
+      const int start = make.Below(int(P.size()) - n + 1);
+      switch (r % 4) {
+      case 0:
+        read = make.WithErrors(P.substr(size_t(start), size_t(n)), 20);
+        break;
+      case 1:
+        read = make.WithErrors(P.substr(0, size_t(n / 2)), 20) + make.Bases(n / 3);
+        read = make.Bases(n / 4) + read;
+        break;
+      case 2: // the same as an earlier one: ties
+        read = reads.empty() ? P.substr(0, 1) : reads.front();
+        break;
+      default:
+        break;
+      }
+      if (read.size() > P.size()) read.resize(P.size());
+      if (read.empty()) read = "A";
+      reads.push_back(read);
+    }
+    for (size_t from = 0; from < reads.size(); from += size_t(sequence::kernel::ScoreLanes()))
+      ExpectPlacedAsThePlainKernel(
+          P,
+          std::vector<std::string>(
+              reads.begin() + long(from),
+              reads.begin() +
+                  long(std::min(reads.size(), from + size_t(sequence::kernel::ScoreLanes())))),
+          scores, "case " + std::to_string(k));
+  }
+  EXPECT_GT(PrunedCounters().Scored.load(), scored + 200);
+  EXPECT_GT(PrunedCounters().Floored.load(), floored + 60);
+}
+
+TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(11);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    std::string P, R;
+    make.Make(P, R);
+    std::vector<std::string> reads;
+    for (int r = 0; r < sequence::kernel::ScoreLanes(); ++r) {
+      const int n = 1 + make.Below(std::min<int>(int(P.size()), 600));
+      reads.push_back(
+          make.WithErrors(P.substr(size_t(make.Below(int(P.size()) - n + 1)), size_t(n)), 30));
+      if (reads.back().size() > P.size()) reads.back().resize(P.size());
+    }
+    ExpectPlacedAsThePlainKernel(P, reads, scores, sequence::kernel::IsaName(isa));
+    for (int k = 0; k < 3; ++k) {
+      make.Make(P, R, true);
+      EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
+          << sequence::kernel::IsaName(isa) << " " << k;
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, LocalPassWithAFloorFindsTheSameEnd) {
+  // Any floor up to the best score leaves the best score and its end cell as they are, on every
+  // instruction set, with marks in the precontig and ties between copies of the read.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(404);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (int k = 0; k < 60; ++k) {
+      std::string P, R;
+      make.Make(P, R, k % 3 == 0);
+      if (k % 2)
+        for (char& c : P)
+          if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
+      sequence::kernel::TLocalEnd plain;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+      for (std::int64_t floor : {plain.Score, plain.Score - 1, plain.Score / 2, std::int64_t(1)}) {
+        sequence::kernel::TLocalEnd floored;
+        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " floor " + std::to_string(floor);
+        EXPECT_EQ(floored.Score, plain.Score) << where;
+        EXPECT_EQ(floored.End1, plain.End1) << where;
+        EXPECT_EQ(floored.End2, plain.End2) << where;
+      }
+      // A floor no alignment reaches gives no score above the best.
+      sequence::kernel::TLocalEnd above;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, above, plain.Score + 5));
+      EXPECT_LE(above.Score, plain.Score);
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
+  // Scores the bounds do not cover, gaps and lower case in the texts.
+  TCaseMaker make(99);
+  const sequence::REngScor others[] = {{10, -9, -11}, {5, -4, -3}, {2, 1, -1}, {3, -3, 2}};
+  for (const sequence::REngScor& scores : others)
+    for (int k = 0; k < 40; ++k) {
+      std::string P, R;
+      make.Make(P, R);
+      if (k % 3 == 0) P[size_t(make.Below(int(P.size())))] = '-';
+      if (k % 4 == 0) R[0] = 'n';
+      EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
+          << scores.Match << " " << k;
+      ExpectPlacedAsThePlainKernel(P, {R, R.substr(0, R.size() / 2 + 1)}, scores,
+                                   std::to_string(scores.Match) + " " + std::to_string(k));
+    }
+}
+
+TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {
+  // A long target searched side by side: a word near either end, on either strand, or none.
+  TCaseMaker make(5);
+  for (int k = 0; k < 12; ++k) {
+    std::string target = make.Bases(70000);
+    std::string read = make.Bases(300);
+    const size_t at = k % 3 == 0 ? 10 : k % 3 == 1 ? target.size() - 40 : 35000;
+    if (k % 4 != 3) {
+      const std::string word = target.substr(at, 25);
+      read.replace(100, 25, k % 2 ? sequence::ReverseComplement(word) : word);
+    }
+    EXPECT_EQ(FindOnBothStrandsHashed(target, read, 20, 4),
+              sequence::FindOnBothStrands(target, read, 20))
+        << k;
+  }
+}
+
+TEST(ParallelRun, ThreadsAreKeptBetweenCalls) {
+  std::atomic<int> sum{0};
+  ParallelFor(100, 4, [&](size_t k) { sum += int(k); });
+  const size_t started = PoolThreadsStarted();
+  for (int call = 0; call < 20; ++call)
+    ParallelFor(100, 4, [&](size_t k) { sum += int(k); });
+  EXPECT_EQ(sum.load(), 21 * 4950);
+  EXPECT_EQ(PoolThreadsStarted(), started);
+  EXPECT_GE(started, 3u);
+}
+
+TEST(ParallelRun, NestedCallsAndErrorsInPieceOrder) {
+  std::atomic<int> inner{0};
+  ParallelFor(8, 4, [&](size_t) { ParallelFor(10, 4, [&](size_t) { ++inner; }); });
+  EXPECT_EQ(inner.load(), 80);
+  try {
+    ParallelFor(50, 4, [](size_t k) {
+      if (k == 7 || k == 30) throw std::runtime_error("piece " + std::to_string(k));
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "piece 7");
+  }
+}

@@ -1,0 +1,150 @@
+#include "sequence/AlignKernelScore.h"
+
+#include "sequence/AlignKernel.h"
+#include "sequence/AlignKernelScorePass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace sequence::kernel {
+
+namespace detail {
+
+// The baseline of every x86-64 processor.
+void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Deficit, Scores, Work, Score, Column);
+}
+
+void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int64_t Deficit, std::int16_t* Work,
+                   std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI) {
+  LocalBestPass<TScoreV8, 8>(A, L1, Rb, L2, Scores, Deficit, Work, Best, BestJ, BestI);
+}
+
+} // namespace detail
+
+namespace {
+
+using TPassFn = void (*)(const std::uint8_t*, std::int64_t, const std::int16_t*, int, const int*,
+                         const std::int16_t*, const REngScor&, std::int16_t*, std::int32_t*,
+                         std::int32_t*);
+
+struct TChoice {
+  TPassFn Pass;
+  int Lanes;
+};
+
+TChoice Choose() {
+  switch (ActiveIsa()) {
+  case TIsa::Avx512:
+    return {detail::SubStringEndsAvx512, 32};
+  case TIsa::Avx2:
+    return {detail::SubStringEndsAvx2, 16};
+  default:
+    return {detail::SubStringEndsSse2, 8};
+  }
+}
+
+// Work arrays aligned for the widest vector.
+struct TAlignedFree {
+  void operator()(std::int16_t* p) const { std::free(p); }
+};
+using TAligned = std::unique_ptr<std::int16_t[], TAlignedFree>;
+
+TAligned Allocate(std::size_t Values) {
+  const std::size_t bytes = (Values * sizeof(std::int16_t) + 63) / 64 * 64;
+  return TAligned(static_cast<std::int16_t*>(std::aligned_alloc(64, bytes)));
+}
+
+} // namespace
+
+int ScoreLanes() { return Choose().Lanes; }
+
+bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+              TLocalEnd& End, std::int64_t Floor) {
+  const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  if ((std::min(l1, l2) + 2) * step >= 32767 || l1 < 1 || l2 < 1) return false;
+  detail::TLocalPassFn pass = detail::LocalBestSse2;
+  std::int64_t lanes = 8;
+  switch (ActiveIsa()) {
+  case TIsa::Avx512:
+    pass = detail::LocalBestAvx512;
+    lanes = 32;
+    break;
+  case TIsa::Avx2:
+    pass = detail::LocalBestAvx2;
+    lanes = 16;
+    break;
+  default:
+    break;
+  }
+  // Padding letters never equal a letter (those are 0..255).
+  TAligned a = Allocate(std::size_t(l1 + 2 * lanes + 2));
+  TAligned rb = Allocate(std::size_t(l2 + 2 * lanes + 2));
+  TAligned work = Allocate(std::size_t(3 * (l1 + 2 * lanes + 2)));
+  if (!a || !rb || !work) return false;
+  std::fill(a.get(), a.get() + l1 + 2 * lanes + 2, std::int16_t(-1));
+  std::fill(rb.get(), rb.get() + l2 + 2 * lanes + 2, std::int16_t(-2));
+  for (std::int64_t i = 1; i <= l1; ++i)
+    a[std::size_t(i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
+  for (std::int64_t r = 1; r <= l2; ++r)
+    rb[std::size_t(r)] = std::int16_t(static_cast<unsigned char>(Seq2[std::size_t(l2 - r)]));
+  // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
+  // above Match * l2 is no score at all.
+  std::int64_t deficit = detail::kNoDeficit;
+  if (Floor != kNoFloor && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0 &&
+      (l2 + 2 * lanes + 2) * step < 32767)
+    deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
+  pass(a.get(), l1, rb.get(), l2, Scores, deficit, work.get(), End.Score, End.End2, End.End1);
+  return true;
+}
+
+bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
+                   const std::vector<std::int64_t>& Floors, const REngScor& Scores,
+                   std::vector<TSubStringEnd>& Ends) {
+  const TChoice choice = Choose();
+  const std::size_t lanes = std::size_t(choice.Lanes);
+  if (Reads.empty() || Reads.size() > lanes) return false;
+  std::size_t rows = 0;
+  for (const std::string* read : Reads)
+    rows = std::max(rows, read->size());
+  // Every score and candidate stays within rows times the largest step, plus one step.
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  if ((static_cast<long long>(rows) + 2) * step >= 32767) return false;
+
+  TAligned profile = Allocate((rows + 1) * lanes);
+  TAligned work = Allocate((rows + 1) * lanes);
+  if (!profile || !work) return false;
+  std::fill(profile.get(), profile.get() + (rows + 1) * lanes, std::int16_t(-1));
+  std::vector<int> last(lanes, 0);
+  // Deficit: how far below Match * rows a read's best may fall. Empty lanes are never alive; a
+  // read without a floor is never skipped.
+  const long long top = static_cast<long long>(Scores.Match) * static_cast<long long>(rows);
+  std::vector<std::int16_t> deficit(lanes, std::int16_t(top - 32000));
+  for (std::size_t k = 0; k < Reads.size(); ++k) {
+    const std::string& read = *Reads[k];
+    last[k] = int(read.size());
+    long long d = 32000;
+    if (k < Floors.size() && Floors[k] != kNoFloor)
+      d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
+    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, 32000));
+    for (std::size_t j = 1; j <= read.size(); ++j)
+      profile[j * lanes + k] = std::int16_t(static_cast<unsigned char>(read[j - 1]));
+  }
+  std::vector<std::int32_t> score(lanes), column(lanes);
+  choice.Pass(reinterpret_cast<const std::uint8_t*>(Precontig.data()),
+              std::int64_t(Precontig.size()), profile.get(), int(rows), last.data(), deficit.data(),
+              Scores, work.get(), score.data(), column.data());
+  Ends.assign(Reads.size(), {});
+  for (std::size_t k = 0; k < Reads.size(); ++k)
+    Ends[k] = {score[k], column[k]};
+  return true;
+}
+
+} // namespace sequence::kernel

@@ -1,0 +1,78 @@
+#pragma once
+// Score-only pass of the read-against-precontig alignment (AlignSubString) for a group of reads
+// at once: each vector lane carries one read, and the precontig is walked column by column. No
+// direction is kept: the pass finds, for every read, the best score of the last row and the first
+// column that holds it, so that the trace-back can run on the few columns the alignment can reach.
+#include "sequence/AlignmentLocal.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sequence::kernel {
+
+struct TSubStringEnd {
+  std::int32_t Score = 0;  // best score of the read's last row
+  std::int32_t Column = 0; // first precontig column (1-based) holding it
+};
+
+// Reads scored together on the active instruction set.
+int ScoreLanes();
+
+// Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
+// them). Floors, when given, hold for each read a score its best alignment reaches at least
+// (kNoFloor: none); the pass then skips the cells that cannot lead to it. False, with nothing
+// computed, when the scores could leave 16 bits.
+inline constexpr std::int64_t kNoFloor = INT64_MIN;
+bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
+                   const std::vector<std::int64_t>& Floors, const REngScor& Scores,
+                   std::vector<TSubStringEnd>& Ends);
+
+// The best score of the local alignment (AlignLocal) of Seq1 and Seq2 and its end cell, the last
+// cell in row order holding it (1-based column End1 in Seq1, row End2 in Seq2); Score 0 when no
+// cell scores above 0 (End1 and End2 are then 0). False, with nothing computed, when the scores
+// could leave 16 bits.
+// Floor (kNoFloor: none), for scores that reward a match and punish a mismatch and a gap: a score
+// some local alignment of the two reaches. The pass then skips the cells that cannot lead to it;
+// whenever the best score is at least Floor the result is the same, else it is that of some
+// alignment scoring at most the best.
+struct TLocalEnd {
+  std::int64_t Score = 0, End1 = 0, End2 = 0;
+};
+bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+              TLocalEnd& End, std::int64_t Floor = kNoFloor);
+
+namespace detail {
+// No floor for the local pass: every cell is computed.
+inline constexpr std::int64_t kNoDeficit = -1;
+// One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
+// at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
+// first best score of row Last[k], Score[k] that score.
+void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
+                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
+                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
+                         int Rows, const int* Last, const std::int16_t* Deficit,
+                         const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
+                         std::int32_t* Column);
+using TLocalPassFn = void (*)(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                              std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
+                              std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
+                              std::int64_t& BestI);
+void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int64_t Deficit, std::int16_t* Work,
+                   std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI);
+void LocalBestAvx2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
+                   const REngScor& Scores, std::int64_t Deficit, std::int16_t* Work,
+                   std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI);
+void LocalBestAvx512(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                     std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
+                     std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
+                     std::int64_t& BestI);
+} // namespace detail
+
+} // namespace sequence::kernel

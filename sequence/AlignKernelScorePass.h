@@ -1,0 +1,231 @@
+#pragma once
+// The column walk of the score-only pass, written once over a vector of Lanes 16-bit lanes (the
+// compiler's vector extension); each instruction-set file instantiates it with its own flags.
+// Internal linkage only, so nothing built for one instruction set leaks into another.
+#include "sequence/AlignKernelScore.h"
+#include "sequence/AlignmentLocal.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sequence::kernel::detail {
+namespace {
+
+typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
+typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
+typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
+
+// Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
+// this value instead of being computed.
+constexpr std::int16_t kDeadScore = -16384;
+
+template <class V, int Lanes>
+inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
+                              int Rows, const int* Last, const std::int16_t* Deficit,
+                              const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
+                              std::int32_t* Column) {
+  static_assert(sizeof(V) == 2 * Lanes);
+  const auto splat = [](int x) {
+    V v{};
+    return v + std::int16_t(x);
+  };
+  const auto vmax = [](V a, V b) { return a > b ? a : b; };
+  const auto any = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    std::uint64_t all = 0;
+    for (std::uint64_t w : words)
+      all |= w;
+    return all != 0;
+  };
+  const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
+  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore), step = splat(Scores.Match);
+  V deficit;
+  __builtin_memcpy(&deficit, Deficit, sizeof deficit);
+  // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
+  V* H = reinterpret_cast<V*>(Work);
+  for (int j = 0; j <= Rows; ++j)
+    H[j] = splat(j * Scores.GapOpen);
+  const V* R = reinterpret_cast<const V*>(Profile);
+  for (int k = 0; k < Lanes; ++k) {
+    Score[k] = 0;
+    Column[k] = 0;
+  }
+  // A cell can still lead to a score of at least Match * rows - Deficit in its read's last row
+  // only while it holds at least Match * j - Deficit ("alive"); the others, and every cell they
+  // lead to, stay below. Alive cells come only from alive cells, so a column is computed down to
+  // one row past the previous column's last alive row and then as long as a cell is alive.
+  int computed = Rows, lastAlive = Rows;
+  for (std::int64_t i = 1; i <= M; ++i) {
+    const V letter = splat(P[i - 1]);
+    V diagOld = H[0]; // row 0 is 0 in every column
+    V up = diagOld;
+    V threshold = -deficit;
+    V aliveRow = splat(0);
+    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
+    int j = 1;
+    for (; j <= Rows; ++j) {
+      const V old = H[j];
+      const V same = R[j] == letter;
+      const V diag = diagOld + (same ? match : nonMatch);
+      const V h = vmax(vmax(diag, vmax(old + gap, up + gap)), dead);
+      H[j] = h;
+      diagOld = old;
+      up = h;
+      threshold += step;
+      const V alive = h >= threshold;
+      aliveRow = alive ? splat(j) : aliveRow;
+      if (j >= must && !any(alive)) {
+        ++j;
+        break;
+      }
+    }
+    // Rows below were not computed: hold them below anything they could be.
+    const int done = j - 1;
+    for (int r = done + 1; r <= computed; ++r)
+      H[r] = dead;
+    computed = done;
+    lastAlive = 0;
+    for (int k = 0; k < Lanes; ++k)
+      lastAlive = aliveRow[k] > lastAlive ? aliveRow[k] : lastAlive;
+    // The first column of the greatest score of each read's last row.
+    for (int k = 0; k < Lanes; ++k) {
+      if (Last[k] < 1) continue;
+      const std::int32_t v = Work[std::size_t(Last[k]) * Lanes + std::size_t(k)];
+      if (Column[k] == 0 || v > Score[k]) {
+        Score[k] = v;
+        Column[k] = std::int32_t(i);
+      }
+    }
+  }
+}
+
+// The local alignment's best score and end cell (the last cell in row order holding it), over
+// anti-diagonals d = i + j: the cells of one diagonal do not depend on each other. A holds the
+// first sequence's letters at 1..L1, Rb the second's reversed (Rb[r] = letter L2 + 1 - r) at
+// 1..L2, both padded with Lanes entries that never match; Work holds 3 * (L1 + 2 * Lanes + 2)
+// values.
+// With a Deficit (kNoDeficit: none), only scores of at least Match * L2 - Deficit are looked for:
+// a cell in row j can lead to one only while it holds at least Match * j - Deficit ("alive"), and
+// alive cells come only from alive cells or from a fresh start in the first Deficit / Match + 1
+// rows. Each diagonal is then computed from its first cell that can be alive (every cell before
+// it reads as dead); alive cells keep their exact values, the others never rise above theirs.
+template <class V, int Lanes>
+inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
+                          std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
+                          std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
+                          std::int64_t& BestI) {
+  static_assert(sizeof(V) == 2 * Lanes);
+  const auto splat = [](int x) {
+    V v{};
+    return v + std::int16_t(x);
+  };
+  const auto vmax = [](V a, V b) { return a > b ? a : b; };
+  const auto load = [](const std::int16_t* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const auto any = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    std::uint64_t all = 0;
+    for (std::uint64_t w : words)
+      all |= w;
+    return all != 0;
+  };
+  // The first lane set in a mask that has one (lanes of 16 bits, four to a word).
+  const auto firstLane = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    int k = 0;
+    while (words[k] == 0)
+      ++k;
+    return 4 * k + __builtin_ctzll(words[k]) / 16;
+  };
+  const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
+  const V gap = splat(Scores.GapOpen), zero = splat(0);
+  V laneIndex;
+  for (int k = 0; k < Lanes; ++k)
+    laneIndex[k] = std::int16_t(k);
+  const std::int64_t stride = L1 + 2 * Lanes + 2;
+  std::int16_t* buf[3] = {Work, Work + stride, Work + 2 * stride};
+  for (std::int64_t k = 0; k < 3 * stride; ++k)
+    Work[k] = 0;
+  std::int64_t best = 0, bestJ = 0, bestI = 0;
+  bool have = false;
+  const bool pruned = Deficit != kNoDeficit;
+  V laneStep = zero;
+  for (int k = 0; k < Lanes; ++k)
+    laneStep[k] = std::int16_t(Scores.Match * k);
+  // Rows where a fresh start is alive, plus one for the cells next to the borders.
+  const std::int64_t startRows = pruned ? Deficit / Scores.Match + 1 : L2;
+  constexpr std::int64_t kNone = INT64_MAX / 4;
+  // First column of the first chunk holding an alive cell on the two previous diagonals.
+  std::int64_t alive1 = kNone, alive2 = kNone;
+  for (std::int64_t d = 2; d <= L1 + L2; ++d) {
+    std::int16_t* cur = buf[d % 3];
+    const std::int16_t* prev1 = buf[(d - 1) % 3];
+    const std::int16_t* prev2 = buf[(d - 2) % 3];
+    const std::int64_t iHi = L1 < d - 1 ? L1 : d - 1;
+    std::int64_t iLo = d - L2 > 1 ? d - L2 : 1;
+    if (pruned) {
+      iLo = std::min(std::max(iLo, std::min({alive1, alive2 + 1, d - startRows})), iHi + 1);
+      // Never below the previous diagonals' first cells, so what this one reads was written.
+      cur[iLo - 1] = kDeadScore;
+    }
+    const std::int16_t* rb = Rb + (L2 + 1 - d);
+    V top = zero;
+    std::int64_t aliveHere = kNone;
+    for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
+      const V same = load(A + i) == load(rb + i);
+      const V diag = load(prev2 + i - 1) + (same ? match : nonMatch);
+      const V up = load(prev1 + i) + gap;
+      const V left = load(prev1 + i - 1) + gap;
+      const V h = vmax(vmax(vmax(diag, up), left), zero);
+      __builtin_memcpy(cur + i, &h, sizeof h);
+      // Lanes past the diagonal's end hold nothing.
+      V inside = zero - 1;
+      if (iHi - i + 1 < Lanes) {
+        inside = laneIndex < splat(int(iHi - i + 1));
+        top = vmax(top, inside ? h : zero);
+      } else {
+        top = vmax(top, h);
+      }
+      // Lane k is row d - i - k; its threshold is Match * row - Deficit.
+      if (pruned && aliveHere == kNone) {
+        const V alive = inside & (h >= splat(int(Scores.Match * (d - i) - Deficit)) - laneStep);
+        if (any(alive)) aliveHere = i + firstLane(alive);
+      }
+    }
+    alive2 = alive1;
+    alive1 = aliveHere;
+    // Borders for the next two diagonals: row 0 and column 0.
+    if (d <= L1) cur[d] = 0;
+    if (d <= L2) cur[0] = 0;
+    // Nothing above 0 or below the best so far: no cell to settle.
+    if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
+    // A score reaches the best so far: settle those cells in row order.
+    const V threshold = splat(best);
+    for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
+      if (!any(load(cur + i) >= threshold)) continue;
+      const std::int64_t end = iHi < i + Lanes - 1 ? iHi : i + Lanes - 1;
+      for (std::int64_t c = i; c <= end; ++c) {
+        const std::int64_t v = cur[c], cj = d - c;
+        if (v < best || v == 0) continue;
+        if (!have || v > best || cj > bestJ || (cj == bestJ && c > bestI)) {
+          best = v;
+          bestJ = cj;
+          bestI = c;
+          have = true;
+        }
+      }
+    }
+  }
+  Best = best;
+  BestJ = bestJ;
+  BestI = bestI;
+}
+
+} // namespace
+} // namespace sequence::kernel::detail
