@@ -24,7 +24,10 @@ struct ScalarOps {
   static V Set1(int x) { return x; }
   static V Add(V a, V b) { return a + b; }
   static V Max(V a, V b) { return a > b ? a : b; }
-  static V MatchScore(V a, V b, V match, V nonMatch) { return a == b ? match : nonMatch; }
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    return *a == *b ? match : nonMatch;
+  }
+  static V Shift1(V last, V) { return last; }
   static M CmpGt(V a, V b) { return a > b; }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = a;
@@ -43,23 +46,29 @@ namespace {
 // Matrices up to SingleBlockCells cells keep all direction bits (4 MB by default); larger ones
 // are traced back from checkpoints a block of diagonals at a time.
 TBlocking GBlocking;
-// Room after every array for the lanes of the last vector of a diagonal.
+// Room before and after every array for the lanes of a diagonal's first and last vectors (at
+// least the widest vector's lanes).
 constexpr std::int64_t Pad = 64;
+// Letters of the padding: never equal to each other, so that lanes outside the matrix gain no
+// matches.
+constexpr std::uint8_t PadLetter1 = 0x00, PadLetter2 = 0xFF;
 
 std::atomic<TIsa> GActiveIsa{BestIsa()};
 
 // A grow-only array whose contents are not initialised: kept between calls of one thread so
-// that the kernels neither allocate nor zero-fill on every alignment.
+// that the kernels neither allocate nor zero-fill on every alignment. Its start is aligned to a
+// cache line, so that vectors at aligned indexes never straddle two lines.
 template <class T> class TBuffer {
 public:
   T* Get(std::int64_t count) {
     if (count > FCapacity) {
       FData.reset();
       FCapacity = 0;
-      FData.reset(new T[std::size_t(count)]);
+      FData.reset(new T[std::size_t(count + LineElements)]);
       FCapacity = count;
     }
-    return FData.get();
+    const auto address = reinterpret_cast<std::uintptr_t>(FData.get());
+    return FData.get() + (LineBytes - address % LineBytes) % LineBytes / sizeof(T);
   }
   std::uint64_t Bytes() const { return std::uint64_t(FCapacity) * sizeof(T); }
   void Release() {
@@ -68,24 +77,27 @@ public:
   }
 
 private:
+  static constexpr std::uintptr_t LineBytes = 64;
+  static constexpr std::int64_t LineElements = std::int64_t(LineBytes / sizeof(T));
   std::unique_ptr<T[]> FData;
   std::int64_t FCapacity = 0;
 };
 
-template <class T> struct TLaneBuffers { TBuffer<T> A, Rb, Buf, Ck; };
+template <class T> struct TLaneBuffers { TBuffer<T> Buf, Ck; };
 
 struct TWorkspace {
   TLaneBuffers<std::int16_t> W16;
   TLaneBuffers<std::int32_t> W32;
+  TBuffer<std::uint8_t> A, Rb;
   TBuffer<std::uint64_t> Up, Left;
   TBuffer<std::int64_t> Offsets;
 
   // What a thread keeps between calls stays small; a huge alignment gives its memory back.
   void Trim() {
     constexpr std::uint64_t keep = std::uint64_t(64) << 20;
-    const std::uint64_t total = W16.A.Bytes() + W16.Rb.Bytes() + W16.Buf.Bytes() + W16.Ck.Bytes() +
-                                W32.A.Bytes() + W32.Rb.Bytes() + W32.Buf.Bytes() + W32.Ck.Bytes() +
-                                Up.Bytes() + Left.Bytes() + Offsets.Bytes();
+    const std::uint64_t total = W16.Buf.Bytes() + W16.Ck.Bytes() + W32.Buf.Bytes() +
+                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Up.Bytes() +
+                                Left.Bytes() + Offsets.Bytes();
     if (total <= keep) return;
     *this = TWorkspace();
   }
@@ -163,11 +175,13 @@ public:
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
+    FBufStride = (Pad + FL1 + 1 + Pad + 63) & ~std::int64_t(63);
   }
 
   // Bytes of work memory this alignment needs.
   std::uint64_t BytesNeeded() const {
-    const std::uint64_t lanes = (FL1 + Pad) * 4 + (FL2 + Pad);
+    const std::uint64_t lanes = std::uint64_t(FBufStride) * 3;
+    const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
     std::uint64_t ck = 0, words = 0, offsets = 0;
     if (FSingleBlock) {
       words = SingleBlockWords();
@@ -177,7 +191,7 @@ public:
       words = std::uint64_t(FK) * MaxDiagonalWords();
       offsets = FK + 1;
     }
-    return (lanes + ck) * sizeof(T) + 2 * words * 8 + offsets * 8;
+    return (lanes + ck) * sizeof(T) + letters + 2 * words * 8 + offsets * 8;
   }
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
@@ -186,21 +200,21 @@ public:
     const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
     FUp = ws.Up.Get(words);
     FLeft = ws.Left.Get(words);
-    T* a = FBuffers.A.Get(FL1 + Pad);
-    T* rb = FBuffers.Rb.Get(FL2 + Pad);
-    T* buf = FBuffers.Buf.Get(3 * (FL1 + Pad));
-    // Three diagonals only; lanes past a diagonal's end then never read stale values.
-    std::fill(buf, buf + 3 * (FL1 + Pad), T(0));
-    std::fill(a, a + FL1 + Pad, T(0));
-    std::fill(rb, rb + FL2 + Pad, T(0));
-    for (std::int64_t i = 1; i <= FL1; ++i)
-      a[i] = T(static_cast<unsigned char>(FSeq1[i - 1]));
-    for (std::int64_t r = 1; r <= FL2; ++r)
-      rb[r] = T(static_cast<unsigned char>(FSeq2[FL2 - r]));
+    std::uint8_t* a = ws.A.Get(FL1 + 2 * Pad) + Pad;
+    std::uint8_t* rb = ws.Rb.Get(FL2 + 2 * Pad) + Pad;
+    T* buf = FBuffers.Buf.Get(3 * FBufStride);
+    // Three diagonals only: what lanes outside the matrix read stays defined.
+    std::fill(buf, buf + 3 * FBufStride, T(0));
+    std::fill(a - Pad, a + 1, PadLetter1);
+    std::copy(FSeq1.begin(), FSeq1.end(), a + 1);
+    std::fill(a + FL1 + 1, a + FL1 + Pad, PadLetter1);
+    std::fill(rb - Pad, rb + 1, PadLetter2);
+    std::reverse_copy(FSeq2.begin(), FSeq2.end(), rb + 1);
+    std::fill(rb + FL2 + 1, rb + FL2 + Pad, PadLetter2);
     FBase.A = a;
     FBase.Rb = rb;
     for (int k = 0; k < 3; ++k)
-      FBase.Buf[k] = buf + k * (FL1 + Pad);
+      FBase.Buf[k] = buf + k * FBufStride + Pad;
     if (!FSingleBlock) FCk = FBuffers.Ck.Get(CkSlots() * FCkStride);
 
     TPass<T> p = FBase;
@@ -238,7 +252,7 @@ public:
   TDir Dir(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    const std::int64_t p = i - std::max<std::int64_t>(1, d - FL2);
+    const std::int64_t p = i - FirstLane(d, FL2, FLanes);
     const std::int64_t word = FOffsets[d - FBlockLo] + (p >> 6);
     const int bit = int(p & 63);
     if ((FUp[word] >> bit) & 1) return dirUp;
@@ -249,10 +263,12 @@ public:
 private:
   // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
   std::int64_t DiagonalWords(std::int64_t d) const {
-    const std::int64_t count = std::min(FL1, d - 1) - std::max<std::int64_t>(1, d - FL2) + 1;
+    const std::int64_t count = std::min(FL1, d - 1) - FirstLane(d, FL2, FLanes) + 1;
     return (RoundToLanes(count) + 63) >> 6;
   }
-  std::int64_t MaxDiagonalWords() const { return (RoundToLanes(std::min(FL1, FL2)) + 63) >> 6; }
+  std::int64_t MaxDiagonalWords() const {
+    return (RoundToLanes(std::min(FL1, FL2)) + FLanes + 63) >> 6;
+  }
   // Lanes are a power of two.
   std::int64_t RoundToLanes(std::int64_t count) const {
     return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
@@ -314,7 +330,7 @@ private:
   TLaneBuffers<T>& FBuffers;
   TRunFn<T> FRun;
   int FLanes;
-  std::int64_t FL1, FL2, FDMax, FK, FCkStride;
+  std::int64_t FL1, FL2, FDMax, FK, FCkStride, FBufStride;
   const std::string& FSeq1;
   const std::string& FSeq2;
   bool FSingleBlock;
@@ -463,7 +479,8 @@ TOutcome AlignSubStringFast(const std::string& Precontig, const std::string& Rea
 TIsa BestIsa() {
   static const TIsa best = [] {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
       return TIsa::Avx512;
     if (__builtin_cpu_supports("avx2")) return TIsa::Avx2;
     if (__builtin_cpu_supports("sse4.1")) return TIsa::Sse41;

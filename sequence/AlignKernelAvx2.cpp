@@ -17,8 +17,13 @@ struct Avx2Ops16 {
   static V Set1(int x) { return _mm256_set1_epi16(short(x)); }
   static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
   static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
-  static V MatchScore(V a, V b, V match, V nonMatch) {
-    return _mm256_blendv_epi8(nonMatch, match, _mm256_cmpeq_epi16(a, b));
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return _mm256_blendv_epi8(nonMatch, match, _mm256_cvtepi8_epi16(_mm_cmpeq_epi8(va, vb)));
+  }
+  static V Shift1(V last, V v) {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(last, v, 0x21), 14);
   }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
@@ -48,8 +53,13 @@ struct Avx2Ops32 {
   static V Set1(int x) { return _mm256_set1_epi32(x); }
   static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V Max(V a, V b) { return _mm256_max_epi32(a, b); }
-  static V MatchScore(V a, V b, V match, V nonMatch) {
-    return _mm256_blendv_epi8(nonMatch, match, _mm256_cmpeq_epi32(a, b));
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    const __m128i va = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    const __m128i vb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+    return _mm256_blendv_epi8(nonMatch, match, _mm256_cvtepi8_epi32(_mm_cmpeq_epi8(va, vb)));
+  }
+  static V Shift1(V last, V v) {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(last, v, 0x21), 12);
   }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {

@@ -7,22 +7,29 @@
 namespace sequence::kernel {
 
 // Cells of anti-diagonal d = i + j, where column i runs over the first sequence (1..L1) and row
-// j over the second (1..L2). Scores of a diagonal are kept in an array indexed by i.
+// j over the second (1..L2). Scores of a diagonal are kept in an array indexed by i. Every
+// diagonal is computed from the lane-aligned index at or below its first cell, so that loads and
+// stores of scores are whole aligned vectors; the lanes outside the diagonal hold values that no
+// cell of the matrix ever reads.
 template <class T> struct TPass {
   bool SubString = false; // false: local alignment (clamped at 0); true: read against precontig
   bool StoreDirs = false; // write the direction bits of every cell
   bool TrackBest = false; // find the end cell while passing
 
-  const T* A = nullptr;  // A[i] = letter i of the first sequence, padded after L1
-  const T* Rb = nullptr; // Rb[r] = letter L2 + 1 - r of the second sequence, padded after L2
+  // Letters as bytes: A[i] = letter i of the first sequence, Rb[r] = letter L2 + 1 - r of the
+  // second; both readable a vector before index 1 and after their last letter.
+  const std::uint8_t* A = nullptr;
+  const std::uint8_t* Rb = nullptr;
   std::int64_t L1 = 0, L2 = 0;
   std::int32_t Match = 0, NonMatch = 0, GapOpen = 0;
 
   std::int64_t DFrom = 0, DTo = 0; // diagonals computed, inclusive; DFrom - 1 and DFrom - 2 ready
-  T* Buf[3] = {nullptr, nullptr, nullptr}; // diagonal d lives in Buf[d % 3], L1 + lanes + 1 long
+  // Diagonal d lives in Buf[d % 3]: aligned to a whole vector, readable a vector before index 0
+  // and up to L1 + a vector.
+  T* Buf[3] = {nullptr, nullptr, nullptr};
 
-  // Direction bits: bit p of a diagonal's words belongs to cell i = iLo + p. "Up" and "left"
-  // are never both set; neither means diagonal.
+  // Direction bits: bit p of a diagonal's words belongs to cell i = FirstLane(d) + p. "Up" and
+  // "left" are never both set; neither means diagonal.
   std::uint64_t* UpBits = nullptr;
   std::uint64_t* LeftBits = nullptr;
   const std::int64_t* DirOffset = nullptr; // first word of diagonal d at DirOffset[d - DFrom]
@@ -39,6 +46,12 @@ template <class T> struct TPass {
   std::int64_t Best = 0, BestJ = 0, BestI = 0;
   bool HaveBest = false;
 };
+
+// The lane-aligned index at or below the first cell i = max(1, d - L2) of diagonal d.
+inline std::int64_t FirstLane(std::int64_t d, std::int64_t L2, int Lanes) {
+  const std::int64_t iLo = d - L2 > 1 ? d - L2 : 1;
+  return iLo & ~std::int64_t(Lanes - 1);
+}
 
 void RunPassScalar(TPass<std::int32_t>& p);
 void RunPassSse41(TPass<std::int16_t>& p);

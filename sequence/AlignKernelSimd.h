@@ -3,9 +3,11 @@
 // instruction-set file supplies. Cells of one anti-diagonal do not depend on each other, so a
 // whole vector of them is computed at once with the exact tie rules of the plain kernels.
 //
-// Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load, Store, Set1, Add,
-// Max, MatchScore(a, b, match, nonMatch), CmpGt(a, b), Bits2(m1, m2, bits1, bits2) (one bit per
-// lane, lane 0 lowest), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane). Everything here
+// Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
+// aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
+// from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0),
+// CmpGt(a, b), Bits2(m1, m2, bits1, bits2) (one bit per lane, lane 0 lowest), AnyGe(a, b) (cheap)
+// and GeBits(a, b) (one bit per lane). Everything here
 // has internal linkage and uses no library templates, so nothing built for one instruction set
 // leaks into code built for another.
 #include "sequence/AlignKernelPass.h"
@@ -55,27 +57,39 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
   using T = typename Ops::T;
   using V = typename Ops::V;
   constexpr int W = Ops::Lanes;
+  // Locals, so that the stores of scores cannot make the compiler reload them.
   const std::int64_t L1 = p.L1, L2 = p.L2;
+  const std::uint8_t* const A = p.A;
+  const std::uint8_t* const Rb = p.Rb;
+  T* const bufs[3] = {p.Buf[0], p.Buf[1], p.Buf[2]};
   const V vMatch = Ops::Set1(p.Match), vNonMatch = Ops::Set1(p.NonMatch);
   const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
   std::int64_t best = p.Best, bestJ = p.BestJ, bestI = p.BestI;
   bool haveBest = p.HaveBest;
   V vThreshold = Ops::Set1(T(best >= 1 ? best : 1));
+  int slot = int(p.DFrom % 3); // Buf index of diagonal d
 
   for (std::int64_t d = p.DFrom; d <= p.DTo; ++d) {
-    T* cur = p.Buf[d % 3];
-    const T* prev1 = p.Buf[(d - 1) % 3];
-    const T* prev2 = p.Buf[(d - 2) % 3];
+    T* const cur = bufs[slot];
+    const T* const prev1 = bufs[slot == 0 ? 2 : slot - 1];
+    const T* const prev2 = bufs[slot == 2 ? 0 : slot + 1];
+    slot = slot == 2 ? 0 : slot + 1;
     const std::int64_t iLo = MaxI64(1, d - L2), iHi = MinI64(L1, d - 1);
-    const T* rb = p.Rb + (L2 + 1 - d);
+    const std::int64_t iFirst = FirstLane(d, L2, W);
+    const std::uint8_t* const rb = Rb + (L2 + 1 - d);
     TBitWriter<W> upWriter(StoreDirs ? p.UpBits + p.DirOffset[d - p.DFrom] : nullptr);
     TBitWriter<W> leftWriter(StoreDirs ? p.LeftBits + p.DirOffset[d - p.DFrom] : nullptr);
 
-    for (std::int64_t i = iLo; i <= iHi; i += W) {
-      const V score = Ops::MatchScore(Ops::Load(p.A + i), Ops::Load(rb + i), vMatch, vNonMatch);
-      const V diag = Ops::Add(Ops::Load(prev2 + i - 1), score);
-      const V up = Ops::Add(Ops::Load(prev1 + i), vGap);
-      const V left = Ops::Add(Ops::Load(prev1 + i - 1), vGap);
+    // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
+    V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
+    for (std::int64_t i = iFirst; i <= iHi; i += W) {
+      const V above = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
+      const V score = Ops::MatchScore8(A + i, rb + i, vMatch, vNonMatch);
+      const V diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
+      const V up = Ops::Add(above, vGap);
+      const V left = Ops::Add(Ops::Shift1(lastUp, above), vGap);
+      lastUp = above;
+      lastDiag = corner;
       V h;
       if constexpr (!SubString) {
         // Ties: up wins over diagonal and left, diagonal over left; negative values become 0.
@@ -103,9 +117,11 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       Ops::Store(cur + i, h);
       if constexpr (TrackBest && !SubString) {
         if (Ops::AnyGe(h, vThreshold)) {
-          // Rare: a score reaches the best so far. Settle those cells in row order.
-          const std::int64_t n = MinI64(W, iHi - i + 1);
+          // Rare: a score reaches the best so far. Settle those cells in row order, leaving out
+          // the lanes outside the diagonal.
           std::uint32_t lanes = Ops::GeBits(h, vThreshold);
+          if (i < iLo) lanes &= ~0u << (iLo - i);
+          const std::int64_t n = iHi - i + 1;
           if (n < 32) lanes &= (1u << n) - 1u;
           while (lanes != 0) {
             const int k = __builtin_ctz(lanes);
@@ -147,10 +163,10 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       const std::int64_t r = d % p.CkEvery;
       if (r == 0 || r == p.CkEvery - 1) {
         const std::int64_t k = (d + 1) / p.CkEvery;
-        T* slot = p.Ck + (r == 0 ? 2 * k - 1 : 2 * k - 2) * p.CkStride;
+        T* slotCk = p.Ck + (r == 0 ? 2 * k - 1 : 2 * k - 2) * p.CkStride;
         const std::int64_t base = MaxI64(0, d - L2), top = MinI64(L1, d);
         for (std::int64_t i = base; i <= top; ++i)
-          slot[i - base] = cur[i];
+          slotCk[i - base] = cur[i];
       }
     }
   }

@@ -17,9 +17,12 @@ struct Sse41Ops16 {
   static V Set1(int x) { return _mm_set1_epi16(short(x)); }
   static V Add(V a, V b) { return _mm_add_epi16(a, b); }
   static V Max(V a, V b) { return _mm_max_epi16(a, b); }
-  static V MatchScore(V a, V b, V match, V nonMatch) {
-    return _mm_blendv_epi8(nonMatch, match, _mm_cmpeq_epi16(a, b));
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    const __m128i va = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    const __m128i vb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+    return _mm_blendv_epi8(nonMatch, match, _mm_cvtepi8_epi16(_mm_cmpeq_epi8(va, vb)));
   }
+  static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 14); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi16(a, b); }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
@@ -43,9 +46,14 @@ struct Sse41Ops32 {
   static V Set1(int x) { return _mm_set1_epi32(x); }
   static V Add(V a, V b) { return _mm_add_epi32(a, b); }
   static V Max(V a, V b) { return _mm_max_epi32(a, b); }
-  static V MatchScore(V a, V b, V match, V nonMatch) {
-    return _mm_blendv_epi8(nonMatch, match, _mm_cmpeq_epi32(a, b));
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    std::int32_t wa, wb;
+    __builtin_memcpy(&wa, a, 4);
+    __builtin_memcpy(&wb, b, 4);
+    const __m128i eq = _mm_cmpeq_epi8(_mm_cvtsi32_si128(wa), _mm_cvtsi32_si128(wb));
+    return _mm_blendv_epi8(nonMatch, match, _mm_cvtepi8_epi32(eq));
   }
+  static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 12); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi32(a, b); }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(a)));
