@@ -29,6 +29,7 @@ struct ScalarOps {
   }
   static V Shift1(V last, V) { return last; }
   static M CmpGt(V a, V b) { return a > b; }
+  static M CmpLe(V a, V b) { return a <= b; }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = a;
     bitsB = b;
@@ -89,15 +90,15 @@ struct TWorkspace {
   TLaneBuffers<std::int16_t> W16;
   TLaneBuffers<std::int32_t> W32;
   TBuffer<std::uint8_t> A, Rb;
-  TBuffer<std::uint64_t> Up, Left;
+  TBuffer<std::uint64_t> Dirs;
   TBuffer<std::int64_t> Offsets;
 
   // What a thread keeps between calls stays small; a huge alignment gives its memory back.
   void Trim() {
     constexpr std::uint64_t keep = std::uint64_t(64) << 20;
     const std::uint64_t total = W16.Buf.Bytes() + W16.Ck.Bytes() + W32.Buf.Bytes() +
-                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Up.Bytes() +
-                                Left.Bytes() + Offsets.Bytes();
+                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Dirs.Bytes() +
+                                Offsets.Bytes();
     if (total <= keep) return;
     *this = TWorkspace();
   }
@@ -139,17 +140,19 @@ int LanesOf(TIsa isa, bool narrow) {
 
 // Largest magnitude any stored score or compared candidate can reach (one more for the
 // "minus one" of the tie tests). Paths gain at most max(0, Match, NonMatch) per diagonal step
-// when gaps cost; otherwise every step may gain the largest score.
+// when gaps cost; otherwise every step may gain the largest score. The passes store scores with
+// the gap score added and keep the letters' scores less the gap score: room for both.
 long double ScoreMagnitude(bool subString, std::int64_t L1, std::int64_t L2, const REngScor& s) {
   const long double m = s.Match, x = s.NonMatch, g = s.GapOpen;
   const long double gain = std::max({0.0L, m, x});
   const long double loss = std::min({0.0L, m, x});
+  const long double room = std::fabs(m) + std::fabs(x) + 2 * std::fabs(g);
   if (g > 0) {
     const long double largest = std::max({std::fabs(m), std::fabs(x), std::fabs(g)});
-    return (L1 + L2 + 2) * largest + 1;
+    return (L1 + L2 + 2) * largest + 1 + room;
   }
-  if (!subString) return std::max((std::min(L1, L2) + 1) * gain, -std::min(loss, g));
-  return std::max((L2 + 1) * gain, -((L2 + 2) * g + loss - 1));
+  if (!subString) return std::max((std::min(L1, L2) + 1) * gain, -std::min(loss, g)) + room;
+  return std::max((L2 + 1) * gain, -((L2 + 2) * g + loss - 1)) + room;
 }
 
 // Runs the passes of one alignment with lanes of type T and answers direction queries,
@@ -191,15 +194,14 @@ public:
       words = std::uint64_t(FK) * MaxDiagonalWords();
       offsets = FK + 1;
     }
-    return (lanes + ck) * sizeof(T) + letters + 2 * words * 8 + offsets * 8;
+    return (lanes + ck) * sizeof(T) + letters + words * 8 + offsets * 8;
   }
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
     FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
     const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
-    FUp = ws.Up.Get(words);
-    FLeft = ws.Left.Get(words);
+    FDirs = ws.Dirs.Get(words);
     std::uint8_t* a = ws.A.Get(FL1 + 2 * Pad) + Pad;
     std::uint8_t* rb = ws.Rb.Get(FL2 + 2 * Pad) + Pad;
     T* buf = FBuffers.Buf.Get(3 * FBufStride);
@@ -249,14 +251,13 @@ public:
   enum TDir { dirDiag, dirUp, dirLeft };
 
   // Direction of cell (j, i), i and j >= 1, on or before the end cell's diagonal.
-  TDir Dir(std::int64_t j, std::int64_t i) {
+  [[gnu::always_inline]] TDir Dir(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    const std::int64_t p = i - FirstLane(d, FL2, FLanes);
-    const std::int64_t word = FOffsets[d - FBlockLo] + (p >> 6);
-    const int bit = int(p & 63);
-    if ((FUp[word] >> bit) & 1) return dirUp;
-    if ((FLeft[word] >> bit) & 1) return dirLeft;
+    const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
+    const std::uint64_t word = FDirs[FOffsets[d - FBlockLo] + (bit >> 6)] >> (bit & 63);
+    if (word & 1) return dirUp;
+    if ((word >> FLanes) & 1) return dirLeft;
     return dirDiag;
   }
 
@@ -264,10 +265,10 @@ private:
   // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
   std::int64_t DiagonalWords(std::int64_t d) const {
     const std::int64_t count = std::min(FL1, d - 1) - FirstLane(d, FL2, FLanes) + 1;
-    return (RoundToLanes(count) + 63) >> 6;
+    return (2 * RoundToLanes(count) + 63) >> 6;
   }
   std::int64_t MaxDiagonalWords() const {
-    return (RoundToLanes(std::min(FL1, FL2)) + FLanes + 63) >> 6;
+    return (2 * (RoundToLanes(std::min(FL1, FL2)) + FLanes) + 63) >> 6;
   }
   // Lanes are a power of two.
   std::int64_t RoundToLanes(std::int64_t count) const {
@@ -290,17 +291,15 @@ private:
     }
     return words;
   }
-  void SetDirs(TPass<T>& p) {
-    p.UpBits = FUp;
-    p.LeftBits = FLeft;
-    p.DirOffset = FOffsets;
-  }
+  void SetDirs(TPass<T>& p) { p.Dirs = FDirs; }
 
   // Diagonals 0 and 1: the corner and the first cells of row 0 and column 0.
+  // Stored scores hold the gap score added (see the pass).
   void InitBorders() {
-    FBase.Buf[0][0] = 0;
-    FBase.Buf[1][0] = FBase.SubString ? T(FBase.GapOpen) : T(0);
-    FBase.Buf[1][1] = 0;
+    const T gap = T(FBase.GapOpen);
+    FBase.Buf[0][0] = gap;
+    FBase.Buf[1][0] = FBase.SubString ? T(gap + gap) : gap;
+    FBase.Buf[1][1] = gap;
   }
 
   void RestoreCheckpoint(std::int64_t slot, std::int64_t d) {
@@ -335,8 +334,7 @@ private:
   const std::string& FSeq2;
   bool FSingleBlock;
   TPass<T> FBase;
-  std::uint64_t* FUp = nullptr;
-  std::uint64_t* FLeft = nullptr;
+  std::uint64_t* FDirs = nullptr;
   std::int64_t* FOffsets = nullptr;
   T* FCk = nullptr;
   std::int64_t FBlockLo = 1, FBlockHi = 0;
@@ -371,37 +369,43 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
   }
   result.End1 = int(i);
   result.End2 = int(j);
+  // The path is written from its end backwards into strings long enough for any path.
   std::string& out1 = result.Aligned1;
   std::string& out2 = result.Aligned2;
-  out1.clear();
-  out2.clear();
+  const std::size_t longest = std::size_t(i + j);
+  out1.resize(longest);
+  out2.resize(longest);
+  char* const p1 = out1.data();
+  char* const p2 = out2.data();
+  std::size_t at = longest;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
   while (j >= 1 && i >= 1 && score != 0) {
+    --at;
     switch (engine.Dir(j, i)) {
     case TEngine::dirDiag:
       score -= seq1[i - 1] == seq2[j - 1] ? scores.Match : scores.NonMatch;
-      out1 += seq1[i - 1];
-      out2 += seq2[j - 1];
+      p1[at] = seq1[i - 1];
+      p2[at] = seq2[j - 1];
       --i;
       --j;
       break;
     case TEngine::dirLeft:
       score -= scores.GapOpen;
-      out1 += seq1[i - 1];
-      out2 += '-';
+      p1[at] = seq1[i - 1];
+      p2[at] = '-';
       --i;
       break;
     case TEngine::dirUp:
       score -= scores.GapOpen;
-      out1 += '-';
-      out2 += seq2[j - 1];
+      p1[at] = '-';
+      p2[at] = seq2[j - 1];
       --j;
       break;
     }
   }
-  std::reverse(out1.begin(), out1.end());
-  std::reverse(out2.begin(), out2.end());
+  out1.erase(0, at);
+  out2.erase(0, at);
   result.Start1 = int(i) + 1;
   result.Start2 = int(j) + 1;
   GWorkspace.Trim();
@@ -418,6 +422,7 @@ TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
   std::string& traced = result.Aligned;
   traced.clear();
+  traced.reserve(std::size_t(i + j));
   while (j >= 1 && i >= 1) {
     switch (engine.Dir(j, i)) {
     case TEngine::dirLeft:

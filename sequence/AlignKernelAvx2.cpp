@@ -26,6 +26,12 @@ struct Avx2Ops16 {
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(last, v, 0x21), 14);
   }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+  static M CmpLe(V a, V b) { return _mm256_xor_si256(CmpGt(a, b), _mm256_set1_epi32(-1)); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(up, left), 0xD8);
+    const std::uint32_t bits = std::uint32_t(_mm256_movemask_epi8(packed));
+    __builtin_memcpy(at, &bits, 4);
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     // Packing to bytes interleaves the 128-bit halves; the permute puts them back in order.
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
@@ -62,6 +68,12 @@ struct Avx2Ops32 {
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(last, v, 0x21), 12);
   }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
+  static M CmpLe(V a, V b) { return _mm256_xor_si256(CmpGt(a, b), _mm256_set1_epi32(-1)); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    const std::uint32_t bits = std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(up))) |
+                               std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(left))) << 8;
+    __builtin_memcpy(at, &bits, 2);
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(a)));
     bitsB = std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(b)));

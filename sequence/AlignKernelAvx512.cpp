@@ -29,6 +29,10 @@ struct Avx512Ops16 {
     return _mm512_permutex2var_epi16(v, index, last);
   }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
+  static M CmpLe(V a, V b) { return _mm512_cmple_epi16_mask(a, b); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    _store_mask64(reinterpret_cast<__mmask64*>(at), _mm512_kunpackd(left, up));
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = a;
     bitsB = b;
@@ -55,6 +59,10 @@ struct Avx512Ops32 {
   }
   static V Shift1(V last, V v) { return _mm512_maskz_alignr_epi32(__mmask16(0xFFFF), v, last, 15); }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
+  static M CmpLe(V a, V b) { return _mm512_cmple_epi32_mask(a, b); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    _store_mask32(reinterpret_cast<__mmask32*>(at), _mm512_kunpackw(left, up));
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = a;
     bitsB = b;

@@ -28,11 +28,10 @@ template <class T> struct TPass {
   // and up to L1 + a vector.
   T* Buf[3] = {nullptr, nullptr, nullptr};
 
-  // Direction bits: bit p of a diagonal's words belongs to cell i = FirstLane(d) + p. "Up" and
+  // Direction bits, diagonal after diagonal from DFrom, each diagonal starting a new 64-bit word:
+  // per vector of lanes its "up" bits then its "left" bits, lane 0 lowest (DirBit). "Up" and
   // "left" are never both set; neither means diagonal.
-  std::uint64_t* UpBits = nullptr;
-  std::uint64_t* LeftBits = nullptr;
-  const std::int64_t* DirOffset = nullptr; // first word of diagonal d at DirOffset[d - DFrom]
+  std::uint64_t* Dirs = nullptr;
 
   // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and
   // 2k - 1 of Ck (CkStride values each, starting at i = max(0, d - L2)).
@@ -51,6 +50,12 @@ template <class T> struct TPass {
 inline std::int64_t FirstLane(std::int64_t d, std::int64_t L2, int Lanes) {
   const std::int64_t iLo = d - L2 > 1 ? d - L2 : 1;
   return iLo & ~std::int64_t(Lanes - 1);
+}
+
+// Position of the "up" bit of cell i = FirstLane(d) + p in its diagonal's words; the "left" bit
+// follows Lanes places later, in the same word.
+inline std::int64_t DirBit(std::int64_t p, int Lanes) {
+  return (p & ~std::int64_t(Lanes - 1)) * 2 + (p & (Lanes - 1));
 }
 
 void RunPassScalar(TPass<std::int32_t>& p);

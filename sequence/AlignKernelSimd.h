@@ -6,8 +6,12 @@
 // Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
 // aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
 // from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0),
-// CmpGt(a, b), Bits2(m1, m2, bits1, bits2) (one bit per lane, lane 0 lowest), AnyGe(a, b) (cheap)
-// and GeBits(a, b) (one bit per lane). Everything here
+// CmpGt(a, b), CmpLe(a, b), StoreDirs(at, up, left) (the lanes' up bits then their left bits, lane
+// 0 lowest, as Lanes / 4 bytes; Lanes of 4 or more), Bits2(m1, m2, bits1, bits2) (one bit per
+// lane), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane).
+//
+// Scores are stored with the gap score already added (the up and left candidates of the next
+// diagonal as they are), which saves an addition per vector. Everything here
 // has internal linkage and uses no library templates, so nothing built for one instruction set
 // leaks into code built for another.
 #include "sequence/AlignKernelPass.h"
@@ -20,19 +24,24 @@ namespace {
 inline std::int64_t MinI64(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
 inline std::int64_t MaxI64(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
 
-// Collects the direction bits of one diagonal, a vector at a time, into whole 64-bit words
-// (little-endian, so a vector of 8, 16 or 32 lanes is simply stored as its bytes).
-template <int Lanes> class TBitWriter {
+// Writes the direction bits of the diagonals, a vector at a time: its up bits then its left bits
+// (little-endian, so two vectors of 4 to 32 lanes are simply stored as bytes). Every diagonal
+// starts a new 64-bit word.
+template <class Ops> class TBitWriter {
+  static constexpr int Lanes = Ops::Lanes;
+
 public:
   explicit TBitWriter(std::uint64_t* words)
       : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words) {}
-  void Put(std::uint32_t bits) {
-    if constexpr (Lanes % 8 == 0) {
-      __builtin_memcpy(FBytes, &bits, Lanes / 8);
-      FBytes += Lanes / 8;
+  void Put(typename Ops::M up, typename Ops::M left) {
+    if constexpr (Lanes % 4 == 0) {
+      Ops::StoreDirs(FBytes, up, left);
+      FBytes += Lanes / 4;
     } else {
-      FAcc |= std::uint64_t(bits & ((1u << Lanes) - 1u)) << FShift;
-      FShift += Lanes;
+      std::uint32_t upBit, leftBit;
+      Ops::Bits2(up, left, upBit, leftBit);
+      FAcc |= std::uint64_t((upBit & 1u) | (leftBit & 1u) << 1) << FShift;
+      FShift += 2;
       if (FShift == 64) {
         *FWords++ = FAcc;
         FAcc = 0;
@@ -40,9 +49,16 @@ public:
       }
     }
   }
-  void Flush() {
-    if constexpr (Lanes % 8 != 0)
-      if (FShift > 0) *FWords = FAcc;
+  // Ends a diagonal: the next one starts on a new word.
+  void EndDiagonal() {
+    if constexpr (Lanes % 4 == 0) {
+      const auto address = reinterpret_cast<std::uintptr_t>(FBytes);
+      FBytes += (8 - address % 8) % 8;
+    } else if (FShift > 0) {
+      *FWords++ = FAcc;
+      FAcc = 0;
+      FShift = 0;
+    }
   }
 
 private:
@@ -51,6 +67,38 @@ private:
   std::uint64_t FAcc = 0;
   int FShift = 0;
 };
+
+// The end cell found so far (see TPass).
+struct TBestCell {
+  std::int64_t Score, J, I;
+  bool Have;
+};
+
+// Rare: scores of the vector at i reach the best so far (bit k of lanes for cell i + k). Settles
+// those cells in row order, leaving out the lanes outside the diagonal. Kept out of the loop so
+// that the loop keeps its registers.
+template <class T>
+[[gnu::noinline, gnu::cold]] void SettleBest(TBestCell& best, const T* cur, std::int64_t gap,
+                                             std::int64_t i, std::int64_t d, std::int64_t L1,
+                                             std::int64_t L2, std::uint32_t lanes) {
+  const std::int64_t iLo = MaxI64(1, d - L2), iHi = MinI64(L1, d - 1);
+  if (i < iLo) lanes &= ~0u << (iLo - i);
+  const std::int64_t n = iHi - i + 1;
+  if (n < 32) lanes &= (1u << n) - 1u;
+  while (lanes != 0) {
+    const int k = __builtin_ctz(lanes);
+    lanes &= lanes - 1;
+    const std::int64_t v = cur[i + k] - gap;
+    if (v < best.Score) continue;
+    const std::int64_t cj = d - (i + k), ci = i + k;
+    if (v > best.Score || cj > best.J || (cj == best.J && ci > best.I)) {
+      best.Score = v;
+      best.J = cj;
+      best.I = ci;
+      best.Have = true;
+    }
+  }
+}
 
 template <class Ops, bool SubString, bool StoreDirs, bool TrackBest>
 void RunDiagonals(TPass<typename Ops::T>& p) {
@@ -62,33 +110,33 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
   const std::uint8_t* const A = p.A;
   const std::uint8_t* const Rb = p.Rb;
   T* const bufs[3] = {p.Buf[0], p.Buf[1], p.Buf[2]};
-  const V vMatch = Ops::Set1(p.Match), vNonMatch = Ops::Set1(p.NonMatch);
+  const std::int64_t gap = p.GapOpen;
+  // The diagonal candidate from a stored score: the gap comes off again with the letters' score.
+  const V vMatch = Ops::Set1(p.Match - p.GapOpen), vNonMatch = Ops::Set1(p.NonMatch - p.GapOpen);
   const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
-  std::int64_t best = p.Best, bestJ = p.BestJ, bestI = p.BestI;
-  bool haveBest = p.HaveBest;
-  V vThreshold = Ops::Set1(T(best >= 1 ? best : 1));
+  TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
+  V vThreshold = Ops::Set1(T(best.Score >= 1 ? best.Score : 1));
   int slot = int(p.DFrom % 3); // Buf index of diagonal d
+  TBitWriter<Ops> dirs(p.Dirs);
 
   for (std::int64_t d = p.DFrom; d <= p.DTo; ++d) {
     T* const cur = bufs[slot];
     const T* const prev1 = bufs[slot == 0 ? 2 : slot - 1];
     const T* const prev2 = bufs[slot == 2 ? 0 : slot + 1];
     slot = slot == 2 ? 0 : slot + 1;
-    const std::int64_t iLo = MaxI64(1, d - L2), iHi = MinI64(L1, d - 1);
+    const std::int64_t iHi = MinI64(L1, d - 1);
     const std::int64_t iFirst = FirstLane(d, L2, W);
     const std::uint8_t* const rb = Rb + (L2 + 1 - d);
-    TBitWriter<W> upWriter(StoreDirs ? p.UpBits + p.DirOffset[d - p.DFrom] : nullptr);
-    TBitWriter<W> leftWriter(StoreDirs ? p.LeftBits + p.DirOffset[d - p.DFrom] : nullptr);
 
+    std::uint32_t reached = 0;
     // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
     V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
     for (std::int64_t i = iFirst; i <= iHi; i += W) {
-      const V above = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
+      const V up = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
       const V score = Ops::MatchScore8(A + i, rb + i, vMatch, vNonMatch);
       const V diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
-      const V up = Ops::Add(above, vGap);
-      const V left = Ops::Add(Ops::Shift1(lastUp, above), vGap);
-      lastUp = above;
+      const V left = Ops::Shift1(lastUp, up);
+      lastUp = up;
       lastDiag = corner;
       V h;
       if constexpr (!SubString) {
@@ -96,67 +144,39 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
         const V diagLeft = Ops::Max(diag, left);
         const V upDiag = Ops::Max(up, diag);
         h = Ops::Max(Ops::Max(diagLeft, up), vZero);
-        if constexpr (StoreDirs) {
-          std::uint32_t notUp, isLeft;
-          Ops::Bits2(Ops::CmpGt(diagLeft, up), Ops::CmpGt(left, upDiag), notUp, isLeft);
-          upWriter.Put(~notUp);
-          leftWriter.Put(isLeft);
-        }
+        if constexpr (StoreDirs) dirs.Put(Ops::CmpLe(diagLeft, up), Ops::CmpGt(left, upDiag));
       } else {
         // Ties: left wins over the others, up over diagonal; no clamping.
         const V diagUp = Ops::Max(diag, up);
         h = Ops::Max(diagUp, left);
-        if constexpr (StoreDirs) {
-          std::uint32_t isUp, notLeft;
-          Ops::Bits2(Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
-                     Ops::CmpGt(diagUp, left), isUp, notLeft);
-          upWriter.Put(isUp);
-          leftWriter.Put(~notLeft);
-        }
+        if constexpr (StoreDirs)
+          dirs.Put(Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
+                   Ops::CmpLe(diagUp, left));
       }
-      Ops::Store(cur + i, h);
-      if constexpr (TrackBest && !SubString) {
-        if (Ops::AnyGe(h, vThreshold)) {
-          // Rare: a score reaches the best so far. Settle those cells in row order, leaving out
-          // the lanes outside the diagonal.
-          std::uint32_t lanes = Ops::GeBits(h, vThreshold);
-          if (i < iLo) lanes &= ~0u << (iLo - i);
-          const std::int64_t n = iHi - i + 1;
-          if (n < 32) lanes &= (1u << n) - 1u;
-          while (lanes != 0) {
-            const int k = __builtin_ctz(lanes);
-            lanes &= lanes - 1;
-            const std::int64_t v = cur[i + k];
-            if (v < best) continue;
-            const std::int64_t cj = d - (i + k), ci = i + k;
-            if (v > best || cj > bestJ || (cj == bestJ && ci > bestI)) {
-              best = v;
-              bestJ = cj;
-              bestI = ci;
-              haveBest = true;
-            }
-          }
-          vThreshold = Ops::Set1(T(best >= 1 ? best : 1));
-        }
+      Ops::Store(cur + i, Ops::Add(h, vGap));
+      // Lanes reaching the best so far are only noted here, without a branch: they are settled
+      // once the diagonal is done.
+      if constexpr (TrackBest && !SubString) reached |= Ops::GeBits(h, vThreshold);
+    }
+    if constexpr (TrackBest && !SubString) {
+      if (reached != 0) {
+        // Rare: a score of this diagonal reaches the best so far. Settle those cells in row order.
+        const V vStoredThreshold = Ops::Add(vThreshold, vGap);
+        for (std::int64_t i = iFirst; i <= iHi; i += W)
+          if (const std::uint32_t lanes = Ops::GeBits(Ops::Load(cur + i), vStoredThreshold))
+            SettleBest(best, cur, gap, i, d, L1, L2, lanes);
+        vThreshold = Ops::Set1(T(best.Score >= 1 ? best.Score : 1));
       }
     }
-    if constexpr (StoreDirs) {
-      upWriter.Flush();
-      leftWriter.Flush();
-    }
+    if constexpr (StoreDirs) dirs.EndDiagonal();
     // Borders for the next two diagonals: row 0 and column 0.
-    if (d <= L1) cur[d] = 0;
-    if (d <= L2) cur[0] = SubString ? T(d * p.GapOpen) : T(0);
+    if (d <= L1) cur[d] = T(gap);
+    if (d <= L2) cur[0] = SubString ? T(d * gap + gap) : T(gap);
 
     if constexpr (TrackBest && SubString) {
       if (d - L2 >= 1) {
-        const std::int64_t v = cur[d - L2];
-        if (!haveBest || v > best) {
-          best = v;
-          bestJ = L2;
-          bestI = d - L2;
-          haveBest = true;
-        }
+        const std::int64_t v = cur[d - L2] - gap;
+        if (!best.Have || v > best.Score) best = {v, L2, d - L2, true};
       }
     }
     if (p.CkEvery > 0) {
@@ -170,10 +190,10 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       }
     }
   }
-  p.Best = best;
-  p.BestJ = bestJ;
-  p.BestI = bestI;
-  p.HaveBest = haveBest;
+  p.Best = best.Score;
+  p.BestJ = best.J;
+  p.BestI = best.I;
+  p.HaveBest = best.Have;
 }
 
 template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p) {

@@ -24,6 +24,11 @@ struct Sse41Ops16 {
   }
   static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 14); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi16(a, b); }
+  static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(up, left)));
+    __builtin_memcpy(at, &bits, 2);
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
     bitsA = bits & 0xFFu;
@@ -55,6 +60,12 @@ struct Sse41Ops32 {
   }
   static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 12); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi32(a, b); }
+  static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
+  static void StoreDirs(unsigned char* at, M up, M left) {
+    const std::uint32_t bits = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(up))) |
+                               std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(left))) << 4;
+    *at = static_cast<unsigned char>(bits);
+  }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(a)));
     bitsB = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(b)));
