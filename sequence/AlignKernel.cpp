@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -208,7 +209,7 @@ public:
     // Three diagonals only: what lanes outside the matrix read stays defined.
     std::fill(buf, buf + 3 * FBufStride, T(0));
     std::fill(a - Pad, a + 1, PadLetter1);
-    std::copy(FSeq1.begin(), FSeq1.end(), a + 1);
+    std::memcpy(a + 1, FSeq1.data(), std::size_t(FL1));
     std::fill(a + FL1 + 1, a + FL1 + Pad, PadLetter1);
     std::fill(rb - Pad, rb + 1, PadLetter2);
     std::reverse_copy(FSeq2.begin(), FSeq2.end(), rb + 1);
@@ -251,14 +252,18 @@ public:
   enum TDir { dirDiag, dirUp, dirLeft };
 
   // Direction of cell (j, i), i and j >= 1, on or before the end cell's diagonal.
+  enum : unsigned { bitUp = 1, bitLeft = 2 };
   [[gnu::always_inline]] TDir Dir(std::int64_t j, std::int64_t i) {
+    const unsigned bits = DirBits(j, i);
+    return bits & bitUp ? dirUp : bits & bitLeft ? dirLeft : dirDiag;
+  }
+  // The same as bitUp and bitLeft; never both.
+  [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
     const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
     const std::uint64_t word = FDirs[FOffsets[d - FBlockLo] + (bit >> 6)] >> (bit & 63);
-    if (word & 1) return dirUp;
-    if ((word >> FLanes) & 1) return dirLeft;
-    return dirDiag;
+    return unsigned(word & 1) | unsigned((word >> FLanes) & 1) << 1;
   }
 
 private:
@@ -380,29 +385,18 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
   std::size_t at = longest;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
+  // Each step is written without branches: the directions of a path change too often for a
+  // branch to be predicted.
   while (j >= 1 && i >= 1 && score != 0) {
     --at;
-    switch (engine.Dir(j, i)) {
-    case TEngine::dirDiag:
-      score -= seq1[i - 1] == seq2[j - 1] ? scores.Match : scores.NonMatch;
-      p1[at] = seq1[i - 1];
-      p2[at] = seq2[j - 1];
-      --i;
-      --j;
-      break;
-    case TEngine::dirLeft:
-      score -= scores.GapOpen;
-      p1[at] = seq1[i - 1];
-      p2[at] = '-';
-      --i;
-      break;
-    case TEngine::dirUp:
-      score -= scores.GapOpen;
-      p1[at] = '-';
-      p2[at] = seq2[j - 1];
-      --j;
-      break;
-    }
+    const unsigned dir = engine.DirBits(j, i);
+    const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
+    const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
+    score -= up || left ? scores.GapOpen : c1 == c2 ? scores.Match : scores.NonMatch;
+    p1[at] = up ? '-' : c1;
+    p2[at] = left ? '-' : c2;
+    i -= !up;
+    j -= !left;
   }
   out1.erase(0, at);
   out2.erase(0, at);
