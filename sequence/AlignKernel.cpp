@@ -29,6 +29,7 @@ struct ScalarOps {
     return *a == *b ? match : nonMatch;
   }
   static V Shift1(V last, V) { return last; }
+  static V SetLane(V, int, V x) { return x; }
   static M CmpGt(V a, V b) { return a > b; }
   static M CmpLe(V a, V b) { return a <= b; }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
@@ -269,7 +270,8 @@ public:
 private:
   // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
   std::int64_t DiagonalWords(std::int64_t d) const {
-    const std::int64_t count = std::min(FL1, d - 1) - FirstLane(d, FL2, FLanes) + 1;
+    // The vectors of a diagonal reach its row-0 border.
+    const std::int64_t count = std::min(FL1, d) - FirstLane(d, FL2, FLanes) + 1;
     return (2 * RoundToLanes(count) + 63) >> 6;
   }
   std::int64_t MaxDiagonalWords() const {

@@ -28,6 +28,7 @@ struct Avx512Ops16 {
                                      14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 63);
     return _mm512_permutex2var_epi16(v, index, last);
   }
+  static V SetLane(V v, int k, V x) { return _mm512_mask_mov_epi16(v, __mmask32(1u << k), x); }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
   static M CmpLe(V a, V b) { return _mm512_cmple_epi16_mask(a, b); }
   static void StoreDirs(unsigned char* at, M up, M left) {
@@ -58,6 +59,7 @@ struct Avx512Ops32 {
     return _mm512_mask_blend_epi32(_mm_cmpeq_epi8_mask(va, vb), nonMatch, match);
   }
   static V Shift1(V last, V v) { return _mm512_maskz_alignr_epi32(__mmask16(0xFFFF), v, last, 15); }
+  static V SetLane(V v, int k, V x) { return _mm512_mask_mov_epi32(v, __mmask16(1u << k), x); }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
   static M CmpLe(V a, V b) { return _mm512_cmple_epi32_mask(a, b); }
   static void StoreDirs(unsigned char* at, M up, M left) {

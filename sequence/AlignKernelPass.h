@@ -46,9 +46,10 @@ template <class T> struct TPass {
   bool HaveBest = false;
 };
 
-// The lane-aligned index at or below the first cell i = max(1, d - L2) of diagonal d.
+// The lane-aligned index at or below the first cell i = max(1, d - L2) of diagonal d, and at or
+// below its column-0 border (i = 0, while d <= L2).
 inline std::int64_t FirstLane(std::int64_t d, std::int64_t L2, int Lanes) {
-  const std::int64_t iLo = d - L2 > 1 ? d - L2 : 1;
+  const std::int64_t iLo = d - L2 > 0 ? d - L2 : 0;
   return iLo & ~std::int64_t(Lanes - 1);
 }
 

@@ -6,9 +6,10 @@
 // Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
 // aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
 // from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0),
-// CmpGt(a, b), CmpLe(a, b), StoreDirs(at, up, left) (the lanes' up bits then their left bits, lane
-// 0 lowest, as Lanes / 4 bytes; Lanes of 4 or more), Bits2(m1, m2, bits1, bits2) (one bit per
-// lane), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane).
+// SetLane(v, k, x) (lane k of v replaced by lane k of x), CmpGt(a, b), CmpLe(a, b), StoreDirs(at,
+// up, left) (the lanes' up bits then their left bits, lane 0 lowest, as Lanes / 4 bytes; Lanes of 4
+// or more), Bits2(m1, m2, bits1, bits2) (one bit per lane), AnyGe(a, b) (cheap) and GeBits(a, b)
+// (one bit per lane).
 //
 // Scores are stored with the gap score already added (the up and left candidates of the next
 // diagonal as they are), which saves an addition per vector. Everything here
@@ -17,6 +18,7 @@
 #include "sequence/AlignKernelPass.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace sequence::kernel {
 namespace {
@@ -115,7 +117,8 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
   const V vMatch = Ops::Set1(p.Match - p.GapOpen), vNonMatch = Ops::Set1(p.NonMatch - p.GapOpen);
   const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
   TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
-  V vThreshold = Ops::Set1(T(best.Score >= 1 ? best.Score : 1));
+  // The best score so far as stored, with the gap score added.
+  V vStoredThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
   int slot = int(p.DFrom % 3); // Buf index of diagonal d
   TBitWriter<Ops> dirs(p.Dirs);
 
@@ -124,14 +127,20 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
     const T* const prev1 = bufs[slot == 0 ? 2 : slot - 1];
     const T* const prev2 = bufs[slot == 2 ? 0 : slot + 1];
     slot = slot == 2 ? 0 : slot + 1;
-    const std::int64_t iHi = MinI64(L1, d - 1);
+    const std::int64_t iHi = MinI64(L1, d - 1), iEnd = MinI64(L1, d);
     const std::int64_t iFirst = FirstLane(d, L2, W);
+    // The borders for the next two diagonals, row 0 (i = d) and column 0 (i = 0), are put into
+    // the vectors before they are stored: a single value stored over a vector would keep the
+    // next diagonal's load of that vector waiting until both stores are written.
+    const std::int64_t rowBorder = d <= L1 ? d : -W, columnBorder = d <= L2 ? 0 : -W;
+    const V vColumnBorder = Ops::Set1(SubString ? T(d * gap + gap) : T(gap));
     const std::uint8_t* const rb = Rb + (L2 + 1 - d);
 
     std::uint32_t reached = 0;
     // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
     V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
-    for (std::int64_t i = iFirst; i <= iHi; i += W) {
+    // One vector of the diagonal; only the first and the last can hold a border.
+    auto step = [&](std::int64_t i, auto borders) __attribute__((always_inline)) {
       const V up = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
       const V score = Ops::MatchScore8(A + i, rb + i, vMatch, vNonMatch);
       const V diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
@@ -153,25 +162,32 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
           dirs.Put(Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
                    Ops::CmpLe(diagUp, left));
       }
-      Ops::Store(cur + i, Ops::Add(h, vGap));
+      V stored = Ops::Add(h, vGap);
+      if constexpr (decltype(borders)::value) {
+        if (i == columnBorder) stored = Ops::SetLane(stored, 0, vColumnBorder);
+        if (std::uint64_t(rowBorder - i) < std::uint64_t(W))
+          stored = Ops::SetLane(stored, int(rowBorder - i), vGap);
+      }
+      Ops::Store(cur + i, stored);
       // Lanes reaching the best so far are only noted here, without a branch: they are settled
-      // once the diagonal is done.
-      if constexpr (TrackBest && !SubString) reached |= Ops::GeBits(h, vThreshold);
-    }
+      // once the diagonal is done. Borders never reach it.
+      if constexpr (TrackBest && !SubString) reached |= Ops::GeBits(stored, vStoredThreshold);
+    };
+    std::int64_t i = iFirst;
+    step(i, std::true_type{});
+    for (i += W; i + W <= iEnd; i += W)
+      step(i, std::false_type{});
+    if (i <= iEnd) step(i, std::true_type{});
     if constexpr (TrackBest && !SubString) {
       if (reached != 0) {
         // Rare: a score of this diagonal reaches the best so far. Settle those cells in row order.
-        const V vStoredThreshold = Ops::Add(vThreshold, vGap);
         for (std::int64_t i = iFirst; i <= iHi; i += W)
           if (const std::uint32_t lanes = Ops::GeBits(Ops::Load(cur + i), vStoredThreshold))
             SettleBest(best, cur, gap, i, d, L1, L2, lanes);
-        vThreshold = Ops::Set1(T(best.Score >= 1 ? best.Score : 1));
+        vStoredThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
       }
     }
     if constexpr (StoreDirs) dirs.EndDiagonal();
-    // Borders for the next two diagonals: row 0 and column 0.
-    if (d <= L1) cur[d] = T(gap);
-    if (d <= L2) cur[0] = SubString ? T(d * gap + gap) : T(gap);
 
     if constexpr (TrackBest && SubString) {
       if (d - L2 >= 1) {

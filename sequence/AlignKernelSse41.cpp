@@ -23,6 +23,10 @@ struct Sse41Ops16 {
     return _mm_blendv_epi8(nonMatch, match, _mm_cvtepi8_epi16(_mm_cmpeq_epi8(va, vb)));
   }
   static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 14); }
+  static V SetLane(V v, int k, V x) {
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm_blendv_epi8(v, x, _mm_cmpeq_epi16(lanes, _mm_set1_epi16(short(k))));
+  }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi16(a, b); }
   static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {
@@ -59,6 +63,10 @@ struct Sse41Ops32 {
     return _mm_blendv_epi8(nonMatch, match, _mm_cvtepi8_epi32(eq));
   }
   static V Shift1(V last, V v) { return _mm_alignr_epi8(v, last, 12); }
+  static V SetLane(V v, int k, V x) {
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    return _mm_blendv_epi8(v, x, _mm_cmpeq_epi32(lanes, _mm_set1_epi32(k)));
+  }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi32(a, b); }
   static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {
