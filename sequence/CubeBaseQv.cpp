@@ -77,12 +77,14 @@ int TCubeAbstractQV::PeakHeightOf(int BasePos) const {
 
 // ---------------------------------------------------------------- dome geometry
 
+// The messages are built only on failure: domes are measured for every base of every read.
 void TCubeAbstractQV::CheckDomeArgs(const RTrace& t, int p) const {
   Assert(t.Height.size() > 1, "Dome: the trace is empty!");
-  Assert(p >= 1 && p <= TraceLength(t),
-         "Dome: point " + std::to_string(p) + " outside 1.." + std::to_string(TraceLength(t)));
-  Assert(IsTraceLetter(t.Color) || t.Color == u'N',
-         "Dome: invalid trace letter " + CharToText(t.Color));
+  if (p < 1 || p > TraceLength(t))
+    throw platform::EAssertionFailed("Dome: point " + std::to_string(p) + " outside 1.." +
+                                     std::to_string(TraceLength(t)));
+  if (!IsTraceLetter(t.Color) && t.Color != u'N')
+    throw platform::EAssertionFailed("Dome: invalid trace letter " + CharToText(t.Color));
 }
 
 int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
@@ -124,7 +126,7 @@ int TCubeAbstractQV::DomeEnd(const RTrace& t, int p) const {
 
 int64_t TCubeAbstractQV::TraceSum(const RTrace& t, int Start, int End) {
   if (Start < 1 || End < 1 || End < Start) return 0;
-  Assert(End <= TraceLength(t), "TraceSum: " + std::to_string(End));
+  if (End > TraceLength(t)) throw platform::EAssertionFailed("TraceSum: " + std::to_string(End));
   int64_t sum = 0;
   for (int k = Start; k <= End; ++k)
     sum += HeightAt(t, k);
@@ -213,7 +215,27 @@ float TCubeAbstractQV::PeakSpacingOf(int i) const {
   return static_cast<float>(static_cast<double>(minD) / maxD * 100);
 }
 
-float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
+TCubeAbstractQV::TUncalledSignal TCubeAbstractQV::UncalledSignal() const {
+  // For each own letter and trace point: the strongest other trace that stays under the own one.
+  TUncalledSignal table;
+  const size_t points = static_cast<size_t>(FSamples) + 1;
+  for (int own = 0; own < 4; ++own) {
+    std::vector<uint16_t>& best = table[static_cast<size_t>(own)];
+    best.assign(points, 0);
+    const RTrace& ownTrace = WorkingTrace(TraceLetters[own]);
+    for (int other = 0; other < 4; ++other) {
+      if (other == own) continue;
+      const RTrace& otherTrace = WorkingTrace(TraceLetters[other]);
+      for (size_t k = 1; k < points; ++k) {
+        const uint16_t u = otherTrace.Height[k];
+        if (u <= ownTrace.Height[k] && u > best[k]) best[k] = u;
+      }
+    }
+  }
+  return table;
+}
+
+float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth, const TUncalledSignal& Uncalled) const {
   const char16_t own = UpLetter(CellAt(i).Base);
   if (own == u'N') return 0;
   const int lo = std::max(1, i - HalfWidth);
@@ -222,18 +244,15 @@ float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
   for (int j = lo; j <= hi; ++j)
     if (IsTraceLetter(CellAt(j).Base)) called = std::max(called, PeakHeightOf(j));
   // Uncalled signal: other traces between the window's outer peaks, where they stay under the
-  // base's own trace.
+  // base's own trace (a letter without a trace has none of its own: nothing stays under it).
   const int from = std::max(CellAt(lo).Ptr2Smpl + 2, 1);
   const int to = std::min(CellAt(hi).Ptr2Smpl - 2, FSamples);
-  const RTrace* ownTrace = IsTraceLetter(own) ? &WorkingTrace(own) : nullptr;
   int uncalled = 1;
-  for (int k = from; k <= to; ++k) {
-    const int ownHeight = ownTrace ? HeightAt(*ownTrace, k) : 0;
-    for (char16_t letter : TraceLetters) {
-      if (letter == own) continue;
-      const int u = HeightAt(WorkingTrace(letter), k);
-      if (u <= ownHeight) uncalled = std::max(uncalled, u);
-    }
+  if (IsTraceLetter(own)) {
+    const size_t letter = own == u'A' ? 0 : own == u'C' ? 1 : own == u'G' ? 2 : 3;
+    const uint16_t* const heights = Uncalled[letter].data();
+    for (int k = from; k <= to; ++k)
+      uncalled = std::max<int>(uncalled, heights[k]);
   }
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
@@ -253,11 +272,12 @@ float TCubeAbstractQV::AmplitudeOf(int i) const {
 
 void TCubeAbstractQV::ComputeMeasures(std::vector<RTempQvData>& Data) const {
   const int average = AveragePeakHeight();
+  const TUncalledSignal uncalled = UncalledSignal();
   for (int i = 1; i <= FNoOfBases; ++i) {
     RTempQvData& d = Data[static_cast<size_t>(i)];
     d.PeakSp = PeakSpacingOf(i);
-    d.UnCaR7 = WindowUnCaR(i, 3);
-    d.UnCaR3 = WindowUnCaR(i, 1);
+    d.UnCaR7 = WindowUnCaR(i, 3, uncalled);
+    d.UnCaR3 = WindowUnCaR(i, 1, uncalled);
     d.UnCaR = std::min((d.UnCaR7 + d.UnCaR3) / 2, 100.0f);
     d.PeakHeight =
         average == 0 ? 0 : std::min(static_cast<float>(PeakHeightOf(i)) * 100 / average, 100.0f);
