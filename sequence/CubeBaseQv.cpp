@@ -87,6 +87,15 @@ void TCubeAbstractQV::CheckDomeArgs(const RTrace& t, int p) const {
     throw platform::EAssertionFailed("Dome: invalid trace letter " + CharToText(t.Color));
 }
 
+bool TCubeAbstractQV::LinkedTo(int s, char16_t Letter) const {
+  const int base = s >= 1 && s <= FSamples ? PointAt(s).Ptr2Base : -1;
+  // Anything out of range takes the checked way, which raises.
+  if (base > FNoOfBases || base == -1) return SampleHasBaseAssignedEx(s, Letter);
+  if (base <= 0) return false;
+  const char16_t letter = CellAt(base).Base;
+  return letter == Letter || letter == u'N';
+}
+
 int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
   CheckDomeArgs(t, p);
   int start = p;
@@ -98,7 +107,7 @@ int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
   if (p == 1) return start;
   // Only a neighbouring peak at or after the valley can cut the dome short.
   for (int s = p - 1; s >= start; --s) {
-    if (!SampleHasBaseAssignedEx(s, t.Color)) continue;
+    if (!LinkedTo(s, t.Color)) continue;
     start = s + (s - start) / 2;
     if (start <= s) start = s + 1;
     break;
@@ -116,7 +125,7 @@ int TCubeAbstractQV::DomeEnd(const RTrace& t, int p) const {
       break;
     }
   for (int a = p + 1; a <= end; ++a) {
-    if (!SampleHasBaseAssignedEx(a, t.Color)) continue;
+    if (!LinkedTo(a, t.Color)) continue;
     end = a - (end - a) / 2;
     if (end >= a) end = a - 1;
     break;
@@ -219,16 +228,20 @@ TCubeAbstractQV::TUncalledSignal TCubeAbstractQV::UncalledSignal() const {
   // For each own letter and trace point: the strongest other trace that stays under the own one.
   TUncalledSignal table;
   const size_t points = static_cast<size_t>(FSamples) + 1;
-  for (int own = 0; own < 4; ++own) {
-    std::vector<uint16_t>& best = table[static_cast<size_t>(own)];
+  for (std::vector<uint16_t>& best : table)
     best.assign(points, 0);
-    const RTrace& ownTrace = WorkingTrace(TraceLetters[own]);
-    for (int other = 0; other < 4; ++other) {
+  const uint16_t* const heights[4] = {TraceA.Height.data(), TraceC.Height.data(),
+                                      TraceG.Height.data(), TraceT.Height.data()};
+  for (size_t own = 0; own < 4; ++own) {
+    uint16_t* const best = table[own].data();
+    for (size_t other = 0; other < 4; ++other) {
       if (other == own) continue;
-      const RTrace& otherTrace = WorkingTrace(TraceLetters[other]);
+      const uint16_t* const mine = heights[own];
+      const uint16_t* const theirs = heights[other];
+      // Without branches, so that it runs on whole vectors.
       for (size_t k = 1; k < points; ++k) {
-        const uint16_t u = otherTrace.Height[k];
-        if (u <= ownTrace.Height[k] && u > best[k]) best[k] = u;
+        const uint16_t under = theirs[k] <= mine[k] ? theirs[k] : 0;
+        best[k] = under > best[k] ? under : best[k];
       }
     }
   }

@@ -113,6 +113,8 @@ protected:
 
   // Dome of the peak at point p of trace t, shortened where it reaches a neighbouring peak of
   // the same letter (or of an N).
+  // SampleHasBaseAssignedEx without its copies, for the loops over a dome's points.
+  bool LinkedTo(int s, char16_t Letter) const;
   int DomeStart(const RTrace& t, int p) const;
   int DomeEnd(const RTrace& t, int p) const;
   int64_t DomeArea(const RTrace& t, int p) const;
