@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 using platform::Assert;
@@ -230,19 +233,36 @@ TCubeAbstractQV::TUncalledSignal TCubeAbstractQV::UncalledSignal() const {
   const size_t points = static_cast<size_t>(FSamples) + 1;
   for (std::vector<uint16_t>& best : table)
     best.assign(points, 0);
+  if (TraceA.Height.size() < points || TraceC.Height.size() < points ||
+      TraceG.Height.size() < points || TraceT.Height.size() < points)
+    throw platform::EAssertionFailed("UncalledSignal: traces shorter than the read");
   const uint16_t* const heights[4] = {TraceA.Height.data(), TraceC.Height.data(),
                                       TraceG.Height.data(), TraceT.Height.data()};
   for (size_t own = 0; own < 4; ++own) {
-    uint16_t* const best = table[own].data();
-    for (size_t other = 0; other < 4; ++other) {
-      if (other == own) continue;
-      const uint16_t* const mine = heights[own];
-      const uint16_t* const theirs = heights[other];
-      // Without branches, so that it runs on whole vectors.
-      for (size_t k = 1; k < points; ++k) {
-        const uint16_t under = theirs[k] <= mine[k] ? theirs[k] : 0;
-        best[k] = under > best[k] ? under : best[k];
-      }
+    uint16_t* __restrict const best = table[own].data();
+    const uint16_t* __restrict const mine = heights[own];
+    const uint16_t* __restrict const first = heights[(own + 1) % 4];
+    const uint16_t* __restrict const second = heights[(own + 2) % 4];
+    const uint16_t* __restrict const third = heights[(own + 3) % 4];
+    size_t k = 1;
+#if defined(__SSE2__)
+    // Eight points at a time; unsigned comparisons from saturating subtraction.
+    const __m128i zero = _mm_setzero_si128();
+    auto under = [&](const uint16_t* other, size_t at) {
+      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine + at));
+      const __m128i them = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other + at));
+      return _mm_and_si128(them, _mm_cmpeq_epi16(_mm_subs_epu16(them, own), zero));
+    };
+    auto max = [](__m128i x, __m128i y) { return _mm_add_epi16(_mm_subs_epu16(x, y), y); };
+    for (; k + 8 <= points; k += 8)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(best + k),
+                       max(under(first, k), max(under(second, k), under(third, k))));
+#endif
+    for (; k < points; ++k) {
+      const uint16_t a = first[k] <= mine[k] ? first[k] : 0;
+      const uint16_t b = second[k] <= mine[k] ? second[k] : 0;
+      const uint16_t c = third[k] <= mine[k] ? third[k] : 0;
+      best[k] = std::max(a, std::max(b, c));
     }
   }
   return table;

@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Best time of one pass over the files, in milliseconds per file.
-template <class TWork> double MsPerFile(const std::vector<std::string>& files, int repeats,
-                                        TWork work) {
+template <class TWork>
+double MsPerFile(const std::vector<std::string>& files, int repeats, TWork work) {
   double best = 1e9;
   for (int r = 0; r < repeats; ++r) {
     const auto start = Clock::now();
