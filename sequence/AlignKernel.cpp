@@ -264,7 +264,8 @@ public:
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
     const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
     const std::uint64_t word = FDirs[FOffsets[d - FBlockLo] + (bit >> 6)] >> (bit & 63);
-    return unsigned(word & 1) | unsigned((word >> FLanes) & 1) << 1;
+    const unsigned up = unsigned(word & 1);
+    return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
   }
 
 private:

@@ -29,8 +29,8 @@ template <class T> struct TPass {
   T* Buf[3] = {nullptr, nullptr, nullptr};
 
   // Direction bits, diagonal after diagonal from DFrom, each diagonal starting a new 64-bit word:
-  // per vector of lanes its "up" bits then its "left" bits, lane 0 lowest (DirBit). "Up" and
-  // "left" are never both set; neither means diagonal.
+  // per vector of lanes its "up" bits then its "left" bits, lane 0 lowest (DirBit). A set "up"
+  // bit wins; else a set "left" bit; neither means diagonal.
   std::uint64_t* Dirs = nullptr;
 
   // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and

@@ -150,10 +150,11 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       V h;
       if constexpr (!SubString) {
         // Ties: up wins over diagonal and left, diagonal over left; negative values become 0.
+        // The left bit is read only where the up bit is clear, where "left above diagonal"
+        // decides alone.
         const V diagLeft = Ops::Max(diag, left);
-        const V upDiag = Ops::Max(up, diag);
         h = Ops::Max(Ops::Max(diagLeft, up), vZero);
-        if constexpr (StoreDirs) dirs.Put(Ops::CmpLe(diagLeft, up), Ops::CmpGt(left, upDiag));
+        if constexpr (StoreDirs) dirs.Put(Ops::CmpLe(diagLeft, up), Ops::CmpGt(left, diag));
       } else {
         // Ties: left wins over the others, up over diagonal; no clamping.
         const V diagUp = Ops::Max(diag, up);
