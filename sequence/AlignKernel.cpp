@@ -189,7 +189,7 @@ public:
     const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
     std::uint64_t ck = 0, words = 0, offsets = 0;
     if (FSingleBlock) {
-      words = SingleBlockWords();
+      words = std::uint64_t(FDMax - 1) * MaxDiagonalWords();
       offsets = FDMax + 1;
     } else {
       ck = std::uint64_t(CkSlots()) * FCkStride;
@@ -202,7 +202,8 @@ public:
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
     FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
-    const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
+    // Room for the widest diagonals; the pass notes where each one starts.
+    const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * MaxDiagonalWords();
     FDirs = ws.Dirs.Get(words);
     std::uint8_t* a = ws.A.Get(FL1 + 2 * Pad) + Pad;
     std::uint8_t* rb = ws.Rb.Get(FL2 + 2 * Pad) + Pad;
@@ -269,12 +270,7 @@ public:
   }
 
 private:
-  // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
-  std::int64_t DiagonalWords(std::int64_t d) const {
-    // The vectors of a diagonal reach its row-0 border.
-    const std::int64_t count = std::min(FL1, d) - FirstLane(d, FL2, FLanes) + 1;
-    return (2 * RoundToLanes(count) + 63) >> 6;
-  }
+  // Words of direction bits of the widest diagonal: whole vectors, rounded up to 64 bits.
   std::int64_t MaxDiagonalWords() const {
     return (2 * (RoundToLanes(std::min(FL1, FL2)) + FLanes) + 63) >> 6;
   }
@@ -282,24 +278,12 @@ private:
   std::int64_t RoundToLanes(std::int64_t count) const {
     return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
   }
-  std::int64_t SingleBlockWords() const {
-    std::int64_t words = 0;
-    for (std::int64_t d = 2; d <= FDMax; ++d)
-      words += DiagonalWords(d);
-    return words;
-  }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
-  // Offsets of diagonals dFrom..dTo in the direction words; returns the words they need.
-  std::int64_t FillOffsets(std::int64_t dFrom, std::int64_t dTo) {
-    std::int64_t words = 0;
-    for (std::int64_t d = dFrom; d <= dTo; ++d) {
-      FOffsets[d - dFrom] = words;
-      words += DiagonalWords(d);
-    }
-    return words;
+  void SetDirs(TPass<T>& p) {
+    p.Dirs = FDirs;
+    p.DirStarts = FOffsets;
   }
-  void SetDirs(TPass<T>& p) { p.Dirs = FDirs; }
 
   // Diagonals 0 and 1: the corner and the first cells of row 0 and column 0.
   // Stored scores hold the gap score added (see the pass).
@@ -327,7 +311,6 @@ private:
       RestoreCheckpoint(2 * block - 1, block * FK);
     }
     p.StoreDirs = true;
-    FillOffsets(p.DFrom, p.DTo);
     SetDirs(p);
     FRun(p);
     FBlockLo = p.DFrom;

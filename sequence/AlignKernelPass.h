@@ -32,6 +32,7 @@ template <class T> struct TPass {
   // per vector of lanes its "up" bits then its "left" bits, lane 0 lowest (DirBit). A set "up"
   // bit wins; else a set "left" bit; neither means diagonal.
   std::uint64_t* Dirs = nullptr;
+  std::int64_t* DirStarts = nullptr; // out: first word of diagonal d at DirStarts[d - DFrom]
 
   // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and
   // 2k - 1 of Ck (CkStride values each, starting at i = max(0, d - L2)).

@@ -34,7 +34,7 @@ template <class Ops> class TBitWriter {
 
 public:
   explicit TBitWriter(std::uint64_t* words)
-      : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words) {}
+      : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words), FFirst(words) {}
   void Put(typename Ops::M up, typename Ops::M left) {
     if constexpr (Lanes % 4 == 0) {
       Ops::StoreDirs(FBytes, up, left);
@@ -51,6 +51,13 @@ public:
       }
     }
   }
+  // Index of the word the next diagonal starts on.
+  std::int64_t WordIndex() const {
+    if constexpr (Lanes % 4 == 0)
+      return (FBytes - reinterpret_cast<const unsigned char*>(FFirst)) / 8;
+    else
+      return FWords - FFirst;
+  }
   // Ends a diagonal: the next one starts on a new word.
   void EndDiagonal() {
     if constexpr (Lanes % 4 == 0) {
@@ -66,6 +73,7 @@ public:
 private:
   unsigned char* FBytes;
   std::uint64_t* FWords;
+  const std::uint64_t* FFirst;
   std::uint64_t FAcc = 0;
   int FShift = 0;
 };
@@ -136,6 +144,7 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
     const V vColumnBorder = Ops::Set1(SubString ? T(d * gap + gap) : T(gap));
     const std::uint8_t* const rb = Rb + (L2 + 1 - d);
 
+    if constexpr (StoreDirs) p.DirStarts[d - p.DFrom] = dirs.WordIndex();
     std::uint32_t reached = 0;
     // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
     V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
