@@ -93,14 +93,12 @@ struct TWorkspace {
   TLaneBuffers<std::int32_t> W32;
   TBuffer<std::uint8_t> A, Rb;
   TBuffer<std::uint64_t> Dirs;
-  TBuffer<std::int64_t> Offsets;
 
   // What a thread keeps between calls stays small; a huge alignment gives its memory back.
   void Trim() {
     constexpr std::uint64_t keep = std::uint64_t(64) << 20;
     const std::uint64_t total = W16.Buf.Bytes() + W16.Ck.Bytes() + W32.Buf.Bytes() +
-                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Dirs.Bytes() +
-                                Offsets.Bytes();
+                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Dirs.Bytes();
     if (total <= keep) return;
     *this = TWorkspace();
   }
@@ -187,23 +185,21 @@ public:
   std::uint64_t BytesNeeded() const {
     const std::uint64_t lanes = std::uint64_t(FBufStride) * 3;
     const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
-    std::uint64_t ck = 0, words = 0, offsets = 0;
+    std::uint64_t ck = 0, words = 0;
     if (FSingleBlock) {
       words = std::uint64_t(FDMax - 1) * MaxDiagonalWords();
-      offsets = FDMax + 1;
     } else {
       ck = std::uint64_t(CkSlots()) * FCkStride;
       words = std::uint64_t(FK) * MaxDiagonalWords();
-      offsets = FK + 1;
     }
-    return (lanes + ck) * sizeof(T) + letters + words * 8 + offsets * 8;
+    return (lanes + ck) * sizeof(T) + letters + words * 8;
   }
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
-    FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
-    // Room for the widest diagonals; the pass notes where each one starts.
-    const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * MaxDiagonalWords();
+    // Every diagonal has the room of the widest one.
+    FDirStride = MaxDiagonalWords();
+    const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * FDirStride;
     FDirs = ws.Dirs.Get(words);
     std::uint8_t* a = ws.A.Get(FL1 + 2 * Pad) + Pad;
     std::uint8_t* rb = ws.Rb.Get(FL2 + 2 * Pad) + Pad;
@@ -264,7 +260,7 @@ public:
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
     const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
-    const std::uint64_t word = FDirs[FOffsets[d - FBlockLo] + (bit >> 6)] >> (bit & 63);
+    const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
     const unsigned up = unsigned(word & 1);
     return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
   }
@@ -282,7 +278,7 @@ private:
 
   void SetDirs(TPass<T>& p) {
     p.Dirs = FDirs;
-    p.DirStarts = FOffsets;
+    p.DirStride = MaxDiagonalWords();
   }
 
   // Diagonals 0 and 1: the corner and the first cells of row 0 and column 0.
@@ -326,7 +322,7 @@ private:
   bool FSingleBlock;
   TPass<T> FBase;
   std::uint64_t* FDirs = nullptr;
-  std::int64_t* FOffsets = nullptr;
+  std::int64_t FDirStride = 0;
   T* FCk = nullptr;
   std::int64_t FBlockLo = 1, FBlockHi = 0;
   bool FHaveBest = false;

@@ -28,11 +28,11 @@ template <class T> struct TPass {
   // and up to L1 + a vector.
   T* Buf[3] = {nullptr, nullptr, nullptr};
 
-  // Direction bits, diagonal after diagonal from DFrom, each diagonal starting a new 64-bit word:
-  // per vector of lanes its "up" bits then its "left" bits, lane 0 lowest (DirBit). A set "up"
-  // bit wins; else a set "left" bit; neither means diagonal.
+  // Direction bits, diagonal d from word (d - DFrom) * DirStride on (a place found without a
+  // look-up during the trace-back): per vector of lanes its "up" bits then its "left" bits, lane
+  // 0 lowest (DirBit). A set "up" bit wins; else a set "left" bit; neither means diagonal.
   std::uint64_t* Dirs = nullptr;
-  std::int64_t* DirStarts = nullptr; // out: first word of diagonal d at DirStarts[d - DFrom]
+  std::int64_t DirStride = 0;
 
   // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and
   // 2k - 1 of Ck (CkStride values each, starting at i = max(0, d - L2)).

@@ -26,15 +26,16 @@ namespace {
 inline std::int64_t MinI64(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
 inline std::int64_t MaxI64(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
 
-// Writes the direction bits of the diagonals, a vector at a time: its up bits then its left bits
-// (little-endian, so two vectors of 4 to 32 lanes are simply stored as bytes). Every diagonal
-// starts a new 64-bit word.
+// Writes the direction bits of one diagonal, a vector at a time: its up bits then its left bits
+// (little-endian, so two vectors of 4 to 32 lanes are simply stored as bytes).
 template <class Ops> class TBitWriter {
   static constexpr int Lanes = Ops::Lanes;
 
 public:
-  explicit TBitWriter(std::uint64_t* words)
-      : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words), FFirst(words) {}
+  void StartDiagonal(std::uint64_t* words) {
+    FBytes = reinterpret_cast<unsigned char*>(words);
+    FWords = words;
+  }
   void Put(typename Ops::M up, typename Ops::M left) {
     if constexpr (Lanes % 4 == 0) {
       Ops::StoreDirs(FBytes, up, left);
@@ -51,29 +52,17 @@ public:
       }
     }
   }
-  // Index of the word the next diagonal starts on.
-  std::int64_t WordIndex() const {
-    if constexpr (Lanes % 4 == 0)
-      return (FBytes - reinterpret_cast<const unsigned char*>(FFirst)) / 8;
-    else
-      return FWords - FFirst;
-  }
-  // Ends a diagonal: the next one starts on a new word.
   void EndDiagonal() {
-    if constexpr (Lanes % 4 == 0) {
-      const auto address = reinterpret_cast<std::uintptr_t>(FBytes);
-      FBytes += (8 - address % 8) % 8;
-    } else if (FShift > 0) {
-      *FWords++ = FAcc;
+    if constexpr (Lanes % 4 != 0) {
+      if (FShift > 0) *FWords = FAcc;
       FAcc = 0;
       FShift = 0;
     }
   }
 
 private:
-  unsigned char* FBytes;
-  std::uint64_t* FWords;
-  const std::uint64_t* FFirst;
+  unsigned char* FBytes = nullptr;
+  std::uint64_t* FWords = nullptr;
   std::uint64_t FAcc = 0;
   int FShift = 0;
 };
@@ -128,7 +117,7 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
   // The best score so far as stored, with the gap score added.
   V vStoredThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
   int slot = int(p.DFrom % 3); // Buf index of diagonal d
-  TBitWriter<Ops> dirs(p.Dirs);
+  TBitWriter<Ops> dirs;
 
   for (std::int64_t d = p.DFrom; d <= p.DTo; ++d) {
     T* const cur = bufs[slot];
@@ -144,7 +133,7 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
     const V vColumnBorder = Ops::Set1(SubString ? T(d * gap + gap) : T(gap));
     const std::uint8_t* const rb = Rb + (L2 + 1 - d);
 
-    if constexpr (StoreDirs) p.DirStarts[d - p.DFrom] = dirs.WordIndex();
+    if constexpr (StoreDirs) dirs.StartDiagonal(p.Dirs + (d - p.DFrom) * p.DirStride);
     std::uint32_t reached = 0;
     // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
     V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
