@@ -24,6 +24,14 @@ int HeightAt(const RTrace& t, int k) { return t.Height[static_cast<size_t>(k)]; 
 
 int TraceLength(const RTrace& t) { return static_cast<int>(t.Height.size()) - 1; }
 
+// RoundHalfUp of a value from 0 to 100 without long double arithmetic (taking off the whole part
+// of a float is exact); anything else goes the checked way.
+int RoundQv(float v) {
+  if (!(v >= 0 && v <= 100)) return foundation::RoundHalfUp(v);
+  const int whole = static_cast<int>(v);
+  return whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0);
+}
+
 } // namespace
 
 TCubeAbstractQV::TCubeAbstractQV(foundation::TRamLog* aLog) : TCubeAbstract(aLog) {
@@ -194,11 +202,13 @@ float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
   const int end = DomeEnd(t, cell.Ptr2Smpl);
   const int64_t area = TraceSum(t, start, end);
   if (area == 0) return 0;
+  const uint16_t* others[3];
+  int n = 0;
+  for (char16_t letter : TraceLetters)
+    if (letter != own) others[n++] = WorkingTrace(letter).Height.data();
   int64_t noise = 0;
   for (int k = start; k <= end; ++k) {
-    int other = 0;
-    for (char16_t letter : TraceLetters)
-      if (letter != own) other = std::max(other, HeightAt(WorkingTrace(letter), k));
+    const int other = std::max({others[0][k], others[1][k], others[2][k]});
     noise += std::min(HeightAt(t, k), other);
   }
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
@@ -350,7 +360,7 @@ void TCubeAbstractQV::CalculateQVs() {
       continue;
     }
     const float v = std::clamp(CombinedValue(data[static_cast<size_t>(i)]), 0.0f, 100.0f);
-    setQV(i, foundation::RoundHalfUp(v));
+    setQV(i, RoundQv(v));
   }
   FQVExist = true;
   FQvComputedInt = true;
