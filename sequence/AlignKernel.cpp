@@ -20,6 +20,7 @@ struct ScalarOps {
   using V = std::int32_t;
   using M = bool;
   static constexpr int Lanes = 1;
+  static constexpr bool ShiftInRegisters = true;
   static V Load(const T* p) { return *p; }
   static void Store(T* p, V v) { *p = v; }
   static V Set1(int x) { return x; }
@@ -38,6 +39,7 @@ struct ScalarOps {
   }
   static bool AnyGe(V a, V b) { return a >= b; }
   static std::uint32_t GeBits(V a, V b) { return a >= b; }
+  static std::uint32_t ReachBits(V a, V b) { return a >= b; }
 };
 
 } // namespace

@@ -12,6 +12,7 @@ struct Avx2Ops16 {
   using V = __m256i;
   using M = __m256i;
   static constexpr int Lanes = 16;
+  static constexpr bool ShiftInRegisters = false;
   static V Load(const T* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(T* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static V Set1(int x) { return _mm256_set1_epi16(short(x)); }
@@ -46,6 +47,9 @@ struct Avx2Ops16 {
   static bool AnyGe(V a, V b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi16(b, a))) != 0xFFFFFFFFu;
   }
+  static std::uint32_t ReachBits(V a, V b) {
+    return ~std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi16(b, a)));
+  }
   static std::uint32_t GeBits(V a, V b) {
     const __m256i less = _mm256_cmpgt_epi16(b, a);
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(less, less), 0xD8);
@@ -58,6 +62,7 @@ struct Avx2Ops32 {
   using V = __m256i;
   using M = __m256i;
   static constexpr int Lanes = 8;
+  static constexpr bool ShiftInRegisters = false;
   static V Load(const T* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(T* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static V Set1(int x) { return _mm256_set1_epi32(x); }
@@ -88,6 +93,9 @@ struct Avx2Ops32 {
   }
   static bool AnyGe(V a, V b) {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(b, a))) != 0xFFFFFFFFu;
+  }
+  static std::uint32_t ReachBits(V a, V b) {
+    return ~std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(b, a)));
   }
   static std::uint32_t GeBits(V a, V b) {
     return ~std::uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(b, a)))) &

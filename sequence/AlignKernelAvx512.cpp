@@ -12,6 +12,7 @@ struct Avx512Ops16 {
   using V = __m512i;
   using M = __mmask32;
   static constexpr int Lanes = 32;
+  static constexpr bool ShiftInRegisters = true;
   static V Load(const T* p) { return _mm512_loadu_si512(p); }
   static void Store(T* p, V v) { _mm512_storeu_si512(p, v); }
   static V Set1(int x) { return _mm512_set1_epi16(short(x)); }
@@ -40,6 +41,7 @@ struct Avx512Ops16 {
   }
   static bool AnyGe(V a, V b) { return _mm512_cmpge_epi16_mask(a, b) != 0; }
   static std::uint32_t GeBits(V a, V b) { return _mm512_cmpge_epi16_mask(a, b); }
+  static std::uint32_t ReachBits(V a, V b) { return GeBits(a, b); }
 };
 
 struct Avx512Ops32 {
@@ -47,6 +49,7 @@ struct Avx512Ops32 {
   using V = __m512i;
   using M = __mmask16;
   static constexpr int Lanes = 16;
+  static constexpr bool ShiftInRegisters = true;
   static V Load(const T* p) { return _mm512_loadu_si512(p); }
   static void Store(T* p, V v) { _mm512_storeu_si512(p, v); }
   static V Set1(int x) { return _mm512_set1_epi32(x); }
@@ -71,6 +74,7 @@ struct Avx512Ops32 {
   }
   static bool AnyGe(V a, V b) { return _mm512_cmpge_epi32_mask(a, b) != 0; }
   static std::uint32_t GeBits(V a, V b) { return _mm512_cmpge_epi32_mask(a, b); }
+  static std::uint32_t ReachBits(V a, V b) { return GeBits(a, b); }
 };
 
 } // namespace

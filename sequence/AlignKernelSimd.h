@@ -5,7 +5,8 @@
 //
 // Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
 // aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
-// from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0),
+// from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0; used
+// when ShiftInRegisters, else the neighbours are loaded),
 // SetLane(v, k, x) (lane k of v replaced by lane k of x), CmpGt(a, b), CmpLe(a, b), StoreDirs(at,
 // up, left) (the lanes' up bits then their left bits, lane 0 lowest, as Lanes / 4 bytes; Lanes of 4
 // or more), Bits2(m1, m2, bits1, bits2) (one bit per lane), AnyGe(a, b) (cheap) and GeBits(a, b)
@@ -141,8 +142,15 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
     auto step = [&](std::int64_t i, auto borders) __attribute__((always_inline)) {
       const V up = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
       const V score = Ops::MatchScore8(A + i, rb + i, vMatch, vNonMatch);
-      const V diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
-      const V left = Ops::Shift1(lastUp, up);
+      V diag, left;
+      if constexpr (Ops::ShiftInRegisters) {
+        diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
+        left = Ops::Shift1(lastUp, up);
+      } else {
+        // Where a shift across the vector takes several instructions, a load is cheaper.
+        diag = Ops::Add(Ops::Load(prev2 + i - 1), score);
+        left = Ops::Load(prev1 + i - 1);
+      }
       lastUp = up;
       lastDiag = corner;
       V h;
@@ -170,7 +178,7 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
       Ops::Store(cur + i, stored);
       // Lanes reaching the best so far are only noted here, without a branch: they are settled
       // once the diagonal is done. Borders never reach it.
-      if constexpr (TrackBest && !SubString) reached |= Ops::GeBits(stored, vStoredThreshold);
+      if constexpr (TrackBest && !SubString) reached |= Ops::ReachBits(stored, vStoredThreshold);
     };
     std::int64_t i = iFirst;
     step(i, std::true_type{});

@@ -12,6 +12,7 @@ struct Sse41Ops16 {
   using V = __m128i;
   using M = __m128i;
   static constexpr int Lanes = 8;
+  static constexpr bool ShiftInRegisters = false;
   static V Load(const T* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(T* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static V Set1(int x) { return _mm_set1_epi16(short(x)); }
@@ -39,6 +40,9 @@ struct Sse41Ops16 {
     bitsB = bits >> 8;
   }
   static bool AnyGe(V a, V b) { return _mm_movemask_epi8(_mm_cmpgt_epi16(b, a)) != 0xFFFF; }
+  static std::uint32_t ReachBits(V a, V b) {
+    return ~std::uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(b, a))) & 0xFFFFu;
+  }
   static std::uint32_t GeBits(V a, V b) {
     const __m128i less = _mm_cmpgt_epi16(b, a);
     return ~std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(less, less))) & 0xFFu;
@@ -50,6 +54,7 @@ struct Sse41Ops32 {
   using V = __m128i;
   using M = __m128i;
   static constexpr int Lanes = 4;
+  static constexpr bool ShiftInRegisters = false;
   static V Load(const T* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(T* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static V Set1(int x) { return _mm_set1_epi32(x); }
@@ -79,6 +84,9 @@ struct Sse41Ops32 {
     bitsB = std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(b)));
   }
   static bool AnyGe(V a, V b) { return _mm_movemask_epi8(_mm_cmpgt_epi32(b, a)) != 0xFFFF; }
+  static std::uint32_t ReachBits(V a, V b) {
+    return ~std::uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi32(b, a))) & 0xFFFFu;
+  }
   static std::uint32_t GeBits(V a, V b) {
     return ~std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(b, a)))) & 0xFu;
   }
