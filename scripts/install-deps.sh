@@ -11,6 +11,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
   staden-io-lib-utils python3-biopython unrtf openssl
+  # the striped alignment library the kernel benchmark compares with
+  libparasail-dev
   # outside programs that tests run for real
   ncbi-blast+ seqtk p7zip-full
   # a local FTP server for the genome download tests

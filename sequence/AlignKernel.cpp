@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -19,19 +20,26 @@ struct ScalarOps {
   using V = std::int32_t;
   using M = bool;
   static constexpr int Lanes = 1;
+  static constexpr bool ShiftInRegisters = true;
   static V Load(const T* p) { return *p; }
   static void Store(T* p, V v) { *p = v; }
   static V Set1(int x) { return x; }
   static V Add(V a, V b) { return a + b; }
   static V Max(V a, V b) { return a > b ? a : b; }
-  static V MatchScore(V a, V b, V match, V nonMatch) { return a == b ? match : nonMatch; }
+  static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
+    return *a == *b ? match : nonMatch;
+  }
+  static V Shift1(V last, V) { return last; }
+  static V SetLane(V, int, V x) { return x; }
   static M CmpGt(V a, V b) { return a > b; }
+  static M CmpLe(V a, V b) { return a <= b; }
   static void Bits2(M a, M b, std::uint32_t& bitsA, std::uint32_t& bitsB) {
     bitsA = a;
     bitsB = b;
   }
   static bool AnyGe(V a, V b) { return a >= b; }
   static std::uint32_t GeBits(V a, V b) { return a >= b; }
+  static std::uint32_t ReachBits(V a, V b) { return a >= b; }
 };
 
 } // namespace
@@ -43,23 +51,29 @@ namespace {
 // Matrices up to SingleBlockCells cells keep all direction bits (4 MB by default); larger ones
 // are traced back from checkpoints a block of diagonals at a time.
 TBlocking GBlocking;
-// Room after every array for the lanes of the last vector of a diagonal.
+// Room before and after every array for the lanes of a diagonal's first and last vectors (at
+// least the widest vector's lanes).
 constexpr std::int64_t Pad = 64;
+// Letters of the padding: never equal to each other, so that lanes outside the matrix gain no
+// matches.
+constexpr std::uint8_t PadLetter1 = 0x00, PadLetter2 = 0xFF;
 
 std::atomic<TIsa> GActiveIsa{BestIsa()};
 
 // A grow-only array whose contents are not initialised: kept between calls of one thread so
-// that the kernels neither allocate nor zero-fill on every alignment.
+// that the kernels neither allocate nor zero-fill on every alignment. Its start is aligned to a
+// cache line, so that vectors at aligned indexes never straddle two lines.
 template <class T> class TBuffer {
 public:
   T* Get(std::int64_t count) {
     if (count > FCapacity) {
       FData.reset();
       FCapacity = 0;
-      FData.reset(new T[std::size_t(count)]);
+      FData.reset(new T[std::size_t(count + LineElements)]);
       FCapacity = count;
     }
-    return FData.get();
+    const auto address = reinterpret_cast<std::uintptr_t>(FData.get());
+    return FData.get() + (LineBytes - address % LineBytes) % LineBytes / sizeof(T);
   }
   std::uint64_t Bytes() const { return std::uint64_t(FCapacity) * sizeof(T); }
   void Release() {
@@ -68,24 +82,25 @@ public:
   }
 
 private:
+  static constexpr std::uintptr_t LineBytes = 64;
+  static constexpr std::int64_t LineElements = std::int64_t(LineBytes / sizeof(T));
   std::unique_ptr<T[]> FData;
   std::int64_t FCapacity = 0;
 };
 
-template <class T> struct TLaneBuffers { TBuffer<T> A, Rb, Buf, Ck; };
+template <class T> struct TLaneBuffers { TBuffer<T> Buf, Ck; };
 
 struct TWorkspace {
   TLaneBuffers<std::int16_t> W16;
   TLaneBuffers<std::int32_t> W32;
-  TBuffer<std::uint64_t> Up, Left;
-  TBuffer<std::int64_t> Offsets;
+  TBuffer<std::uint8_t> A, Rb;
+  TBuffer<std::uint64_t> Dirs;
 
   // What a thread keeps between calls stays small; a huge alignment gives its memory back.
   void Trim() {
     constexpr std::uint64_t keep = std::uint64_t(64) << 20;
-    const std::uint64_t total = W16.A.Bytes() + W16.Rb.Bytes() + W16.Buf.Bytes() + W16.Ck.Bytes() +
-                                W32.A.Bytes() + W32.Rb.Bytes() + W32.Buf.Bytes() + W32.Ck.Bytes() +
-                                Up.Bytes() + Left.Bytes() + Offsets.Bytes();
+    const std::uint64_t total = W16.Buf.Bytes() + W16.Ck.Bytes() + W32.Buf.Bytes() +
+                                W32.Ck.Bytes() + A.Bytes() + Rb.Bytes() + Dirs.Bytes();
     if (total <= keep) return;
     *this = TWorkspace();
   }
@@ -127,17 +142,19 @@ int LanesOf(TIsa isa, bool narrow) {
 
 // Largest magnitude any stored score or compared candidate can reach (one more for the
 // "minus one" of the tie tests). Paths gain at most max(0, Match, NonMatch) per diagonal step
-// when gaps cost; otherwise every step may gain the largest score.
+// when gaps cost; otherwise every step may gain the largest score. The passes store scores with
+// the gap score added and keep the letters' scores less the gap score: room for both.
 long double ScoreMagnitude(bool subString, std::int64_t L1, std::int64_t L2, const REngScor& s) {
   const long double m = s.Match, x = s.NonMatch, g = s.GapOpen;
   const long double gain = std::max({0.0L, m, x});
   const long double loss = std::min({0.0L, m, x});
+  const long double room = std::fabs(m) + std::fabs(x) + 2 * std::fabs(g);
   if (g > 0) {
     const long double largest = std::max({std::fabs(m), std::fabs(x), std::fabs(g)});
-    return (L1 + L2 + 2) * largest + 1;
+    return (L1 + L2 + 2) * largest + 1 + room;
   }
-  if (!subString) return std::max((std::min(L1, L2) + 1) * gain, -std::min(loss, g));
-  return std::max((L2 + 1) * gain, -((L2 + 2) * g + loss - 1));
+  if (!subString) return std::max((std::min(L1, L2) + 1) * gain, -std::min(loss, g)) + room;
+  return std::max((L2 + 1) * gain, -((L2 + 2) * g + loss - 1)) + room;
 }
 
 // Runs the passes of one alignment with lanes of type T and answers direction queries,
@@ -163,44 +180,44 @@ public:
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
+    FBufStride = (Pad + FL1 + 1 + Pad + 63) & ~std::int64_t(63);
   }
 
   // Bytes of work memory this alignment needs.
   std::uint64_t BytesNeeded() const {
-    const std::uint64_t lanes = (FL1 + Pad) * 4 + (FL2 + Pad);
-    std::uint64_t ck = 0, words = 0, offsets = 0;
+    const std::uint64_t lanes = std::uint64_t(FBufStride) * 3;
+    const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
+    std::uint64_t ck = 0, words = 0;
     if (FSingleBlock) {
-      words = SingleBlockWords();
-      offsets = FDMax + 1;
+      words = std::uint64_t(FDMax - 1) * MaxDiagonalWords();
     } else {
       ck = std::uint64_t(CkSlots()) * FCkStride;
       words = std::uint64_t(FK) * MaxDiagonalWords();
-      offsets = FK + 1;
     }
-    return (lanes + ck) * sizeof(T) + 2 * words * 8 + offsets * 8;
+    return (lanes + ck) * sizeof(T) + letters + words * 8;
   }
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
-    FOffsets = ws.Offsets.Get(FSingleBlock ? FDMax + 1 : FK + 1);
-    const std::int64_t words = FSingleBlock ? FillOffsets(2, FDMax) : FK * MaxDiagonalWords();
-    FUp = ws.Up.Get(words);
-    FLeft = ws.Left.Get(words);
-    T* a = FBuffers.A.Get(FL1 + Pad);
-    T* rb = FBuffers.Rb.Get(FL2 + Pad);
-    T* buf = FBuffers.Buf.Get(3 * (FL1 + Pad));
-    // Three diagonals only; lanes past a diagonal's end then never read stale values.
-    std::fill(buf, buf + 3 * (FL1 + Pad), T(0));
-    std::fill(a, a + FL1 + Pad, T(0));
-    std::fill(rb, rb + FL2 + Pad, T(0));
-    for (std::int64_t i = 1; i <= FL1; ++i)
-      a[i] = T(static_cast<unsigned char>(FSeq1[i - 1]));
-    for (std::int64_t r = 1; r <= FL2; ++r)
-      rb[r] = T(static_cast<unsigned char>(FSeq2[FL2 - r]));
+    // Every diagonal has the room of the widest one.
+    FDirStride = MaxDiagonalWords();
+    const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * FDirStride;
+    FDirs = ws.Dirs.Get(words);
+    std::uint8_t* a = ws.A.Get(FL1 + 2 * Pad) + Pad;
+    std::uint8_t* rb = ws.Rb.Get(FL2 + 2 * Pad) + Pad;
+    T* buf = FBuffers.Buf.Get(3 * FBufStride);
+    // Three diagonals only: what lanes outside the matrix read stays defined.
+    std::fill(buf, buf + 3 * FBufStride, T(0));
+    std::fill(a - Pad, a + 1, PadLetter1);
+    std::memcpy(a + 1, FSeq1.data(), std::size_t(FL1));
+    std::fill(a + FL1 + 1, a + FL1 + Pad, PadLetter1);
+    std::fill(rb - Pad, rb + 1, PadLetter2);
+    std::reverse_copy(FSeq2.begin(), FSeq2.end(), rb + 1);
+    std::fill(rb + FL2 + 1, rb + FL2 + Pad, PadLetter2);
     FBase.A = a;
     FBase.Rb = rb;
     for (int k = 0; k < 3; ++k)
-      FBase.Buf[k] = buf + k * (FL1 + Pad);
+      FBase.Buf[k] = buf + k * FBufStride + Pad;
     if (!FSingleBlock) FCk = FBuffers.Ck.Get(CkSlots() * FCkStride);
 
     TPass<T> p = FBase;
@@ -235,56 +252,44 @@ public:
   enum TDir { dirDiag, dirUp, dirLeft };
 
   // Direction of cell (j, i), i and j >= 1, on or before the end cell's diagonal.
-  TDir Dir(std::int64_t j, std::int64_t i) {
+  enum : unsigned { bitUp = 1, bitLeft = 2 };
+  [[gnu::always_inline]] TDir Dir(std::int64_t j, std::int64_t i) {
+    const unsigned bits = DirBits(j, i);
+    return bits & bitUp ? dirUp : bits & bitLeft ? dirLeft : dirDiag;
+  }
+  // The same as bitUp and bitLeft; never both.
+  [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    const std::int64_t p = i - std::max<std::int64_t>(1, d - FL2);
-    const std::int64_t word = FOffsets[d - FBlockLo] + (p >> 6);
-    const int bit = int(p & 63);
-    if ((FUp[word] >> bit) & 1) return dirUp;
-    if ((FLeft[word] >> bit) & 1) return dirLeft;
-    return dirDiag;
+    const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
+    const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
+    const unsigned up = unsigned(word & 1);
+    return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
   }
 
 private:
-  // Words of direction bits of diagonal d: whole vectors, rounded up to 64 bits.
-  std::int64_t DiagonalWords(std::int64_t d) const {
-    const std::int64_t count = std::min(FL1, d - 1) - std::max<std::int64_t>(1, d - FL2) + 1;
-    return (RoundToLanes(count) + 63) >> 6;
+  // Words of direction bits of the widest diagonal: whole vectors, rounded up to 64 bits.
+  std::int64_t MaxDiagonalWords() const {
+    return (2 * (RoundToLanes(std::min(FL1, FL2)) + FLanes) + 63) >> 6;
   }
-  std::int64_t MaxDiagonalWords() const { return (RoundToLanes(std::min(FL1, FL2)) + 63) >> 6; }
   // Lanes are a power of two.
   std::int64_t RoundToLanes(std::int64_t count) const {
     return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
   }
-  std::int64_t SingleBlockWords() const {
-    std::int64_t words = 0;
-    for (std::int64_t d = 2; d <= FDMax; ++d)
-      words += DiagonalWords(d);
-    return words;
-  }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
-  // Offsets of diagonals dFrom..dTo in the direction words; returns the words they need.
-  std::int64_t FillOffsets(std::int64_t dFrom, std::int64_t dTo) {
-    std::int64_t words = 0;
-    for (std::int64_t d = dFrom; d <= dTo; ++d) {
-      FOffsets[d - dFrom] = words;
-      words += DiagonalWords(d);
-    }
-    return words;
-  }
   void SetDirs(TPass<T>& p) {
-    p.UpBits = FUp;
-    p.LeftBits = FLeft;
-    p.DirOffset = FOffsets;
+    p.Dirs = FDirs;
+    p.DirStride = MaxDiagonalWords();
   }
 
   // Diagonals 0 and 1: the corner and the first cells of row 0 and column 0.
+  // Stored scores hold the gap score added (see the pass).
   void InitBorders() {
-    FBase.Buf[0][0] = 0;
-    FBase.Buf[1][0] = FBase.SubString ? T(FBase.GapOpen) : T(0);
-    FBase.Buf[1][1] = 0;
+    const T gap = T(FBase.GapOpen);
+    FBase.Buf[0][0] = gap;
+    FBase.Buf[1][0] = FBase.SubString ? T(gap + gap) : gap;
+    FBase.Buf[1][1] = gap;
   }
 
   void RestoreCheckpoint(std::int64_t slot, std::int64_t d) {
@@ -304,7 +309,6 @@ private:
       RestoreCheckpoint(2 * block - 1, block * FK);
     }
     p.StoreDirs = true;
-    FillOffsets(p.DFrom, p.DTo);
     SetDirs(p);
     FRun(p);
     FBlockLo = p.DFrom;
@@ -314,14 +318,13 @@ private:
   TLaneBuffers<T>& FBuffers;
   TRunFn<T> FRun;
   int FLanes;
-  std::int64_t FL1, FL2, FDMax, FK, FCkStride;
+  std::int64_t FL1, FL2, FDMax, FK, FCkStride, FBufStride;
   const std::string& FSeq1;
   const std::string& FSeq2;
   bool FSingleBlock;
   TPass<T> FBase;
-  std::uint64_t* FUp = nullptr;
-  std::uint64_t* FLeft = nullptr;
-  std::int64_t* FOffsets = nullptr;
+  std::uint64_t* FDirs = nullptr;
+  std::int64_t FDirStride = 0;
   T* FCk = nullptr;
   std::int64_t FBlockLo = 1, FBlockHi = 0;
   bool FHaveBest = false;
@@ -355,37 +358,32 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
   }
   result.End1 = int(i);
   result.End2 = int(j);
+  // The path is written from its end backwards into strings long enough for any path.
   std::string& out1 = result.Aligned1;
   std::string& out2 = result.Aligned2;
-  out1.clear();
-  out2.clear();
+  const std::size_t longest = std::size_t(i + j);
+  out1.resize(longest);
+  out2.resize(longest);
+  char* const p1 = out1.data();
+  char* const p2 = out2.data();
+  std::size_t at = longest;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
+  // Each step is written without branches: the directions of a path change too often for a
+  // branch to be predicted.
   while (j >= 1 && i >= 1 && score != 0) {
-    switch (engine.Dir(j, i)) {
-    case TEngine::dirDiag:
-      score -= seq1[i - 1] == seq2[j - 1] ? scores.Match : scores.NonMatch;
-      out1 += seq1[i - 1];
-      out2 += seq2[j - 1];
-      --i;
-      --j;
-      break;
-    case TEngine::dirLeft:
-      score -= scores.GapOpen;
-      out1 += seq1[i - 1];
-      out2 += '-';
-      --i;
-      break;
-    case TEngine::dirUp:
-      score -= scores.GapOpen;
-      out1 += '-';
-      out2 += seq2[j - 1];
-      --j;
-      break;
-    }
+    --at;
+    const unsigned dir = engine.DirBits(j, i);
+    const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
+    const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
+    score -= up || left ? scores.GapOpen : c1 == c2 ? scores.Match : scores.NonMatch;
+    p1[at] = up ? '-' : c1;
+    p2[at] = left ? '-' : c2;
+    i -= !up;
+    j -= !left;
   }
-  std::reverse(out1.begin(), out1.end());
-  std::reverse(out2.begin(), out2.end());
+  out1.erase(0, at);
+  out2.erase(0, at);
   result.Start1 = int(i) + 1;
   result.Start2 = int(j) + 1;
   GWorkspace.Trim();
@@ -402,6 +400,7 @@ TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
   std::string& traced = result.Aligned;
   traced.clear();
+  traced.reserve(std::size_t(i + j));
   while (j >= 1 && i >= 1) {
     switch (engine.Dir(j, i)) {
     case TEngine::dirLeft:
@@ -463,7 +462,8 @@ TOutcome AlignSubStringFast(const std::string& Precontig, const std::string& Rea
 TIsa BestIsa() {
   static const TIsa best = [] {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
       return TIsa::Avx512;
     if (__builtin_cpu_supports("avx2")) return TIsa::Avx2;
     if (__builtin_cpu_supports("sse4.1")) return TIsa::Sse41;

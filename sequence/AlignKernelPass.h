@@ -7,25 +7,32 @@
 namespace sequence::kernel {
 
 // Cells of anti-diagonal d = i + j, where column i runs over the first sequence (1..L1) and row
-// j over the second (1..L2). Scores of a diagonal are kept in an array indexed by i.
+// j over the second (1..L2). Scores of a diagonal are kept in an array indexed by i. Every
+// diagonal is computed from the lane-aligned index at or below its first cell, so that loads and
+// stores of scores are whole aligned vectors; the lanes outside the diagonal hold values that no
+// cell of the matrix ever reads.
 template <class T> struct TPass {
   bool SubString = false; // false: local alignment (clamped at 0); true: read against precontig
   bool StoreDirs = false; // write the direction bits of every cell
   bool TrackBest = false; // find the end cell while passing
 
-  const T* A = nullptr;  // A[i] = letter i of the first sequence, padded after L1
-  const T* Rb = nullptr; // Rb[r] = letter L2 + 1 - r of the second sequence, padded after L2
+  // Letters as bytes: A[i] = letter i of the first sequence, Rb[r] = letter L2 + 1 - r of the
+  // second; both readable a vector before index 1 and after their last letter.
+  const std::uint8_t* A = nullptr;
+  const std::uint8_t* Rb = nullptr;
   std::int64_t L1 = 0, L2 = 0;
   std::int32_t Match = 0, NonMatch = 0, GapOpen = 0;
 
   std::int64_t DFrom = 0, DTo = 0; // diagonals computed, inclusive; DFrom - 1 and DFrom - 2 ready
-  T* Buf[3] = {nullptr, nullptr, nullptr}; // diagonal d lives in Buf[d % 3], L1 + lanes + 1 long
+  // Diagonal d lives in Buf[d % 3]: aligned to a whole vector, readable a vector before index 0
+  // and up to L1 + a vector.
+  T* Buf[3] = {nullptr, nullptr, nullptr};
 
-  // Direction bits: bit p of a diagonal's words belongs to cell i = iLo + p. "Up" and "left"
-  // are never both set; neither means diagonal.
-  std::uint64_t* UpBits = nullptr;
-  std::uint64_t* LeftBits = nullptr;
-  const std::int64_t* DirOffset = nullptr; // first word of diagonal d at DirOffset[d - DFrom]
+  // Direction bits, diagonal d from word (d - DFrom) * DirStride on (a place found without a
+  // look-up during the trace-back): per vector of lanes its "up" bits then its "left" bits, lane
+  // 0 lowest (DirBit). A set "up" bit wins; else a set "left" bit; neither means diagonal.
+  std::uint64_t* Dirs = nullptr;
+  std::int64_t DirStride = 0;
 
   // Checkpoints: when CkEvery = K > 0, diagonals kK - 1 and kK are copied to slots 2k - 2 and
   // 2k - 1 of Ck (CkStride values each, starting at i = max(0, d - L2)).
@@ -39,6 +46,19 @@ template <class T> struct TPass {
   std::int64_t Best = 0, BestJ = 0, BestI = 0;
   bool HaveBest = false;
 };
+
+// The lane-aligned index at or below the first cell i = max(1, d - L2) of diagonal d, and at or
+// below its column-0 border (i = 0, while d <= L2).
+inline std::int64_t FirstLane(std::int64_t d, std::int64_t L2, int Lanes) {
+  const std::int64_t iLo = d - L2 > 0 ? d - L2 : 0;
+  return iLo & ~std::int64_t(Lanes - 1);
+}
+
+// Position of the "up" bit of cell i = FirstLane(d) + p in its diagonal's words; the "left" bit
+// follows Lanes places later, in the same word.
+inline std::int64_t DirBit(std::int64_t p, int Lanes) {
+  return (p & ~std::int64_t(Lanes - 1)) * 2 + (p & (Lanes - 1));
+}
 
 void RunPassScalar(TPass<std::int32_t>& p);
 void RunPassSse41(TPass<std::int16_t>& p);

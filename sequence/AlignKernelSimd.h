@@ -3,14 +3,23 @@
 // instruction-set file supplies. Cells of one anti-diagonal do not depend on each other, so a
 // whole vector of them is computed at once with the exact tie rules of the plain kernels.
 //
-// Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load, Store, Set1, Add,
-// Max, MatchScore(a, b, match, nonMatch), CmpGt(a, b), Bits2(m1, m2, bits1, bits2) (one bit per
-// lane, lane 0 lowest), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane). Everything here
+// Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
+// aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
+// from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0; used
+// when ShiftInRegisters, else the neighbours are loaded),
+// SetLane(v, k, x) (lane k of v replaced by lane k of x), CmpGt(a, b), CmpLe(a, b), StoreDirs(at,
+// up, left) (the lanes' up bits then their left bits, lane 0 lowest, as Lanes / 4 bytes; Lanes of 4
+// or more), Bits2(m1, m2, bits1, bits2) (one bit per lane), AnyGe(a, b) (cheap) and GeBits(a, b)
+// (one bit per lane).
+//
+// Scores are stored with the gap score already added (the up and left candidates of the next
+// diagonal as they are), which saves an addition per vector. Everything here
 // has internal linkage and uses no library templates, so nothing built for one instruction set
 // leaks into code built for another.
 #include "sequence/AlignKernelPass.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace sequence::kernel {
 namespace {
@@ -18,19 +27,25 @@ namespace {
 inline std::int64_t MinI64(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
 inline std::int64_t MaxI64(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
 
-// Collects the direction bits of one diagonal, a vector at a time, into whole 64-bit words
-// (little-endian, so a vector of 8, 16 or 32 lanes is simply stored as its bytes).
-template <int Lanes> class TBitWriter {
+// Writes the direction bits of one diagonal, a vector at a time: its up bits then its left bits
+// (little-endian, so two vectors of 4 to 32 lanes are simply stored as bytes).
+template <class Ops> class TBitWriter {
+  static constexpr int Lanes = Ops::Lanes;
+
 public:
-  explicit TBitWriter(std::uint64_t* words)
-      : FBytes(reinterpret_cast<unsigned char*>(words)), FWords(words) {}
-  void Put(std::uint32_t bits) {
-    if constexpr (Lanes % 8 == 0) {
-      __builtin_memcpy(FBytes, &bits, Lanes / 8);
-      FBytes += Lanes / 8;
+  void StartDiagonal(std::uint64_t* words) {
+    FBytes = reinterpret_cast<unsigned char*>(words);
+    FWords = words;
+  }
+  void Put(typename Ops::M up, typename Ops::M left) {
+    if constexpr (Lanes % 4 == 0) {
+      Ops::StoreDirs(FBytes, up, left);
+      FBytes += Lanes / 4;
     } else {
-      FAcc |= std::uint64_t(bits & ((1u << Lanes) - 1u)) << FShift;
-      FShift += Lanes;
+      std::uint32_t upBit, leftBit;
+      Ops::Bits2(up, left, upBit, leftBit);
+      FAcc |= std::uint64_t((upBit & 1u) | (leftBit & 1u) << 1) << FShift;
+      FShift += 2;
       if (FShift == 64) {
         *FWords++ = FAcc;
         FAcc = 0;
@@ -38,126 +53,170 @@ public:
       }
     }
   }
-  void Flush() {
-    if constexpr (Lanes % 8 != 0)
+  void EndDiagonal() {
+    if constexpr (Lanes % 4 != 0) {
       if (FShift > 0) *FWords = FAcc;
+      FAcc = 0;
+      FShift = 0;
+    }
   }
 
 private:
-  unsigned char* FBytes;
-  std::uint64_t* FWords;
+  unsigned char* FBytes = nullptr;
+  std::uint64_t* FWords = nullptr;
   std::uint64_t FAcc = 0;
   int FShift = 0;
 };
+
+// The end cell found so far (see TPass).
+struct TBestCell {
+  std::int64_t Score, J, I;
+  bool Have;
+};
+
+// Rare: scores of the vector at i reach the best so far (bit k of lanes for cell i + k). Settles
+// those cells in row order, leaving out the lanes outside the diagonal. Kept out of the loop so
+// that the loop keeps its registers.
+template <class T>
+[[gnu::noinline, gnu::cold]] void SettleBest(TBestCell& best, const T* cur, std::int64_t gap,
+                                             std::int64_t i, std::int64_t d, std::int64_t L1,
+                                             std::int64_t L2, std::uint32_t lanes) {
+  const std::int64_t iLo = MaxI64(1, d - L2), iHi = MinI64(L1, d - 1);
+  if (i < iLo) lanes &= ~0u << (iLo - i);
+  const std::int64_t n = iHi - i + 1;
+  if (n < 32) lanes &= (1u << n) - 1u;
+  while (lanes != 0) {
+    const int k = __builtin_ctz(lanes);
+    lanes &= lanes - 1;
+    const std::int64_t v = cur[i + k] - gap;
+    if (v < best.Score) continue;
+    const std::int64_t cj = d - (i + k), ci = i + k;
+    if (v > best.Score || cj > best.J || (cj == best.J && ci > best.I)) {
+      best.Score = v;
+      best.J = cj;
+      best.I = ci;
+      best.Have = true;
+    }
+  }
+}
 
 template <class Ops, bool SubString, bool StoreDirs, bool TrackBest>
 void RunDiagonals(TPass<typename Ops::T>& p) {
   using T = typename Ops::T;
   using V = typename Ops::V;
   constexpr int W = Ops::Lanes;
+  // Locals, so that the stores of scores cannot make the compiler reload them.
   const std::int64_t L1 = p.L1, L2 = p.L2;
-  const V vMatch = Ops::Set1(p.Match), vNonMatch = Ops::Set1(p.NonMatch);
+  const std::uint8_t* const A = p.A;
+  const std::uint8_t* const Rb = p.Rb;
+  T* const bufs[3] = {p.Buf[0], p.Buf[1], p.Buf[2]};
+  const std::int64_t gap = p.GapOpen;
+  // The diagonal candidate from a stored score: the gap comes off again with the letters' score.
+  const V vMatch = Ops::Set1(p.Match - p.GapOpen), vNonMatch = Ops::Set1(p.NonMatch - p.GapOpen);
   const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
-  std::int64_t best = p.Best, bestJ = p.BestJ, bestI = p.BestI;
-  bool haveBest = p.HaveBest;
-  V vThreshold = Ops::Set1(T(best >= 1 ? best : 1));
+  TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
+  // The best score so far as stored, with the gap score added.
+  V vStoredThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
+  int slot = int(p.DFrom % 3); // Buf index of diagonal d
+  TBitWriter<Ops> dirs;
 
   for (std::int64_t d = p.DFrom; d <= p.DTo; ++d) {
-    T* cur = p.Buf[d % 3];
-    const T* prev1 = p.Buf[(d - 1) % 3];
-    const T* prev2 = p.Buf[(d - 2) % 3];
-    const std::int64_t iLo = MaxI64(1, d - L2), iHi = MinI64(L1, d - 1);
-    const T* rb = p.Rb + (L2 + 1 - d);
-    TBitWriter<W> upWriter(StoreDirs ? p.UpBits + p.DirOffset[d - p.DFrom] : nullptr);
-    TBitWriter<W> leftWriter(StoreDirs ? p.LeftBits + p.DirOffset[d - p.DFrom] : nullptr);
+    T* const cur = bufs[slot];
+    const T* const prev1 = bufs[slot == 0 ? 2 : slot - 1];
+    const T* const prev2 = bufs[slot == 2 ? 0 : slot + 1];
+    slot = slot == 2 ? 0 : slot + 1;
+    const std::int64_t iHi = MinI64(L1, d - 1), iEnd = MinI64(L1, d);
+    const std::int64_t iFirst = FirstLane(d, L2, W);
+    // The borders for the next two diagonals, row 0 (i = d) and column 0 (i = 0), are put into
+    // the vectors before they are stored: a single value stored over a vector would keep the
+    // next diagonal's load of that vector waiting until both stores are written.
+    const std::int64_t rowBorder = d <= L1 ? d : -W, columnBorder = d <= L2 ? 0 : -W;
+    const V vColumnBorder = Ops::Set1(SubString ? T(d * gap + gap) : T(gap));
+    const std::uint8_t* const rb = Rb + (L2 + 1 - d);
 
-    for (std::int64_t i = iLo; i <= iHi; i += W) {
-      const V score = Ops::MatchScore(Ops::Load(p.A + i), Ops::Load(rb + i), vMatch, vNonMatch);
-      const V diag = Ops::Add(Ops::Load(prev2 + i - 1), score);
-      const V up = Ops::Add(Ops::Load(prev1 + i), vGap);
-      const V left = Ops::Add(Ops::Load(prev1 + i - 1), vGap);
+    if constexpr (StoreDirs) dirs.StartDiagonal(p.Dirs + (d - p.DFrom) * p.DirStride);
+    std::uint32_t reached = 0;
+    // The neighbours at i - 1 come from the vector before, shifted by one lane in registers.
+    V lastUp = Ops::Load(prev1 + iFirst - W), lastDiag = Ops::Load(prev2 + iFirst - W);
+    // One vector of the diagonal; only the first and the last can hold a border.
+    auto step = [&](std::int64_t i, auto borders) __attribute__((always_inline)) {
+      const V up = Ops::Load(prev1 + i), corner = Ops::Load(prev2 + i);
+      const V score = Ops::MatchScore8(A + i, rb + i, vMatch, vNonMatch);
+      V diag, left;
+      if constexpr (Ops::ShiftInRegisters) {
+        diag = Ops::Add(Ops::Shift1(lastDiag, corner), score);
+        left = Ops::Shift1(lastUp, up);
+      } else {
+        // Where a shift across the vector takes several instructions, a load is cheaper.
+        diag = Ops::Add(Ops::Load(prev2 + i - 1), score);
+        left = Ops::Load(prev1 + i - 1);
+      }
+      lastUp = up;
+      lastDiag = corner;
       V h;
       if constexpr (!SubString) {
         // Ties: up wins over diagonal and left, diagonal over left; negative values become 0.
+        // The left bit is read only where the up bit is clear, where "left above diagonal"
+        // decides alone.
         const V diagLeft = Ops::Max(diag, left);
-        const V upDiag = Ops::Max(up, diag);
         h = Ops::Max(Ops::Max(diagLeft, up), vZero);
-        if constexpr (StoreDirs) {
-          std::uint32_t notUp, isLeft;
-          Ops::Bits2(Ops::CmpGt(diagLeft, up), Ops::CmpGt(left, upDiag), notUp, isLeft);
-          upWriter.Put(~notUp);
-          leftWriter.Put(isLeft);
-        }
+        if constexpr (StoreDirs) dirs.Put(Ops::CmpLe(diagLeft, up), Ops::CmpGt(left, diag));
       } else {
         // Ties: left wins over the others, up over diagonal; no clamping.
         const V diagUp = Ops::Max(diag, up);
         h = Ops::Max(diagUp, left);
-        if constexpr (StoreDirs) {
-          std::uint32_t isUp, notLeft;
-          Ops::Bits2(Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
-                     Ops::CmpGt(diagUp, left), isUp, notLeft);
-          upWriter.Put(isUp);
-          leftWriter.Put(~notLeft);
-        }
+        if constexpr (StoreDirs)
+          dirs.Put(Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
+                   Ops::CmpLe(diagUp, left));
       }
-      Ops::Store(cur + i, h);
-      if constexpr (TrackBest && !SubString) {
-        if (Ops::AnyGe(h, vThreshold)) {
-          // Rare: a score reaches the best so far. Settle those cells in row order.
-          const std::int64_t n = MinI64(W, iHi - i + 1);
-          std::uint32_t lanes = Ops::GeBits(h, vThreshold);
-          if (n < 32) lanes &= (1u << n) - 1u;
-          while (lanes != 0) {
-            const int k = __builtin_ctz(lanes);
-            lanes &= lanes - 1;
-            const std::int64_t v = cur[i + k];
-            if (v < best) continue;
-            const std::int64_t cj = d - (i + k), ci = i + k;
-            if (v > best || cj > bestJ || (cj == bestJ && ci > bestI)) {
-              best = v;
-              bestJ = cj;
-              bestI = ci;
-              haveBest = true;
-            }
-          }
-          vThreshold = Ops::Set1(T(best >= 1 ? best : 1));
-        }
+      V stored = Ops::Add(h, vGap);
+      if constexpr (decltype(borders)::value) {
+        if (i == columnBorder) stored = Ops::SetLane(stored, 0, vColumnBorder);
+        if (std::uint64_t(rowBorder - i) < std::uint64_t(W))
+          stored = Ops::SetLane(stored, int(rowBorder - i), vGap);
+      }
+      Ops::Store(cur + i, stored);
+      // Lanes reaching the best so far are only noted here, without a branch: they are settled
+      // once the diagonal is done. Borders never reach it.
+      if constexpr (TrackBest && !SubString) reached |= Ops::ReachBits(stored, vStoredThreshold);
+    };
+    std::int64_t i = iFirst;
+    step(i, std::true_type{});
+    for (i += W; i + W <= iEnd; i += W)
+      step(i, std::false_type{});
+    if (i <= iEnd) step(i, std::true_type{});
+    if constexpr (TrackBest && !SubString) {
+      if (reached != 0) {
+        // Rare: a score of this diagonal reaches the best so far. Settle those cells in row order.
+        for (std::int64_t i = iFirst; i <= iHi; i += W)
+          if (const std::uint32_t lanes = Ops::GeBits(Ops::Load(cur + i), vStoredThreshold))
+            SettleBest(best, cur, gap, i, d, L1, L2, lanes);
+        vStoredThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
       }
     }
-    if constexpr (StoreDirs) {
-      upWriter.Flush();
-      leftWriter.Flush();
-    }
-    // Borders for the next two diagonals: row 0 and column 0.
-    if (d <= L1) cur[d] = 0;
-    if (d <= L2) cur[0] = SubString ? T(d * p.GapOpen) : T(0);
+    if constexpr (StoreDirs) dirs.EndDiagonal();
 
     if constexpr (TrackBest && SubString) {
       if (d - L2 >= 1) {
-        const std::int64_t v = cur[d - L2];
-        if (!haveBest || v > best) {
-          best = v;
-          bestJ = L2;
-          bestI = d - L2;
-          haveBest = true;
-        }
+        const std::int64_t v = cur[d - L2] - gap;
+        if (!best.Have || v > best.Score) best = {v, L2, d - L2, true};
       }
     }
     if (p.CkEvery > 0) {
       const std::int64_t r = d % p.CkEvery;
       if (r == 0 || r == p.CkEvery - 1) {
         const std::int64_t k = (d + 1) / p.CkEvery;
-        T* slot = p.Ck + (r == 0 ? 2 * k - 1 : 2 * k - 2) * p.CkStride;
+        T* slotCk = p.Ck + (r == 0 ? 2 * k - 1 : 2 * k - 2) * p.CkStride;
         const std::int64_t base = MaxI64(0, d - L2), top = MinI64(L1, d);
         for (std::int64_t i = base; i <= top; ++i)
-          slot[i - base] = cur[i];
+          slotCk[i - base] = cur[i];
       }
     }
   }
-  p.Best = best;
-  p.BestJ = bestJ;
-  p.BestI = bestI;
-  p.HaveBest = haveBest;
+  p.Best = best.Score;
+  p.BestJ = best.J;
+  p.BestI = best.I;
+  p.HaveBest = best.Have;
 }
 
 template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p) {

@@ -467,8 +467,13 @@ void TCubeAbstract::ExtractTrace(char16_t Letter, RTrace& Trace) const {
   Assert(up == u'A' || up == u'C' || up == u'G' || up == u'T');
   Trace.Color = up;
   Trace.Height.resize(static_cast<size_t>(FSamples) + 1);
-  for (int i = 0; i <= FSamples && i < static_cast<int>(Chroma.size()); ++i)
-    Trace.Height[static_cast<size_t>(i)] = HeightOf(PointAt(i), up);
+  uint16_t RSample::*const field = up == u'A'   ? &RSample::HeightA
+                                   : up == u'C' ? &RSample::HeightC
+                                   : up == u'G' ? &RSample::HeightG
+                                                : &RSample::HeightT;
+  const size_t count = std::min(static_cast<size_t>(FSamples) + 1, Chroma.size());
+  for (size_t i = 0; i < count; ++i)
+    Trace.Height[i] = Chroma[i].*field;
 }
 
 int TCubeAbstract::AveragePeakHeight() const {

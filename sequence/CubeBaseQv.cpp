@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 using platform::Assert;
@@ -20,6 +23,14 @@ bool IsN(char16_t c) { return c == u'N' || c == u'n'; }
 int HeightAt(const RTrace& t, int k) { return t.Height[static_cast<size_t>(k)]; }
 
 int TraceLength(const RTrace& t) { return static_cast<int>(t.Height.size()) - 1; }
+
+// RoundHalfUp of a value from 0 to 100 without long double arithmetic (taking off the whole part
+// of a float is exact); anything else goes the checked way.
+int RoundQv(float v) {
+  if (!(v >= 0 && v <= 100)) return foundation::RoundHalfUp(v);
+  const int whole = static_cast<int>(v);
+  return whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0);
+}
 
 } // namespace
 
@@ -77,12 +88,23 @@ int TCubeAbstractQV::PeakHeightOf(int BasePos) const {
 
 // ---------------------------------------------------------------- dome geometry
 
+// The messages are built only on failure: domes are measured for every base of every read.
 void TCubeAbstractQV::CheckDomeArgs(const RTrace& t, int p) const {
   Assert(t.Height.size() > 1, "Dome: the trace is empty!");
-  Assert(p >= 1 && p <= TraceLength(t),
-         "Dome: point " + std::to_string(p) + " outside 1.." + std::to_string(TraceLength(t)));
-  Assert(IsTraceLetter(t.Color) || t.Color == u'N',
-         "Dome: invalid trace letter " + CharToText(t.Color));
+  if (p < 1 || p > TraceLength(t))
+    throw platform::EAssertionFailed("Dome: point " + std::to_string(p) + " outside 1.." +
+                                     std::to_string(TraceLength(t)));
+  if (!IsTraceLetter(t.Color) && t.Color != u'N')
+    throw platform::EAssertionFailed("Dome: invalid trace letter " + CharToText(t.Color));
+}
+
+bool TCubeAbstractQV::LinkedTo(int s, char16_t Letter) const {
+  const int base = s >= 1 && s <= FSamples ? PointAt(s).Ptr2Base : -1;
+  // Anything out of range takes the checked way, which raises.
+  if (base > FNoOfBases || base == -1) return SampleHasBaseAssignedEx(s, Letter);
+  if (base <= 0) return false;
+  const char16_t letter = CellAt(base).Base;
+  return letter == Letter || letter == u'N';
 }
 
 int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
@@ -96,7 +118,7 @@ int TCubeAbstractQV::DomeStart(const RTrace& t, int p) const {
   if (p == 1) return start;
   // Only a neighbouring peak at or after the valley can cut the dome short.
   for (int s = p - 1; s >= start; --s) {
-    if (!SampleHasBaseAssignedEx(s, t.Color)) continue;
+    if (!LinkedTo(s, t.Color)) continue;
     start = s + (s - start) / 2;
     if (start <= s) start = s + 1;
     break;
@@ -114,7 +136,7 @@ int TCubeAbstractQV::DomeEnd(const RTrace& t, int p) const {
       break;
     }
   for (int a = p + 1; a <= end; ++a) {
-    if (!SampleHasBaseAssignedEx(a, t.Color)) continue;
+    if (!LinkedTo(a, t.Color)) continue;
     end = a - (end - a) / 2;
     if (end >= a) end = a - 1;
     break;
@@ -124,7 +146,7 @@ int TCubeAbstractQV::DomeEnd(const RTrace& t, int p) const {
 
 int64_t TCubeAbstractQV::TraceSum(const RTrace& t, int Start, int End) {
   if (Start < 1 || End < 1 || End < Start) return 0;
-  Assert(End <= TraceLength(t), "TraceSum: " + std::to_string(End));
+  if (End > TraceLength(t)) throw platform::EAssertionFailed("TraceSum: " + std::to_string(End));
   int64_t sum = 0;
   for (int k = Start; k <= End; ++k)
     sum += HeightAt(t, k);
@@ -180,11 +202,13 @@ float TCubeAbstractQV::Noise2SignalOf(int BasePos) const {
   const int end = DomeEnd(t, cell.Ptr2Smpl);
   const int64_t area = TraceSum(t, start, end);
   if (area == 0) return 0;
+  const uint16_t* others[3];
+  int n = 0;
+  for (char16_t letter : TraceLetters)
+    if (letter != own) others[n++] = WorkingTrace(letter).Height.data();
   int64_t noise = 0;
   for (int k = start; k <= end; ++k) {
-    int other = 0;
-    for (char16_t letter : TraceLetters)
-      if (letter != own) other = std::max(other, HeightAt(WorkingTrace(letter), k));
+    const int other = std::max({others[0][k], others[1][k], others[2][k]});
     noise += std::min(HeightAt(t, k), other);
   }
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
@@ -213,7 +237,48 @@ float TCubeAbstractQV::PeakSpacingOf(int i) const {
   return static_cast<float>(static_cast<double>(minD) / maxD * 100);
 }
 
-float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
+TCubeAbstractQV::TUncalledSignal TCubeAbstractQV::UncalledSignal() const {
+  // For each own letter and trace point: the strongest other trace that stays under the own one.
+  TUncalledSignal table;
+  const size_t points = static_cast<size_t>(FSamples) + 1;
+  for (std::vector<uint16_t>& best : table)
+    best.assign(points, 0);
+  if (TraceA.Height.size() < points || TraceC.Height.size() < points ||
+      TraceG.Height.size() < points || TraceT.Height.size() < points)
+    throw platform::EAssertionFailed("UncalledSignal: traces shorter than the read");
+  const uint16_t* const heights[4] = {TraceA.Height.data(), TraceC.Height.data(),
+                                      TraceG.Height.data(), TraceT.Height.data()};
+  for (size_t own = 0; own < 4; ++own) {
+    uint16_t* __restrict const best = table[own].data();
+    const uint16_t* __restrict const mine = heights[own];
+    const uint16_t* __restrict const first = heights[(own + 1) % 4];
+    const uint16_t* __restrict const second = heights[(own + 2) % 4];
+    const uint16_t* __restrict const third = heights[(own + 3) % 4];
+    size_t k = 1;
+#if defined(__SSE2__)
+    // Eight points at a time; unsigned comparisons from saturating subtraction.
+    const __m128i zero = _mm_setzero_si128();
+    auto under = [&](const uint16_t* other, size_t at) {
+      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mine + at));
+      const __m128i them = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other + at));
+      return _mm_and_si128(them, _mm_cmpeq_epi16(_mm_subs_epu16(them, own), zero));
+    };
+    auto max = [](__m128i x, __m128i y) { return _mm_add_epi16(_mm_subs_epu16(x, y), y); };
+    for (; k + 8 <= points; k += 8)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(best + k),
+                       max(under(first, k), max(under(second, k), under(third, k))));
+#endif
+    for (; k < points; ++k) {
+      const uint16_t a = first[k] <= mine[k] ? first[k] : 0;
+      const uint16_t b = second[k] <= mine[k] ? second[k] : 0;
+      const uint16_t c = third[k] <= mine[k] ? third[k] : 0;
+      best[k] = std::max(a, std::max(b, c));
+    }
+  }
+  return table;
+}
+
+float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth, const TUncalledSignal& Uncalled) const {
   const char16_t own = UpLetter(CellAt(i).Base);
   if (own == u'N') return 0;
   const int lo = std::max(1, i - HalfWidth);
@@ -222,18 +287,15 @@ float TCubeAbstractQV::WindowUnCaR(int i, int HalfWidth) const {
   for (int j = lo; j <= hi; ++j)
     if (IsTraceLetter(CellAt(j).Base)) called = std::max(called, PeakHeightOf(j));
   // Uncalled signal: other traces between the window's outer peaks, where they stay under the
-  // base's own trace.
+  // base's own trace (a letter without a trace has none of its own: nothing stays under it).
   const int from = std::max(CellAt(lo).Ptr2Smpl + 2, 1);
   const int to = std::min(CellAt(hi).Ptr2Smpl - 2, FSamples);
-  const RTrace* ownTrace = IsTraceLetter(own) ? &WorkingTrace(own) : nullptr;
   int uncalled = 1;
-  for (int k = from; k <= to; ++k) {
-    const int ownHeight = ownTrace ? HeightAt(*ownTrace, k) : 0;
-    for (char16_t letter : TraceLetters) {
-      if (letter == own) continue;
-      const int u = HeightAt(WorkingTrace(letter), k);
-      if (u <= ownHeight) uncalled = std::max(uncalled, u);
-    }
+  if (IsTraceLetter(own)) {
+    const size_t letter = own == u'A' ? 0 : own == u'C' ? 1 : own == u'G' ? 2 : 3;
+    const uint16_t* const heights = Uncalled[letter].data();
+    for (int k = from; k <= to; ++k)
+      uncalled = std::max<int>(uncalled, heights[k]);
   }
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
@@ -253,11 +315,12 @@ float TCubeAbstractQV::AmplitudeOf(int i) const {
 
 void TCubeAbstractQV::ComputeMeasures(std::vector<RTempQvData>& Data) const {
   const int average = AveragePeakHeight();
+  const TUncalledSignal uncalled = UncalledSignal();
   for (int i = 1; i <= FNoOfBases; ++i) {
     RTempQvData& d = Data[static_cast<size_t>(i)];
     d.PeakSp = PeakSpacingOf(i);
-    d.UnCaR7 = WindowUnCaR(i, 3);
-    d.UnCaR3 = WindowUnCaR(i, 1);
+    d.UnCaR7 = WindowUnCaR(i, 3, uncalled);
+    d.UnCaR3 = WindowUnCaR(i, 1, uncalled);
     d.UnCaR = std::min((d.UnCaR7 + d.UnCaR3) / 2, 100.0f);
     d.PeakHeight =
         average == 0 ? 0 : std::min(static_cast<float>(PeakHeightOf(i)) * 100 / average, 100.0f);
@@ -297,7 +360,7 @@ void TCubeAbstractQV::CalculateQVs() {
       continue;
     }
     const float v = std::clamp(CombinedValue(data[static_cast<size_t>(i)]), 0.0f, 100.0f);
-    setQV(i, foundation::RoundHalfUp(v));
+    setQV(i, RoundQv(v));
   }
   FQVExist = true;
   FQvComputedInt = true;

@@ -4,6 +4,7 @@
 // the low-quality ends as trimmed with a sliding window.
 #include "sequence/CubeBase.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -112,6 +113,8 @@ protected:
 
   // Dome of the peak at point p of trace t, shortened where it reaches a neighbouring peak of
   // the same letter (or of an N).
+  // SampleHasBaseAssignedEx without its copies, for the loops over a dome's points.
+  bool LinkedTo(int s, char16_t Letter) const;
   int DomeStart(const RTrace& t, int p) const;
   int DomeEnd(const RTrace& t, int p) const;
   int64_t DomeArea(const RTrace& t, int p) const;
@@ -131,7 +134,10 @@ private:
   int ComputeAverageDomeArea() const;
   float Noise2SignalOf(int BasePos) const;
   void ComputeMeasures(std::vector<RTempQvData>& Data) const;
-  float WindowUnCaR(int i, int HalfWidth) const;
+  // Per own letter (A, C, G, T) and trace point: the highest other trace at or under the own one.
+  using TUncalledSignal = std::array<std::vector<uint16_t>, 4>;
+  TUncalledSignal UncalledSignal() const;
+  float WindowUnCaR(int i, int HalfWidth, const TUncalledSignal& Uncalled) const;
   float PeakSpacingOf(int i) const;
   float AmplitudeOf(int i) const;
   float CombinedValue(const RTempQvData& d) const;

@@ -251,8 +251,10 @@ void TAbiObj::ReadLetters(TSide& Side) {
 void TAbiObj::ReadTrace(TAbiTrace& Trace) {
   SeekChecked(Trace.Offset, uint64_t(Trace.NumberOf) * 2);
   Trace.Points.resize(Trace.NumberOf);
+  // One read of the whole block, then the big-endian values turned around in place.
+  FStream->ReadBuffer(Trace.Points.data(), Trace.Points.size() * 2);
   for (uint16_t& p : Trace.Points)
-    p = FStream->RevReadWord();
+    p = uint16_t(p >> 8 | p << 8);
 }
 
 bool TAbiObj::ReadPointers(TSide& Side) {

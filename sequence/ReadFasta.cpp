@@ -9,6 +9,11 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 #include <filesystem>
 
 namespace sequence {
@@ -38,14 +43,32 @@ bool ReadSequenceFileText(const std::string& FullFileName, foundation::TRamLog& 
   return true;
 }
 
+namespace {
+
+// End of the line that holds position From: its first CR or LF, or the end of the text.
+size_t LineEnd(std::string_view Text, size_t From) {
+  const char* const base = Text.data();
+  const void* lf = std::memchr(base + From, '\n', Text.size() - From);
+  const size_t end = lf ? size_t(static_cast<const char*>(lf) - base) : Text.size();
+  const void* cr = std::memchr(base + From, '\r', end - From);
+  return cr ? size_t(static_cast<const char*>(cr) - base) : end;
+}
+
+} // namespace
+
 int CountFastaTitles(std::string_view Text) {
-  int titles = 0;
-  bool first = true;
-  platform::LineCursor cursor(Text);
-  for (std::string_view line; cursor.Next(line);) {
-    if (line.empty()) continue;
-    if (line.starts_with('>') || (first && line.find('>') != std::string_view::npos)) ++titles;
-    first = false;
+  const size_t first = Text.find_first_not_of("\r\n");
+  if (first == std::string_view::npos) return 0;
+  const size_t firstEnd = LineEnd(Text, first);
+  int titles = Text.substr(first, firstEnd - first).find('>') != std::string_view::npos ? 1 : 0;
+  // After the first line, the lines that begin with '>'.
+  const char* const base = Text.data();
+  for (size_t at = firstEnd; at < Text.size();) {
+    const void* hit = std::memchr(base + at, '>', Text.size() - at);
+    if (!hit) break;
+    at = size_t(static_cast<const char*>(hit) - base);
+    if (base[at - 1] == '\n' || base[at - 1] == '\r') ++titles;
+    ++at;
   }
   return titles;
 }
@@ -76,36 +99,104 @@ bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log) {
 
 // ---------------------------------------------------------------- bases builder
 
-void TFastaBasesBuilder::Add(std::string_view Line) {
-  size_t i = 0;
-  while (i < Line.size()) {
-    const auto byte = static_cast<unsigned char>(Line[i]);
-    const bool isN = byte == 'N' || byte == 'n';
-    if (FCleanEnds && !FStarted) {
-      if (isN) {
-        FText[FEnd++] = static_cast<char>(byte);
-        ++FLeading;
-        ++i;
+namespace {
+
+// What cleaning does with a byte.
+enum TByteKind : unsigned char {
+  bkKeep,      // a letter of the nucleotide alphabet
+  bkDrop,      // blanks, digits and gaps
+  bkLineBreak, // passed over as if the lines were joined
+  bkOther,     // any other character becomes N
+  bkMultiByte, // the first byte of a UTF-8 character: one N
+};
+
+constexpr std::array<TByteKind, 256> MakeByteKinds() {
+  std::array<TByteKind, 256> kinds{};
+  for (int b = 0; b < 256; ++b)
+    kinds[size_t(b)] = b >= 0x80 ? bkMultiByte : bkOther;
+  for (char c : std::string_view("ABCDGHKMNRSTVWY")) {
+    kinds[static_cast<unsigned char>(c)] = bkKeep;
+    kinds[static_cast<unsigned char>(c + ('a' - 'A'))] = bkKeep;
+  }
+  for (char c : std::string_view(" 0123456789-"))
+    kinds[static_cast<unsigned char>(c)] = bkDrop;
+  kinds['\r'] = kinds['\n'] = bkLineBreak;
+  return kinds;
+}
+
+constexpr std::array<TByteKind, 256> ByteKinds = MakeByteKinds();
+
+} // namespace
+
+void TFastaBasesBuilder::Add(std::string_view Lines) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(Lines.data());
+  const auto* p = begin;
+  const auto* const end = begin + Lines.size();
+  if (FCleanEnds && !FStarted) {
+    for (; p < end; ++p) {
+      if (ByteKinds[*p] == bkLineBreak) continue;
+      if (*p != 'N' && *p != 'n') {
+        FStarted = true;
+        FEnd = FStart; // the leading N run goes
+        break;
+      }
+      FText[FEnd++] = static_cast<char>(*p);
+      ++FLeading;
+    }
+  }
+  // Locals: the writes through char would make the compiler reload members.
+  char* const text = FText;
+  size_t out = FEnd, raw = FRawChars, trailingNs = FTrailingNs;
+  while (p < end) {
+#if defined(__SSE2__)
+    // Most of a file is runs of A, C, G and T: 16 of them are copied at once.
+    if (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i upper = _mm_and_si128(bytes, _mm_set1_epi8(char(0xDF)));
+      const __m128i acgt = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(upper, _mm_set1_epi8('A')),
+                                                     _mm_cmpeq_epi8(upper, _mm_set1_epi8('C'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(upper, _mm_set1_epi8('G')),
+                                                     _mm_cmpeq_epi8(upper, _mm_set1_epi8('T'))));
+      if (_mm_movemask_epi8(acgt) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), bytes);
+        out += 16;
+        p += 16;
+        raw += 16;
+        trailingNs = 0;
         continue;
       }
-      FStarted = true;
-      FEnd = FStart; // the leading N run goes
     }
-    ++FRawChars;
-    FTrailingNs = isN ? FTrailingNs + 1 : 0;
-    if (byte >= 0x80) {
+#endif
+    const unsigned char byte = *p;
+    switch (ByteKinds[byte]) {
+    case bkLineBreak:
+      ++p;
+      continue;
+    case bkKeep:
+      text[out++] = static_cast<char>(byte);
+      ++p;
+      break;
+    case bkDrop:
+      ++p;
+      break;
+    case bkOther:
+      text[out++] = 'N';
+      ++p;
+      break;
+    case bkMultiByte: {
       // One character outside the alphabet, whatever its length.
       char32_t cp;
-      i += platform::DecodeUtf8Lossless(Line, i, cp);
-      FText[FEnd++] = 'N';
-      continue;
+      p += platform::DecodeUtf8Lossless(Lines, size_t(p - begin), cp);
+      text[out++] = 'N';
+      break;
     }
-    ++i;
-    // Blanks, line breaks and digits go; gaps go; every other letter outside the alphabet is N.
-    if (byte == ' ' || byte == '\r' || byte == '\n' || (byte >= '0' && byte <= '9') || byte == '-')
-      continue;
-    FText[FEnd++] = IsIupacLetter(static_cast<char>(byte)) ? static_cast<char>(byte) : 'N';
+    }
+    ++raw;
+    trailingNs = byte == 'N' || byte == 'n' ? trailingNs + 1 : 0;
   }
+  FEnd = out;
+  FRawChars = raw;
+  FTrailingNs = trailingNs;
 }
 
 size_t TFastaBasesBuilder::RawChars() const {
@@ -164,7 +255,7 @@ bool TFastaObj::LoadText(std::string& Text, bool CleanEnds) {
     GenerateComment();
   }
   const size_t start = more ? size_t(line.data() - Text.data()) : Text.size();
-  TFastaBasesBuilder builder(Text, start, CleanEnds);
+  TFastaBasesBuilder builder(Text.data(), start, CleanEnds);
   // With several records only the text before the next ">" belongs to the first one.
   for (; more; more = nextLine()) {
     const size_t mark = IsPart ? line.find('>') : std::string_view::npos;

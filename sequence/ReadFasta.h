@@ -23,24 +23,26 @@ std::string TrimText(std::string_view Text);
 // logs why.
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
 
-// Cleans the bases of one record in place, line by line: they are written over the file's text
-// behind the reading position (cleaning never lengthens text), so that a sequence costs no more
-// memory than its file. The result is what cleaning the joined lines would give (after trimming
-// the N runs at both ends of the joined text, with CleanEnds).
+// Cleans the bases of one record in place: they are written over the file's text behind the
+// reading position (cleaning never lengthens text), so that a sequence costs no more memory than
+// its file. Line breaks are passed over as if the lines were joined: the result is what cleaning
+// the joined lines would give (after trimming the N runs at both ends of the joined text, with
+// CleanEnds).
 class TFastaBasesBuilder {
 public:
   // The bases go into Text from Start on.
-  TFastaBasesBuilder(std::string& Text, size_t Start, bool CleanEnds)
+  TFastaBasesBuilder(char* Text, size_t Start, bool CleanEnds)
       : FText(Text), FStart(Start), FEnd(Start), FCleanEnds(CleanEnds) {}
-  // Line is a view into Text at or after everything added before.
-  void Add(std::string_view Line);
+  // Lines, with or without their line breaks; a view into Text at or after everything added
+  // before.
+  void Add(std::string_view Lines);
   // Characters of the joined text that the ends trimming keeps (blanks and digits included).
   size_t RawChars() const;
   // Ends the record: its bases are Text[Start, the result).
   size_t Finish();
 
 private:
-  std::string& FText;
+  char* FText;
   size_t FStart, FEnd; // bases written so far: FText[FStart, FEnd)
   bool FCleanEnds;
   bool FStarted = false;  // a character other than N has been met

@@ -4,10 +4,14 @@
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/CodePage.h"
 #include "platform/TextLines.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <set>
 
@@ -84,70 +88,193 @@ bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanEnds) 
   return false;
 }
 
+namespace {
+
+// The bytes of a file in one block that gives its memory back as records are taken off its end,
+// so that loading never holds the file twice.
+class TShrinkingText {
+public:
+  TShrinkingText() = default;
+  TShrinkingText(const TShrinkingText&) = delete;
+  TShrinkingText& operator=(const TShrinkingText&) = delete;
+  ~TShrinkingText() { std::free(FData); }
+
+  // The whole file; empty when it cannot be read (as foundation::ReadFileToString).
+  void Read(const std::string& FileName) {
+    const std::int64_t size = foundation::FileSizeOf(FileName);
+    if (size >= 2147483647) {
+      foundation::ShowError("File is larger than 2GB! Only files below 2GB are supported.\r\n" +
+                            FileName);
+      return;
+    }
+    std::FILE* file = std::fopen(FileName.c_str(), "rb");
+    if (!file) return;
+    Allocate(size_t(std::max<std::int64_t>(size, 0)));
+    size_t got = 0;
+    while (got < FSize) {
+      const size_t n = std::fread(FData + got, 1, FSize - got, file);
+      if (n == 0) break;
+      got += n;
+    }
+    std::fclose(file);
+    FSize = got;
+  }
+  void Assign(std::string_view Text) {
+    Allocate(Text.size());
+    std::memcpy(FData, Text.data(), Text.size());
+  }
+  // Keeps the first Size bytes; gives memory back a megabyte at a time.
+  void Shrink(size_t Size) {
+    if (Size >= FSize) return;
+    FSize = Size;
+    if (FCapacity - Size < (size_t(1) << 20)) return;
+    if (void* smaller = std::realloc(FData, std::max<size_t>(Size, 1))) {
+      FData = static_cast<char*>(smaller);
+      FCapacity = Size;
+    }
+  }
+  char* Data() { return FData; }
+  std::string_view View() const { return {FData, FSize}; }
+
+private:
+  void Allocate(size_t Size) {
+    std::free(FData);
+    FData = static_cast<char*>(std::malloc(std::max<size_t>(Size, 1)));
+    if (!FData) throw std::bad_alloc();
+    FSize = FCapacity = Size;
+  }
+  char* FData = nullptr;
+  size_t FSize = 0, FCapacity = 0;
+};
+
+bool IsAscii(std::string_view Text) {
+  std::uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= Text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < Text.size(); ++i)
+    high |= static_cast<unsigned char>(Text[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+// Where one record lies in the text: its title line and its sequence lines.
+struct TRecordPlace {
+  size_t TitleStart = 0, TitleEnd = 0; // empty for a file without titles
+  size_t From = 0, To = 0;
+};
+
+size_t LineStart(std::string_view Text, size_t At) {
+  while (At > 0 && Text[At - 1] != '\n' && Text[At - 1] != '\r')
+    --At;
+  return At;
+}
+
+size_t LineEnd(std::string_view Text, size_t From) {
+  const char* const base = Text.data();
+  const void* lf = std::memchr(base + From, '\n', Text.size() - From);
+  const size_t end = lf ? size_t(static_cast<const char*>(lf) - base) : Text.size();
+  const void* cr = std::memchr(base + From, '\r', end - From);
+  return cr ? size_t(static_cast<const char*>(cr) - base) : end;
+}
+
+size_t FindTitleMark(std::string_view Text, size_t From) {
+  const void* hit = std::memchr(Text.data() + From, '>', Text.size() - From);
+  return hit ? size_t(static_cast<const char*>(hit) - Text.data()) : std::string_view::npos;
+}
+
+// A title is a line that holds a '>' anywhere; a record's sequence runs to the next title.
+std::vector<TRecordPlace> FindRecords(std::string_view Text) {
+  std::vector<TRecordPlace> places;
+  size_t mark = FindTitleMark(Text, 0);
+  if (mark == std::string_view::npos) {
+    places.push_back({0, 0, 0, Text.size()});
+    return places;
+  }
+  while (true) {
+    TRecordPlace place;
+    place.TitleStart = LineStart(Text, mark);
+    place.TitleEnd = place.From = LineEnd(Text, mark);
+    mark = FindTitleMark(Text, place.From);
+    place.To = mark == std::string_view::npos ? Text.size() : LineStart(Text, mark);
+    places.push_back(place);
+    if (mark == std::string_view::npos) return places;
+  }
+}
+
+bool HasVisibleByte(std::string_view Text) {
+  return Text.find_first_not_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+// One pass over the text: the records are found with memchr, then cleaned in place from the last
+// to the first, the text giving back its memory as each record takes its bases.
 bool TMultiFasta::LoadRecords(bool CleanEnds) {
-  std::string text;
-  if (!ReadSequenceFileText(FileName, *RamLog, text)) return false;
-  auto isTitle = [](std::string_view line) { return line.find('>') != std::string_view::npos; };
-  platform::LineCursor cursor(text);
-  std::string_view line;
-  auto nextLine = [&](platform::LineCursor& c, std::string_view& l) {
-    while (c.Next(l))
-      if (!l.empty()) return true;
+  TShrinkingText text;
+  text.Read(FileName);
+  if (text.View().find('\0') != std::string_view::npos) {
+    RamLog->AddError(std::string(foundation::kBinaryNotText) + CrLf + FileName);
     return false;
-  };
-  bool more = nextLine(cursor, line);
-  if (!more) {
+  }
+  if (!IsAscii(text.View()) && !platform::IsValidUtf8(text.View()))
+    text.Assign(platform::Win1252ToUtf8(text.View()));
+  if (!HasVisibleByte(text.View())) {
     RamLog->AddError("This FASTA file is blank");
     return false;
   }
-  // Without any title the whole file is one record with an empty title.
-  const bool untitled = text.find('>') == std::string::npos;
-  const int titles = untitled ? 1 : CountFastaTitles(text);
-  std::string_view title = ">";
-  if (!untitled) {
-    while (!isTitle(line))
-      nextLine(cursor, line);
-    title = line;
-    more = nextLine(cursor, line);
-  }
-  while (true) {
-    // A title on the last line, after at least one record, is passed over.
-    if (!more && !List.empty()) break;
+  // Without any title the whole file is one record with the title ">".
+  const bool untitled = text.View().find('>') == std::string_view::npos;
+  const int titles = untitled ? 1 : CountFastaTitles(text.View());
+  const std::vector<TRecordPlace> places = FindRecords(text.View());
+  const TRecordPlace& last = places.back();
+  const bool bareLastTitle =
+      !untitled && !HasVisibleByte(text.View().substr(last.From, last.To - last.From));
+
+  enum TFate { fAdded, fTooShort, fInvalid };
+  std::vector<TFate> fates(places.size(), fInvalid);
+  std::vector<std::unique_ptr<TFastaObj>> made(places.size());
+  for (size_t k = places.size(); k-- > 0;) {
+    const TRecordPlace& place = places[k];
     try {
-      const size_t start = more ? size_t(line.data() - text.data()) : text.size();
-      TFastaBasesBuilder builder(text, start, CleanEnds);
-      for (; more && !isTitle(line); more = nextLine(cursor, line))
-        builder.Add(line);
+      TFastaBasesBuilder builder(text.Data(), place.From, CleanEnds);
+      builder.Add(text.View().substr(place.From, place.To - place.From));
       const size_t end = builder.Finish();
       auto fasta = std::make_unique<TFastaObj>(RamLog);
       fasta->SetFileName(FileName);
       fasta->AllowProtein = AllowProtein;
       fasta->RowLength = RowLength;
-      fasta->SetComment(title);
-      if (more) {
-        fasta->SetCleanBases(text.substr(start, end - start));
-      } else {
-        // The last record keeps the file's text: no copy of the biggest part of most files.
-        text.resize(end);
-        text.erase(0, start);
-        fasta->SetCleanBases(std::move(text));
-      }
+      fasta->SetComment(
+          untitled ? std::string_view(">")
+                   : text.View().substr(place.TitleStart, place.TitleEnd - place.TitleStart));
+      fasta->SetCleanBases(std::string(text.Data() + place.From, end - place.From));
       fasta->IsPart = titles > 1;
       fasta->SetParentType(bfFAS);
-      if (fasta->NoOfBases() < MinBases)
-        RamLog->AddError("A sub-sequence was not loaded because it is too short!");
-      else
-        List.push_back(std::move(fasta));
+      // Cleaned bases are plain ASCII: their count is their length.
+      if (end - place.From < size_t(MinBases)) {
+        fates[k] = fTooShort;
+      } else {
+        fates[k] = fAdded;
+        made[k] = std::move(fasta);
+      }
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception&) {
-      RamLog->AddError("Sub-sequences is invalid.");
-      while (more && !isTitle(line))
-        more = nextLine(cursor, line);
+      fates[k] = fInvalid;
     }
-    if (!more) break;
-    title = line;
-    more = nextLine(cursor, line);
+    text.Shrink(place.TitleStart);
+  }
+  // The log in file order. A title on the last line, after at least one record, is passed over.
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (fates[k] == fAdded) {
+      List.push_back(std::move(made[k]));
+    } else if (fates[k] == fInvalid) {
+      RamLog->AddError("Sub-sequences is invalid.");
+    } else if (!(k + 1 == places.size() && bareLastTitle && !List.empty())) {
+      RamLog->AddError("A sub-sequence was not loaded because it is too short!");
+    }
   }
   if (titles > 1)
     for (int r = 0; r < Count(); ++r)

@@ -235,3 +235,42 @@ TEST_F(ReadFastaTest, SplitNamesAreUniqueAndNeverHidden) {
     bases += "A";
   }
 }
+
+// The multi-FASTA reader cleans whole records at once, 16 letters at a time where it can: what
+// crosses lines and those blocks must come out as line by line.
+TEST_F(ReadFastaTest, RecordsAcrossLinesAndBlocks) {
+  struct TCase {
+    std::string Text;
+    bool CleanEnds;
+    std::vector<std::pair<std::string, std::string>> Records; // comment, bases
+  };
+  const std::string acgt16 = "ACGTacgtACGTacgt";
+  const std::vector<TCase> cases = {
+      // Line breaks of every kind, blank lines, a title without a name.
+      {">\r\n" + acgt16 + "\r" + acgt16 + "\n\n\r\n>b\rCCCCCCCCCCCC",
+       false,
+       {{">", acgt16 + acgt16}, {">b", "CCCCCCCCCCCC"}}},
+      // Gaps, digits, blanks and a tab inside a block of 16; bad letters and UTF-8 become N.
+      {">g\nACGTACG-TACG 1TAC\tACGTACGTACGTACGTU\xC3\xA9X\n",
+       false,
+       {{">g", "ACGTACGTACGTACNACGTACGTACGTACGTNNN"}}},
+      // N runs at the ends go across line breaks; inner ones stay.
+      {">n\nNNNN\r\nnnACGTACGTACGTACGTNNACGT\r\nNN\r\nn\n",
+       true,
+       {{">n", "ACGTACGTACGTACGTNNACGT"}}},
+      // A ">" inside a sequence line makes that whole line a title.
+      {">a\nACGTACGTACGTACGTACGT\nGGGGGGGGGGGG>x\nTTTTTTTTTTTT\n",
+       false,
+       {{">a", "ACGTACGTACGTACGTACGT"}, {"> GGGGGGGGGGGG>x", "TTTTTTTTTTTT"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    ASSERT_TRUE(multi.LoadFromFile(File("case.fasta", c.Text), c.CleanEnds));
+    ASSERT_EQ(multi.Count(), int(c.Records.size()));
+    for (int r = 0; r < multi.Count(); ++r) {
+      EXPECT_EQ(multi.getFasta(r).Comment(), c.Records[size_t(r)].first);
+      EXPECT_EQ(multi.getFasta(r).Bases(), c.Records[size_t(r)].second);
+    }
+  }
+  EXPECT_TRUE(Errors().empty());
+}

@@ -1,8 +1,15 @@
-// alignbench [--exact] [--pairs N] [--len L] [--isa scalar|sse4.1|avx2|avx512bw]
+// alignbench [--exact] [--pairs N] [--len L] [--isa scalar|sse4.1|avx2|avx512bw] [--parasail]
 // Aligns N mutated pairs of length L with AlignLocal (trace-back included, one thread) and prints
-// "cells_per_second <number>". --exact times the plain full-matrix kernel instead.
+// "cells_per_second <number>". --exact times the plain full-matrix kernel instead. --parasail (when
+// built with Debian's libparasail-dev) also times parasail_sw_trace_scan_16 on the same pairs
+// with the same scores (its trace table only, without turning it into strings) and prints its
+// figure and the ratio.
 #include "sequence/AlignKernel.h"
 #include "sequence/AlignmentLocal.h"
+
+#if QUARN_WITH_PARASAIL
+#include <parasail.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -16,7 +23,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: alignbench [--exact] [--pairs N] [--len L] "
-                       "[--isa scalar|sse4.1|avx2|avx512bw]\n");
+                       "[--isa scalar|sse4.1|avx2|avx512bw] [--parasail]\n");
   return 2;
 }
 
@@ -25,7 +32,8 @@ std::pair<std::string, std::string> MutatedPair(std::mt19937_64& rng, int len) {
   std::uniform_int_distribution<int> letter(0, 3);
   std::uniform_real_distribution<double> chance(0, 1);
   std::string a(len, 'A');
-  for (char& c : a) c = "ACGT"[letter(rng)];
+  for (char& c : a)
+    c = "ACGT"[letter(rng)];
   std::string b;
   for (char c : a) {
     const double x = chance(rng);
@@ -40,12 +48,14 @@ std::pair<std::string, std::string> MutatedPair(std::mt19937_64& rng, int len) {
 } // namespace
 
 int main(int argc, char** argv) {
-  bool exact = false;
+  bool exact = false, parasail = false;
   long pairs = 200, len = 1000;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--exact") {
       exact = true;
+    } else if (arg == "--parasail") {
+      parasail = true;
     } else if ((arg == "--pairs" || arg == "--len" || arg == "--isa") && k + 1 < argc) {
       const char* value = argv[++k];
       if (arg == "--isa") {
@@ -70,7 +80,8 @@ int main(int argc, char** argv) {
 
   std::mt19937_64 rng(42);
   std::vector<std::pair<std::string, std::string>> inputs;
-  for (long k = 0; k < pairs; ++k) inputs.push_back(MutatedPair(rng, int(len)));
+  for (long k = 0; k < pairs; ++k)
+    inputs.push_back(MutatedPair(rng, int(len)));
   sequence::REngScor scores;
   scores.SetDefaultValues();
   const auto align = exact ? sequence::AlignLocalExact : sequence::AlignLocal;
@@ -91,5 +102,29 @@ int main(int argc, char** argv) {
                exact ? "plain" : sequence::kernel::IsaName(sequence::kernel::ActiveIsa()), pairs,
                len, checksum);
   std::printf("cells_per_second %.4g\n", cells / seconds);
+  if (parasail) {
+#if QUARN_WITH_PARASAIL
+    // Linear gaps: opening and extending cost the same.
+    parasail_matrix_t* matrix = parasail_matrix_create("ACGT", scores.Match, scores.NonMatch);
+    const auto pStart = std::chrono::steady_clock::now();
+    long pChecksum = 0;
+    for (const auto& [a, b] : inputs) {
+      parasail_result_t* r =
+          parasail_sw_trace_scan_16(a.data(), int(a.size()), b.data(), int(b.size()),
+                                    -scores.GapOpen, -scores.GapOpen, matrix);
+      pChecksum += parasail_result_get_end_query(r) + parasail_result_get_end_ref(r);
+      parasail_result_free(r);
+    }
+    const double pSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pStart).count();
+    parasail_matrix_free(matrix);
+    std::fprintf(stderr, "parasail_sw_trace_scan_16, checksum %ld\n", pChecksum);
+    std::printf("parasail_sw_trace_scan_16_cells_per_second %.4g\n", cells / pSeconds);
+    std::printf("ratio %.2f\n", (cells / seconds) / (cells / pSeconds));
+#else
+    std::fprintf(stderr, "built without parasail (Debian package libparasail-dev)\n");
+    return 1;
+#endif
+  }
   return 0;
 }
