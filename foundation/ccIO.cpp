@@ -100,12 +100,7 @@ bool MatchesAny(const std::string& name, const std::vector<std::string>& masks) 
 }
 
 std::string TrashInfoDate() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(platform::Now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
+  return platform::LocalTimeText(platform::Now(), "%Y-%m-%dT%H:%M:%S");
 }
 
 // Percent-encoding of a path for the trash's info file (RFC 2396, '/' kept).

@@ -39,6 +39,15 @@ double ToDateTime(TimePoint t) {
   return local / 86400.0 + kEpochOffsetDays;
 }
 
+std::string LocalTimeText(TimePoint t, const char* format) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[64];
+  const size_t length = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, length);
+}
+
 TimePoint FromDateTime(double dateTime) {
   const double localSeconds = (dateTime - kEpochOffsetDays) * 86400.0;
   const auto guess = static_cast<std::time_t>(std::llround(localSeconds));

@@ -1,6 +1,7 @@
 #pragma once
 // The clock that log lines and files take their time from; tests pin it.
 #include <chrono>
+#include <string>
 
 namespace platform {
 
@@ -14,5 +15,8 @@ void UnpinClock();
 double ToDateTime(TimePoint t);
 TimePoint FromDateTime(double dateTime);
 inline double NowAsDateTime() { return ToDateTime(Now()); }
+
+// The local time of t written by a strftime format, e.g. "2024-03-05 14:07:09" by the default.
+std::string LocalTimeText(TimePoint t, const char* format = "%Y-%m-%d %H:%M:%S");
 
 } // namespace platform

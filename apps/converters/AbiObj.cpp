@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <numeric>
 #include <set>
@@ -44,16 +43,6 @@ std::string Lower4(std::string_view bytes, size_t offset) {
 }
 
 std::string Num(int64_t v) { return std::to_string(v); }
-
-// The local date and time as "yyyy-mm-dd hh:mm:ss".
-std::string TimeText() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(platform::Now());
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 uint16_t ToWord(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 0xFFFF)); }
 
@@ -185,7 +174,7 @@ bool TAbiObj::ReadFile(foundation::TQuarnMemStream& Stream, bool LogCorrupted) {
 
   if (Log.HasWarnings()) Log.AddWarn("We strongly recommend you to use SCF format instead of ABI!");
   if (LogCorrupted && orderRepaired) {
-    Log.AddWarn(TimeText() + CrLf + FileName);
+    Log.AddWarn(platform::LocalTimeText(platform::Now()) + CrLf + FileName);
     std::string text;
     for (const std::string& line : Log.Lines())
       text += line.substr(3) + CrLf;

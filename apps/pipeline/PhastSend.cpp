@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace pipeline {
@@ -20,14 +19,7 @@ namespace {
 
 constexpr int64_t kSendPadding = 1024;
 
-std::string TimeText() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(platform::Now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
+std::string TimeText() { return platform::LocalTimeText(platform::Now(), "%H:%M:%S"); }
 
 void SleepMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(std::max(Ms, 0))); }
 

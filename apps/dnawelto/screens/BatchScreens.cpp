@@ -1,6 +1,8 @@
 // Screenshots of the batch work: the "Batch options" page with sets found by a separator and by
 // an invariable part, and the batch processing window after a conversion (build/screens/*.png).
 #include "apps/dnawelto/ui/FrmBatchSeqProc.h"
+
+#include "apps/dnawelto/tests/ui/AppDataFixture.h"
 #include "apps/dnawelto/ui/FrmBatchSettings.h"
 #include "apps/dnawelto/ui/FrmManager.h"
 #include "apps/dnawelto/ui/ManagerBatch.h"
@@ -26,17 +28,8 @@ using testing_support::SaveScreen;
 
 class BatchScreens : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
   platform::ScopedRecordingUI ui;
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(BatchScreens, BatchOptionsPage) {

@@ -6,6 +6,8 @@
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/WeltoMain.h"
 
+#include "ScreenJobs.h"
+
 #include "assembly/AsmJobEx.h"
 #include "foundation/ccAppData.h"
 #include "foundation/clRamLog.h"
@@ -27,6 +29,7 @@
 namespace dnawelto {
 namespace {
 
+using dnawelto_screens::SetDefaultColours;
 using testing_support::SaveScreen;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
@@ -63,12 +66,7 @@ TEST(FormWeltoScreens, MainWindowWithAnAssemblyWindow) {
 
   foundation::TRamLog log;
   assembly::TAsmJob job(&log);
-  job.BaseColorA = 0x00C000;
-  job.BaseColorC = 0xFF0000;
-  job.BaseColorG = 0x000000;
-  job.BaseColorT = 0x0000FF;
-  job.BaseColorN = 0x808080;
-  job.BaseColorGap = 0x587694;
+  SetDefaultColours(job);
   std::vector<std::string> files = {
       (TestDataDir() / "sanger-pairs" / "Dmel_BBDCN941-10_1_F.ab1").string(),
       (TestDataDir() / "sanger-pairs" / "Dmel_BBDCN941-10_2_R.ab1").string()};

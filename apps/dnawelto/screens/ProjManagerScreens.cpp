@@ -2,6 +2,8 @@
 // sample reads, a Job List and the preview, then every option page (build/screens/*.png).
 #include "apps/dnawelto/ui/FrmManager.h"
 
+#include "apps/dnawelto/tests/ui/AppDataFixture.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/FoldPanel.h"
@@ -22,16 +24,7 @@ using testing_support::SaveScreen;
 
 class ProjManagerScreens : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(ProjManagerScreens, PagesOfASequenceAssembly) {

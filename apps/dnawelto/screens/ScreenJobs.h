@@ -1,6 +1,7 @@
 #pragma once
-// Jobs for the screenshots of the assembly views: the default letter colours and a synthetic
-// read set written as FASTA files into the test's home folder.
+// Jobs for the screenshots of the assembly views: the default letter colours (shared with the
+// window tests) and a synthetic read set written as FASTA files into the test's home folder.
+#include "apps/dnawelto/tests/ui/Jobs.h"
 #include "assembly/AsmJobEx.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -14,15 +15,7 @@ namespace dnawelto_screens {
 
 using testing_support::TestHome;
 
-// The letter colours the settings window gives a job by default.
-inline void SetDefaultColours(assembly::TAsmJob& job) {
-  job.BaseColorA = 0x00C000;
-  job.BaseColorC = 0xFF0000;
-  job.BaseColorG = 0x000000;
-  job.BaseColorT = 0x0000FF;
-  job.BaseColorN = 0x808080;
-  job.BaseColorGap = 0x587694;
-}
+using dnawelto_testing::SetDefaultColours;
 
 // Reads cut from a random region at evenly spread starts, every second one reverse-complemented,
 // with one error in a hundred bases, written as FASTA files.

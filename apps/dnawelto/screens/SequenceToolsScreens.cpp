@@ -1,5 +1,7 @@
 // Screenshots of the sequence tools and viewers with fixture data (build/screens/*.png).
 #include "apps/dnawelto/ui/FormSeqViewM.h"
+
+#include "apps/dnawelto/tests/ui/AppDataFixture.h"
 #include "apps/dnawelto/ui/FormSeqViewS.h"
 #include "apps/dnawelto/ui/FormToolGbk.h"
 #include "apps/dnawelto/ui/FormToolIupac.h"
@@ -31,17 +33,8 @@ using testing_support::WriteTestFile;
 
 class SequenceToolsScreens : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-  std::unique_ptr<foundation::TAppData> app;
   platform::ScopedRecordingUI ui;
+  dnawelto_testing::ScopedAppData app;
 };
 
 const char* kRead = "TTGAACTATTTATTTTAGTATTTGGAGCATGAGCTGGAATAGTAGGAACTTCTCTTAGAATTTTAATTCGA"

@@ -1,6 +1,8 @@
 // Screenshots of the settings window, page by page, in the default look and in every skin we
 // ship, and of the skin selector (build/screens/*.png).
 #include "apps/dnawelto/ui/FrmSettings.h"
+
+#include "apps/dnawelto/tests/ui/AppDataFixture.h"
 #include "apps/dnawelto/ui/FrmUtil.h"
 #include "apps/dnawelto/ui/Skins.h"
 
@@ -24,16 +26,7 @@ const fs::path kSkins = fs::path(QUARN_SOURCE_DIR) / "apps/dnawelto/system/skins
 
 class SettingsScreens : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    SwitchToDefaultSkin();
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
+  void TearDown() override { SwitchToDefaultSkin(); }
 
   // Every page of the window under the given prefix.
   void SavePages(const QString& prefix) {
@@ -44,7 +37,7 @@ protected:
       SaveScreen(form, QString("%1-%2").arg(prefix).arg(page), 680, 460);
     }
   }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(SettingsScreens, PagesInTheDefaultLook) { SavePages("settings-default"); }

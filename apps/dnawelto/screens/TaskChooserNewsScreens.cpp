@@ -1,6 +1,8 @@
 // Screenshots of the task chooser inside an MDI area and of the news window with news, without
 // an address and after a failed check (build/screens/*.png).
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
+
+#include "apps/dnawelto/tests/ui/AppDataFixture.h"
 #include "apps/dnawelto/ui/FrmUpdater.h"
 #include "apps/dnawelto/ui/ciUpdater.h"
 
@@ -22,16 +24,7 @@ using testing_support::SaveScreen;
 
 class TaskChooserNewsScreens : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(TaskChooserNewsScreens, TaskChooser) {

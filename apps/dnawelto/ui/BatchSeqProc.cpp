@@ -9,22 +9,11 @@
 #include "sequence/ImporterUnivRec.h"
 #include "sequence/ReadFastaM.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 namespace dnawelto {
 
 namespace {
-
-std::string NowText() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(platform::Now());
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 std::string VectorLine(const std::string& Names) {
   return Names.empty() ? "    No vectors removed."
@@ -52,7 +41,7 @@ RBatchSeqResult TBatchSeqProcessor::Run(const RBatchSeqOptions& Options) {
   FLog.AddEmptyRow();
   FLog.AddMsg("     ======================================");
   FLog.AddMsg("            BATCH SEQ PROCESSING STARTED   ");
-  FLog.AddMsg("               " + NowText());
+  FLog.AddMsg("               " + platform::LocalTimeText(platform::Now()));
   FLog.AddMsg("     ======================================");
   FLog.AddEmptyRow();
 

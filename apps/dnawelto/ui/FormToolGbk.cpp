@@ -171,12 +171,7 @@ TfrmGbkConv::~TfrmGbkConv() {
   RamLog->RichLog = nullptr;
 }
 
-TfrmGbkConv* TfrmGbkConv::ShowNew() {
-  auto* form = new TfrmGbkConv;
-  ShowAsMdiChild(form);
-  form->raise();
-  return form;
-}
+TfrmGbkConv* TfrmGbkConv::ShowNew() { return ShowNewMdiChild<TfrmGbkConv>(); }
 
 void TfrmGbkConv::ShowTotal() { SetStatusText(QString("Total: %1 files").arg(FileList->Count())); }
 

@@ -142,12 +142,7 @@ TFrmRC::~TFrmRC() {
   RamLog->RichLog = nullptr;
 }
 
-TFrmRC* TFrmRC::ShowNew() {
-  auto* form = new TFrmRC;
-  ShowAsMdiChild(form);
-  form->raise();
-  return form;
-}
+TFrmRC* TFrmRC::ShowNew() { return ShowNewMdiChild<TFrmRC>(); }
 
 void TFrmRC::btnRCClick() {
   lblAmbiguity->setVisible(false);

@@ -128,12 +128,7 @@ TFrmDereplic::~TFrmDereplic() {
   RamLog->RichLog = nullptr;
 }
 
-TFrmDereplic* TFrmDereplic::ShowNew() {
-  auto* form = new TFrmDereplic;
-  ShowAsMdiChild(form);
-  form->raise();
-  return form;
-}
+TFrmDereplic* TFrmDereplic::ShowNew() { return ShowNewMdiChild<TFrmDereplic>(); }
 
 void TFrmDereplic::edtPathIpnPathChanged() {
   edtPathOut->SetPath(foundation::TrailPathDelimiter(edtPathIpn->Path()) + "Unique files/");

@@ -58,6 +58,13 @@ void InfoStatusAndLog(const QString& text);
 void PlayEventSound(int kind);
 // Shows Child inside the main window's MDI area, or on its own without a main window.
 void ShowAsMdiChild(QWidget* Child);
+// A new tool window of type Form, shown as ShowAsMdiChild shows it and brought to the front.
+template <class Form> Form* ShowNewMdiChild() {
+  auto* form = new Form;
+  ShowAsMdiChild(form);
+  form->raise();
+  return form;
+}
 // Without a main window these do nothing.
 void OpenFileInViewerMode(const QString& FileName);
 void ShowProjectManager();

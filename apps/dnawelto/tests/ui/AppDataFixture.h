@@ -1,5 +1,7 @@
 #pragma once
 // The program object that window positions, the settings window and the tool windows need.
+// As a fixture member, declare it last: it then starts with the other members in place (a
+// recording user interface catches its messages) and ends before them.
 #include "foundation/ccAppData.h"
 #include "foundation/ui/ccAppDataUi.h"
 

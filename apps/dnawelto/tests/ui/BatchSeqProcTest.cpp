@@ -2,6 +2,8 @@
 // separate files that never replace an input.
 #include "apps/dnawelto/ui/FrmBatchSeqProc.h"
 
+#include "AppDataFixture.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/clRamLog.h"
 #include "foundation/ui/clRichLog.h"
@@ -29,9 +31,6 @@ using testing_support::WriteTestFile;
 class BatchSeqProcTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
     owned = std::make_unique<TfrmBatchSeqProc>();
     form = owned.get();
     options.ProjectFolder = (TestHome() / "proj").string() + "/";
@@ -41,21 +40,17 @@ protected:
                      WriteTestFile("proj/b.fasta", ">\r\nGGGGCCCCAAAATTTT\r\n").string(),
                      WriteTestFile("proj/c.fasta", ">third\r\nTTTTTGGGGG\r\n").string()};
   }
-  void TearDown() override {
-    owned.reset();
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
+  void TearDown() override { owned.reset(); }
   std::vector<std::string> LogLines() {
     form->Log->FlushPending();
     return form->Log->Lines();
   }
   platform::ScopedRecordingUI ui;
   foundation::TRamLog managerLog;
-  std::unique_ptr<foundation::TAppData> app;
   std::unique_ptr<TfrmBatchSeqProc> owned;
   TfrmBatchSeqProc* form = nullptr;
   RBatchSeqOptions options;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(BatchSeqProcTest, ThreeFastaFilesGoToOneMultiFastaFile) {

@@ -1,6 +1,8 @@
 // The batch settings panel: the sets follow the choices and the selection in the example name.
 #include "apps/dnawelto/ui/FrmBatchSettings.h"
 
+#include "AppDataFixture.h"
+
 #include "foundation/ccAppData.h"
 #include "foundation/ui/cvMemoUi.h"
 #include "platform/RecordingUserInteraction.h"
@@ -23,15 +25,6 @@ namespace {
 
 class FrmBatchSettingsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
   TBatchPanelSources Sources() {
     TBatchPanelSources sources;
     sources.ExplorerFiles = [this] { return files; };
@@ -40,9 +33,9 @@ protected:
     return sources;
   }
   platform::ScopedRecordingUI ui;
-  std::unique_ptr<foundation::TAppData> app;
   std::vector<std::string> files = {"/r/A1_1.ab1", "/r/B2_1.ab1", "/r/A1_2.ab1", "/r/B2_2.ab1"};
   std::vector<int> tasks;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(FrmBatchSettingsTest, SelectedSeparatorGroupsTheExplorerFiles) {

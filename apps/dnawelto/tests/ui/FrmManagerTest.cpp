@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/FrmManager.h"
 
+#include "AppDataFixture.h"
+
 #include "Jobs.h"
 
 #include "apps/dnawelto/ui/FrmGrid.h"
@@ -48,15 +50,6 @@ const fs::path kPairs = TestDataDir() / "sanger-pairs";
 
 class FrmManagerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
   // A folder below the test's home holding copies of the given files.
   static fs::path FolderWith(const std::string& name, const std::vector<fs::path>& files) {
     const fs::path folder = TestHome() / name;
@@ -66,7 +59,7 @@ protected:
     return folder;
   }
   static std::string FolderText(const fs::path& folder) { return folder.string() + "/"; }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 bool HasBox(const platform::RecordingUserInteraction& ui, const std::string& text,

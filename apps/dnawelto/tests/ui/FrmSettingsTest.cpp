@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 
+#include "AppDataFixture.h"
+
 #include "apps/dnawelto/ui/ChromaViewer.h"
 #include "foundation/clRamLog.h"
 
@@ -28,16 +30,7 @@ namespace fs = std::filesystem;
 
 class FrmSettingsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(FrmSettingsTest, FreshDefaults) {

@@ -1,4 +1,6 @@
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
+
+#include "AppDataFixture.h"
 #include "apps/dnawelto/ui/TaskIDs.h"
 
 #include "foundation/ccAppData.h"
@@ -96,16 +98,6 @@ TEST(TaskIDs, PredicatesAndTheIdsWithoutAJob) {
 
 class FrmTaskChooserTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-
   // Records what the chooser hands on.
   struct Calls {
     std::vector<int> tasks;
@@ -117,7 +109,7 @@ protected:
     form.OnRunTool = [&calls](int id) { calls.tools.push_back(id); };
     form.OnShowProjMan = [&calls] { ++calls.shownManager; };
   }
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(FrmTaskChooserTest, EveryLabelHandsItsTaskOn) {

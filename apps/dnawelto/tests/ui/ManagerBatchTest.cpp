@@ -1,6 +1,8 @@
 // Batch work started from the Project Manager: the panel on its page, a batch by file-name
 // pattern through the dispatch, batch conversion through its action.
 #include "apps/dnawelto/ui/ManagerBatch.h"
+
+#include "AppDataFixture.h"
 #include "apps/dnawelto/ui/FrmBatchSeqProc.h"
 #include "apps/dnawelto/ui/FrmBatchSettings.h"
 #include "apps/dnawelto/ui/FrmManager.h"
@@ -33,19 +35,10 @@ using testing_support::TestHome;
 
 class ManagerBatchTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-    foundation::CreateLogWindow();
-  }
-  void TearDown() override {
-    foundation::FreeLogWindow();
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
+  void SetUp() override { foundation::CreateLogWindow(); }
+  void TearDown() override { foundation::FreeLogWindow(); }
   platform::ScopedRecordingUI ui;
-  std::unique_ptr<foundation::TAppData> app;
+  dnawelto_testing::ScopedAppData app;
 };
 
 TEST_F(ManagerBatchTest, PatternBatchFromTheBatchOptionsPage) {

@@ -1,5 +1,7 @@
 // The sequence viewers: routing, the single-sequence editor and the text viewer.
 #include "apps/dnawelto/ui/SeqViewers.h"
+
+#include "AppDataFixture.h"
 #include "apps/dnawelto/ui/FormSeqViewM.h"
 #include "apps/dnawelto/ui/FormSeqViewS.h"
 #include "apps/dnawelto/ui/Routines.h"
@@ -37,9 +39,6 @@ using testing_support::WriteTestFile;
 class SeqViewersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
     TMainWindowHooks hooks;
     hooks.SetStatusText = [this](const QString& text) { status = text.toStdString(); };
     hooks.NewTutorialMessage = [this](const QString& text) { tutorial = text.toStdString(); };
@@ -48,12 +47,10 @@ protected:
   void TearDown() override {
     InstallMainWindowHooks({});
     testing_hooks::SetQuillonProgram({});
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
   }
-  std::unique_ptr<foundation::TAppData> app;
   platform::ScopedRecordingUI ui;
   std::string status, tutorial;
+  dnawelto_testing::ScopedAppData app;
 };
 
 fs::path SparseFile(const std::string& name, std::uintmax_t size) {

@@ -1,5 +1,7 @@
 // The sequence tools: reverse complement, IUPAC table, file dereplicator, GenBank converter.
 #include "apps/dnawelto/ui/FormToolGbk.h"
+
+#include "AppDataFixture.h"
 #include "apps/dnawelto/ui/FormToolIupac.h"
 #include "apps/dnawelto/ui/FormToolRC.h"
 #include "apps/dnawelto/ui/FormToolReplicator.h"
@@ -57,18 +59,9 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 class SequenceToolsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
-  void TearDown() override {
-    InstallMainWindowHooks({});
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
-  }
-  std::unique_ptr<foundation::TAppData> app;
+  void TearDown() override { InstallMainWindowHooks({}); }
   platform::ScopedRecordingUI ui;
+  dnawelto_testing::ScopedAppData app;
 };
 
 // ---- Reverse complement ----

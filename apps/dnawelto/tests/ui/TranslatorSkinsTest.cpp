@@ -1,4 +1,6 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
+
+#include "AppDataFixture.h"
 #include "apps/dnawelto/ui/QuickSettings.h"
 #include "apps/dnawelto/ui/Skins.h"
 #include "apps/dnawelto/ui/Translator.h"
@@ -33,19 +35,12 @@ const fs::path kSource = QUARN_SOURCE_DIR;
 
 class AppTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    foundation::testing_hooks::ForgetAppDataConstructed();
-    app = std::make_unique<foundation::TAppData>("DNA Welto Assembler", "Welto_v5.SingleInstance");
-    foundation::AppInitializing = false;
-  }
   void TearDown() override {
     SwitchToDefaultSkin();
     CurrentSkin.clear();
-    app.reset();
-    foundation::testing_hooks::ForgetAppDataConstructed();
   }
-  std::unique_ptr<foundation::TAppData> app;
   platform::ScopedRecordingUI ui;
+  dnawelto_testing::ScopedAppData app;
 };
 
 using TranslatorTest = AppTest;
