@@ -495,7 +495,10 @@ void TFrmWelto::resizeEvent(QResizeEvent* event) {
     if (auto* grid = qobject_cast<TFrmGrid*>(child);
         grid && grid->testAttribute(Qt::WA_WState_Created))
       grid->AdjustFormWidth();
-  if (!foundation::AppInitializing && FTasks) FTasks->FixCentration();
+  if (!foundation::AppInitializing && FTasks) {
+    FTasks->FixCentration();
+    FTasks->KeepMinimisedWindowsInSight();
+  }
 }
 
 // The active child's menus join the menu bar before "&Window"; the previous child's leave it.
