@@ -536,7 +536,8 @@ void TFrmTaskChooser::Center() {
   if (client.isEmpty()) return;
   // The MDI area already lies between the tool bar and the status bar.
   const int left = (client.width() - frame->width()) / 2;
-  const int top = std::min((client.height() - frame->height()) / 3, 200);
+  // In an area shorter than the chooser its top (the logo it is dragged by) stays in sight.
+  const int top = std::max(0, std::min((client.height() - frame->height()) / 3, 200));
   frame->move(left, top);
 }
 

@@ -251,6 +251,17 @@ TEST_F(FrmTaskChooserTest, ADraggedAwayChooserComesBackToTheCentre) {
   EXPECT_TRUE(sub->isHidden());
 }
 
+TEST_F(FrmTaskChooserTest, InAnAreaShorterThanTheChooserItsTopStaysInSight) {
+  QMdiArea area;
+  area.resize(1200, 500);
+  auto* form = new TFrmTaskChooser;
+  QMdiSubWindow* sub = area.addSubWindow(form, Qt::FramelessWindowHint);
+  area.show();
+  sub->show();
+  form->Center();
+  EXPECT_EQ(sub->pos(), QPoint((area.viewport()->width() - sub->width()) / 2, 0));
+}
+
 TEST_F(FrmTaskChooserTest, AChooserOverAMinimisedWindowStepsToItsRightWhenThereIsRoom) {
   QMdiArea area;
   area.resize(1100, 670);
