@@ -19,8 +19,18 @@ namespace {
 
 constexpr int kSplitterHeight = 4;
 
-// Displays and splitters keep a fixed height; the layout stacks them without gaps.
-int StackedHeight(const QWidget* control) { return control->maximumHeight(); }
+// A display's own height is its least height: when the stack is shorter than the box, the
+// displays share the spare height instead of leaving an empty band under the last one. A
+// splitter keeps a fixed height.
+int StackedHeight(const QWidget* control) {
+  return qobject_cast<const TChromaDisplay*>(control) ? control->minimumHeight()
+                                                      : control->maximumHeight();
+}
+
+void SetOwnHeight(QWidget* display, int height) {
+  display->setMinimumHeight(height);
+  display->setMaximumHeight(QWIDGETSIZE_MAX);
+}
 
 } // namespace
 
@@ -40,7 +50,9 @@ TChromaSupport::TChromaSupport(QWidget* AOwner) : QScrollArea(AOwner) {
   FLayout = new QVBoxLayout(FBox);
   FLayout->setContentsMargins(0, 0, 0, 0);
   FLayout->setSpacing(0);
-  FLayout->addStretch();
+  // The box is one pixel taller than the stack (DecideVisibility): that pixel stays below the
+  // last splitter, so the displays keep their own heights until the box is really taller.
+  FLayout->addSpacing(1);
   setWidget(FBox);
 
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -54,7 +66,7 @@ TChromaSupport::~TChromaSupport() { Clear(); }
 TChromaDisplay* TChromaSupport::CreateNewViewer(sequence::TCubeObj* Cube, bool OwnCube) {
   setUpdatesEnabled(false);
   auto* display = new TChromaDisplay(FBox);
-  display->setFixedHeight(FDefHeight);
+  SetOwnHeight(display, FDefHeight);
   display->resize(viewport()->width(), FDefHeight);
   display->SetInfoLinePos(FInfoLinePos);
   display->SetShowToolBox(FShowToolBox);
@@ -62,7 +74,7 @@ TChromaDisplay* TChromaSupport::CreateNewViewer(sequence::TCubeObj* Cube, bool O
     if (OnSelectBase) OnSelectBase(Sender, BasePos);
   };
   display->OnChromaMseDwn = [this, display](QObject*) { ChromaMouseDown(display); };
-  FLayout->insertWidget(FLayout->count() - 1, display);
+  FLayout->insertWidget(FLayout->count() - 1, display, 1);
   FControls.push_back(display);
 
   display->AssignCube(Cube, OwnCube);
@@ -236,7 +248,7 @@ void TChromaSupport::DecideVisibility() {
 void TChromaSupport::ResizeAllChromas(int NewHeight) {
   if (NewHeight <= 0) return;
   for (TChromaDisplay* display : Displays())
-    display->setFixedHeight(NewHeight);
+    SetOwnHeight(display, NewHeight);
   UpdateScreenVisibility();
 }
 

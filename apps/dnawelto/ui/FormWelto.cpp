@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -96,6 +97,8 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
   MdiArea->setObjectName("MdiArea");
   MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A scroll bar that comes or goes changes the room of the glued assembly windows.
+  MdiArea->viewport()->installEventFilter(this);
   setCentralWidget(MdiArea);
   stsBar = new QStatusBar(this);
   stsBar->setObjectName("stsBar");
@@ -488,14 +491,27 @@ QList<QWidget*> TFrmWelto::MdiChildren() const {
   return children;
 }
 
-void TFrmWelto::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  if (!FResizeHandler) return;
+void TFrmWelto::GlueAssemblyWindows() {
   for (QWidget* child : MdiChildren())
     if (auto* grid = qobject_cast<TFrmGrid*>(child);
         grid && grid->testAttribute(Qt::WA_WState_Created))
       grid->AdjustFormWidth();
-  if (!foundation::AppInitializing && FTasks) FTasks->FixCentration();
+}
+
+bool TFrmWelto::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FResizeHandler)
+    GlueAssemblyWindows();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmWelto::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!FResizeHandler) return;
+  GlueAssemblyWindows();
+  if (!foundation::AppInitializing && FTasks) {
+    FTasks->FixCentration();
+    FTasks->KeepMinimisedWindowsInSight();
+  }
 }
 
 // The active child's menus join the menu bar before "&Window"; the previous child's leave it.

@@ -150,9 +150,12 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void RunFirstTimeSteps();
+  // Every assembly window glued to the main window takes the area's width again.
+  void GlueAssemblyWindows();
   void CreateProjManager();
   void CreateTaskChooser();
   void ConnectTaskChooser();

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,17 +149,24 @@ void TFrmGrid::BuildButtonStrip(QWidget* Parent) {
   btnHelp->setFixedWidth(btnHelp->sizeHint().height());
   top->addStretch(1);
 
-  auto box = [this, bottom](const char* name, const char* caption, bool checked) {
+  // The check boxes stand two by two, as high as the two-line "Contig map" button, so the
+  // row keeps room for the info line's caption in a window glued to a narrow main window.
+  auto* checks = new QGridLayout;
+  checks->setContentsMargins(0, 0, 6, 0);
+  checks->setHorizontalSpacing(8);
+  checks->setVerticalSpacing(0);
+  bottom->addLayout(checks);
+  auto box = [this, checks](const char* name, const char* caption, bool checked, int cell) {
     auto* check = new foundation::TQuarnCheckBox(caption, SmallPanel);
     check->setObjectName(name);
     check->setChecked(checked);
-    bottom->addWidget(check);
+    checks->addWidget(check, cell % 2, cell / 2);
     return check;
   };
-  chkRainbowBkg = box("chkRainbowBkg", "&Use rainbow colors", false);
-  chkExtendedSel = box("chkExtendedSel", "Extended selection", false);
-  chkHilightMism = box("chkHilightMism", "Hi&ghlight mismatches", true);
-  chkHighlightLowQv = box("chkHighlightLowQv", "Highlight lo&w quality bases", true);
+  chkRainbowBkg = box("chkRainbowBkg", "&Use rainbow colors", false, 0);
+  chkExtendedSel = box("chkExtendedSel", "Extended selection", false, 1);
+  chkHilightMism = box("chkHilightMism", "Hi&ghlight mismatches", true, 2);
+  chkHighlightLowQv = box("chkHighlightLowQv", "Highlight lo&w quality bases", true, 3);
 
   pnlLast = StripPanel("pnlLast", SmallPanel, bottom);
   btnShowMap = new QToolButton(pnlLast);

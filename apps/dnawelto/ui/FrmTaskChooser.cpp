@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -206,6 +207,7 @@ void ShowTasksWindow() {
   frame->raise();
   // One pixel to the right makes an MDI child repaint.
   frame->move(frame->pos() + QPoint(1, 0));
+  chooser->KeepMinimisedWindowsInSight();
 }
 
 TFrmTaskChooser::TFrmTaskChooser(QWidget* parent) : QWidget(parent) {
@@ -534,8 +536,28 @@ void TFrmTaskChooser::Center() {
   if (client.isEmpty()) return;
   // The MDI area already lies between the tool bar and the status bar.
   const int left = (client.width() - frame->width()) / 2;
-  const int top = std::min((client.height() - frame->height()) / 3, 200);
+  // In an area shorter than the chooser its top (the logo it is dragged by) stays in sight.
+  const int top = std::max(0, std::min((client.height() - frame->height()) / 3, 200));
   frame->move(left, top);
+}
+
+// The chooser is nearly as tall as a small main window, so it would cover the row of minimised
+// windows (the Project Manager's among them) that the area keeps at its bottom left: it steps to
+// their right when the area has room for it there.
+void TFrmTaskChooser::KeepMinimisedWindowsInSight() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(Frame());
+  QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+  if (!area || frame->isHidden()) return;
+  constexpr int kGap = 4;
+  const QRect chooser = frame->geometry();
+  int coveredRight = -1;
+  for (const QMdiSubWindow* window : area->subWindowList())
+    if (window != frame && window->isMinimized() && window->isVisible() &&
+        window->geometry().intersects(chooser))
+      coveredRight = std::max(coveredRight, window->geometry().right());
+  const int left = coveredRight + 1 + kGap;
+  if (coveredRight >= 0 && left + chooser.width() <= area->viewport()->width())
+    frame->move(left, chooser.y());
 }
 
 void TFrmTaskChooser::ShowInfoCenter(bool visible) { pnlInfoCenter->setVisible(visible); }

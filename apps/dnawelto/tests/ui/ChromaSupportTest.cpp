@@ -97,6 +97,20 @@ TEST_F(ChromaSupportTest, DraggingASplitterResizesTheDisplayAboveIt) {
   EXPECT_EQ(box.GetChroma(1)->y(), 134);
 }
 
+TEST_F(ChromaSupportTest, ABoxTallerThanTheStackLeavesNoEmptyBandUnderIt) {
+  Add(2);
+  box.resize(box.width(), 2 * 104 + 81);
+  QApplication::processEvents();
+  TChromaDisplay* last = box.GetChroma(1);
+  EXPECT_EQ(box.GetChroma(0)->height(), 140);
+  EXPECT_EQ(last->y() + last->height() + 4 + 1, box.viewport()->height());
+  EXPECT_EQ(box.WantedHeight(), 2 * 104) << "the displays keep their own heights";
+  box.resize(box.width(), 150); // shorter again: the own heights and a scroll bar
+  QApplication::processEvents();
+  EXPECT_EQ(box.GetChroma(0)->height(), 100);
+  EXPECT_EQ(box.GetChroma(1)->height(), 100);
+}
+
 TEST_F(ChromaSupportTest, TheGridColumnPutsEveryCursorOnItsBase) {
   Add(2);
   reads[0]->SetAsmOffset(0);

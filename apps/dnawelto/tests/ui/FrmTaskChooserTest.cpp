@@ -243,6 +243,42 @@ TEST_F(FrmTaskChooserTest, ADraggedAwayChooserComesBackToTheCentre) {
   EXPECT_TRUE(sub->isHidden());
 }
 
+TEST_F(FrmTaskChooserTest, InAnAreaShorterThanTheChooserItsTopStaysInSight) {
+  QMdiArea area;
+  area.resize(1200, 500);
+  auto* form = new TFrmTaskChooser;
+  QMdiSubWindow* sub = area.addSubWindow(form, Qt::FramelessWindowHint);
+  area.show();
+  sub->show();
+  form->Center();
+  EXPECT_EQ(sub->pos(), QPoint((area.viewport()->width() - sub->width()) / 2, 0));
+}
+
+TEST_F(FrmTaskChooserTest, AChooserOverAMinimisedWindowStepsToItsRightWhenThereIsRoom) {
+  QMdiArea area;
+  area.resize(1100, 670);
+  auto* form = new TFrmTaskChooser;
+  QMdiSubWindow* sub = area.addSubWindow(form, Qt::FramelessWindowHint);
+  QMdiSubWindow* manager = area.addSubWindow(new QWidget);
+  area.show();
+  sub->show();
+  manager->showMinimized();
+  sub->move(10, 0);
+  sub->raise();
+  QApplication::processEvents();
+  ASSERT_TRUE(manager->geometry().intersects(sub->geometry()));
+  form->KeepMinimisedWindowsInSight();
+  EXPECT_EQ(sub->pos(), QPoint(manager->geometry().right() + 5, 0));
+  EXPECT_FALSE(manager->geometry().intersects(sub->geometry()));
+
+  // No room on the right: the chooser stays where it is.
+  area.resize(sub->width() + 20, 670);
+  QApplication::processEvents();
+  sub->move(10, 0);
+  form->KeepMinimisedWindowsInSight();
+  EXPECT_EQ(sub->pos(), QPoint(10, 0));
+}
+
 TEST_F(FrmTaskChooserTest, RecentItemsOpenTheirFullPath) {
   TFrmTaskChooser form;
   std::vector<std::string> opened;
