@@ -19,9 +19,10 @@ struct Avx2Ops16 {
   static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
   static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
   static V MatchScore8(const std::uint8_t* a, const std::uint8_t* b, V match, V nonMatch) {
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    return _mm256_blendv_epi8(nonMatch, match, _mm256_cvtepi8_epi16(_mm_cmpeq_epi8(va, vb)));
+    const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+    const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m256i equal = _mm256_cmpeq_epi16(va, vb);
+    return _mm256_add_epi16(nonMatch, _mm256_and_si256(equal, _mm256_sub_epi16(match, nonMatch)));
   }
   static V Shift1(V last, V v) {
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(last, v, 0x21), 14);

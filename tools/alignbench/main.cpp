@@ -1,9 +1,11 @@
 // alignbench [--exact] [--pairs N] [--len L] [--isa scalar|sse4.1|avx2|avx512bw] [--parasail]
+//            [--rounds R]
 // Aligns N mutated pairs of length L with AlignLocal (trace-back included, one thread) and prints
-// "cells_per_second <number>". --exact times the plain full-matrix kernel instead. --parasail (when
-// built with Debian's libparasail-dev) also times parasail_sw_trace_scan_16 on the same pairs
-// with the same scores (its trace table only, without turning it into strings) and prints its
-// figure and the ratio.
+// "cells_per_second <number>", from the fastest of R rounds (on a busy machine the fastest round
+// is the one least disturbed); the time is the thread's processor time. --exact times the plain
+// full-matrix kernel instead. --parasail (when built with Debian's libparasail-dev) also times
+// parasail_sw_trace_scan_16 on the same pairs with the same scores (its trace table only, without
+// turning it into strings) and prints its figure and the ratio.
 #include "sequence/AlignKernel.h"
 #include "sequence/AlignmentLocal.h"
 
@@ -11,10 +13,10 @@
 #include <parasail.h>
 #endif
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +27,25 @@ int Usage() {
   std::fprintf(stderr, "usage: alignbench [--exact] [--pairs N] [--len L] "
                        "[--isa scalar|sse4.1|avx2|avx512bw] [--parasail]\n");
   return 2;
+}
+
+// Processor time of this thread: time spent waiting for a busy machine's processors is left out.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The shortest time of Rounds calls of Work.
+template <class F> double FastestRound(long Rounds, F Work) {
+  double best = 0;
+  for (long r = 0; r < Rounds; ++r) {
+    const double start = ThreadSeconds();
+    Work();
+    const double seconds = ThreadSeconds() - start;
+    if (r == 0 || seconds < best) best = seconds;
+  }
+  return best;
 }
 
 // A random sequence and a copy with about 10% substitutions, insertions and deletions.
@@ -49,14 +70,15 @@ std::pair<std::string, std::string> MutatedPair(std::mt19937_64& rng, int len) {
 
 int main(int argc, char** argv) {
   bool exact = false, parasail = false;
-  long pairs = 200, len = 1000;
+  long pairs = 200, len = 1000, rounds = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--exact") {
       exact = true;
     } else if (arg == "--parasail") {
       parasail = true;
-    } else if ((arg == "--pairs" || arg == "--len" || arg == "--isa") && k + 1 < argc) {
+    } else if ((arg == "--pairs" || arg == "--len" || arg == "--isa" || arg == "--rounds") &&
+               k + 1 < argc) {
       const char* value = argv[++k];
       if (arg == "--isa") {
         using sequence::kernel::TIsa;
@@ -72,7 +94,7 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const long n = std::strtol(value, &end, 10);
       if (*end != '\0' || n < 1) return Usage();
-      (arg == "--pairs" ? pairs : len) = n;
+      (arg == "--pairs" ? pairs : arg == "--len" ? len : rounds) = n;
     } else {
       return Usage();
     }
@@ -87,17 +109,20 @@ int main(int argc, char** argv) {
   const auto align = exact ? sequence::AlignLocalExact : sequence::AlignLocal;
 
   double cells = 0;
-  long checksum = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (const auto& [a, b] : inputs) {
-    std::string s1 = a, s2 = b;
-    int start1, start2, end1, end2;
-    if (!align(s1, s2, start1, start2, end1, end2, scores, nullptr)) return 1;
+  for (const auto& [a, b] : inputs)
     cells += double(a.size()) * double(b.size());
-    checksum += end1 + end2;
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  long checksum = 0;
+  bool failed = false;
+  const double seconds = FastestRound(rounds, [&] {
+    checksum = 0;
+    for (const auto& [a, b] : inputs) {
+      std::string s1 = a, s2 = b;
+      int start1, start2, end1, end2;
+      if (!align(s1, s2, start1, start2, end1, end2, scores, nullptr)) failed = true;
+      checksum += end1 + end2;
+    }
+  });
+  if (failed) return 1;
   std::fprintf(stderr, "%s kernel, %ld pairs of %ld, checksum %ld\n",
                exact ? "plain" : sequence::kernel::IsaName(sequence::kernel::ActiveIsa()), pairs,
                len, checksum);
@@ -106,17 +131,17 @@ int main(int argc, char** argv) {
 #if QUARN_WITH_PARASAIL
     // Linear gaps: opening and extending cost the same.
     parasail_matrix_t* matrix = parasail_matrix_create("ACGT", scores.Match, scores.NonMatch);
-    const auto pStart = std::chrono::steady_clock::now();
     long pChecksum = 0;
-    for (const auto& [a, b] : inputs) {
-      parasail_result_t* r =
-          parasail_sw_trace_scan_16(a.data(), int(a.size()), b.data(), int(b.size()),
-                                    -scores.GapOpen, -scores.GapOpen, matrix);
-      pChecksum += parasail_result_get_end_query(r) + parasail_result_get_end_ref(r);
-      parasail_result_free(r);
-    }
-    const double pSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - pStart).count();
+    const double pSeconds = FastestRound(rounds, [&] {
+      pChecksum = 0;
+      for (const auto& [a, b] : inputs) {
+        parasail_result_t* r =
+            parasail_sw_trace_scan_16(a.data(), int(a.size()), b.data(), int(b.size()),
+                                      -scores.GapOpen, -scores.GapOpen, matrix);
+        pChecksum += parasail_result_get_end_query(r) + parasail_result_get_end_ref(r);
+        parasail_result_free(r);
+      }
+    });
     parasail_matrix_free(matrix);
     std::fprintf(stderr, "parasail_sw_trace_scan_16, checksum %ld\n", pChecksum);
     std::printf("parasail_sw_trace_scan_16_cells_per_second %.4g\n", cells / pSeconds);
