@@ -33,12 +33,14 @@ public:
   }
 
   // False when another call holds the pool or the caller is one of its workers.
-  bool Run(std::size_t Count, std::size_t Helpers, const std::function<void(std::size_t)>& Work,
-           bool StayAwake) {
+  // Helpers: workers that may join; Awake: workers to wake (more than Helpers to have them ready
+  // for a call that follows).
+  bool Run(std::size_t Count, std::size_t Helpers, std::size_t Awake,
+           const std::function<void(std::size_t)>& Work, bool StayAwake) {
     if (InsideWorker) return false;
     std::unique_lock<std::mutex> busy(FCallMutex, std::try_to_lock);
     if (!busy.owns_lock()) return false;
-    Grow(Helpers);
+    Grow(std::max(Helpers, Awake));
     FErrors.assign(Count, nullptr);
     FNext.store(0);
     {
@@ -54,7 +56,7 @@ public:
     }
     // Waking a sleeping thread costs the caller a system call: wake only as many as asked for
     // (a worker still awake joins without one).
-    for (std::size_t k = 0; k < Helpers; ++k)
+    for (std::size_t k = 0; k < std::max(Helpers, Awake); ++k)
       FWake.notify_one();
     Take();
     {
@@ -149,7 +151,10 @@ void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(s
                  bool NextCallFollows) {
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(Threads, Count);
-  if (workers > 1 && Pool().Run(Count, workers - 1, Work, NextCallFollows)) return;
+  // Before a call that follows at once, every thread it may use is woken now, so that it finds
+  // them awake.
+  const std::size_t awake = NextCallFollows ? Threads - 1 : workers - 1;
+  if (workers > 1 && Pool().Run(Count, workers - 1, awake, Work, NextCallFollows)) return;
   for (std::size_t k = 0; k < Count; ++k)
     Work(k);
 }
