@@ -33,11 +33,14 @@ public:
   }
 
   // False when another call holds the pool or the caller is one of its workers.
-  bool Run(std::size_t Count, std::size_t Helpers, const std::function<void(std::size_t)>& Work) {
+  // Helpers: workers that may join; Awake: workers to wake (more than Helpers to have them ready
+  // for a call that follows).
+  bool Run(std::size_t Count, std::size_t Helpers, std::size_t Awake,
+           const std::function<void(std::size_t)>& Work, bool StayAwake) {
     if (InsideWorker) return false;
     std::unique_lock<std::mutex> busy(FCallMutex, std::try_to_lock);
     if (!busy.owns_lock()) return false;
-    Grow(Helpers);
+    Grow(std::max(Helpers, Awake));
     FErrors.assign(Count, nullptr);
     FNext.store(0);
     {
@@ -45,14 +48,22 @@ public:
       FWork = &Work;
       FCount = Count;
       FWanted = Helpers;
-      FPending = Helpers;
+      FJoined = 0;
+      FActive = 0;
+      FOpen = true;
+      FStayAwake.store(StayAwake);
       FGeneration.fetch_add(1, std::memory_order_release);
     }
-    FWake.notify_all();
+    // Waking a sleeping thread costs the caller a system call: wake only as many as asked for
+    // (a worker still awake joins without one).
+    for (std::size_t k = 0; k < std::max(Helpers, Awake); ++k)
+      FWake.notify_one();
     Take();
     {
+      // Workers that wake after the pieces are gone stay out; only those at work are waited for.
       std::unique_lock<std::mutex> lock(FMutex);
-      FDone.wait(lock, [this] { return FPending == 0; });
+      FOpen = false;
+      FDone.wait(lock, [this] { return FActive == 0; });
       FWork = nullptr;
     }
     for (const std::exception_ptr& error : FErrors)
@@ -69,8 +80,7 @@ private:
   void Grow(std::size_t Helpers) {
     std::lock_guard<std::mutex> lock(FMutex);
     while (FWorkers.size() < Helpers) {
-      const std::size_t index = FWorkers.size();
-      FWorkers.emplace_back([this, index] { Serve(index); });
+      FWorkers.emplace_back([this] { Serve(); });
     }
   }
 
@@ -86,26 +96,30 @@ private:
     }
   }
 
-  void Serve(std::size_t Index) {
+  void Serve() {
     InsideWorker = true;
     std::uint64_t seen = 0;
     for (;;) {
-      // Calls come in quick succession during a run: wait a moment awake before sleeping, so
-      // that the next call finds the worker ready.
-      const auto until = std::chrono::steady_clock::now() + kStayAwake;
-      while (FGeneration.load(std::memory_order_acquire) == seen && !FStopping.load() &&
-             std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+      // When the caller said another call follows at once, wait a moment awake before sleeping,
+      // so that the call finds the worker ready; otherwise spinning only burns a core.
+      if (FStayAwake.load()) {
+        const auto until = std::chrono::steady_clock::now() + kStayAwake;
+        while (FGeneration.load(std::memory_order_acquire) == seen && !FStopping.load() &&
+               std::chrono::steady_clock::now() < until)
+          std::this_thread::yield();
+      }
       std::unique_lock<std::mutex> lock(FMutex);
       FWake.wait(lock, [&] { return FStopping.load() || FGeneration.load() != seen; });
       if (FStopping.load()) return;
       seen = FGeneration.load();
-      // Only the workers a call asked for join it; the others sleep on.
-      if (Index >= FWanted) continue;
+      // As many workers as the call asked for join it, and only while pieces are left.
+      if (FJoined >= FWanted || !FOpen || FNext.load() >= FCount) continue;
+      ++FJoined;
+      ++FActive;
       lock.unlock();
       Take();
       lock.lock();
-      if (--FPending == 0) FDone.notify_all();
+      if (--FActive == 0) FDone.notify_all();
     }
   }
 
@@ -117,7 +131,9 @@ private:
   std::atomic<bool> FStopping{false};
   std::atomic<std::uint64_t> FGeneration{0};
   const std::function<void(std::size_t)>* FWork = nullptr;
-  std::size_t FCount = 0, FWanted = 0, FPending = 0;
+  std::size_t FCount = 0, FWanted = 0, FJoined = 0, FActive = 0;
+  bool FOpen = false;
+  std::atomic<bool> FStayAwake{false};
   std::atomic<std::size_t> FNext{0};
   std::vector<std::exception_ptr> FErrors;
 };
@@ -131,11 +147,14 @@ TThreadPool& Pool() {
 
 } // namespace
 
-void ParallelFor(std::size_t Count, unsigned Threads,
-                 const std::function<void(std::size_t)>& Work) {
+void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work,
+                 bool NextCallFollows) {
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(Threads, Count);
-  if (workers > 1 && Pool().Run(Count, workers - 1, Work)) return;
+  // Before a call that follows at once, every thread it may use is woken now, so that it finds
+  // them awake.
+  const std::size_t awake = NextCallFollows ? Threads - 1 : workers - 1;
+  if (workers > 1 && Pool().Run(Count, workers - 1, awake, Work, NextCallFollows)) return;
   for (std::size_t k = 0; k < Count; ++k)
     Work(k);
 }

@@ -16,8 +16,10 @@ namespace assembly {
 // The first exception thrown by a piece, in piece order, reaches the caller once all have ended.
 // The threads are kept between calls (one pool for the process, grown to the largest Threads
 // asked for); a call made from inside a piece of work, or while another call runs, works on the
-// calling thread alone.
-void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work);
+// calling thread alone. NextCallFollows: the caller makes another call right after this one, so
+// the threads wait for it awake a moment (else they sleep at once and spend no processor time).
+void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work,
+                 bool NextCallFollows = false);
 
 // Threads the pool has started so far (the calling thread not counted).
 std::size_t PoolThreadsStarted();

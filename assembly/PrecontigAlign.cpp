@@ -19,6 +19,8 @@ namespace {
 
 // Precontigs shorter than twice the read plus this are aligned whole.
 constexpr std::int64_t kMinPiece = 2048;
+// Shortest piece of a split local alignment, in overlaps.
+constexpr std::int64_t kPieceOverlaps = 4;
 
 // The bounds below hold for scores that reward a match and punish a mismatch and a gap.
 bool BoundsApply(const REngScor& s) { return s.Match > 0 && s.NonMatch <= 0 && s.GapOpen < 0; }
@@ -97,22 +99,26 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
   const std::size_t pieces = std::size_t(
       std::clamp<std::int64_t>(starts / kFloorPiece, 1, std::int64_t(std::max(1u, Threads)) * 2));
   std::vector<std::vector<std::int64_t>> found(pieces);
-  ParallelFor(pieces, Threads, [&](std::size_t k) {
-    const std::int64_t from = starts * std::int64_t(k) / std::int64_t(pieces);
-    const std::int64_t to = starts * std::int64_t(k + 1) / std::int64_t(pieces);
-    const std::vector<std::uint64_t> words = WordHashes(
-        std::string_view(P).substr(std::size_t(from), std::size_t(to - from + kFloorWord - 1)),
-        kFloorWord);
-    std::vector<std::int64_t>& out = found[k];
-    for (std::size_t q = 0; q < words.size(); ++q) {
-      const std::uint64_t top = words[q] >> (64 - kFilterBits);
-      if (!(filter[top >> 6] >> (top & 63) & 1)) continue;
-      auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
-      for (; it != sorted.end() && it->first == words[q]; ++it)
-        out.push_back(from + std::int64_t(q) - it->second);
-      if (out.size() > kHitLimit) break;
-    }
-  });
+  // The pieces of the score pass follow at once.
+  ParallelFor(
+      pieces, Threads,
+      [&](std::size_t k) {
+        const std::int64_t from = starts * std::int64_t(k) / std::int64_t(pieces);
+        const std::int64_t to = starts * std::int64_t(k + 1) / std::int64_t(pieces);
+        const std::vector<std::uint64_t> words = WordHashes(
+            std::string_view(P).substr(std::size_t(from), std::size_t(to - from + kFloorWord - 1)),
+            kFloorWord);
+        std::vector<std::int64_t>& out = found[k];
+        for (std::size_t q = 0; q < words.size(); ++q) {
+          const std::uint64_t top = words[q] >> (64 - kFilterBits);
+          if (!(filter[top >> 6] >> (top & 63) & 1)) continue;
+          auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(words[q], 0));
+          for (; it != sorted.end() && it->first == words[q]; ++it)
+            out.push_back(from + std::int64_t(q) - it->second);
+          if (out.size() > kHitLimit) break;
+        }
+      },
+      true);
   std::vector<std::int64_t> diagonals;
   for (const std::vector<std::int64_t>& part : found)
     diagonals.insert(diagonals.end(), part.begin(), part.end());
@@ -156,9 +162,10 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
   const std::int64_t overlap =
       n + (M * n - (floor == sequence::kernel::kNoFloor ? 0 : floor)) / gap + 2;
-  // More pieces than threads, so that a thread held up elsewhere delays little.
-  const std::int64_t pieces =
-      std::max<std::int64_t>(1, std::min<std::int64_t>(4 * Threads, m / (3 * overlap)));
+  // Every piece scores the overlap again: pieces at least four overlaps long keep that waste
+  // under a quarter; up to two pieces per thread, so that a thread held up elsewhere delays little.
+  const std::int64_t pieces = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(2 * std::int64_t(Threads), m / (kPieceOverlaps * overlap)));
   struct RPiece {
     std::int64_t Owned = 0, From = 0; // first owned column, first scored column (1-based)
     sequence::kernel::TLocalEnd End;

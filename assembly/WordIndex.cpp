@@ -117,24 +117,28 @@ int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& Re
   const std::string_view target(Target);
   // The answer only asks whether a word occurs anywhere, so pieces of the target are searched
   // side by side (each with the letters of the words that start in it).
+  // An alignment against the same target follows the search at once.
   const size_t starts = Target.size() - len + 1;
   const size_t pieces =
       Threads == 1 ? 1 : std::max<size_t>(1, std::min<size_t>(64, starts / kSearchPiece));
   std::atomic<bool> forwardFound{false}, reverseFound{false};
-  ParallelFor(pieces, Threads, [&](size_t k) {
-    const size_t from = starts * k / pieces, to = starts * (k + 1) / pieces;
-    const std::vector<uint64_t> targetWords =
-        WordHashes(target.substr(from, to - from + len - 1), WordLen);
-    for (size_t q = 0; q < targetWords.size() && !forwardFound.load(std::memory_order_relaxed);
-         ++q) {
-      const uint64_t h = targetWords[q];
-      const std::string_view word = target.substr(from + q, len);
-      if (forward.Contains(h) && OccursBefore(Text, word, limit)) forwardFound = true;
-      if (!reverseFound.load(std::memory_order_relaxed) && backward.Contains(h) &&
-          OccursBefore(reverse, word, limit))
-        reverseFound = true;
-    }
-  });
+  ParallelFor(
+      pieces, Threads,
+      [&](size_t k) {
+        const size_t from = starts * k / pieces, to = starts * (k + 1) / pieces;
+        const std::vector<uint64_t> targetWords =
+            WordHashes(target.substr(from, to - from + len - 1), WordLen);
+        for (size_t q = 0; q < targetWords.size() && !forwardFound.load(std::memory_order_relaxed);
+             ++q) {
+          const uint64_t h = targetWords[q];
+          const std::string_view word = target.substr(from + q, len);
+          if (forward.Contains(h) && OccursBefore(Text, word, limit)) forwardFound = true;
+          if (!reverseFound.load(std::memory_order_relaxed) && backward.Contains(h) &&
+              OccursBefore(reverse, word, limit))
+            reverseFound = true;
+        }
+      },
+      true);
   return forwardFound ? 1 : reverseFound ? -1 : 0;
 }
 

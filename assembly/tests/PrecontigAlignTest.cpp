@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace assembly;
@@ -333,6 +335,37 @@ TEST(ParallelRun, ThreadsAreKeptBetweenCalls) {
   EXPECT_EQ(sum.load(), 21 * 4950);
   EXPECT_EQ(PoolThreadsStarted(), started);
   EXPECT_GE(started, 3u);
+}
+
+// Asleep or awake, the workers a call asks for join it: every piece waits until all four run at
+// once. Many short calls in a row (pieces often gone before a worker wakes) each run every piece
+// exactly once.
+TEST(ParallelRun, WorkersJoinWhetherAsleepOrAwake) {
+  for (bool follows : {false, true, false}) {
+    std::atomic<int> running{0}, together{0};
+    ParallelFor(
+        4, 4,
+        [&](size_t) {
+          ++running;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          while (running.load() < 4 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+          if (running.load() == 4) ++together;
+        },
+        follows);
+    EXPECT_EQ(together.load(), 4) << "follows " << follows;
+    // Give the workers time to fall asleep before the next call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::vector<int> hits(64);
+  for (int call = 0; call < 2000; ++call) {
+    std::vector<int> once(5, 0);
+    ParallelFor(
+        once.size(), 8, [&](size_t k) { ++once[k]; }, call % 3 == 0);
+    for (int n : once)
+      ++hits[std::size_t(n)];
+  }
+  EXPECT_EQ(hits[1], 2000 * 5);
 }
 
 TEST(ParallelRun, NestedCallsAndErrorsInPieceOrder) {
