@@ -7,6 +7,7 @@
 #include "apps/dnawelto/ui/FrmGridActions.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "foundation/ccCore.h"
+#include "foundation/ui/FormLog.h"
 #include "foundation/ui/clRichLog.h"
 #include "foundation/ui/cmVclUtils.h"
 #include "foundation/ui/cvCheckBox.h"
@@ -303,6 +304,10 @@ void TFrmGrid::BindStripButtons() {
   });
   connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
   connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  // The main window's "&Log": the program log window.
+  connect(btnViewLog, &QPushButton::clicked, this, [] {
+    if (foundation::LogWindow()) foundation::ShowLogWindow(false);
+  });
   connect(btnNextMut, &QPushButton::clicked, this, [this] { Grid->FindNextMut(); });
   connect(btnPrevMut, &QPushButton::clicked, this, [this] {
     if (Grid->FindPrevMut() <= 0) PlayEventSound(kSoundDone);
