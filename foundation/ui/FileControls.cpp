@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,30 @@ namespace {
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
 }
+
+// The depth of a folder item; its icon and name move right together.
+constexpr int kFolderDepthRole = Qt::UserRole + 1;
+
+class TFolderIndentDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem shifted(option);
+    shifted.rect.setLeft(option.rect.left() + Indent(option, index));
+    QStyledItemDelegate::paint(painter, shifted, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(option, index), 0);
+  }
+
+private:
+  static int Indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    return index.data(kFolderDepthRole).toInt() * option.fontMetrics.averageCharWidth() * 2;
+  }
+};
 
 } // namespace
 
@@ -90,6 +115,7 @@ void TFileListBox::Click() {
 // --- TDirectoryListBox ---
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new TFolderIndentDelegate(this));
   connect(this, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { SetDirectory(ItemFolder(item)); });
 }
@@ -109,9 +135,9 @@ void TDirectoryListBox::SetDirectory(const std::string& folder) {
 
 void TDirectoryListBox::AddFolderItem(const std::string& caption, const std::string& folder,
                                       int indent, const QIcon& icon) {
-  auto* item =
-      new QListWidgetItem(icon, QString(indent * 2, ' ') + QString::fromStdString(caption));
+  auto* item = new QListWidgetItem(icon, QString::fromStdString(caption));
   item->setData(Qt::UserRole, QString::fromStdString(folder));
+  item->setData(kFolderDepthRole, indent);
   addItem(item);
 }
 

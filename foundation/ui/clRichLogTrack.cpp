@@ -1,12 +1,14 @@
 #include "foundation/ui/clRichLogTrack.h"
 
 #include "foundation/ccCore.h"
-#include "foundation/ui/clRichLog.h"
 #include "foundation/ui/VclControls.h"
+#include "foundation/ui/clRichLog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace foundation {
 namespace {
@@ -32,6 +34,14 @@ TRichLogTrckbr::TRichLogTrckbr(QWidget* AOwner)
   VerboLabel->setAlignment(Qt::AlignCenter);
   VerboLabel->setToolTip(QStringLiteral("Log verbosity\r\nHide all messages below this level."));
   VerboLabel->setText(kLabelPrefix + QString::fromStdString(VerbosityToText(lvInfos)));
+  // As wide as the longest level, so the bar stays put when the level changes.
+  int widest = 0;
+  for (int level = lvVerbose; level <= lvErrors; ++level)
+    widest = std::max(
+        widest,
+        VerboLabel->fontMetrics().horizontalAdvance(
+            kLabelPrefix + QString::fromStdString(VerbosityToText(static_cast<TLogVerb>(level)))));
+  VerboLabel->setMinimumWidth(widest);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

@@ -803,8 +803,10 @@ void TContigGrid::CenterGridOnCursor() {
 
 int TContigGrid::WantedHeight() const {
   int height = (DefaultRowHeight() + GridLineWidth()) * RowCount() + 5;
-  if (foundation::HasHScrollBar(this)) height += foundation::GetVScrollWidth(this);
-  if (ViewerType == viSingleChroma) height += 36;
+  // The chromatogram editor is sized before its read is shown, when its scroll bar is not
+  // there yet; a read is nearly always wider than the window, so the bar's room is kept.
+  if (foundation::HasHScrollBar(this) || ViewerType == viSingleChroma)
+    height += foundation::GetVScrollWidth(this);
   return height;
 }
 

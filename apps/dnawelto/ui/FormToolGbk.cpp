@@ -58,7 +58,11 @@ TfrmGbkConv::TfrmGbkConv(QWidget* parent) : QWidget(parent) {
   trkVerbosityF->SetLog(LogFile);
   logPanel->addWidget(LogFile, 1);
   layout->addLayout(logPanel, 2);
-  layout->addWidget(trkVerbosityF);
+  // The label sits beside its bar, not alone in the middle of the row.
+  auto* verbosityRow = new QHBoxLayout;
+  verbosityRow->addWidget(trkVerbosityF);
+  verbosityRow->addStretch(1);
+  layout->addLayout(verbosityRow);
   RamLog->RichLog = LogFile;
 
   setWindowTitle("GenBank to FASTA converter");

@@ -107,6 +107,14 @@ TEST_F(ContigGridTest, AOneReadJobShowsTheReadTheRulerAndTheContig) {
                 (foundation::HasHScrollBar(&grid) ? foundation::GetVScrollWidth(&grid) : 0));
 }
 
+TEST_F(ContigGridTest, TheChromatogramEditorWantsItsTwoRowsAndItsScrollBarOnly) {
+  Add(RandomBases(40, 1), 0, "read1");
+  job.ViewerType = grid.ViewerType = assembly::viSingleChroma;
+  Show();
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.WantedHeight(), 2 * 13 + 5 + foundation::GetVScrollWidth(&grid));
+}
+
 TEST_F(ContigGridTest, HintsTellWhatACellHolds) {
   // Cells 1..7 of r1 hold two gaps: its cell 7 is its fifth letter.
   auto& read = Add("AC-G-TA" + RandomBases(20, 2), 3, "r1");
