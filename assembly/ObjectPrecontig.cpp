@@ -25,6 +25,10 @@ std::string UpperCase(std::string_view Text) {
   return result;
 }
 
+bool HasLowerCase(std::string_view Text) {
+  return std::any_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 bool IsPrecontigLetter(char c) {
   constexpr std::string_view kLetters = "ABCDGHKMNRSTVWY";
   return kLetters.find(UpCase(c)) != std::string_view::npos;
@@ -38,10 +42,6 @@ std::string Part(const std::string& Text, int First, int Last) {
   return Text.substr(static_cast<size_t>(First - 1), static_cast<size_t>(Last - First + 1));
 }
 
-std::string PartFrom(const std::string& Text, int First) {
-  return Part(Text, First, static_cast<int>(Text.size()));
-}
-
 // One decimal, trailing zeros dropped, '.' whatever the locale.
 std::string FormatIdentity(float Identity) {
   char buffer[32];
@@ -53,24 +53,22 @@ std::string FormatIdentity(float Identity) {
 }
 
 // One side of a merge: the stretches of P and R beyond the local alignment, aligned with each
-// other from the alignment outwards, and what lies beyond the shorter of the two.
+// other from the alignment outwards, and how much of the longer tail lies beyond the shorter.
 struct RTailMerge {
   std::string FlankP, FlankR; // aligned, '-' at gaps, outward order
-  std::string Outer;          // the rest of the longer tail, outward order
+  bool OuterFromP = false;    // the rest lies in P's tail, else in R's
+  size_t OuterLength = 0;     // letters of that rest
 };
 
 // Aligns two tails (each read outward from the local alignment) end to end from their inner
 // ends until one of them is used up; the rest of the other lies outside. An insertion or a
 // deletion near a read's end then no longer shifts the rest of the flank into differences.
-// Both kernels use this one routine.
-RTailMerge AlignTails(const std::string& TailP, const std::string& TailR,
+// Both kernels use this one routine. TailP and TailR hold the tails' inner letters only (as many
+// as can take part); N and M are the tails' whole lengths.
+RTailMerge AlignTails(const std::string& TailP, const std::string& TailR, int n, int m,
                       const sequence::REngScor& Scores) {
-  const int n = static_cast<int>(TailP.size());
-  const int m = static_cast<int>(TailR.size());
-  // The longer tail cannot take part beyond the shorter one plus as many gaps.
-  const int reach = std::min(n, m) * 2 + 16;
-  const int na = std::min(n, reach);
-  const int nb = std::min(m, reach);
+  const int na = static_cast<int>(TailP.size());
+  const int nb = static_cast<int>(TailR.size());
   const size_t cols = static_cast<size_t>(nb) + 1;
   std::vector<int64_t> score((static_cast<size_t>(na) + 1) * cols);
   std::vector<char> move(score.size(), 0);
@@ -123,7 +121,8 @@ RTailMerge AlignTails(const std::string& TailP, const std::string& TailR,
   }
   std::reverse(tails.FlankP.begin(), tails.FlankP.end());
   std::reverse(tails.FlankR.begin(), tails.FlankR.end());
-  tails.Outer = endJ == m ? TailP.substr(size_t(endI)) : TailR.substr(size_t(endJ));
+  tails.OuterFromP = endJ == m;
+  tails.OuterLength = static_cast<size_t>(tails.OuterFromP ? n - endI : m - endJ);
   return tails;
 }
 
@@ -132,25 +131,41 @@ std::string Backwards(std::string Text) {
   return Text;
 }
 
-// The parts of both sequences on either side of the aligned region.
+// The longer tail cannot take part beyond the shorter one plus as many gaps.
+int TailReach(int n, int m) { return std::min(n, m) * 2 + 16; }
+
+// The parts of both sequences on either side of the aligned region; the outer parts are views
+// into P or R, so the precontig is copied once, into the merge itself.
 struct RMergeParts {
-  std::string OuterLeft, FlankLeftP, FlankLeftR;
-  std::string FlankRightP, FlankRightR, OuterRight;
+  std::string_view OuterLeft;
+  std::string FlankLeftP, FlankLeftR;
+  std::string FlankRightP, FlankRightR;
+  std::string_view OuterRight;
 };
 
 RMergeParts SplitAroundAlignment(const std::string& P, const std::string& R, int S1, int S2, int E1,
                                  int E2, const sequence::REngScor& Scores) {
   RMergeParts parts;
+  const std::string_view p(P), r(R);
   // The left tails run outward from the alignment, that is backwards.
-  const RTailMerge left =
-      AlignTails(Backwards(Part(P, 1, S1 - 1)), Backwards(Part(R, 1, S2 - 1)), Scores);
-  parts.OuterLeft = Backwards(left.Outer);
+  const int nl = std::max(0, S1 - 1), ml = std::max(0, S2 - 1);
+  const int reachLeft = TailReach(nl, ml);
+  const int takeP = std::min(nl, reachLeft), takeR = std::min(ml, reachLeft);
+  const RTailMerge left = AlignTails(Backwards(Part(P, nl - takeP + 1, nl)),
+                                     Backwards(Part(R, ml - takeR + 1, ml)), nl, ml, Scores);
+  parts.OuterLeft = left.OuterFromP ? p.substr(0, left.OuterLength) : r.substr(0, left.OuterLength);
   parts.FlankLeftP = Backwards(left.FlankP);
   parts.FlankLeftR = Backwards(left.FlankR);
-  const RTailMerge right = AlignTails(PartFrom(P, E1 + 1), PartFrom(R, E2 + 1), Scores);
+  const int nr = std::max(0, static_cast<int>(P.size()) - E1),
+            mr = std::max(0, static_cast<int>(R.size()) - E2);
+  const int reachRight = TailReach(nr, mr);
+  const RTailMerge right =
+      AlignTails(Part(P, E1 + 1, E1 + std::min(nr, reachRight)),
+                 Part(R, E2 + 1, E2 + std::min(mr, reachRight)), nr, mr, Scores);
   parts.FlankRightP = right.FlankP;
   parts.FlankRightR = right.FlankR;
-  parts.OuterRight = right.Outer;
+  const std::string_view outer = right.OuterFromP ? p : r;
+  parts.OuterRight = outer.substr(outer.size() - right.OuterLength);
   return parts;
 }
 
@@ -257,7 +272,10 @@ bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
 
 bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const {
   const std::string R = UpperCase(Reversed ? Read.GoodBasesRC() : Read.GoodBases());
-  const std::string P = UpperCase(Bases);
+  // The precontig is normally upper case already; a copy only when it is not.
+  std::string upperBases;
+  if (HasLowerCase(Bases)) upperBases = UpperCase(Bases);
+  const std::string& P = upperBases.empty() ? Bases : upperBases;
   std::string alignedP = P, alignedR = R;
   int S1 = 0, S2 = 0, E1 = 0, E2 = 0;
   const bool aligned =
@@ -283,7 +301,8 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   }
   Merge.Length = L;
   Merge.Identity = L > 0 ? static_cast<float>((L - differences) * 100.0 / L) : 0.0f;
-  Merge.Bases = parts.OuterLeft + merged + parts.OuterRight;
+  Merge.Bases.reserve(parts.OuterLeft.size() + merged.size() + parts.OuterRight.size());
+  Merge.Bases.append(parts.OuterLeft).append(merged).append(parts.OuterRight);
   return true;
 }
 

@@ -52,12 +52,13 @@ public:
       FActive = 0;
       FOpen = true;
       FStayAwake.store(StayAwake);
+      FToWake = std::max(Helpers, Awake);
       FGeneration.fetch_add(1, std::memory_order_release);
     }
-    // Waking a sleeping thread costs the caller a system call: wake only as many as asked for
-    // (a worker still awake joins without one).
-    for (std::size_t k = 0; k < std::max(Helpers, Awake); ++k)
-      FWake.notify_one();
+    // Waking a sleeping thread costs a system call: the caller wakes two workers only, and each
+    // worker woken wakes two more until as many as asked for are up (a worker still awake joins
+    // without one).
+    WakeMore();
     Take();
     {
       // Workers that wake after the pieces are gone stay out; only those at work are waited for.
@@ -82,6 +83,19 @@ private:
     while (FWorkers.size() < Helpers) {
       FWorkers.emplace_back([this] { Serve(); });
     }
+  }
+
+  // Passes the wake-up on to up to kWakeFanOut more workers while the call wants more.
+  void WakeMore() {
+    constexpr std::size_t kWakeFanOut = 2;
+    std::size_t wake = 0;
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      wake = std::min(kWakeFanOut, FToWake);
+      FToWake -= wake;
+    }
+    for (std::size_t k = 0; k < wake; ++k)
+      FWake.notify_one();
   }
 
   // Takes pieces until none are left.
@@ -112,6 +126,11 @@ private:
       FWake.wait(lock, [&] { return FStopping.load() || FGeneration.load() != seen; });
       if (FStopping.load()) return;
       seen = FGeneration.load();
+      const bool passOn = FToWake > 0;
+      lock.unlock();
+      if (passOn) WakeMore();
+      lock.lock();
+      if (FStopping.load() || FGeneration.load() != seen) continue;
       // As many workers as the call asked for join it, and only while pieces are left.
       if (FJoined >= FWanted || !FOpen || FNext.load() >= FCount) continue;
       ++FJoined;
@@ -131,7 +150,7 @@ private:
   std::atomic<bool> FStopping{false};
   std::atomic<std::uint64_t> FGeneration{0};
   const std::function<void(std::size_t)>* FWork = nullptr;
-  std::size_t FCount = 0, FWanted = 0, FJoined = 0, FActive = 0;
+  std::size_t FCount = 0, FWanted = 0, FJoined = 0, FActive = 0, FToWake = 0;
   bool FOpen = false;
   std::atomic<bool> FStayAwake{false};
   std::atomic<std::size_t> FNext{0};

@@ -100,7 +100,11 @@ int FindOnBothStrandsHashed(const std::string& TargetText, const std::string& Re
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
   };
-  const std::string Target = upper(TargetText);
+  // The target (the whole precontig) is normally upper case already: no copy then.
+  const bool targetLower = std::any_of(TargetText.begin(), TargetText.end(),
+                                       [](char c) { return c >= 'a' && c <= 'z'; });
+  const std::string targetCopy = targetLower ? upper(TargetText) : std::string();
+  const std::string& Target = targetLower ? targetCopy : TargetText;
   const std::string Text = upper(ReadText);
   if (WordLen < 1 || Text.size() <= static_cast<size_t>(WordLen) ||
       Target.size() < static_cast<size_t>(WordLen))
