@@ -18,6 +18,14 @@
 
 namespace sequence {
 
+size_t FastaLineEnd(std::string_view Text, size_t From) {
+  const char* const base = Text.data();
+  const void* lf = std::memchr(base + From, '\n', Text.size() - From);
+  const size_t end = lf ? size_t(static_cast<const char*>(lf) - base) : Text.size();
+  const void* cr = std::memchr(base + From, '\r', end - From);
+  return cr ? size_t(static_cast<const char*>(cr) - base) : end;
+}
+
 namespace {
 const char* const CrLf = "\r\n";
 constexpr size_t MinBases = 10;
@@ -43,23 +51,12 @@ bool ReadSequenceFileText(const std::string& FullFileName, foundation::TRamLog& 
   return true;
 }
 
-namespace {
-
-// End of the line that holds position From: its first CR or LF, or the end of the text.
-size_t LineEnd(std::string_view Text, size_t From) {
-  const char* const base = Text.data();
-  const void* lf = std::memchr(base + From, '\n', Text.size() - From);
-  const size_t end = lf ? size_t(static_cast<const char*>(lf) - base) : Text.size();
-  const void* cr = std::memchr(base + From, '\r', end - From);
-  return cr ? size_t(static_cast<const char*>(cr) - base) : end;
-}
-
-} // namespace
+namespace {} // namespace
 
 int CountFastaTitles(std::string_view Text) {
   const size_t first = Text.find_first_not_of("\r\n");
   if (first == std::string_view::npos) return 0;
-  const size_t firstEnd = LineEnd(Text, first);
+  const size_t firstEnd = FastaLineEnd(Text, first);
   int titles = Text.substr(first, firstEnd - first).find('>') != std::string_view::npos ? 1 : 0;
   // After the first line, the lines that begin with '>'.
   const char* const base = Text.data();

@@ -23,6 +23,9 @@ std::string TrimText(std::string_view Text);
 // logs why.
 bool CheckFastaFile(const std::string& FullFileName, foundation::TRamLog& Log);
 
+// End of the line that holds position From: its first CR or LF, or the end of the text.
+size_t FastaLineEnd(std::string_view Text, size_t From);
+
 // Cleans the bases of one record in place: they are written over the file's text behind the
 // reading position (cleaning never lengthens text), so that a sequence costs no more memory than
 // its file. Line breaks are passed over as if the lines were joined: the result is what cleaning

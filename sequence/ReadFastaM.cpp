@@ -172,14 +172,6 @@ size_t LineStart(std::string_view Text, size_t At) {
   return At;
 }
 
-size_t LineEnd(std::string_view Text, size_t From) {
-  const char* const base = Text.data();
-  const void* lf = std::memchr(base + From, '\n', Text.size() - From);
-  const size_t end = lf ? size_t(static_cast<const char*>(lf) - base) : Text.size();
-  const void* cr = std::memchr(base + From, '\r', end - From);
-  return cr ? size_t(static_cast<const char*>(cr) - base) : end;
-}
-
 size_t FindTitleMark(std::string_view Text, size_t From) {
   const void* hit = std::memchr(Text.data() + From, '>', Text.size() - From);
   return hit ? size_t(static_cast<const char*>(hit) - Text.data()) : std::string_view::npos;
@@ -196,7 +188,7 @@ std::vector<TRecordPlace> FindRecords(std::string_view Text) {
   while (true) {
     TRecordPlace place;
     place.TitleStart = LineStart(Text, mark);
-    place.TitleEnd = place.From = LineEnd(Text, mark);
+    place.TitleEnd = place.From = FastaLineEnd(Text, mark);
     mark = FindTitleMark(Text, place.From);
     place.To = mark == std::string_view::npos ? Text.size() : LineStart(Text, mark);
     places.push_back(place);

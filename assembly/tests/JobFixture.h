@@ -36,15 +36,7 @@ inline std::unique_ptr<sequence::TCubeStream> MakeLine(foundation::TRamLog& log,
   return line;
 }
 
-// Deterministic pseudo-random bases.
-inline std::string RandomBases(int length, uint32_t seed) {
-  std::string bases;
-  for (int i = 0; i < length; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bases += "ACGT"[(seed >> 24) & 3];
-  }
-  return bases;
-}
+using testing_support::RandomBases;
 
 // A mutation table that keeps what it is given.
 class FakeTable : public assembly::IMutationTable {

@@ -1,6 +1,7 @@
 #pragma once
 // Hermetic tests: every test runs with HOME, the XDG folders and TMPDIR inside a fresh temporary
 // folder of its own, removed after the test.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,16 @@ template <class F> std::string MessageOf(F&& fn) {
     return e.what();
   }
   return "(no exception)";
+}
+
+// Deterministic pseudo-random bases.
+inline std::string RandomBases(int length, uint32_t seed) {
+  std::string bases;
+  for (int i = 0; i < length; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    bases += "ACGT"[(seed >> 24) & 3];
+  }
+  return bases;
 }
 
 // Installs the listener that sets up the per-test folders; called by the test mains.

@@ -3,6 +3,7 @@
 // range) and the base colours the settings window gives a job.
 #include "assembly/AsmJobEx.h"
 #include "foundation/clRamLog.h"
+#include "platform/testing/TestEnvironment.h"
 #include "sequence/CubeStream.h"
 
 #include <cstdint>
@@ -41,14 +42,6 @@ inline std::unique_ptr<sequence::TCubeStream> MakeRead(foundation::TRamLog& log,
   return read;
 }
 
-// Deterministic pseudo-random bases.
-inline std::string RandomBases(int length, uint32_t seed) {
-  std::string bases;
-  for (int i = 0; i < length; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bases += "ACGT"[(seed >> 24) & 3];
-  }
-  return bases;
-}
+using testing_support::RandomBases;
 
 } // namespace dnawelto_testing
