@@ -1,6 +1,7 @@
 #include "assembly/ObjectPrecontig.h"
 
 #include "assembly/PrecontigAlign.h"
+#include "assembly/PrecontigWords.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -230,9 +231,30 @@ int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const
              : FindOnBothStrandsHashed(Target, Read, AsmblParam.WordSize, Threads);
 }
 
+int TPrecObj::StrandInPrecontig(const std::string& Read) const {
+  const bool ascii = std::none_of(Read.begin(), Read.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const TPrecontigWords* words = CurrentWords();
+  return words && ascii ? words->Strand(Read) : StrandIn(Bases, Read);
+}
+
+const TPrecontigWords* TPrecObj::CurrentWords() const {
+  return FWords && FWords->Usable() && FWords->Text() == Bases ? FWords.get() : nullptr;
+}
+
+void TPrecObj::IndexWords() {
+  if (Kernel != sequence::TAlignKernel::Fast) return;
+  if (!FWords || FWordsLength != AsmblParam.WordSize) {
+    FWords = std::make_unique<TPrecontigWords>(AsmblParam.WordSize);
+    FWordsLength = AsmblParam.WordSize;
+  }
+  FWords->Update(Bases);
+}
+
 void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
   const std::string read = UpperCase(Read.GoodBases());
-  int strand = StrandIn(Bases, read);
+  IndexWords();
+  int strand = StrandInPrecontig(read);
   // Where many reads disagree the precontig holds marks instead of letters, and all of a read's
   // words can be lost among them. The neighbour the walk came from shares a word with the read
   // by its link; once merged it stands in the precontig's orientation and tells the strand.
@@ -251,7 +273,7 @@ void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
   // A word can occur on both strands (a palindrome, an inverted repeat): the read's reverse
   // complement gets its own try before the read is given up.
   RMerge reverse;
-  if (StrandIn(Bases, sequence::ReverseComplement(read)) == 1 &&
+  if (StrandInPrecontig(sequence::ReverseComplement(read)) == 1 &&
       WorkOutMerge(Read, true, reverse)) {
     if (Passes(reverse)) return Apply(Read, true, reverse);
     if (!aligned || reverse.Identity > forward.Identity) return HintMarginal(Read, reverse);
@@ -281,7 +303,8 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   const bool aligned =
       Kernel == sequence::TAlignKernel::Exact
           ? sequence::AlignLocalExact(alignedP, alignedR, S1, S2, E1, E2, Scores, Log)
-          : AlignLocalPruned(alignedP, alignedR, S1, S2, E1, E2, Scores, Log, Threads);
+          : AlignLocalPruned(alignedP, alignedR, S1, S2, E1, E2, Scores, Log, Threads,
+                             CurrentWords());
   if (!aligned) return false;
 
   const RMergeParts parts = SplitAroundAlignment(P, R, S1, S2, E1, E2, Scores);

@@ -19,6 +19,7 @@ namespace assembly {
 
 struct RPlacement;
 class TPlacementIndex;
+class TPrecontigWords;
 
 class TPrecObj {
 public:
@@ -67,6 +68,11 @@ public:
 private:
   std::unique_ptr<TPlacementIndex> FIndex; // of FIndexOf
   std::string FIndexOf;
+  // The fast kernels' words of Bases, brought up to date before each read is tried.
+  std::unique_ptr<TPrecontigWords> FWords;
+  int FWordsLength = 0;
+  // FWords when it indexes Bases as they are now and can answer for them.
+  const TPrecontigWords* CurrentWords() const;
 
   // A merge worked out but not yet made.
   struct RMerge {
@@ -82,6 +88,10 @@ private:
   // 1 when a word of Read occurs in Target, else -1 when one of its reverse complement does,
   // else 0; both kernels give the same answer.
   int StrandIn(const std::string& Target, const std::string& Read) const;
+  // StrandIn(Bases, Read), from the index of Bases's words when it is current.
+  int StrandInPrecontig(const std::string& Read) const;
+  // Brings the index of Bases's words up to date (fast kernels only).
+  void IndexWords();
   // Aligns the read (or its reverse complement) with the precontig and works the merge out;
   // false when the alignment cannot be made. Changes nothing.
   bool WorkOutMerge(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge) const;

@@ -72,6 +72,25 @@ public:
     return true;
   }
 
+  // Wakes Helpers workers ahead of a call the caller is about to make; they wait for it awake a
+  // moment. Nothing happens while a call runs.
+  void WakeAhead(std::size_t Helpers) {
+    if (InsideWorker) return;
+    std::unique_lock<std::mutex> busy(FCallMutex, std::try_to_lock);
+    if (!busy.owns_lock()) return;
+    Grow(Helpers);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FCount = 0;
+      FWanted = 0;
+      FOpen = false;
+      FStayAwake.store(true);
+      FToWake = Helpers;
+      FGeneration.fetch_add(1, std::memory_order_release);
+    }
+    WakeMore();
+  }
+
   std::size_t Started() {
     std::lock_guard<std::mutex> lock(FMutex);
     return FWorkers.size();
@@ -176,6 +195,11 @@ void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(s
   if (workers > 1 && Pool().Run(Count, workers - 1, awake, Work, NextCallFollows)) return;
   for (std::size_t k = 0; k < Count; ++k)
     Work(k);
+}
+
+void ParallelWakeAhead(unsigned Threads) {
+  if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
+  if (Threads > 1) Pool().WakeAhead(Threads - 1);
 }
 
 std::size_t PoolThreadsStarted() { return Pool().Started(); }

@@ -21,6 +21,10 @@ namespace assembly {
 void ParallelFor(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work,
                  bool NextCallFollows = false);
 
+// The caller is about to call ParallelFor on Threads threads after some work of its own: the
+// threads are woken now, so that the call finds them awake.
+void ParallelWakeAhead(unsigned Threads);
+
 // Threads the pool has started so far (the calling thread not counted).
 std::size_t PoolThreadsStarted();
 

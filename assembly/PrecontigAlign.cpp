@@ -1,6 +1,7 @@
 #include "assembly/PrecontigAlign.h"
 
 #include "assembly/ParallelRun.h"
+#include "assembly/PrecontigWords.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
@@ -79,10 +80,31 @@ std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t 
 // none is found): the best local score in the stretch around the diagonal (precontig position -
 // read position) where most of the read's words lie. Marks break words, but a read shares enough
 // of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
+bool FloorApplies(const std::string& P, const std::string& R) {
+  return R.size() >= 2 * std::size_t(kFloorWord) && P.size() >= R.size();
+}
+
+// The best local score of the read in the stretch of the precontig around Diagonal (precontig
+// position - read position), with room for the gaps the alignment may hold on either side.
+std::int64_t FloorAt(const std::string& P, const std::string& R, std::int64_t Diagonal,
+                     const REngScor& Scores) {
+  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
+  const std::int64_t slack = n / 8 + kFloorWord;
+  const std::int64_t from = std::clamp<std::int64_t>(Diagonal - slack, 0, m);
+  const std::int64_t to = std::clamp<std::int64_t>(Diagonal + n + slack, 0, m);
+  sequence::kernel::TLocalEnd end;
+  if (to - from < 1 ||
+      !sequence::kernel::LocalEnd(P.substr(std::size_t(from), std::size_t(to - from)), R, Scores,
+                                  end) ||
+      end.Score <= 0)
+    return sequence::kernel::kNoFloor;
+  return end.Score;
+}
+
 std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores,
                         unsigned Threads) {
-  const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
-  if (n < 2 * kFloorWord || m < n) return sequence::kernel::kNoFloor;
+  const std::int64_t m = std::int64_t(P.size());
+  if (!FloorApplies(P, R)) return sequence::kernel::kNoFloor;
   const std::vector<std::uint64_t> readWords = WordHashes(R, kFloorWord);
   std::vector<std::pair<std::uint64_t, int>> sorted;
   sorted.reserve(readWords.size());
@@ -133,17 +155,7 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
     if (e - k > bestCount) best = diagonals[k], bestCount = e - k;
     k = e;
   }
-  // Room for the gaps the alignment may hold on either side of the diagonal.
-  const std::int64_t slack = n / 8 + kFloorWord;
-  const std::int64_t from = std::clamp<std::int64_t>(best - slack, 0, m);
-  const std::int64_t to = std::clamp<std::int64_t>(best + n + slack, 0, m);
-  sequence::kernel::TLocalEnd end;
-  if (to - from < 1 ||
-      !sequence::kernel::LocalEnd(P.substr(std::size_t(from), std::size_t(to - from)), R, Scores,
-                                  end) ||
-      end.Score <= 0)
-    return sequence::kernel::kNoFloor;
-  return end.Score;
+  return FloorAt(P, R, best, Scores);
 }
 
 // The local alignment scored in pieces of columns side by side, each with enough columns before
@@ -153,11 +165,18 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
 // span.
 bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
                         int& End2, const REngScor& Scores, foundation::TRamLog* Log,
-                        unsigned Threads) {
+                        unsigned Threads, const TPrecontigWords* Words) {
   const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
-  const std::int64_t floor = LocalFloor(Seq1, Seq2, Scores, Threads);
+  // The floor below is worked out on this thread: the pieces' threads wake meanwhile.
+  if (Words) ParallelWakeAhead(Threads);
+  std::int64_t diagonal = 0;
+  const std::int64_t floor = !Words                      ? LocalFloor(Seq1, Seq2, Scores, Threads)
+                             : !FloorApplies(Seq1, Seq2) ? sequence::kernel::kNoFloor
+                             : Words->Diagonal(Seq2, diagonal)
+                                 ? FloorAt(Seq1, Seq2, diagonal, Scores)
+                                 : LocalFloor(Seq1, Seq2, Scores, Threads);
   if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
   // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
   const std::int64_t overlap =
@@ -234,8 +253,8 @@ RPrunedCounters& PrunedCounters() {
 }
 
 bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
-                      int& End2, const REngScor& Scores, foundation::TRamLog* Log,
-                      unsigned Threads) {
+                      int& End2, const REngScor& Scores, foundation::TRamLog* Log, unsigned Threads,
+                      const TPrecontigWords* Words) {
   sequence::detail::CheckAlignInput(Seq1, "Seq1");
   sequence::detail::CheckAlignInput(Seq2, "Seq2");
   // Short precontigs, and scores the bounds do not cover, take the plain way.
@@ -243,7 +262,8 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
     PrunedCounters().Whole++;
     return sequence::AlignLocal(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log);
   }
-  return AlignLocalInPieces(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log, Threads);
+  if (Words && (!Words->Usable() || Words->Text().size() != Seq1.size())) Words = nullptr;
+  return AlignLocalInPieces(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log, Threads, Words);
 }
 
 TPlacementIndex::TPlacementIndex(std::string_view Precontig) {

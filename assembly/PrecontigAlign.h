@@ -37,10 +37,14 @@ struct RPrunedCounters {
 };
 RPrunedCounters& PrunedCounters();
 
+class TPrecontigWords;
+
 // AlignLocal (Seq1 the precontig, Seq2 the read) with the same results, on up to Threads threads.
+// Words, when given, indexes Seq1's letters: the read's words found there tell where to look for
+// the floor, instead of a walk over the whole precontig.
 bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
                       int& End2, const sequence::REngScor& Scores, foundation::TRamLog* Log,
-                      unsigned Threads);
+                      unsigned Threads, const TPrecontigWords* Words = nullptr);
 
 // One read to place on the precontig: its upper-case good bases in, its aligned form (as
 // AlignSubString gives it) and offset out.

@@ -24,6 +24,13 @@ void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* R
   LocalBestPass<TScoreV8, 8>(A, L1, Rb, L2, Scores, Deficit, Work, Best, BestJ, BestI);
 }
 
+void LocalStripSse2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
+                    const REngScor& Scores, int Threshold, std::int16_t* State, std::int64_t& Best,
+                    std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
+  LocalStripPass<TScoreV8, 8>(Q, L1, R, Blocks, Scores, Threshold,
+                              reinterpret_cast<TScoreV8*>(State), Best, BestJ, BestI, Alive);
+}
+
 } // namespace detail
 
 namespace {
@@ -63,45 +70,130 @@ TAligned Allocate(std::size_t Values) {
 
 int ScoreLanes() { return Choose().Lanes; }
 
+namespace {
+
+// Rows the strip holds beyond the last row where a fresh start can be alive: a cell of its last
+// row must then score this many matches net to be alive, which chance alone hardly gives.
+constexpr std::int64_t kStripMargin = 48;
+// Widest strip, in vectors.
+constexpr std::int64_t kStripBlocks = 16;
+
+// Padded 16-bit letters: Text's letter k at [Offset + k], Fill around (letters are 0..255).
+TAligned Letters(const std::string& Text, std::size_t Size, std::size_t Offset, std::int16_t Fill) {
+  TAligned out = Allocate(Size);
+  if (!out) return out;
+  std::fill(out.get(), out.get() + Size, Fill);
+  for (std::size_t k = 0; k < Text.size(); ++k)
+    out[Offset + k] = std::int16_t(static_cast<unsigned char>(Text[k]));
+  return out;
+}
+
+struct RIsaPasses {
+  detail::TLocalPassFn Pass;
+  detail::TLocalStripFn Strip;
+  std::int64_t Lanes;
+};
+
+RIsaPasses LocalPasses() {
+  switch (ActiveIsa()) {
+  case TIsa::Avx512:
+    return {detail::LocalBestAvx512, detail::LocalStripAvx512, 32};
+  case TIsa::Avx2:
+    return {detail::LocalBestAvx2, detail::LocalStripAvx2, 16};
+  default:
+    return {detail::LocalBestSse2, detail::LocalStripSse2, 8};
+  }
+}
+
+// The whole-matrix pass (with Deficit, or kNoDeficit) of Seq1's columns First..Last (1-based)
+// against Seq2; End1 counts from Seq1's start.
+bool LocalWindow(const std::string& Seq1, std::int64_t First, std::int64_t Last,
+                 const std::string& Seq2, const REngScor& Scores, std::int64_t Deficit,
+                 TLocalEnd& End) {
+  const RIsaPasses isa = LocalPasses();
+  const std::int64_t l1 = Last - First + 1, l2 = std::int64_t(Seq2.size()), lanes = isa.Lanes;
+  TAligned a = Allocate(std::size_t(l1 + 2 * lanes + 2));
+  TAligned rb = Allocate(std::size_t(l2 + 2 * lanes + 2));
+  TAligned work = Allocate(std::size_t(3 * (l1 + 2 * lanes + 2)));
+  if (!a || !rb || !work) return false;
+  // Padding letters never equal a letter (those are 0..255).
+  std::fill(a.get(), a.get() + l1 + 2 * lanes + 2, std::int16_t(-1));
+  std::fill(rb.get(), rb.get() + l2 + 2 * lanes + 2, std::int16_t(-2));
+  for (std::int64_t i = 1; i <= l1; ++i)
+    a[std::size_t(i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(First + i - 2)]));
+  for (std::int64_t r = 1; r <= l2; ++r)
+    rb[std::size_t(r)] = std::int16_t(static_cast<unsigned char>(Seq2[std::size_t(l2 - r)]));
+  isa.Pass(a.get(), l1, rb.get(), l2, Scores, Deficit, work.get(), End.Score, End.End2, End.End1);
+  if (End.Score > 0) End.End1 += First - 1;
+  return true;
+}
+
+// The greater end in the order the passes settle ties in: score, then row, then column.
+void KeepLater(TLocalEnd& Kept, const TLocalEnd& Other) {
+  if (Other.Score <= 0) return;
+  if (Other.Score > Kept.Score ||
+      (Other.Score == Kept.Score &&
+       (Other.End2 > Kept.End2 || (Other.End2 == Kept.End2 && Other.End1 > Kept.End1))))
+    Kept = Other;
+}
+
+// The pass with a floor whose fresh starts all lie in the first rows: those rows are scored as
+// a strip over every column, and the rows below only where a cell of the strip's last row can
+// still lead to the floor, in windows of columns wide enough to hold every alignment through it.
+bool LocalByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+                  std::int64_t Deficit, std::int64_t Blocks, TLocalEnd& End) {
+  const RIsaPasses isa = LocalPasses();
+  const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
+  const std::int64_t lanes = isa.Lanes, S = Blocks * lanes;
+  TAligned q = Allocate(std::size_t(l1 + 2 * S + lanes));
+  TAligned r = Letters(Seq2.substr(0, std::size_t(S)), std::size_t(S), 0, -2);
+  TAligned state = Allocate(std::size_t(2 * S));
+  if (!q || !r || !state) return false;
+  std::fill(q.get(), q.get() + l1 + 2 * S + lanes, std::int16_t(-1));
+  for (std::int64_t i = 1; i <= l1; ++i)
+    q[std::size_t(l1 + S - i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
+  const std::int64_t M = Scores.Match;
+  std::vector<std::int64_t> alive;
+  End = {};
+  isa.Strip(q.get(), l1, r.get(), int(Blocks), Scores, int(M * S - Deficit), state.get(), End.Score,
+            End.End2, End.End1, alive);
+  // An alignment reaching the floor spans fewer columns than this.
+  const std::int64_t span = l2 + Deficit / -std::int64_t(Scores.GapOpen) + 2;
+  for (std::size_t k = 0; k < alive.size();) {
+    std::int64_t first = std::max<std::int64_t>(1, alive[k] - span);
+    std::int64_t last = std::min(l1, alive[k] + span);
+    for (++k; k < alive.size() && alive[k] - span <= last + 1; ++k)
+      last = std::min(l1, alive[k] + span);
+    TLocalEnd window;
+    if (!LocalWindow(Seq1, first, last, Seq2, Scores, Deficit, window)) return false;
+    KeepLater(End, window);
+  }
+  return true;
+}
+
+} // namespace
+
 bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
               TLocalEnd& End, std::int64_t Floor) {
   const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
   const long long step =
       std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
   if ((std::min(l1, l2) + 2) * step >= 32767 || l1 < 1 || l2 < 1) return false;
-  detail::TLocalPassFn pass = detail::LocalBestSse2;
-  std::int64_t lanes = 8;
-  switch (ActiveIsa()) {
-  case TIsa::Avx512:
-    pass = detail::LocalBestAvx512;
-    lanes = 32;
-    break;
-  case TIsa::Avx2:
-    pass = detail::LocalBestAvx2;
-    lanes = 16;
-    break;
-  default:
-    break;
-  }
-  // Padding letters never equal a letter (those are 0..255).
-  TAligned a = Allocate(std::size_t(l1 + 2 * lanes + 2));
-  TAligned rb = Allocate(std::size_t(l2 + 2 * lanes + 2));
-  TAligned work = Allocate(std::size_t(3 * (l1 + 2 * lanes + 2)));
-  if (!a || !rb || !work) return false;
-  std::fill(a.get(), a.get() + l1 + 2 * lanes + 2, std::int16_t(-1));
-  std::fill(rb.get(), rb.get() + l2 + 2 * lanes + 2, std::int16_t(-2));
-  for (std::int64_t i = 1; i <= l1; ++i)
-    a[std::size_t(i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
-  for (std::int64_t r = 1; r <= l2; ++r)
-    rb[std::size_t(r)] = std::int16_t(static_cast<unsigned char>(Seq2[std::size_t(l2 - r)]));
+  const std::int64_t lanes = LocalPasses().Lanes;
   // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
   // above Match * l2 is no score at all.
   std::int64_t deficit = detail::kNoDeficit;
   if (Floor != kNoFloor && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0 &&
       (l2 + 2 * lanes + 2) * step < 32767)
     deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
-  pass(a.get(), l1, rb.get(), l2, Scores, deficit, work.get(), End.Score, End.End2, End.End1);
-  return true;
+  if (deficit != detail::kNoDeficit) {
+    const std::int64_t startRows = deficit / Scores.Match + 1;
+    const std::int64_t blocks = (startRows + kStripMargin + lanes - 1) / lanes;
+    if (blocks <= kStripBlocks && blocks * lanes < l2)
+      return LocalByStrip(Seq1, Seq2, Scores, deficit, blocks, End);
+  }
+  End = {};
+  return LocalWindow(Seq1, 1, l1, Seq2, Scores, deficit, End);
 }
 
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace sequence::kernel::detail {
 namespace {
@@ -218,6 +219,103 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
           bestJ = cj;
           bestI = c;
           have = true;
+        }
+      }
+    }
+  }
+  Best = best;
+  BestJ = bestJ;
+  BestI = bestI;
+}
+
+// The local pass over the first Blocks * Lanes rows only (the strip), for a pass with a floor
+// whose fresh starts all lie inside it. Rows depend only on the rows above, so every cell of the
+// strip is exact; the walk keeps each diagonal's rows in whole vectors at fixed places (row j in
+// lane (j - 1) % Lanes of block (j - 1) / Lanes), so the cell above comes from a shift across
+// lanes instead of a load that straddles what the previous diagonal stored.
+// Q holds the first sequence's letters backwards: column i (1..L1) at Q[L1 + S - i], never-matching
+// letters around it (S + Lanes of them on each side). R holds the second sequence's letters of
+// rows 1..S at R[0..S-1]. State holds 2 * Blocks vectors of work space.
+// Best, BestJ, BestI: the greatest score of the strip and its cell last in row order (Best 0:
+// none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
+// at least Threshold.
+template <class V, int Lanes>
+inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
+                           int Blocks, const REngScor& Scores, int Threshold, V* State,
+                           std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI,
+                           std::vector<std::int64_t>& Alive) {
+  static_assert(sizeof(V) == 2 * Lanes);
+  const auto splat = [](int x) {
+    V v{};
+    return v + std::int16_t(x);
+  };
+  const auto vmax = [](V a, V b) { return a > b ? a : b; };
+  const auto load = [](const std::int16_t* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const auto any = [](V mask) {
+    std::uint64_t words[sizeof(V) / 8];
+    __builtin_memcpy(words, &mask, sizeof words);
+    std::uint64_t all = 0;
+    for (std::uint64_t w : words)
+      all |= w;
+    return all != 0;
+  };
+  // Lane k of the result: lane k - 1 of Cur, lane 0 from the last lane of Before.
+  V shiftIndex;
+  for (int k = 0; k < Lanes; ++k)
+    shiftIndex[k] = std::int16_t(k == 0 ? Lanes - 1 : Lanes + k - 1);
+  const auto shiftIn = [&](V Before, V Cur) { return __builtin_shuffle(Before, Cur, shiftIndex); };
+  const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
+  const V gap = splat(Scores.GapOpen), zero = splat(0);
+  V laneRow; // row of lane k in block 0
+  for (int k = 0; k < Lanes; ++k)
+    laneRow[k] = std::int16_t(k + 1);
+  const std::int64_t S = std::int64_t(Blocks) * Lanes;
+  V* H = State;           // the previous diagonal's cells
+  V* Up = State + Blocks; // the diagonal before it, shifted down a row (the diagonal neighbours)
+  for (int b = 0; b < Blocks; ++b)
+    H[b] = Up[b] = zero;
+  std::int64_t best = 0, bestJ = 0, bestI = 0;
+  const std::int64_t last = L1 + S;
+  for (std::int64_t d = 2; d <= last; ++d) {
+    // Cells off the matrix (column below 1 or past L1) hold 0: only the first and last S
+    // diagonals have them.
+    const bool edge = d <= S || d > L1 + 1;
+    const std::int16_t* q = Q + (L1 + S - d + 1);
+    V top = zero;
+    V before = zero; // row 0
+    for (int b = 0; b < Blocks; ++b) {
+      const V old = H[b];
+      const V up = shiftIn(before, old);
+      before = old;
+      const V same = load(q + b * Lanes) == load(R + b * Lanes);
+      V h = vmax(vmax(Up[b] + (same ? match : nonMatch), old + gap), vmax(up + gap, zero));
+      if (edge) {
+        // Row j's column is d - j.
+        const V row = laneRow + std::int16_t(b * Lanes);
+        const V inside = (row < splat(int(std::min<std::int64_t>(d, 32767)))) &
+                         (row >= splat(int(std::max<std::int64_t>(d - L1, -32767))));
+        h = inside ? h : zero;
+      }
+      Up[b] = up;
+      H[b] = h;
+      top = vmax(top, h);
+    }
+    if (H[Blocks - 1][Lanes - 1] >= Threshold && d - S >= 1) Alive.push_back(d - S);
+    if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
+    // A score reaches the best so far: settle those cells in row order.
+    for (int b = 0; b < Blocks; ++b) {
+      if (!any(H[b] >= splat(int(best > 1 ? best : 1)))) continue;
+      for (int k = 0; k < Lanes; ++k) {
+        const std::int64_t v = H[b][k], j = std::int64_t(b) * Lanes + k + 1, i = d - j;
+        if (v < best || v == 0) continue;
+        if (v > best || j > bestJ || (j == bestJ && i > bestI)) {
+          best = v;
+          bestJ = j;
+          bestI = i;
         }
       }
     }

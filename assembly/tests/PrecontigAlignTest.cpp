@@ -381,3 +381,41 @@ TEST(ParallelRun, NestedCallsAndErrorsInPieceOrder) {
     EXPECT_STREQ(e.what(), "piece 7");
   }
 }
+
+TEST(PrecontigAlign, FlooredPassOverLongPrecontigsFindsTheSameEnd) {
+  // Precontigs as the assembly grows them (marks where reads disagreed), long reads whose best
+  // place runs past the precontig's end, a second copy elsewhere for ties, and floors from the
+  // best score down to where the first rows no longer fit a strip: the end is the plain pass's.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(2024);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (int k = 0; k < 8; ++k) {
+      std::string P = make.Bases(6000 + make.Below(6000));
+      for (char& c : P)
+        if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
+      const int n = 500 + make.Below(400), overhang = make.Below(200);
+      std::string R =
+          make.WithErrors(P.substr(P.size() - size_t(n - overhang)), 10) + make.Bases(overhang);
+      if (k % 2) { // a copy near the start, with other errors
+        const std::string copy = make.WithErrors(R, 10);
+        P.replace(size_t(100 + make.Below(500)), copy.size(), copy);
+      }
+      sequence::kernel::TLocalEnd plain;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+      for (std::int64_t floor : {plain.Score, plain.Score - 1, plain.Score * 9 / 10,
+                                 plain.Score * 3 / 4, plain.Score / 3}) {
+        sequence::kernel::TLocalEnd floored;
+        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " floor " + std::to_string(floor);
+        EXPECT_EQ(floored.Score, plain.Score) << where;
+        EXPECT_EQ(floored.End1, plain.End1) << where;
+        EXPECT_EQ(floored.End2, plain.End2) << where;
+      }
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}

@@ -1,0 +1,299 @@
+#include "assembly/PrecontigWords.h"
+
+#include "assembly/WordIndex.h"
+#include "sequence/QuarnDNA.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace assembly {
+
+namespace {
+
+std::uint64_t Stored(std::uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
+
+// Lookups ask for the slot this many words ahead, so that the table's misses overlap.
+constexpr std::size_t kAhead = 8;
+constexpr std::size_t kDiagonalStep = 3;
+// Changes kept before all known starts are brought up to date.
+constexpr std::size_t kSettleAfter = 64;
+
+// Letters both texts share at their start, compared eight at a time.
+std::size_t CommonPrefix(std::string_view A, std::string_view B) {
+  const std::size_t n = std::min(A.size(), B.size());
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, A.data() + k, 8);
+    std::memcpy(&b, B.data() + k, 8);
+    if (a != b) return k + std::size_t(__builtin_ctzll(a ^ b) / 8);
+  }
+  while (k < n && A[k] == B[k])
+    ++k;
+  return k;
+}
+
+// Letters both texts share at their end, at most Limit.
+std::size_t CommonSuffix(std::string_view A, std::string_view B, std::size_t Limit) {
+  std::size_t k = 0;
+  const char* a = A.data() + A.size();
+  const char* b = B.data() + B.size();
+  for (; k + 8 <= Limit; k += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a - k - 8, 8);
+    std::memcpy(&y, b - k - 8, 8);
+    if (x != y) return k + std::size_t(__builtin_clzll(x ^ y) / 8);
+  }
+  while (k < Limit && a[-std::ptrdiff_t(k) - 1] == b[-std::ptrdiff_t(k) - 1])
+    ++k;
+  return k;
+}
+
+bool UsableText(std::string_view Text) {
+  return std::none_of(Text.begin(), Text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
+  });
+}
+
+std::string UpperAscii(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return Text;
+}
+
+} // namespace
+
+TPrecontigWords::TPrecontigWords(int WordLen) : FLen(WordLen) {}
+
+void TPrecontigWords::Update(const std::string& Text) {
+  if (FSlots.empty() || FLen < 1) {
+    FText = Text;
+    Rebuild();
+    return;
+  }
+  const std::size_t oldLen = FText.size(), newLen = Text.size();
+  const std::size_t prefix = CommonPrefix(FText, Text);
+  if (prefix == oldLen && prefix == newLen) return;
+  const std::size_t suffix = CommonSuffix(FText, Text, std::min(oldLen, newLen) - prefix);
+  const std::size_t len = std::size_t(FLen);
+  // Words lying wholly in the shared start or the shared end stay; the others are counted out of
+  // the old text and into the new one.
+  const std::size_t from = prefix >= len ? prefix - len + 1 : 0;
+  const std::size_t changed = std::max(oldLen, newLen) - prefix - suffix;
+  if (changed > std::max(oldLen, newLen) / 2) {
+    FText = Text;
+    Rebuild();
+    return;
+  }
+  // Starts in [from, to) of a text of length n whose last Suffix letters stay.
+  const auto changedTo = [&](std::size_t n) {
+    const std::size_t to = std::min(n >= len ? n - len + 1 : 0, n - suffix);
+    return std::max(from, to);
+  };
+  const std::size_t oldFrom = from, oldTo = changedTo(oldLen);
+  const std::size_t newFrom = from, newTo = changedTo(newLen);
+  if (oldTo > oldFrom) {
+    const std::vector<std::uint64_t> gone =
+        WordHashes(std::string_view(FText).substr(oldFrom, oldTo - oldFrom + len - 1), FLen);
+    for (std::size_t k = 0; k < gone.size(); ++k) {
+      if (k + kAhead < gone.size()) Prefetch(gone[k + kAhead]);
+      Remove(gone[k]);
+    }
+  }
+  // Starts in the shared end move with the change of length; the known ones follow lazily.
+  FSplices.push_back({std::int64_t(oldLen - suffix), std::int64_t(newLen) - std::int64_t(oldLen)});
+  ++FEpoch;
+  FText = Text;
+  FUsable = FUsable ? UsableText(std::string_view(FText).substr(prefix, newLen - prefix - suffix))
+                    : UsableText(FText);
+  if (newTo > newFrom) {
+    const std::vector<std::uint64_t> come =
+        WordHashes(std::string_view(FText).substr(newFrom, newTo - newFrom + len - 1), FLen);
+    for (std::size_t k = 0; k < come.size(); ++k) {
+      if (k + kAhead < come.size()) Prefetch(come[k + kAhead]);
+      Add(come[k], std::int64_t(newFrom + k));
+    }
+  }
+  if (FSplices.size() >= kSettleAfter) SettleStarts();
+}
+
+void TPrecontigWords::Rebuild() {
+  FSplices.clear();
+  FSpliceBase = FEpoch;
+  FUsable = UsableText(FText);
+  const std::size_t words =
+      FLen >= 1 && FText.size() >= std::size_t(FLen) ? FText.size() - std::size_t(FLen) + 1 : 0;
+  std::size_t capacity = 64;
+  while (capacity < 2 * words + 64)
+    capacity *= 2;
+  FSlots.assign(capacity, RSlot{});
+  FShift = 64 - __builtin_ctzll(capacity);
+  ClearFilter();
+  FUsed = 0;
+  const std::vector<std::uint64_t> hashes = WordHashes(FText, FLen);
+  for (std::size_t k = 0; k < hashes.size(); ++k)
+    Add(hashes[k], std::int64_t(k));
+}
+
+TPrecontigWords::RSlot& TPrecontigWords::SlotOf(std::uint64_t Hash) {
+  if (2 * (FUsed + 1) > FSlots.size()) Grow();
+  const std::uint64_t key = Stored(Hash);
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t at = Home(key);
+  while (FSlots[at].Key != 0 && FSlots[at].Key != key)
+    at = (at + 1) & mask;
+  if (FSlots[at].Key == 0) {
+    FSlots[at].Key = key;
+    Mark(key);
+    ++FUsed;
+  }
+  return FSlots[at];
+}
+
+void TPrecontigWords::ClearFilter() {
+  // Eight bits per slot: a word that is not stored finds its bit set about one time in eight
+  // (at most half the slots hold keys).
+  const int bits = std::min(64 - FShift + 3, 26);
+  FFilter.assign((std::size_t(1) << bits) / 64, 0);
+  FFilterShift = 64 - bits;
+}
+
+void TPrecontigWords::Mark(std::uint64_t Key) {
+  const std::uint64_t bit = (Key * 0xC2B2AE3D27D4EB4Full) >> FFilterShift;
+  FFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+}
+
+void TPrecontigWords::Prefetch(std::uint64_t Hash) const {
+  if (!FSlots.empty()) __builtin_prefetch(&FSlots[Home(Stored(Hash))]);
+}
+
+const TPrecontigWords::RSlot* TPrecontigWords::Find(std::uint64_t Hash) const {
+  if (FSlots.empty()) return nullptr;
+  const std::uint64_t key = Stored(Hash);
+  if (!MayHold(key)) return nullptr;
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t at = Home(key);; at = (at + 1) & mask) {
+    if (FSlots[at].Key == key) return &FSlots[at];
+    if (FSlots[at].Key == 0) return nullptr;
+  }
+}
+
+void TPrecontigWords::Grow() {
+  std::vector<RSlot> old;
+  old.swap(FSlots);
+  std::size_t live = 0;
+  for (const RSlot& s : old)
+    live += s.Count > 0;
+  std::size_t capacity = 64;
+  while (capacity < 4 * live + 64)
+    capacity *= 2;
+  FSlots.assign(capacity, RSlot{});
+  FShift = 64 - __builtin_ctzll(capacity);
+  ClearFilter();
+  FUsed = 0;
+  const std::size_t mask = capacity - 1;
+  for (const RSlot& s : old) {
+    if (s.Count <= 0) continue;
+    Mark(s.Key);
+    std::size_t at = Home(s.Key);
+    while (FSlots[at].Key != 0)
+      at = (at + 1) & mask;
+    FSlots[at] = s;
+    ++FUsed;
+  }
+}
+
+void TPrecontigWords::Add(std::uint64_t Hash, std::int64_t Pos) {
+  RSlot& slot = SlotOf(Hash);
+  ++slot.Count;
+  slot.Pos = slot.Count == 1 ? std::int32_t(Pos) : -1;
+  slot.Epoch = FEpoch;
+}
+
+std::int64_t TPrecontigWords::Start(const RSlot& Slot) const {
+  if (Slot.Count != 1 || Slot.Pos < 0) return -1;
+  std::int64_t pos = Slot.Pos;
+  for (std::uint32_t e = Slot.Epoch; e < FEpoch; ++e) {
+    const RSplice& splice = FSplices[e - FSpliceBase];
+    if (pos >= splice.From) pos += splice.Shift;
+  }
+  return pos;
+}
+
+void TPrecontigWords::SettleStarts() {
+  for (RSlot& slot : FSlots) {
+    if (slot.Key == 0 || slot.Count != 1 || slot.Pos < 0) continue;
+    slot.Pos = std::int32_t(Start(slot));
+    slot.Epoch = FEpoch;
+  }
+  FSplices.clear();
+  FSpliceBase = FEpoch;
+}
+
+void TPrecontigWords::Remove(std::uint64_t Hash) {
+  RSlot* slot = const_cast<RSlot*>(Find(Hash));
+  if (slot == nullptr || slot->Count <= 0) return;
+  --slot->Count;
+  // The occurrence left over is somewhere else: its start is not known.
+  slot->Pos = -1;
+}
+
+bool TPrecontigWords::Confirmed(const RSlot& Slot, const char* Word) const {
+  const std::size_t len = std::size_t(FLen);
+  const std::int64_t start = Start(Slot);
+  if (start >= 0 && std::size_t(start) + len <= FText.size() &&
+      std::memcmp(FText.data() + start, Word, len) == 0)
+    return true;
+  return memmem(FText.data(), FText.size(), Word, len) != nullptr;
+}
+
+int TPrecontigWords::Strand(const std::string& Read) const {
+  const std::string text = UpperAscii(Read);
+  const std::size_t len = std::size_t(FLen);
+  if (FLen < 1 || text.size() <= len || FText.size() < len) return 0;
+  // Words start before the last possible start.
+  const std::size_t limit = text.size() - len;
+  const auto shares = [&](const std::string& t) {
+    const std::vector<std::uint64_t> hashes = WordHashes(t, FLen);
+    for (std::size_t p = 0; p < limit; ++p) {
+      if (p + kAhead < limit) Prefetch(hashes[p + kAhead]);
+      const RSlot* slot = Find(hashes[p]);
+      if (slot && slot->Count > 0 && Confirmed(*slot, t.data() + p)) return true;
+    }
+    return false;
+  };
+  if (shares(text)) return 1;
+  if (shares(sequence::ReverseComplement(text))) return -1;
+  return 0;
+}
+
+bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) const {
+  const std::size_t len = std::size_t(FLen);
+  if (FLen < 1 || Read.size() < len) return false;
+  const std::vector<std::uint64_t> hashes = WordHashes(Read, FLen);
+  std::vector<std::int64_t> diagonals;
+  // Every few words are enough for a vote.
+  for (std::size_t p = 0; p < hashes.size(); p += kDiagonalStep) {
+    if (p + kAhead * kDiagonalStep < hashes.size()) Prefetch(hashes[p + kAhead * kDiagonalStep]);
+    const RSlot* slot = Find(hashes[p]);
+    const std::int64_t start = slot ? Start(*slot) : -1;
+    if (start < 0 || std::size_t(start) + len > FText.size() ||
+        std::memcmp(FText.data() + start, Read.data() + p, len) != 0)
+      continue;
+    diagonals.push_back(start - std::int64_t(p));
+  }
+  if (diagonals.empty()) return false;
+  std::sort(diagonals.begin(), diagonals.end());
+  std::size_t bestCount = 0;
+  for (std::size_t k = 0; k < diagonals.size();) {
+    std::size_t e = k;
+    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+      ++e;
+    if (e - k > bestCount) Result = diagonals[k], bestCount = e - k;
+    k = e;
+  }
+  return true;
+}
+
+} // namespace assembly
