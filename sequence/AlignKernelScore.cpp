@@ -25,10 +25,9 @@ void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* R
 }
 
 void LocalStripSse2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                    const REngScor& Scores, int Threshold, std::int16_t* State, std::int64_t& Best,
-                    std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
-  LocalStripPass<TScoreV8, 8>(Q, L1, R, Blocks, Scores, Threshold,
-                              reinterpret_cast<TScoreV8*>(State), Best, BestJ, BestI, Alive);
+                    const REngScor& Scores, int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                    std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
+  LocalStripPass<TScoreV8, 8>(Q, L1, R, Blocks, Scores, Threshold, Best, BestJ, BestI, Alive);
 }
 
 } // namespace detail
@@ -74,7 +73,7 @@ namespace {
 
 // Rows the strip holds beyond the last row where a fresh start can be alive: a cell of its last
 // row must then score this many matches net to be alive, which chance alone hardly gives.
-constexpr std::int64_t kStripMargin = 48;
+constexpr std::int64_t kStripMargin = 24;
 // Widest strip, in vectors.
 constexpr std::int64_t kStripBlocks = 16;
 
@@ -147,16 +146,15 @@ bool LocalByStrip(const std::string& Seq1, const std::string& Seq2, const REngSc
   const std::int64_t lanes = isa.Lanes, S = Blocks * lanes;
   TAligned q = Allocate(std::size_t(l1 + 2 * S + lanes));
   TAligned r = Letters(Seq2.substr(0, std::size_t(S)), std::size_t(S), 0, -2);
-  TAligned state = Allocate(std::size_t(2 * S));
-  if (!q || !r || !state) return false;
+  if (!q || !r) return false;
   std::fill(q.get(), q.get() + l1 + 2 * S + lanes, std::int16_t(-1));
   for (std::int64_t i = 1; i <= l1; ++i)
     q[std::size_t(l1 + S - i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
   const std::int64_t M = Scores.Match;
   std::vector<std::int64_t> alive;
   End = {};
-  isa.Strip(q.get(), l1, r.get(), int(Blocks), Scores, int(M * S - Deficit), state.get(), End.Score,
-            End.End2, End.End1, alive);
+  isa.Strip(q.get(), l1, r.get(), int(Blocks), Scores, int(M * S - Deficit), End.Score, End.End2,
+            End.End1, alive);
   // An alignment reaching the floor spans fewer columns than this.
   const std::int64_t span = l2 + Deficit / -std::int64_t(Scores.GapOpen) + 2;
   for (std::size_t k = 0; k < alive.size();) {

@@ -73,22 +73,21 @@ void LocalBestAvx512(const std::int16_t* A, std::int64_t L1, const std::int16_t*
                      std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
                      std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
                      std::int64_t& BestI);
-// The first rows of the local pass with a floor, as a strip of Blocks vectors per diagonal
-// (LocalStripPass); State holds 2 * Blocks vectors, 64-byte aligned.
+// The first rows of the local pass with a floor, as a strip of Blocks (1..16) vectors per
+// diagonal (LocalStripPass).
 using TLocalStripFn = void (*)(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
                                int Blocks, const REngScor& Scores, int Threshold,
-                               std::int16_t* State, std::int64_t& Best, std::int64_t& BestJ,
-                               std::int64_t& BestI, std::vector<std::int64_t>& Alive);
+                               std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI,
+                               std::vector<std::int64_t>& Alive);
 void LocalStripSse2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                    const REngScor& Scores, int Threshold, std::int16_t* State, std::int64_t& Best,
-                    std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive);
+                    const REngScor& Scores, int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                    std::int64_t& BestI, std::vector<std::int64_t>& Alive);
 void LocalStripAvx2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                    const REngScor& Scores, int Threshold, std::int16_t* State, std::int64_t& Best,
-                    std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive);
+                    const REngScor& Scores, int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                    std::int64_t& BestI, std::vector<std::int64_t>& Alive);
 void LocalStripAvx512(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                      const REngScor& Scores, int Threshold, std::int16_t* State,
-                      std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI,
-                      std::vector<std::int64_t>& Alive);
+                      const REngScor& Scores, int Threshold, std::int64_t& Best,
+                      std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive);
 } // namespace detail
 
 } // namespace sequence::kernel

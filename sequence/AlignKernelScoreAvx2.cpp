@@ -17,10 +17,9 @@ void LocalBestAvx2(const std::int16_t* A, std::int64_t L1, const std::int16_t* R
 }
 
 void LocalStripAvx2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                    const REngScor& Scores, int Threshold, std::int16_t* State, std::int64_t& Best,
-                    std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
-  LocalStripPass<TScoreV16, 16>(Q, L1, R, Blocks, Scores, Threshold,
-                                reinterpret_cast<TScoreV16*>(State), Best, BestJ, BestI, Alive);
+                    const REngScor& Scores, int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                    std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
+  LocalStripPass<TScoreV16, 16>(Q, L1, R, Blocks, Scores, Threshold, Best, BestJ, BestI, Alive);
 }
 
 } // namespace sequence::kernel::detail

@@ -20,11 +20,9 @@ void LocalBestAvx512(const std::int16_t* A, std::int64_t L1, const std::int16_t*
 }
 
 void LocalStripAvx512(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R, int Blocks,
-                      const REngScor& Scores, int Threshold, std::int16_t* State,
-                      std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI,
-                      std::vector<std::int64_t>& Alive) {
-  LocalStripPass<TScoreV32, 32>(Q, L1, R, Blocks, Scores, Threshold,
-                                reinterpret_cast<TScoreV32*>(State), Best, BestJ, BestI, Alive);
+                      const REngScor& Scores, int Threshold, std::int64_t& Best,
+                      std::int64_t& BestJ, std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
+  LocalStripPass<TScoreV32, 32>(Q, L1, R, Blocks, Scores, Threshold, Best, BestJ, BestI, Alive);
 }
 
 } // namespace sequence::kernel::detail

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <immintrin.h>
+
 namespace sequence::kernel::detail {
 namespace {
 
@@ -235,15 +237,35 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
 // lanes instead of a load that straddles what the previous diagonal stored.
 // Q holds the first sequence's letters backwards: column i (1..L1) at Q[L1 + S - i], never-matching
 // letters around it (S + Lanes of them on each side). R holds the second sequence's letters of
-// rows 1..S at R[0..S-1]. State holds 2 * Blocks vectors of work space.
+// rows 1..S at R[0..S-1].
 // Best, BestJ, BestI: the greatest score of the strip and its cell last in row order (Best 0:
 // none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
 // at least Threshold.
-template <class V, int Lanes>
-inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
-                           int Blocks, const REngScor& Scores, int Threshold, V* State,
-                           std::int64_t& Best, std::int64_t& BestJ, std::int64_t& BestI,
-                           std::vector<std::int64_t>& Alive) {
+// True when a lane of the mask is set: one mask test on the instruction sets that have it.
+template <class V> inline bool AnyLane(V Mask) {
+#if defined(__AVX512BW__)
+  if constexpr (sizeof(V) == 64)
+    return _mm512_test_epi16_mask(reinterpret_cast<__m512i>(Mask),
+                                  reinterpret_cast<__m512i>(Mask)) != 0;
+#endif
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32)
+    return !_mm256_testz_si256(reinterpret_cast<__m256i>(Mask), reinterpret_cast<__m256i>(Mask));
+#endif
+  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(reinterpret_cast<__m128i>(Mask)) != 0;
+  std::uint64_t words[sizeof(V) / 8];
+  __builtin_memcpy(words, &Mask, sizeof words);
+  std::uint64_t all = 0;
+  for (std::uint64_t w : words)
+    all |= w;
+  return all != 0;
+}
+
+template <class V, int Lanes, int Blocks>
+inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
+                             const REngScor& Scores, int Threshold, std::int64_t& Best,
+                             std::int64_t& BestJ, std::int64_t& BestI,
+                             std::vector<std::int64_t>& Alive) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};
@@ -255,14 +277,7 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   };
-  const auto any = [](V mask) {
-    std::uint64_t words[sizeof(V) / 8];
-    __builtin_memcpy(words, &mask, sizeof words);
-    std::uint64_t all = 0;
-    for (std::uint64_t w : words)
-      all |= w;
-    return all != 0;
-  };
+  const auto any = [](V mask) { return AnyLane(mask); };
   // Lane k of the result: lane k - 1 of Cur, lane 0 from the last lane of Before.
   V shiftIndex;
   for (int k = 0; k < Lanes; ++k)
@@ -274,12 +289,16 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
   for (int k = 0; k < Lanes; ++k)
     laneRow[k] = std::int16_t(k + 1);
   const std::int64_t S = std::int64_t(Blocks) * Lanes;
-  V* H = State;           // the previous diagonal's cells
-  V* Up = State + Blocks; // the diagonal before it, shifted down a row (the diagonal neighbours)
-  for (int b = 0; b < Blocks; ++b)
+  // Held in registers where the vectors are enough: H the previous diagonal's cells, Up the one
+  // before it shifted down a row (the diagonal neighbours), Rv the rows' letters.
+  V H[Blocks], Up[Blocks], Rv[Blocks];
+  for (int b = 0; b < Blocks; ++b) {
     H[b] = Up[b] = zero;
+    Rv[b] = load(R + b * Lanes);
+  }
   std::int64_t best = 0, bestJ = 0, bestI = 0;
   const std::int64_t last = L1 + S;
+  V gate = splat(std::min(1, Threshold));
   for (std::int64_t d = 2; d <= last; ++d) {
     // Cells off the matrix (column below 1 or past L1) hold 0: only the first and last S
     // diagonals have them.
@@ -287,12 +306,13 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
     const std::int16_t* q = Q + (L1 + S - d + 1);
     V top = zero;
     V before = zero; // row 0
+#pragma GCC unroll 16
     for (int b = 0; b < Blocks; ++b) {
       const V old = H[b];
       const V up = shiftIn(before, old);
       before = old;
-      const V same = load(q + b * Lanes) == load(R + b * Lanes);
-      V h = vmax(vmax(Up[b] + (same ? match : nonMatch), old + gap), vmax(up + gap, zero));
+      const V same = load(q + b * Lanes) == Rv[b];
+      V h = vmax(vmax(Up[b] + (same ? match : nonMatch), vmax(old, up) + gap), zero);
       if (edge) {
         // Row j's column is d - j.
         const V row = laneRow + std::int16_t(b * Lanes);
@@ -304,6 +324,8 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
       H[b] = h;
       top = vmax(top, h);
     }
+    // One test for both rare events: a cell reaching the best so far, or the last row alive.
+    if (!any(top >= gate)) continue;
     if (H[Blocks - 1][Lanes - 1] >= Threshold && d - S >= 1) Alive.push_back(d - S);
     if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
     // A score reaches the best so far: settle those cells in row order.
@@ -319,10 +341,42 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
         }
       }
     }
+    gate = splat(int(std::min<std::int64_t>(best > 1 ? best : 1, Threshold)));
   }
   Best = best;
   BestJ = bestJ;
   BestI = bestI;
+}
+
+template <class V, int Lanes>
+inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
+                           int Blocks, const REngScor& Scores, int Threshold, std::int64_t& Best,
+                           std::int64_t& BestJ, std::int64_t& BestI,
+                           std::vector<std::int64_t>& Alive) {
+  switch (Blocks) {
+#define QUARN_STRIP_CASE(n)                                                                        \
+  case n:                                                                                          \
+    return LocalStripBlocks<V, Lanes, n>(Q, L1, R, Scores, Threshold, Best, BestJ, BestI, Alive);
+    QUARN_STRIP_CASE(1)
+    QUARN_STRIP_CASE(2)
+    QUARN_STRIP_CASE(3)
+    QUARN_STRIP_CASE(4)
+    QUARN_STRIP_CASE(5)
+    QUARN_STRIP_CASE(6)
+    QUARN_STRIP_CASE(7)
+    QUARN_STRIP_CASE(8)
+    QUARN_STRIP_CASE(9)
+    QUARN_STRIP_CASE(10)
+    QUARN_STRIP_CASE(11)
+    QUARN_STRIP_CASE(12)
+    QUARN_STRIP_CASE(13)
+    QUARN_STRIP_CASE(14)
+    QUARN_STRIP_CASE(15)
+    QUARN_STRIP_CASE(16)
+#undef QUARN_STRIP_CASE
+  default:
+    break;
+  }
 }
 
 } // namespace
