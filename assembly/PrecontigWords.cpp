@@ -15,9 +15,9 @@ std::uint64_t Stored(std::uint64_t Hash) { return Hash == 0 ? 1 : Hash; }
 
 // Lookups ask for the slot this many words ahead, so that the table's misses overlap.
 constexpr std::size_t kAhead = 8;
-constexpr std::size_t kDiagonalStep = 3;
+constexpr std::size_t kDiagonalStep = 8;
 // Changes kept before all known starts are brought up to date.
-constexpr std::size_t kSettleAfter = 64;
+constexpr std::size_t kSettleAfter = 256;
 
 // Letters both texts share at their start, compared eight at a time.
 std::size_t CommonPrefix(std::string_view A, std::string_view B) {
