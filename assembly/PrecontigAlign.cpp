@@ -158,83 +158,147 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
   return FloorAt(P, R, best, Scores);
 }
 
-// The local alignment scored in pieces of columns side by side, each with enough columns before
-// it that every alignment ending in it with a score of at least the floor (else: a positive
-// score) lies inside; the pieces skip the cells that cannot reach the floor. The piece that owns
-// the best end cell tells its score, and the plain kernel traces it back in the columns it can
-// span.
+// The best end of the local alignment with a floor (kNoFloor: none) found in pieces of columns
+// side by side, each with enough columns before it that every alignment ending in it with a score
+// of at least the floor (else: a positive score) lies inside; the pieces skip the cells that
+// cannot reach the floor. False when a piece could not be scored.
+bool EndInPieces(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+                 std::int64_t Floor, unsigned Threads, sequence::kernel::TLocalEnd& Best) {
+  const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
+  const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
+  // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
+  const std::int64_t overlap =
+      n + (M * n - (Floor == sequence::kernel::kNoFloor ? 0 : Floor)) / gap + 2;
+  // Every piece scores the overlap again: pieces at least four overlaps long keep that waste
+  // under a quarter; up to two pieces per thread, so that a thread held up elsewhere delays little.
+  const std::int64_t pieces = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(2 * std::int64_t(Threads), m / (kPieceOverlaps * overlap)));
+  std::vector<sequence::kernel::TLocalEnd> ends(static_cast<std::size_t>(pieces));
+  std::vector<char> ok(ends.size(), 0);
+  ParallelFor(ends.size(), Threads, [&](std::size_t k) {
+    const std::int64_t owned = 1 + m * std::int64_t(k) / pieces;
+    const std::int64_t from = std::max<std::int64_t>(1, owned - overlap);
+    const std::int64_t to = m * std::int64_t(k + 1) / pieces;
+    ok[k] =
+        sequence::kernel::LocalEnd(Seq1.substr(std::size_t(from - 1), std::size_t(to - from + 1)),
+                                   Seq2, Scores, ends[k], Floor);
+    if (ends[k].Score > 0) ends[k].End1 += from - 1;
+  });
+  // Each piece's ends are no better than the cells' true scores, and the piece that owns a
+  // column sees every alignment ending there: the later end of all is the whole pass's.
+  Best = {};
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    if (!ok[k]) return false;
+    sequence::kernel::KeepLaterEnd(Best, ends[k]);
+  }
+  return true;
+}
+
+// Where the read's best place (Diagonal, precontig position - read position) says the rows below
+// the strip will be alive, a window is scored with the strip's pieces at once; other alive places
+// are scored after them.
+constexpr std::int64_t kNoDiagonal = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kExpectedWindowSlack = 256;
+// A strip piece is at least this many times the columns it looks back.
+constexpr std::int64_t kStripPieceReaches = 8;
+
+// The best end of the local alignment with a floor whose first rows form a strip: the strip in
+// pieces of columns side by side (with the window where the read is expected), then the rows
+// below in windows around the strip's alive cells. False when a part could not be scored.
+bool EndByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
+                const sequence::kernel::TLocalPlan& Plan, std::int64_t Diagonal, unsigned Threads,
+                sequence::kernel::TLocalEnd& Best) {
+  const std::int64_t m = std::int64_t(Seq1.size());
+  std::pair<std::int64_t, std::int64_t> expected{1, 0}; // empty
+  if (Diagonal != kNoDiagonal) {
+    const std::int64_t crossing = Diagonal + Plan.StripRows; // column of the strip's last row
+    expected = {std::max<std::int64_t>(1, crossing - kExpectedWindowSlack - Plan.Span),
+                std::min(m, crossing + kExpectedWindowSlack + Plan.Span)};
+  }
+  const bool haveExpected = expected.first <= expected.second;
+  const std::int64_t pieces =
+      std::max<std::int64_t>(1, std::min<std::int64_t>(2 * std::int64_t(Threads),
+                                                       m / (kStripPieceReaches * Plan.StripReach)));
+  const std::size_t first = haveExpected ? 1 : 0; // task 0: the expected window
+  std::vector<sequence::kernel::TLocalEnd> ends(first + std::size_t(pieces));
+  std::vector<std::vector<std::int64_t>> alive(ends.size());
+  std::vector<char> ok(ends.size(), 0);
+  ParallelFor(ends.size(), Threads, [&](std::size_t k) {
+    if (k < first) {
+      ok[k] = sequence::kernel::LocalWindowEnd(Seq1, expected.first, expected.second, Seq2, Scores,
+                                               Plan, ends[k]);
+      return;
+    }
+    const std::int64_t piece = std::int64_t(k - first);
+    const std::int64_t owned = 1 + m * piece / pieces;
+    const std::int64_t from = std::max<std::int64_t>(1, owned - Plan.StripReach);
+    const std::int64_t to = m * (piece + 1) / pieces;
+    ok[k] = sequence::kernel::LocalStripEnd(Seq1, from, to, Seq2, Scores, Plan, ends[k], alive[k]);
+  });
+  Best = {};
+  std::vector<std::int64_t> columns;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    if (!ok[k]) return false;
+    sequence::kernel::KeepLaterEnd(Best, ends[k]);
+    columns.insert(columns.end(), alive[k].begin(), alive[k].end());
+  }
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+  for (const auto& w : sequence::kernel::LocalWindows(columns, m, Plan))
+    if (!haveExpected || w.first < expected.first || w.second > expected.second)
+      windows.push_back(w);
+  if (windows.empty()) return true;
+  std::vector<sequence::kernel::TLocalEnd> below(windows.size());
+  std::vector<char> belowOk(windows.size(), 0);
+  ParallelFor(windows.size(), Threads, [&](std::size_t k) {
+    belowOk[k] = sequence::kernel::LocalWindowEnd(Seq1, windows[k].first, windows[k].second, Seq2,
+                                                  Scores, Plan, below[k]);
+  });
+  for (std::size_t k = 0; k < below.size(); ++k) {
+    if (!belowOk[k]) return false;
+    sequence::kernel::KeepLaterEnd(Best, below[k]);
+  }
+  return true;
+}
+
+// The local alignment's best end found with a floor on many threads (as a strip when the floor
+// allows, else in pieces), then traced back by the plain kernel in the columns it can span.
 bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& Start2, int& End1,
                         int& End2, const REngScor& Scores, foundation::TRamLog* Log,
                         unsigned Threads, const TPrecontigWords* Words) {
-  const std::int64_t m = std::int64_t(Seq1.size()), n = std::int64_t(Seq2.size());
+  const std::int64_t m = std::int64_t(Seq1.size());
   if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
   // The floor below is worked out on this thread: the pieces' threads wake meanwhile.
   if (Words) ParallelWakeAhead(Threads);
-  std::int64_t diagonal = 0;
+  std::int64_t diagonal = kNoDiagonal;
   const std::int64_t floor = !Words                      ? LocalFloor(Seq1, Seq2, Scores, Threads)
                              : !FloorApplies(Seq1, Seq2) ? sequence::kernel::kNoFloor
                              : Words->Diagonal(Seq2, diagonal)
                                  ? FloorAt(Seq1, Seq2, diagonal, Scores)
                                  : LocalFloor(Seq1, Seq2, Scores, Threads);
+  if (floor == sequence::kernel::kNoFloor) diagonal = kNoDiagonal;
   if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
-  // An alignment scoring at least the floor (or above 0) spans fewer columns than this.
-  const std::int64_t overlap =
-      n + (M * n - (floor == sequence::kernel::kNoFloor ? 0 : floor)) / gap + 2;
-  // Every piece scores the overlap again: pieces at least four overlaps long keep that waste
-  // under a quarter; up to two pieces per thread, so that a thread held up elsewhere delays little.
-  const std::int64_t pieces = std::max<std::int64_t>(
-      1, std::min<std::int64_t>(2 * std::int64_t(Threads), m / (kPieceOverlaps * overlap)));
-  struct RPiece {
-    std::int64_t Owned = 0, From = 0; // first owned column, first scored column (1-based)
-    sequence::kernel::TLocalEnd End;
-    bool Ok = false;
-  };
-  std::vector<RPiece> parts(static_cast<std::size_t>(pieces));
-  for (std::int64_t k = 0; k < pieces; ++k) {
-    parts[std::size_t(k)].Owned = 1 + m * k / pieces;
-    parts[std::size_t(k)].From = std::max<std::int64_t>(1, parts[std::size_t(k)].Owned - overlap);
-  }
-  ParallelFor(parts.size(), Threads, [&](std::size_t k) {
-    RPiece& p = parts[k];
-    const std::int64_t to = k + 1 < parts.size() ? parts[k + 1].Owned - 1 : m;
-    p.Ok = sequence::kernel::LocalEnd(
-        Seq1.substr(std::size_t(p.From - 1), std::size_t(to - p.From + 1)), Seq2, Scores, p.End,
-        floor);
-  });
-  // The best score; among equals the end cell last in row order; for one cell, the piece that
-  // owns its column (it sees every alignment ending there).
-  const RPiece* win = nullptr;
-  auto column = [](const RPiece& p) { return p.From - 1 + p.End.End1; };
-  for (const RPiece& p : parts) {
-    if (!p.Ok) {
-      win = nullptr;
-      break;
-    }
-    if (win == nullptr || p.End.Score > win->End.Score) {
-      win = &p;
-    } else if (p.End.Score == win->End.Score) {
-      if (p.End.End2 > win->End.End2 || (p.End.End2 == win->End.End2 && column(p) > column(*win)))
-        win = &p;
-      else if (p.End.End2 == win->End.End2 && column(p) == column(*win) && p.Owned <= column(p))
-        win = &p;
-    }
-  }
-  if (win == nullptr || win->End.Score <= 0) {
+  sequence::kernel::TLocalEnd best;
+  const sequence::kernel::TLocalPlan plan = sequence::kernel::PlanLocal(m, Seq2, Scores, floor);
+  const bool found = plan.Blocks > 0 ? EndByStrip(Seq1, Seq2, Scores, plan, diagonal, Threads, best)
+                                     : EndInPieces(Seq1, Seq2, Scores, floor, Threads, best);
+  if (!found || best.Score <= 0) {
     PrunedCounters().Whole++;
     return sequence::AlignLocal(Seq1, Seq2, Start1, Start2, End1, End2, Scores, Log);
   }
   PrunedCounters().Pieces++;
-  const std::int64_t last = column(*win);
+  const std::int64_t last = best.End1;
   // Rows past the end cell play no part in the alignment, and it uses at most the rows up to it.
-  const std::int64_t rows = win->End.End2;
-  const std::int64_t span = rows + (M * rows - win->End.Score) / gap;
+  const std::int64_t rows = best.End2;
+  const std::int64_t span = rows + (M * rows - best.Score) / gap;
   const std::int64_t first = std::max<std::int64_t>(1, last - span + 1);
   std::string part = Seq1.substr(std::size_t(first - 1), std::size_t(last - first + 1));
   std::string read = Seq2.substr(0, std::size_t(rows));
   int s1 = 0, s2 = 0, e1 = 0, e2 = 0;
   if (!sequence::AlignLocal(part, read, s1, s2, e1, e2, Scores, Log)) return false;
-  platform::Assert(e1 + first - 1 == last && e2 == win->End.End2,
+  platform::Assert(e1 + first - 1 == last && e2 == best.End2,
                    "Local alignment: the scored end cell was not traced.");
   Start1 = int(first - 1) + s1;
   End1 = int(last);

@@ -127,8 +127,9 @@ bool LocalWindow(const std::string& Seq1, std::int64_t First, std::int64_t Last,
   return true;
 }
 
-// The greater end in the order the passes settle ties in: score, then row, then column.
-void KeepLater(TLocalEnd& Kept, const TLocalEnd& Other) {
+} // namespace
+
+void KeepLaterEnd(TLocalEnd& Kept, const TLocalEnd& Other) {
   if (Other.Score <= 0) return;
   if (Other.Score > Kept.Score ||
       (Other.Score == Kept.Score &&
@@ -136,40 +137,81 @@ void KeepLater(TLocalEnd& Kept, const TLocalEnd& Other) {
     Kept = Other;
 }
 
-// The pass with a floor whose fresh starts all lie in the first rows: those rows are scored as
-// a strip over every column, and the rows below only where a cell of the strip's last row can
-// still lead to the floor, in windows of columns wide enough to hold every alignment through it.
-bool LocalByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
-                  std::int64_t Deficit, std::int64_t Blocks, TLocalEnd& End) {
+TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& Scores,
+                     std::int64_t Floor) {
+  TLocalPlan plan;
+  const std::int64_t l2 = std::int64_t(Seq2.size()), lanes = LocalPasses().Lanes;
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
+  // above Match * l2 is no score at all.
+  if (Floor == kNoFloor || Scores.Match <= 0 || Scores.NonMatch > 0 || Scores.GapOpen >= 0 ||
+      (l2 + 2 * lanes + 2) * step >= 32767 || L1 < 1)
+    return plan;
+  plan.Deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
+  const std::int64_t gap = -std::int64_t(Scores.GapOpen);
+  plan.Span = l2 + plan.Deficit / gap + 2;
+  const std::int64_t startRows = plan.Deficit / Scores.Match + 1;
+  const std::int64_t blocks = (startRows + kStripMargin + lanes - 1) / lanes;
+  if (blocks <= kStripBlocks && blocks * lanes < l2) {
+    plan.Blocks = int(blocks);
+    plan.StripRows = blocks * lanes;
+    // An alignment ending in the strip's last row that scores its alive threshold.
+    plan.StripReach = plan.StripRows + plan.Deficit / gap + 2;
+  }
+  return plan;
+}
+
+bool LocalStripEnd(const std::string& Seq1, std::int64_t First, std::int64_t Last,
+                   const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
+                   TLocalEnd& End, std::vector<std::int64_t>& Alive) {
+  End = {};
+  if (Plan.Blocks < 1 || First < 1 || Last > std::int64_t(Seq1.size()) || Last < First)
+    return false;
   const RIsaPasses isa = LocalPasses();
-  const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
-  const std::int64_t lanes = isa.Lanes, S = Blocks * lanes;
-  TAligned q = Allocate(std::size_t(l1 + 2 * S + lanes));
+  const std::int64_t l1 = Last - First + 1, S = Plan.StripRows;
+  TAligned q = Allocate(std::size_t(l1 + 2 * S + isa.Lanes));
   TAligned r = Letters(Seq2.substr(0, std::size_t(S)), std::size_t(S), 0, -2);
   if (!q || !r) return false;
-  std::fill(q.get(), q.get() + l1 + 2 * S + lanes, std::int16_t(-1));
+  std::fill(q.get(), q.get() + l1 + 2 * S + isa.Lanes, std::int16_t(-1));
   for (std::int64_t i = 1; i <= l1; ++i)
-    q[std::size_t(l1 + S - i)] = std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(i - 1)]));
-  const std::int64_t M = Scores.Match;
-  std::vector<std::int64_t> alive;
-  End = {};
-  isa.Strip(q.get(), l1, r.get(), int(Blocks), Scores, int(M * S - Deficit), End.Score, End.End2,
-            End.End1, alive);
-  // An alignment reaching the floor spans fewer columns than this.
-  const std::int64_t span = l2 + Deficit / -std::int64_t(Scores.GapOpen) + 2;
-  for (std::size_t k = 0; k < alive.size();) {
-    std::int64_t first = std::max<std::int64_t>(1, alive[k] - span);
-    std::int64_t last = std::min(l1, alive[k] + span);
-    for (++k; k < alive.size() && alive[k] - span <= last + 1; ++k)
-      last = std::min(l1, alive[k] + span);
-    TLocalEnd window;
-    if (!LocalWindow(Seq1, first, last, Seq2, Scores, Deficit, window)) return false;
-    KeepLater(End, window);
-  }
+    q[std::size_t(l1 + S - i)] =
+        std::int16_t(static_cast<unsigned char>(Seq1[std::size_t(First + i - 2)]));
+  const std::size_t before = Alive.size();
+  isa.Strip(q.get(), l1, r.get(), Plan.Blocks, Scores, int(Scores.Match * S - Plan.Deficit),
+            End.Score, End.End2, End.End1, Alive);
+  if (End.Score > 0) End.End1 += First - 1;
+  for (std::size_t k = before; k < Alive.size(); ++k)
+    Alive[k] += First - 1;
   return true;
 }
 
-} // namespace
+bool LocalWindowEnd(const std::string& Seq1, std::int64_t First, std::int64_t Last,
+                    const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
+                    TLocalEnd& End) {
+  End = {};
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  const std::int64_t l2 = std::int64_t(Seq2.size());
+  if (First < 1 || Last > std::int64_t(Seq1.size()) || Last < First || l2 < 1 ||
+      (std::min(Last - First + 1, l2) + 2) * step >= 32767)
+    return false;
+  return LocalWindow(Seq1, First, Last, Seq2, Scores, Plan.Deficit, End);
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>>
+LocalWindows(const std::vector<std::int64_t>& Alive, std::int64_t L1, const TLocalPlan& Plan) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+  for (std::int64_t c : Alive) {
+    const std::int64_t first = std::max<std::int64_t>(1, c - Plan.Span);
+    const std::int64_t last = std::min(L1, c + Plan.Span);
+    if (!windows.empty() && first <= windows.back().second + 1)
+      windows.back().second = std::max(windows.back().second, last);
+    else
+      windows.emplace_back(first, last);
+  }
+  return windows;
+}
 
 bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
               TLocalEnd& End, std::int64_t Floor) {
@@ -177,21 +219,19 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
   const long long step =
       std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
   if ((std::min(l1, l2) + 2) * step >= 32767 || l1 < 1 || l2 < 1) return false;
-  const std::int64_t lanes = LocalPasses().Lanes;
-  // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
-  // above Match * l2 is no score at all.
-  std::int64_t deficit = detail::kNoDeficit;
-  if (Floor != kNoFloor && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0 &&
-      (l2 + 2 * lanes + 2) * step < 32767)
-    deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
-  if (deficit != detail::kNoDeficit) {
-    const std::int64_t startRows = deficit / Scores.Match + 1;
-    const std::int64_t blocks = (startRows + kStripMargin + lanes - 1) / lanes;
-    if (blocks <= kStripBlocks && blocks * lanes < l2)
-      return LocalByStrip(Seq1, Seq2, Scores, deficit, blocks, End);
-  }
+  const TLocalPlan plan = PlanLocal(l1, Seq2, Scores, Floor);
   End = {};
-  return LocalWindow(Seq1, 1, l1, Seq2, Scores, deficit, End);
+  if (plan.Blocks < 1) return LocalWindow(Seq1, 1, l1, Seq2, Scores, plan.Deficit, End);
+  // The first rows as a strip over every column, the rows below only where a cell of the strip's
+  // last row can still lead to the floor.
+  std::vector<std::int64_t> alive;
+  if (!LocalStripEnd(Seq1, 1, l1, Seq2, Scores, plan, End, alive)) return false;
+  for (const auto& [first, last] : LocalWindows(alive, l1, plan)) {
+    TLocalEnd window;
+    if (!LocalWindow(Seq1, first, last, Seq2, Scores, plan.Deficit, window)) return false;
+    KeepLaterEnd(End, window);
+  }
+  return true;
 }
 
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sequence::kernel {
@@ -46,6 +47,42 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
 namespace detail {
 // No floor for the local pass: every cell is computed.
 inline constexpr std::int64_t kNoDeficit = -1;
+} // namespace detail
+
+// LocalEnd with a floor in parts that a caller can spread over threads. When a floor leaves few
+// rows where an alignment can start, those rows are scored as a strip over the columns (cut
+// into ranges at will, each range scored from StripReach columns before the first it answers
+// for), and the rows below only in windows around the columns where a cell of the strip's last
+// row can still lead to the floor. Every end found is no better than the cell's true score, and
+// the cells that can reach the floor are scored exactly in the range or window holding them, so
+// the later (KeepLaterEnd) of all the ends is LocalEnd's.
+struct TLocalPlan {
+  std::int64_t Deficit = detail::kNoDeficit; // Match * rows - floor; kNoDeficit: no floor
+  std::int64_t Span = 0;       // columns an alignment reaching the floor spans at most
+  int Blocks = 0;              // strip height in vectors; 0: no strip
+  std::int64_t StripRows = 0;  // strip height in rows
+  std::int64_t StripReach = 0; // columns an alive cell of the strip's last row looks back
+};
+TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& Scores,
+                     std::int64_t Floor);
+// The strip over Seq1's columns First..Last (1-based): its best end (End1 counted from Seq1's
+// start) and, appended to Alive in order, the columns of its alive last-row cells.
+bool LocalStripEnd(const std::string& Seq1, std::int64_t First, std::int64_t Last,
+                   const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
+                   TLocalEnd& End, std::vector<std::int64_t>& Alive);
+// Every row over Seq1's columns First..Last, with the plan's floor.
+bool LocalWindowEnd(const std::string& Seq1, std::int64_t First, std::int64_t Last,
+                    const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
+                    TLocalEnd& End);
+// The windows (first and last column) to score below the strip for sorted alive columns of a
+// first sequence of L1 letters.
+std::vector<std::pair<std::int64_t, std::int64_t>>
+LocalWindows(const std::vector<std::int64_t>& Alive, std::int64_t L1, const TLocalPlan& Plan);
+// Keeps the later of two ends: the greater score, then row, then column.
+void KeepLaterEnd(TLocalEnd& Kept, const TLocalEnd& Other);
+
+namespace detail {
+
 // One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
 // at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
 // first best score of row Last[k], Score[k] that score.

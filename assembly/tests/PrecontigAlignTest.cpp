@@ -1,6 +1,7 @@
 #include "assembly/PrecontigAlign.h"
 
 #include "assembly/ParallelRun.h"
+#include "assembly/PrecontigWords.h"
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "sequence/AlignKernel.h"
@@ -120,12 +121,14 @@ struct RLocal {
 };
 
 RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
-               const sequence::REngScor& Scores, unsigned Threads = 4) {
+               const sequence::REngScor& Scores, unsigned Threads = 4,
+               const TPrecontigWords* Words = nullptr) {
   RLocal r;
   r.A1 = P;
   r.A2 = R;
-  r.Ok = Pruned ? AlignLocalPruned(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr, Threads)
-                : sequence::AlignLocalExact(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr);
+  r.Ok = Pruned
+             ? AlignLocalPruned(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr, Threads, Words)
+             : sequence::AlignLocalExact(r.A1, r.A2, r.S1, r.S2, r.E1, r.E2, Scores, nullptr);
   return r;
 }
 
@@ -418,4 +421,29 @@ TEST(PrecontigAlign, FlooredPassOverLongPrecontigsFindsTheSameEnd) {
     }
   }
   sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, MergesGuidedByThePrecontigsWordsEqualThePlainKernel) {
+  // Merges as the assembly makes them: the read's words in the precontig's index tell where the
+  // floor is taken and where the rows below the strip are scored first; a second, better or
+  // worse copy elsewhere must still be found, on any number of threads.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(77);
+  for (int k = 0; k < 12; ++k) {
+    std::string P = make.Bases(8000 + make.Below(8000));
+    for (char& c : P)
+      if (make.Below(100) < 8) c = make.Below(2) ? '$' : '_';
+    const int n = 600 + make.Below(300), overhang = make.Below(150);
+    const std::string R =
+        make.WithErrors(P.substr(P.size() - size_t(n - overhang)), 10) + make.Bases(overhang);
+    if (k % 3 != 0) { // a copy elsewhere: cleaner (k % 3 == 1) or with more errors
+      const std::string copy = k % 3 == 1 ? R : make.WithErrors(R, 40);
+      P.replace(size_t(1000 + make.Below(3000)), copy.size(), copy);
+    }
+    TPrecontigWords words(20);
+    words.Update(P);
+    EXPECT_EQ(LocalBy(true, P, R, scores, 1 + unsigned(k % 4), &words),
+              LocalBy(false, P, R, scores))
+        << "case " << k;
+  }
 }
