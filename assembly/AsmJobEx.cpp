@@ -142,15 +142,26 @@ bool TAsmJob::FindNeighbors() {
     lines.push_back(getCub(i));
   TNeighborSearch search(lines, EngAsm, EngScor, Log, Engine.Threads);
   // Rows are tested a block ahead; links, failure texts and progress are applied in row order.
+  // Only the partners of a row can link or log: the other pairs need a progress text at most.
   int row = 0;
   while (row + 1 < inputs) {
     const int rowEnd = search.NextBlockEnd(row);
     const auto outcomes = search.TestRows(row, rowEnd);
     size_t k = 0;
     for (int i = row; i < rowEnd; ++i) {
-      for (int j = i + 1; j < inputs; ++j, ++k) {
-        search.Apply(outcomes[k], *lines[i], *lines[j]);
-        progress(i, j);
+      const auto& partners = search.Partners(i);
+      if (OnAsmblProgress) {
+        auto partner = partners.begin();
+        for (int j = i + 1; j < inputs; ++j) {
+          if (partner != partners.end() && partner->Line == j) {
+            search.Apply(outcomes[k++], *lines[i], *lines[j]);
+            ++partner;
+          }
+          progress(i, j);
+        }
+      } else {
+        for (const auto& partner : partners)
+          search.Apply(outcomes[k++], *lines[i], *lines[size_t(partner.Line)]);
       }
       if (AbortRequested()) return false;
     }

@@ -758,6 +758,7 @@ TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
     // The hashed search gives the same answers.
     const assembly::TNeighborSearch search({&A, &L, &B}, job.EngAsm, job.EngScor, &log, 2);
     const auto outcomes = search.TestRows(0, 1); // (a, lure), (a, both)
+    ASSERT_EQ(search.Partners(0).size(), 2u);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_FALSE(outcomes[0].Linked);
     EXPECT_TRUE(outcomes[1].Linked);
