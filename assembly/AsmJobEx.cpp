@@ -13,6 +13,7 @@
 #include "sequence/Alignment.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace assembly {
 
@@ -33,6 +34,8 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
 constexpr int kPlacementBlock = 1024;
+// Consensus columns decided by one piece of work.
+constexpr int kColumnsPerPiece = 4096;
 
 } // namespace
 
@@ -384,21 +387,31 @@ void TAsmJob::SaveLogFile() {
 
 // ---------------------------------------------------------------- homopolymer runs
 
-std::vector<std::vector<int>> TAsmJob::LinesByColumn() const {
+TAsmJob::RColumnCover TAsmJob::LinesByColumn() const {
   const int inputs = InputLines();
   int width = 0;
   for (int i = 0; i < inputs; ++i)
     width = std::max(width, getCub(i)->AsmEnd() + 1);
-  std::vector<std::vector<int>> cover(static_cast<size_t>(width));
+  RColumnCover cover;
+  cover.Start.assign(size_t(width) + 1, 0);
   for (int i = 0; i < inputs; ++i) {
     const TLine* line = getCub(i);
     for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
-      cover[size_t(col)].push_back(i);
+      ++cover.Start[size_t(col) + 1];
+  }
+  for (size_t col = 1; col < cover.Start.size(); ++col)
+    cover.Start[col] += cover.Start[col - 1];
+  cover.Lines.resize(size_t(cover.Start.back()));
+  std::vector<int> next(cover.Start.begin(), cover.Start.end() - 1);
+  for (int i = 0; i < inputs; ++i) {
+    const TLine* line = getCub(i);
+    for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
+      cover.Lines[size_t(next[size_t(col)]++)] = i;
   }
   return cover;
 }
 
-bool TAsmJob::LoadColumnIntoConsensor(const std::vector<int>& Lines, int col) {
+bool TAsmJob::LoadColumnIntoConsensor(std::span<const int> Lines, int col) {
   // All grey or absent, the reference included.
   const auto notBlank = [&](int i) {
     const TLine* line = getCub(i);
@@ -417,13 +430,13 @@ bool TAsmJob::LoadColumnIntoConsensor(const std::vector<int>& Lines, int col) {
   return true;
 }
 
-bool TAsmJob::ColumnIsUniform(const std::vector<int>& Lines, int col, char16_t& Base) {
+bool TAsmJob::ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base) {
   if (!LoadColumnIntoConsensor(Lines, col) || Consensor.TotalDifBases() != 1) return false;
   Base = Consensor.GlobalBase();
   return true;
 }
 
-bool TAsmJob::ReadHasGapIn(const std::vector<int>& Lines, int col) const {
+bool TAsmJob::ReadHasGapIn(std::span<const int> Lines, int col) const {
   const int first = startLine();
   for (int i : Lines) {
     const TLine* line = getCub(i);
@@ -432,7 +445,7 @@ bool TAsmJob::ReadHasGapIn(const std::vector<int>& Lines, int col) const {
   return false;
 }
 
-void TAsmJob::ShiftRunGaps(const std::vector<int>& Lines, int First, int Last) {
+void TAsmJob::ShiftRunGaps(std::span<const int> Lines, int First, int Last) {
   const int first = startLine();
   for (int i : Lines) {
     TLine* line = getCub(i);
@@ -445,20 +458,20 @@ void TAsmJob::ShiftRunGaps(const std::vector<int>& Lines, int First, int Last) {
 
 void TAsmJob::FixHomopolymerRuns() {
   // Lengths and offsets stay as they are, so the lines of each column are found once.
-  const std::vector<std::vector<int>> cover = LinesByColumn();
-  const int width = static_cast<int>(cover.size());
+  const RColumnCover cover = LinesByColumn();
+  const int width = cover.Width();
   int col = 0;
   while (col < width) {
     char16_t base = 0;
-    if (!ReadHasGapIn(cover[size_t(col)], col) || !ColumnIsUniform(cover[size_t(col)], col, base)) {
+    if (!ReadHasGapIn(cover[col], col) || !ColumnIsUniform(cover[col], col, base)) {
       ++col;
       continue;
     }
     int e = col;
     char16_t next = 0;
-    while (e + 1 < width && ColumnIsUniform(cover[size_t(e + 1)], e + 1, next) && next == base)
+    while (e + 1 < width && ColumnIsUniform(cover[e + 1], e + 1, next) && next == base)
       ++e;
-    if (e > col) ShiftRunGaps(cover[size_t(col)], col, e);
+    if (e > col) ShiftRunGaps(cover[col], col, e);
     col = e + 1;
   }
 }
@@ -480,25 +493,50 @@ void TAsmJob::BuildContigLine() {
 
 void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   Assert(ContigExists(), "ConsensFrom: the contig does not exist");
-  const std::vector<std::vector<int>> cover = LinesByColumn();
-  const std::vector<int> none;
+  const RColumnCover cover = LinesByColumn();
   // Setting the contig's cells never narrows the matrix: the ends checked once hold for all.
   if (FromCol <= ToCol) {
     const int width = CellCount();
     Assert(ToCol >= 0 && ToCol < width, "  Column: " + std::to_string(ToCol));
     Assert(FromCol >= 0 && FromCol < width, "  Column: " + std::to_string(FromCol));
-  }
-  for (int col = ToCol; col >= FromCol; --col) {
-    RCell5 cell;
-    ConsensCheckedColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none,
-                         cell);
-    CellSet(col, cell);
+    DecideColumns(cover, FromCol, ToCol);
   }
   if (FromCol < CellCount()) RestoreEdits(FromCol);
   Contig()->DetectVectors();
   MarkRefMismatches(FromCol, ToCol);
   if (OnAfterConsens) OnAfterConsens(this);
   TrimContigTail();
+}
+
+void TAsmJob::DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol) {
+  // A column is decided from the read cells alone, so the columns are decided side by side,
+  // each piece with a consensor of its own, and set from the last column down as one by one. A
+  // column that cannot be decided stops its piece; its error reaches the caller once the
+  // columns after it are set.
+  const int columns = ToCol - FromCol + 1;
+  const int pieces = (columns + kColumnsPerPiece - 1) / kColumnsPerPiece;
+  std::vector<RCell5> cells(static_cast<size_t>(columns));
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(pieces));
+  std::vector<int> failedAt(static_cast<size_t>(pieces), -1);
+  ParallelFor(size_t(pieces), Engine.Exact ? 1 : Engine.Threads, [&](size_t k) {
+    TConsensor consensor = Consensor;
+    const int high = ToCol - int(k) * kColumnsPerPiece;
+    const int low = std::max(FromCol, high - kColumnsPerPiece + 1);
+    for (int col = high; col >= low; --col) {
+      try {
+        ConsensCheckedColumn(col, Cover[col], cells[size_t(col - FromCol)], consensor);
+      } catch (...) {
+        errors[k] = std::current_exception();
+        failedAt[k] = col;
+        return;
+      }
+    }
+  });
+  for (int col = ToCol; col >= FromCol; --col) {
+    const size_t k = size_t((ToCol - col) / kColumnsPerPiece);
+    if (failedAt[k] == col) std::rethrow_exception(errors[k]);
+    CellSet(col, cells[size_t(col - FromCol)]);
+  }
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {
