@@ -89,6 +89,10 @@ public:
   uint32_t FontColor = 0x000000;
   uint32_t ColorBkg = 0xF7F7F7;
 
+  // Threads for the work of the job that is split into independent pieces (0: one per
+  // processor core).
+  virtual unsigned WorkerThreads() const { return 0; }
+
   // The consensus of one column at a time (owned by the job).
   TConsensor Consensor;
 

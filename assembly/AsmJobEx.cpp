@@ -518,7 +518,7 @@ void TAsmJob::DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol) {
   std::vector<RCell5> cells(static_cast<size_t>(columns));
   std::vector<std::exception_ptr> errors(static_cast<size_t>(pieces));
   std::vector<int> failedAt(static_cast<size_t>(pieces), -1);
-  ParallelFor(size_t(pieces), Engine.Exact ? 1 : Engine.Threads, [&](size_t k) {
+  ParallelFor(size_t(pieces), WorkerThreads(), [&](size_t k) {
     TConsensor consensor = Consensor;
     const int high = ToCol - int(k) * kColumnsPerPiece;
     const int low = std::max(FromCol, high - kColumnsPerPiece + 1);

@@ -59,6 +59,8 @@ public:
   void AssignDefaultQVs();
   void ReportUnassembled();
 
+  unsigned WorkerThreads() const override { return Engine.Exact ? 1 : Engine.Threads; }
+
   // The log file written at the end of a run.
   std::string LogFileName() const;
 
