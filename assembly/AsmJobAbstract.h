@@ -253,6 +253,18 @@ private:
   void RestoreEditAt(int col);
   void AddConsensInput(const TLine& Read, int col, TConsensor& With) const;
 
+  // One input file imported into Into: the importer's result and its samples (none when the
+  // file is refused before the import). AlternateQVs: the importer's qualities alternate from
+  // one call to the next.
+  struct RImportedSample {
+    int Result = -1;
+    std::vector<std::unique_ptr<TLine>> Lines;
+  };
+  RImportedSample ImportSample(const std::string& FileName, foundation::TRamLog& Into,
+                               bool AlternateQVs);
+  // Adds the samples that the job accepts, in their order, and logs their facts.
+  void AddImportedSample(const std::string& FileName, RImportedSample& Imported);
+
   // Pieces of the file and report operations.
   bool AcceptImportedSample(TLine& Sample);
   void LogSampleFacts(TLine& Sample);

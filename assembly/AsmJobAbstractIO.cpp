@@ -3,6 +3,7 @@
 // reports of a run.
 #include "assembly/AsmJobAbstract.h"
 
+#include "assembly/ParallelRun.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -38,6 +40,8 @@ constexpr int kLowGoodBases = 50;
 constexpr double kTrustedBasesPercentNeeded = 92.5;
 // Free names "name (2).ext" .. are tried up to this number.
 constexpr int kMaxNameVariants = 10000;
+// Input files imported side by side in one go.
+constexpr size_t kImportBlock = 256;
 
 std::string OneDecimal(double Value) { return FormatRealDigits(1, true, Value); }
 
@@ -209,46 +213,62 @@ bool TAsmJobAbst::ContigIsSaveable() const {
 // ---------------------------------------------------------------- input
 
 int TAsmJobAbst::LoadSample(const std::string& FileName) {
+  RImportedSample imported = ImportSample(FileName, *Log, UseAlternBsClr);
+  AddImportedSample(FileName, imported);
+  return imported.Result;
+}
+
+TAsmJobAbst::RImportedSample TAsmJobAbst::ImportSample(const std::string& FileName,
+                                                       foundation::TRamLog& Into,
+                                                       bool AlternateQVs) {
+  RImportedSample imported;
   TUserInputs::Instance().Note(FileName);
-  Log->AddInfo("    " + FileName);
+  Into.AddInfo("    " + FileName);
   std::error_code ec;
   if (!fs::exists(FileName, ec)) {
-    Log->AddWarn("    File does not exist!");
-    return -1;
+    Into.AddWarn("    File does not exist!");
+    return imported;
   }
   if (sequence::IsProjectFile(FileName)) {
-    Log->AddInfo("    This is a project file. You cannot assemble it.");
-    Log->AddHint("    Hint: Double click a project file to load it.");
-    return -1;
+    Into.AddInfo("    This is a project file. You cannot assemble it.");
+    Into.AddHint("    Hint: Double click a project file to load it.");
+    return imported;
   }
   if (!sequence::IsSequenceFile(FileName)) {
-    Log->AddInfo("    This is not a valid sequence file.");
-    return -1;
+    Into.AddInfo("    This is not a valid sequence file.");
+    return imported;
   }
 
-  sequence::TUniversalImporter importer(Log);
+  sequence::TUniversalImporter importer(&Into);
   importer.TrimEng = EngTrim;
   importer.RecallNPeaks = RecallNPeaks;
   importer.BuildCubes = sequence::btAll;
   importer.UseNameAsComment = false;
   importer.MaximImport = MaximImport;
   importer.RecomputeQVs = RecomputeQVs;
-  if (UseAlternBsClr) {
+  if (AlternateQVs) {
     // Successive samples alternate between recomputed and stored qualities.
     importer.RecomputeQVs = IntBsCalFlip;
     IntBsCalFlip = !IntBsCalFlip;
   }
-  const int result = importer.AppendSamples(FileName, false);
-  if (result != 1) {
-    Log->AddWarn("    Sample cannot be loaded. Removed from current job.");
-    Log->AddWarn(" ");
-    return result;
+  imported.Result = importer.AppendSamples(FileName, false);
+  if (imported.Result != 1) {
+    Into.AddWarn("    Sample cannot be loaded. Removed from current job.");
+    Into.AddWarn(" ");
+    return imported;
   }
+  while (importer.Cubes() > 0)
+    imported.Lines.push_back(importer.TakeCub(0));
+  return imported;
+}
 
+void TAsmJobAbst::AddImportedSample(const std::string& FileName, RImportedSample& Imported) {
+  if (Imported.Lines.empty()) return;
   const bool fromText =
       sequence::IsPlainSequenceFile(FileName) || sequence::IsGenBankFile(FileName);
-  while (importer.Cubes() > 0) {
-    std::unique_ptr<TLine> sample = importer.TakeCub(0);
+  for (std::unique_ptr<TLine>& sample : Imported.Lines) {
+    // A sample imported into a log of its own logs into the job's from now on.
+    sample->RamLog = Log;
     sample->IsReference = false;
     sample->EngSNP = EngSNP;
     if (fromText) sample->Ulimination();
@@ -261,7 +281,7 @@ int TAsmJobAbst::LoadSample(const std::string& FileName) {
       Add(std::move(sample));
     LogSampleFacts(added);
   }
-  return result;
+  Imported.Lines.clear();
 }
 
 bool TAsmJobAbst::AcceptImportedSample(TLine& Sample) {
@@ -303,13 +323,50 @@ void TAsmJobAbst::LoadInputSamples() {
   InvalidSmples = 0;
   const std::vector<std::string> files = *InputSamples;
   InitialFiles = static_cast<int>(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    Log->AddInfo(" ");
+  auto progress = [&](size_t i) {
     if (OnAsmblProgress)
       OnAsmblProgress(this, "Current task: Importing sample " + BareFileName(files[i]) + "   [" +
                                 std::to_string(i + 1) + "/" + std::to_string(files.size()) + "]");
-    if (sequence::IsSequenceFile(files[i]) && LoadSample(files[i]) == -1)
-      SmplInvalid.push_back(files[i]);
+  };
+  const unsigned threads = WorkerThreads();
+  if (UseAlternBsClr || threads == 1) {
+    // Qualities that alternate from sample to sample follow the order of the imports.
+    for (size_t i = 0; i < files.size(); ++i) {
+      Log->AddInfo(" ");
+      progress(i);
+      if (sequence::IsSequenceFile(files[i]) && LoadSample(files[i]) == -1)
+        SmplInvalid.push_back(files[i]);
+    }
+  } else {
+    // Files are imported side by side, a block at a time, each into a log of its own; their
+    // log lines and samples are then taken in file order, as if imported one by one.
+    for (size_t first = 0; first < files.size(); first += kImportBlock) {
+      const size_t end = std::min(files.size(), first + kImportBlock);
+      std::vector<RImportedSample> imported(end - first);
+      std::vector<std::vector<std::string>> logLines(end - first);
+      std::vector<std::exception_ptr> errors(end - first);
+      ParallelFor(end - first, threads, [&](size_t k) {
+        if (!sequence::IsSequenceFile(files[first + k])) return;
+        foundation::TRamLog local;
+        local.SetVerbosity(Log->Verbosity());
+        try {
+          imported[k] = ImportSample(files[first + k], local, false);
+        } catch (...) {
+          errors[k] = std::current_exception();
+        }
+        logLines[k] = local.Lines();
+      });
+      for (size_t i = first; i < end; ++i) {
+        const size_t k = i - first;
+        Log->AddInfo(" ");
+        progress(i);
+        if (!sequence::IsSequenceFile(files[i])) continue;
+        ReplayLog(*Log, logLines[k]);
+        if (errors[k]) std::rethrow_exception(errors[k]);
+        AddImportedSample(files[i], imported[k]);
+        if (imported[k].Result == -1) SmplInvalid.push_back(files[i]);
+      }
+    }
   }
   Log->AddInfo(" ");
   if (!AllLinesHaveQV())

@@ -118,6 +118,7 @@ struct RunOutcome {
   std::string Contig;
   std::vector<std::string> Log;
   std::vector<std::string> SetAside;
+  std::vector<std::string> Invalid;
   std::string Project; // bytes of the saved project file
 };
 
@@ -146,6 +147,7 @@ protected:
     if (outcome.Ok) outcome.Contig = ContigText(job);
     outcome.Log = LogWithoutTimes(log);
     outcome.SetAside = job.SmplUnAssem;
+    outcome.Invalid = job.SmplInvalid;
     outcome.Project = ReadFileBytes(Folder / "project");
     fs::remove(Folder / "project");
     return outcome;
@@ -220,6 +222,33 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.Log, fast.Log);
   EXPECT_EQ(exact.SetAside, fast.SetAside);
   EXPECT_FALSE(fast.Project.empty());
+  EXPECT_TRUE(exact.Project == fast.Project);
+}
+
+// The fast run imports its files side by side: refused, damaged and multi-record files among
+// good ones still come out in file order, as the exact run imports them one by one.
+TEST_F(AssemblyRun, BadFilesAmongGoodOnesAreReportedInFileOrderOnBothPaths) {
+  const std::string region = asm_testing::RandomBases(2000, 31);
+  std::vector<std::string> files = TilingReadFiles(region, 6, 500, 300, 0.0, 7);
+  const fs::path reads = TestHome() / "reads";
+  const std::string pair =
+      ">p1\r\n" + region.substr(100, 400) + "\r\n>p2\r\n" + region.substr(1300, 400) + "\r\n";
+  std::ofstream(reads / "pair.fasta", std::ios::binary) << pair;
+  std::ofstream(reads / "damaged.ab1", std::ios::binary) << "ABIF" << std::string(300, '\x07');
+  std::ofstream(reads / "empty.fasta", std::ios::binary) << "";
+  std::ofstream(reads / "notes.doc", std::ios::binary) << "not a read";
+  files.insert(files.begin() + 1, (reads / "missing.fasta").string());
+  files.insert(files.begin() + 3, (reads / "damaged.ab1").string());
+  files.insert(files.begin() + 4, (reads / "pair.fasta").string());
+  files.insert(files.begin() + 5, (reads / "notes.doc").string());
+  files.push_back((reads / "empty.fasta").string());
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_EQ(fast.Invalid, (std::vector<std::string>{files[1], files[3], files.back()}));
+  const RunOutcome exact = Run(files, true, out);
+  EXPECT_EQ(exact.Contig, fast.Contig);
+  EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_EQ(exact.Invalid, fast.Invalid);
   EXPECT_TRUE(exact.Project == fast.Project);
 }
 
