@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 namespace assembly {
 
@@ -93,6 +95,42 @@ bool SameFile(const fs::path& A, const fs::path& B) {
   if (fs::equivalent(A, B, ec)) return true;
   return fs::absolute(A, ec).lexically_normal() == fs::absolute(B, ec).lexically_normal();
 }
+
+// SameFile of one file against many: its identity on disk and its normal absolute name are
+// found once, and a file that does not exist is never looked up again.
+class TSameFileAs {
+public:
+  explicit TSameFileAs(const std::string& File) {
+    std::error_code ec;
+    FExists = ::stat(File.c_str(), &FStat) == 0;
+    FNormal = fs::absolute(File, ec).lexically_normal();
+    FName = PlainLastName(FNormal.string());
+  }
+  bool operator()(const std::string& Other) const {
+    struct stat other {};
+    if (FExists && ::stat(Other.c_str(), &other) == 0 && other.st_dev == FStat.st_dev &&
+        other.st_ino == FStat.st_ino)
+      return true;
+    // Two names that end in different file names never become one another.
+    const std::string_view name = PlainLastName(Other);
+    if (!name.empty() && !FName.empty() && name != FName) return false;
+    std::error_code ec;
+    return fs::absolute(Other, ec).lexically_normal() == FNormal;
+  }
+
+private:
+  bool FExists = false;
+  struct stat FStat {};
+  fs::path FNormal;
+  std::string FName;
+
+  // The text after the last '/', or nothing when that is empty, "." or "..".
+  static std::string_view PlainLastName(std::string_view Path) {
+    const size_t slash = Path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? Path : Path.substr(slash + 1);
+    return name == "." || name == ".." ? std::string_view() : name;
+  }
+};
 
 // The files the user gave a job since the program started: the inputs of its runs and the
 // samples added to it. Keys are absolute paths with the folders resolved.
@@ -484,14 +522,15 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
 }
 
 bool TAsmJobAbst::IsInputFile(const std::string& FileName) const {
-  if (!Reference.empty() && SameFile(FileName, Reference)) return true;
+  const TSameFileAs sameFile(FileName);
+  if (!Reference.empty() && sameFile(Reference)) return true;
   for (int line = 0; line < InputLines(); ++line)
-    if (SameFile(FileName, getCub(line)->FileName())) return true;
+    if (sameFile(getCub(line)->FileName())) return true;
   const std::vector<std::string>* lists[] = {InputSamples, &SmplUnAssem, &SmplInvalid};
   for (const std::vector<std::string>* files : lists)
     if (files)
       for (const std::string& input : *files)
-        if (SameFile(FileName, input)) return true;
+        if (sameFile(input)) return true;
   return false;
 }
 
