@@ -42,12 +42,12 @@ TNeighborSearch::TNeighborSearch(const std::vector<TCubeObj*>& Lines, const sequ
                                  unsigned Threads)
     : FWords(Lines.size()), FAsm(Asm), FScores(Scores), FLog(Log), FThreads(Threads) {
   if (FThreads == 0) FThreads = std::max(1u, std::thread::hardware_concurrency());
-  // Good bases are cached inside the samples: read them here, on one thread.
-  for (size_t i = 0; i < Lines.size(); ++i) {
+  // Good bases are cached inside the samples: each line is read by one thread only.
+  ParallelFor(FWords.size(), FThreads, [&](size_t i) {
     FWords[i].Text[0] = UpperCase(Lines[i]->GoodBases());
     FWords[i].Text[1] = UpperCase(Lines[i]->GoodBasesRC());
-  }
-  ParallelFor(FWords.size(), FThreads, [this](size_t i) { BuildWords(FWords[i]); });
+    BuildWords(FWords[i]);
+  });
   BuildOwners();
   FindPartners();
 }
@@ -61,6 +61,9 @@ void TNeighborSearch::BuildWords(RLineWords& Words) const {
   }
   std::vector<uint64_t> all = WordHashes(Words.Text[0], W);
   Words.All = TWordSet(all);
+  // Mixed as the owner table does it: sorted, they come in the order of its buckets.
+  for (uint64_t& h : all)
+    h *= kOwnerMix;
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
   Words.Distinct = std::move(all);
@@ -72,23 +75,44 @@ void TNeighborSearch::BuildOwners() {
     total += words.Distinct.size();
   // About two entries per bucket.
   int bits = 1;
-  while (bits < 32 && (size_t(1) << bits) < total / 2)
+  while (bits < 30 && (size_t(1) << bits) < total / 2)
     ++bits;
   FBucketShift = 64 - bits;
-  FBucketStart.assign((size_t(1) << bits) + 1, 0);
-  for (const RLineWords& words : FWords)
-    for (uint64_t h : words.Distinct)
-      ++FBucketStart[((h * kOwnerMix) >> FBucketShift) + 1];
+  const size_t buckets = size_t(1) << bits;
+  FBucketStart.assign(buckets + 1, 0);
+  FOwners.resize(total);
+  // Pieces of the bucket range are counted and filled side by side: each line's words are
+  // sorted by bucket, so a piece finds its own words in every line.
+  const size_t pieces = std::min<size_t>(buckets, 64);
+  const auto wordsIn = [&](const RLineWords& Words, size_t Piece) {
+    const size_t low = Piece * buckets / pieces, high = (Piece + 1) * buckets / pieces;
+    const auto from =
+        std::lower_bound(Words.Distinct.begin(), Words.Distinct.end(), low,
+                         [this](uint64_t m, size_t b) { return (m >> FBucketShift) < b; });
+    const auto to =
+        std::lower_bound(from, Words.Distinct.end(), high,
+                         [this](uint64_t m, size_t b) { return (m >> FBucketShift) < b; });
+    return std::make_pair(from, to);
+  };
+  ParallelFor(pieces, FThreads, [&](size_t piece) {
+    for (const RLineWords& words : FWords) {
+      const auto [from, to] = wordsIn(words, piece);
+      for (auto m = from; m != to; ++m)
+        ++FBucketStart[(*m >> FBucketShift) + 1];
+    }
+  });
   for (size_t b = 1; b < FBucketStart.size(); ++b)
     FBucketStart[b] += FBucketStart[b - 1];
-  std::vector<uint32_t> next(FBucketStart.begin(), FBucketStart.end() - 1);
-  FOwners.resize(total);
-  for (size_t i = 0; i < FWords.size(); ++i)
-    for (uint64_t h : FWords[i].Distinct) {
-      const uint64_t mixed = h * kOwnerMix;
-      FOwners[next[mixed >> FBucketShift]++] = {static_cast<uint32_t>(mixed),
-                                                static_cast<int32_t>(i)};
+  ParallelFor(pieces, FThreads, [&](size_t piece) {
+    const size_t low = piece * buckets / pieces, high = (piece + 1) * buckets / pieces;
+    std::vector<uint32_t> next(FBucketStart.begin() + long(low), FBucketStart.begin() + long(high));
+    for (size_t i = 0; i < FWords.size(); ++i) {
+      const auto [from, to] = wordsIn(FWords[i], piece);
+      for (auto m = from; m != to; ++m)
+        FOwners[next[(*m >> FBucketShift) - low]++] = {static_cast<uint32_t>(*m),
+                                                       static_cast<int32_t>(i)};
     }
+  });
 }
 
 std::vector<TNeighborSearch::RPartner> TNeighborSearch::EarlierPartners(int j) const {

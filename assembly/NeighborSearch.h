@@ -19,7 +19,8 @@ namespace assembly {
 
 class TNeighborSearch {
 public:
-  // Lines are read once here (their good bases); they must not change while the search runs.
+  // Lines are read once here (their good bases, each line by one thread); they must not change
+  // while the search runs.
   TNeighborSearch(const std::vector<sequence::TCubeObj*>& Lines, const sequence::REngAsm& Asm,
                   const sequence::REngScor& Scores, foundation::TRamLog* Log, unsigned Threads);
 
@@ -55,7 +56,7 @@ private:
   struct RLineWords {
     std::string Text[2];             // forward, reverse complement
     std::vector<uint64_t> Starts[2]; // hashes of the words that are tried (all but the last)
-    std::vector<uint64_t> Distinct;  // every word of the forward text, once, sorted
+    std::vector<uint64_t> Distinct;  // every word of the forward text, once, mixed and sorted
     TWordSet All{{}};                // the same as a set
   };
   // The words of all lines, found by hash: an entry per distinct word of each line, the

@@ -795,3 +795,53 @@ TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
 }
 
 } // namespace
+
+namespace {
+
+// Strands (bit 0 forward, bit 1 reverse complement) on which a tried word of B (every start but
+// the last) occurs in A, found by plain substring search.
+uint8_t SharedStrands(const std::string& A, const std::string& B, int W) {
+  uint8_t strands = 0;
+  const std::string texts[] = {B, sequence::ReverseComplement(B)};
+  for (int strand = 0; strand < 2; ++strand)
+    for (size_t p = 0; p + size_t(W) < texts[strand].size(); ++p)
+      if (A.find(texts[strand].substr(p, size_t(W))) != std::string::npos) {
+        strands |= static_cast<uint8_t>(1 << strand);
+        break;
+      }
+  return strands;
+}
+
+} // namespace
+
+// The partners of each line are exactly the later lines that share a tried word with it, on the
+// strands that share one, whatever the word length.
+TEST_F(RunSteps, PartnersAreTheLinesThatShareAWord) {
+  const std::string region = asm_testing::RandomBases(3000, 41);
+  std::vector<std::string> reads;
+  uint32_t seed = 7;
+  for (int k = 0; k < 30; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::string read = region.substr((seed >> 8) % 2700, 300);
+    reads.push_back(k % 3 == 1 ? sequence::ReverseComplement(read) : read);
+  }
+  reads.push_back(asm_testing::RandomBases(300, 43)); // shares nothing long
+  for (int W : {20, 9}) {
+    SCOPED_TRACE(W);
+    job.ClearLines();
+    std::vector<sequence::TCubeObj*> lines;
+    for (const std::string& read : reads)
+      lines.push_back(&AddLine(read));
+    job.EngAsm.WordSize = W;
+    const assembly::TNeighborSearch search(lines, job.EngAsm, job.EngScor, &log, 4);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      std::vector<std::pair<int, int>> expected, found;
+      for (size_t j = i + 1; j < reads.size(); ++j)
+        if (const uint8_t strands = SharedStrands(reads[i], reads[j], W))
+          expected.emplace_back(int(j), strands);
+      for (const auto& partner : search.Partners(int(i)))
+        found.emplace_back(partner.Line, partner.Strands);
+      EXPECT_EQ(found, expected) << "line " << i;
+    }
+  }
+}
