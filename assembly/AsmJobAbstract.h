@@ -263,7 +263,7 @@ private:
   RImportedSample ImportSample(const std::string& FileName, foundation::TRamLog& Into,
                                bool AlternateQVs);
   // Adds the samples that the job accepts, in their order, and logs their facts.
-  void AddImportedSample(const std::string& FileName, RImportedSample& Imported);
+  void AddImportedSample(RImportedSample& Imported);
 
   // Pieces of the file and report operations.
   bool AcceptImportedSample(TLine& Sample);

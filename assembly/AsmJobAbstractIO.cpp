@@ -140,13 +140,16 @@ public:
     static TUserInputs inputs;
     return inputs;
   }
+  // Keys are found outside the lock: that reaches the file system.
   void Note(const std::string& Path) {
+    std::string key = Key(Path);
     const std::lock_guard<std::mutex> lock(FMutex);
-    FPaths.insert(Key(Path));
+    FPaths.insert(std::move(key));
   }
   bool Has(const std::string& Path) const {
+    const std::string key = Key(Path);
     const std::lock_guard<std::mutex> lock(FMutex);
-    return FPaths.count(Key(Path)) > 0;
+    return FPaths.count(key) > 0;
   }
 
 private:
@@ -252,7 +255,7 @@ bool TAsmJobAbst::ContigIsSaveable() const {
 
 int TAsmJobAbst::LoadSample(const std::string& FileName) {
   RImportedSample imported = ImportSample(FileName, *Log, UseAlternBsClr);
-  AddImportedSample(FileName, imported);
+  AddImportedSample(imported);
   return imported.Result;
 }
 
@@ -295,22 +298,24 @@ TAsmJobAbst::RImportedSample TAsmJobAbst::ImportSample(const std::string& FileNa
     Into.AddWarn(" ");
     return imported;
   }
-  while (importer.Cubes() > 0)
-    imported.Lines.push_back(importer.TakeCub(0));
-  return imported;
-}
-
-void TAsmJobAbst::AddImportedSample(const std::string& FileName, RImportedSample& Imported) {
-  if (Imported.Lines.empty()) return;
+  // The samples are made ready here, where nothing is logged, so that this runs side by side.
   const bool fromText =
       sequence::IsPlainSequenceFile(FileName) || sequence::IsGenBankFile(FileName);
-  for (std::unique_ptr<TLine>& sample : Imported.Lines) {
-    // A sample imported into a log of its own logs into the job's from now on.
-    sample->RamLog = Log;
+  while (importer.Cubes() > 0) {
+    std::unique_ptr<TLine> sample = importer.TakeCub(0);
     sample->IsReference = false;
     sample->EngSNP = EngSNP;
     if (fromText) sample->Ulimination();
     ApplyColors(*sample);
+    imported.Lines.push_back(std::move(sample));
+  }
+  return imported;
+}
+
+void TAsmJobAbst::AddImportedSample(RImportedSample& Imported) {
+  for (std::unique_ptr<TLine>& sample : Imported.Lines) {
+    // A sample imported into a log of its own logs into the job's from now on.
+    sample->RamLog = Log;
     if (!AcceptImportedSample(*sample)) continue;
     TLine& added = *sample;
     if (ContigExists())
@@ -401,7 +406,7 @@ void TAsmJobAbst::LoadInputSamples() {
         if (!sequence::IsSequenceFile(files[i])) continue;
         ReplayLog(*Log, logLines[k]);
         if (errors[k]) std::rethrow_exception(errors[k]);
-        AddImportedSample(files[i], imported[k]);
+        AddImportedSample(imported[k]);
         if (imported[k].Result == -1) SmplInvalid.push_back(files[i]);
       }
     }
