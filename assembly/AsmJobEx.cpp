@@ -411,28 +411,29 @@ TAsmJob::RColumnCover TAsmJob::LinesByColumn() const {
   return cover;
 }
 
-bool TAsmJob::LoadColumnIntoConsensor(std::span<const int> Lines, int col) {
+bool TAsmJob::LoadColumnIntoConsensor(std::span<const int> Lines, int col, TConsensor& With) const {
   // All grey or absent, the reference included.
   const auto notBlank = [&](int i) {
     const TLine* line = getCub(i);
     return !line->getBaseGr(col - line->AsmOffset() + 1);
   };
   if (std::none_of(Lines.begin(), Lines.end(), notBlank)) return false;
-  Consensor.Clear();
+  With.Clear();
   const int first = startLine();
   for (int i : Lines) {
     if (i < first || !notBlank(i)) continue;
     const TLine* line = getCub(i);
     const RCell5 cell = line->Cell(col - line->AsmOffset() + 1);
-    Consensor.AddBase(cell);
-    sequence::BucketAddBase(cell.Base, Consensor.Compacted);
+    With.AddBase(cell);
+    sequence::BucketAddBase(cell.Base, With.Compacted);
   }
   return true;
 }
 
-bool TAsmJob::ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base) {
-  if (!LoadColumnIntoConsensor(Lines, col) || Consensor.TotalDifBases() != 1) return false;
-  Base = Consensor.GlobalBase();
+bool TAsmJob::ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base,
+                              TConsensor& With) const {
+  if (!LoadColumnIntoConsensor(Lines, col, With) || With.TotalDifBases() != 1) return false;
+  Base = With.GlobalBase();
   return true;
 }
 
@@ -456,20 +457,64 @@ void TAsmJob::ShiftRunGaps(std::span<const int> Lines, int First, int Last) {
   }
 }
 
+namespace {
+
+// What the homopolymer scan asks of one column; a question that failed keeps its error until
+// the scan asks it.
+struct RColumnFacts {
+  bool HasGap = false;
+  bool Uniform = false;
+  char16_t Base = 0;
+  std::exception_ptr GapError, UniformError;
+
+  bool Gap() const {
+    if (GapError) std::rethrow_exception(GapError);
+    return HasGap;
+  }
+  bool UniformIn(char16_t& Of) const {
+    if (UniformError) std::rethrow_exception(UniformError);
+    Of = Base;
+    return Uniform;
+  }
+};
+
+} // namespace
+
 void TAsmJob::FixHomopolymerRuns() {
-  // Lengths and offsets stay as they are, so the lines of each column are found once.
+  // Lengths and offsets stay as they are, so the lines of each column are found once. A shift
+  // moves cells inside its run only and the scan never looks back, so what the scan asks of
+  // each column is found first, for all columns side by side, from the matrix as it is.
   const RColumnCover cover = LinesByColumn();
   const int width = cover.Width();
+  std::vector<RColumnFacts> facts(static_cast<size_t>(width));
+  const int pieces = (width + kColumnsPerPiece - 1) / kColumnsPerPiece;
+  ParallelFor(size_t(pieces), WorkerThreads(), [&](size_t k) {
+    TConsensor consensor = Consensor;
+    const int last = std::min(width, int(k + 1) * kColumnsPerPiece) - 1;
+    for (int col = int(k) * kColumnsPerPiece; col <= last; ++col) {
+      RColumnFacts& fact = facts[size_t(col)];
+      try {
+        fact.HasGap = ReadHasGapIn(cover[col], col);
+      } catch (...) {
+        fact.GapError = std::current_exception();
+      }
+      try {
+        fact.Uniform = ColumnIsUniform(cover[col], col, fact.Base, consensor);
+      } catch (...) {
+        fact.UniformError = std::current_exception();
+      }
+    }
+  });
   int col = 0;
   while (col < width) {
     char16_t base = 0;
-    if (!ReadHasGapIn(cover[col], col) || !ColumnIsUniform(cover[col], col, base)) {
+    if (!facts[size_t(col)].Gap() || !facts[size_t(col)].UniformIn(base)) {
       ++col;
       continue;
     }
     int e = col;
     char16_t next = 0;
-    while (e + 1 < width && ColumnIsUniform(cover[e + 1], e + 1, next) && next == base)
+    while (e + 1 < width && facts[size_t(e + 1)].UniformIn(next) && next == base)
       ++e;
     if (e > col) ShiftRunGaps(cover[col], col, e);
     col = e + 1;

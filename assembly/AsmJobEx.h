@@ -97,8 +97,8 @@ private:
   void DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol);
 
   // Homopolymer runs.
-  bool LoadColumnIntoConsensor(std::span<const int> Lines, int col);
-  bool ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base);
+  bool LoadColumnIntoConsensor(std::span<const int> Lines, int col, TConsensor& With) const;
+  bool ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base, TConsensor& With) const;
   bool ReadHasGapIn(std::span<const int> Lines, int col) const;
   void ShiftRunGaps(std::span<const int> Lines, int First, int Last);
 };

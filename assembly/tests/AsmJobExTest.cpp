@@ -663,6 +663,17 @@ TEST_F(RunSteps, GapsOfAHomopolymerRunMoveToItsLastColumn) {
   EXPECT_EQ(job.getCub(0)->getQV(7), 1);
 }
 
+TEST_F(RunSteps, ARunRightAfterAShiftedRunIsShiftedOnItsOwn) {
+  // A run of A (columns 1-3), then at once a run of C (columns 4-6).
+  AddLine("G-AAC-CT", 0, "r0");
+  AddLine("GAAACCCT", 0, "r1");
+  AddLine("GAAA-CCT", 0, "r2");
+  job.FixHomopolymerRuns();
+  EXPECT_EQ(LineText(0), "GAA-C-CT");
+  EXPECT_EQ(LineText(1), "GAAACCCT");
+  EXPECT_EQ(LineText(2), "GAAACC-T");
+}
+
 TEST_F(RunSteps, ARunThatReachesTheLastColumnEndsTheScan) {
   AddLine("CG-TTT", 0, "r0");
   AddLine("CGTTTT", 0, "r1");
