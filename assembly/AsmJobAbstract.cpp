@@ -72,8 +72,8 @@ void TAsmJobAbst::Move(int FromIndex, int ToIndex) {
 void TAsmJobAbst::ClearLines() { FLines.clear(); }
 
 void TAsmJobAbst::CheckLine(int line) const {
-  Assert(line >= 0, "Invalid matix line: " + std::to_string(line));
-  Assert(line < Count(), "Invalid matix line no: " + std::to_string(line));
+  Assert(line >= 0, [line] { return "Invalid matix line: " + std::to_string(line); });
+  Assert(line < Count(), [line] { return "Invalid matix line no: " + std::to_string(line); });
 }
 
 TAsmJobAbst::TLine* TAsmJobAbst::getCub(int MatrixLine) const {
@@ -190,9 +190,10 @@ void TAsmJobAbst::ApplyColors(TCubeObj& Sample) const {
 // ---------------------------------------------------------------- cells
 
 void TAsmJobAbst::CheckCol(int col, int Width) {
-  Assert(col >= 0, "Matrix col: " + std::to_string(col));
-  Assert(col < Width,
-         "Matrix col: " + std::to_string(col) + ".  CellCount: " + std::to_string(Width));
+  Assert(col >= 0, [col] { return "Matrix col: " + std::to_string(col); });
+  Assert(col < Width, [col, Width] {
+    return "Matrix col: " + std::to_string(col) + ".  CellCount: " + std::to_string(Width);
+  });
 }
 
 bool TAsmJobAbst::GrayAt(const TCubeObj& Sample, int col) {
@@ -211,12 +212,14 @@ bool TAsmJobAbst::CellHasBase(const TCubeObj& Sample, int col) const {
 }
 
 int TAsmJobAbst::Cell2CubBasePos(int col, int line) const {
-  Assert(line >= 0 && line < Count(), "TAsmJobAbst.Cell2CubBasePos. Line: " + std::to_string(line));
+  Assert(line >= 0 && line < Count(),
+         [line] { return "TAsmJobAbst.Cell2CubBasePos. Line: " + std::to_string(line); });
   return Cell2CubBasePos(col, *FLines[line]);
 }
 
 int TAsmJobAbst::Cell2CubBasePos(int col, const TCubeObj& Sample) const {
-  Assert(col >= 0 && col < CellCount(), "TAsmJobAbst.Cell2CubBasePos. Col: " + std::to_string(col));
+  Assert(col >= 0 && col < CellCount(),
+         [col] { return "TAsmJobAbst.Cell2CubBasePos. Col: " + std::to_string(col); });
   return BasePosOf(Sample, col);
 }
 
@@ -242,8 +245,9 @@ void TAsmJobAbst::CellSet(int col, int line, const RCell5& Value) {
     return;
   }
   const int pos = BasePosOf(*sample, col);
-  Assert(pos >= 1 && pos <= bases,
-         "CubBasePos: " + std::to_string(pos) + ". Total bases:" + std::to_string(bases));
+  Assert(pos >= 1 && pos <= bases, [pos, bases] {
+    return "CubBasePos: " + std::to_string(pos) + ". Total bases:" + std::to_string(bases);
+  });
   sample->CellSet(pos, Value);
 }
 
@@ -409,7 +413,7 @@ void TAsmJobAbst::EditContigBase(int col, char16_t NewBase, TMismStat Mismatch) 
 }
 
 void TAsmJobAbst::EditBase(int col, int line, TMismStat Mismatch, char16_t NewBase) {
-  Assert(col >= 0, "Matrix col: " + std::to_string(col));
+  Assert(col >= 0, [col] { return "Matrix col: " + std::to_string(col); });
   TLine* sample = getCub(line);
   const int pos = Cell2CubBasePos(col, *sample);
   if (!ContigExists() || line != ContigLine()) {
@@ -468,38 +472,39 @@ void TAsmJobAbst::ConsensColumn(int col, RCell5& Result) {
   ConsensColumn(col, lines, Result);
 }
 
-void TAsmJobAbst::ConsensColumn(int col, const std::vector<int>& Lines, RCell5& Result) {
-  Assert(col >= 0 && col < CellCount(), "  Column: " + std::to_string(col));
+void TAsmJobAbst::ConsensColumn(int col, std::span<const int> Lines, RCell5& Result) {
+  Assert(col >= 0 && col < CellCount(), [col] { return "  Column: " + std::to_string(col); });
   ConsensCheckedColumn(col, Lines, Result);
 }
 
-void TAsmJobAbst::ConsensCheckedColumn(int col, const std::vector<int>& Lines, RCell5& Result) {
+void TAsmJobAbst::ConsensCheckedColumn(int col, std::span<const int> Lines, RCell5& Result,
+                                       TConsensor& With) const {
   if (RefExists() && !NotBlankAt(*FLines[0], col)) {
     Result = RCell5{};
     Result.Clear();
     Result.Base = u'.';
     return;
   }
-  Consensor.Clear();
+  With.Clear();
   const int first = startLine();
   bool anyQV = false;
   for (int i : Lines) {
     const TLine& read = *FLines[size_t(i)];
     if (i < first || !NotBlankAt(read, col)) continue;
-    AddConsensInput(read, col);
+    AddConsensInput(read, col, With);
     anyQV = anyQV || read.QVExist();
   }
-  Consensor.InputsWithoutQV = !anyQV;
-  Consensor.Column = col;
-  Consensor.Consens(Result);
+  With.InputsWithoutQV = !anyQV;
+  With.Column = col;
+  With.Consens(Result);
 }
 
-void TAsmJobAbst::AddConsensInput(const TLine& Read, int col) {
+void TAsmJobAbst::AddConsensInput(const TLine& Read, int col, TConsensor& With) const {
   RCell5 cell = Read.Cell(BasePosOf(Read, col));
   if (!Read.QVExist()) {
     // Reads without qualities: trusted letters count as just good enough and trusted gaps as
     // strong; untrusted ones stay just below the threshold.
-    if (Consensor.MutationType == mtNone) {
+    if (With.MutationType == mtNone) {
       if (TrusFastaFiles)
         cell.QV = IsBaseLetter(cell.Base) ? ClampQV(GapThreshold) : 90;
       else
@@ -508,7 +513,7 @@ void TAsmJobAbst::AddConsensInput(const TLine& Read, int col) {
       cell.QV = 90;
     }
   }
-  Consensor.AddBase(cell);
+  With.AddBase(cell);
 }
 
 } // namespace assembly

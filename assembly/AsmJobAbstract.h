@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ public:
   uint32_t ColorEErrorB = 0xAAAAF2;
   uint32_t FontColor = 0x000000;
   uint32_t ColorBkg = 0xF7F7F7;
+
+  // Threads for the work of the job that is split into independent pieces (0: one per
+  // processor core).
+  virtual unsigned WorkerThreads() const { return 0; }
 
   // The consensus of one column at a time (owned by the job).
   TConsensor Consensor;
@@ -172,10 +177,16 @@ public:
   // The contig cell of one column from the read cells of that column.
   void ConsensColumn(int col, sequence::RCell5& Result);
   // The same from the given input lines only: those that have a cell in col, in line order.
-  void ConsensColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
+  void ConsensColumn(int col, std::span<const int> Lines, sequence::RCell5& Result);
   // The same for a column the caller has checked against CellCount() (a loop over the columns
   // checks its ends once instead of counting the cells, which reads every line, per column).
-  void ConsensCheckedColumn(int col, const std::vector<int>& Lines, sequence::RCell5& Result);
+  void ConsensCheckedColumn(int col, std::span<const int> Lines, sequence::RCell5& Result) {
+    ConsensCheckedColumn(col, Lines, Result, Consensor);
+  }
+  // The same with a consensor of the caller's (a copy of Consensor), so that columns can be
+  // decided side by side; the lines are only read.
+  void ConsensCheckedColumn(int col, std::span<const int> Lines, sequence::RCell5& Result,
+                            TConsensor& With) const;
 
   // ---- Input files, contig files, set-aside inputs and reports (AsmJobAbstractIO.cpp) ----
   // Imports one file as read lines: -1 when refused before the import, else the importer's
@@ -240,7 +251,19 @@ private:
   }
   bool MarkRefMismatchAt(int col);
   void RestoreEditAt(int col);
-  void AddConsensInput(const TLine& Read, int col);
+  void AddConsensInput(const TLine& Read, int col, TConsensor& With) const;
+
+  // One input file imported into Into: the importer's result and its samples (none when the
+  // file is refused before the import). AlternateQVs: the importer's qualities alternate from
+  // one call to the next.
+  struct RImportedSample {
+    int Result = -1;
+    std::vector<std::unique_ptr<TLine>> Lines;
+  };
+  RImportedSample ImportSample(const std::string& FileName, foundation::TRamLog& Into,
+                               bool AlternateQVs);
+  // Adds the samples that the job accepts, in their order, and logs their facts.
+  void AddImportedSample(RImportedSample& Imported);
 
   // Pieces of the file and report operations.
   bool AcceptImportedSample(TLine& Sample);

@@ -3,6 +3,7 @@
 // reports of a run.
 #include "assembly/AsmJobAbstract.h"
 
+#include "assembly/ParallelRun.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
@@ -15,15 +16,18 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 namespace assembly {
 
@@ -38,6 +42,8 @@ constexpr int kLowGoodBases = 50;
 constexpr double kTrustedBasesPercentNeeded = 92.5;
 // Free names "name (2).ext" .. are tried up to this number.
 constexpr int kMaxNameVariants = 10000;
+// Input files imported side by side in one go.
+constexpr size_t kImportBlock = 256;
 
 std::string OneDecimal(double Value) { return FormatRealDigits(1, true, Value); }
 
@@ -90,6 +96,42 @@ bool SameFile(const fs::path& A, const fs::path& B) {
   return fs::absolute(A, ec).lexically_normal() == fs::absolute(B, ec).lexically_normal();
 }
 
+// SameFile of one file against many: its identity on disk and its normal absolute name are
+// found once, and a file that does not exist is never looked up again.
+class TSameFileAs {
+public:
+  explicit TSameFileAs(const std::string& File) {
+    std::error_code ec;
+    FExists = ::stat(File.c_str(), &FStat) == 0;
+    FNormal = fs::absolute(File, ec).lexically_normal();
+    FName = PlainLastName(FNormal.string());
+  }
+  bool operator()(const std::string& Other) const {
+    struct stat other {};
+    if (FExists && ::stat(Other.c_str(), &other) == 0 && other.st_dev == FStat.st_dev &&
+        other.st_ino == FStat.st_ino)
+      return true;
+    // Two names that end in different file names never become one another.
+    const std::string_view name = PlainLastName(Other);
+    if (!name.empty() && !FName.empty() && name != FName) return false;
+    std::error_code ec;
+    return fs::absolute(Other, ec).lexically_normal() == FNormal;
+  }
+
+private:
+  bool FExists = false;
+  struct stat FStat {};
+  fs::path FNormal;
+  std::string FName;
+
+  // The text after the last '/', or nothing when that is empty, "." or "..".
+  static std::string_view PlainLastName(std::string_view Path) {
+    const size_t slash = Path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? Path : Path.substr(slash + 1);
+    return name == "." || name == ".." ? std::string_view() : name;
+  }
+};
+
 // The files the user gave a job since the program started: the inputs of its runs and the
 // samples added to it. Keys are absolute paths with the folders resolved.
 class TUserInputs {
@@ -98,13 +140,16 @@ public:
     static TUserInputs inputs;
     return inputs;
   }
+  // Keys are found outside the lock: that reaches the file system.
   void Note(const std::string& Path) {
+    std::string key = Key(Path);
     const std::lock_guard<std::mutex> lock(FMutex);
-    FPaths.insert(Key(Path));
+    FPaths.insert(std::move(key));
   }
   bool Has(const std::string& Path) const {
+    const std::string key = Key(Path);
     const std::lock_guard<std::mutex> lock(FMutex);
-    return FPaths.count(Key(Path)) > 0;
+    return FPaths.count(key) > 0;
   }
 
 private:
@@ -209,42 +254,51 @@ bool TAsmJobAbst::ContigIsSaveable() const {
 // ---------------------------------------------------------------- input
 
 int TAsmJobAbst::LoadSample(const std::string& FileName) {
+  RImportedSample imported = ImportSample(FileName, *Log, UseAlternBsClr);
+  AddImportedSample(imported);
+  return imported.Result;
+}
+
+TAsmJobAbst::RImportedSample TAsmJobAbst::ImportSample(const std::string& FileName,
+                                                       foundation::TRamLog& Into,
+                                                       bool AlternateQVs) {
+  RImportedSample imported;
   TUserInputs::Instance().Note(FileName);
-  Log->AddInfo("    " + FileName);
+  Into.AddInfo("    " + FileName);
   std::error_code ec;
   if (!fs::exists(FileName, ec)) {
-    Log->AddWarn("    File does not exist!");
-    return -1;
+    Into.AddWarn("    File does not exist!");
+    return imported;
   }
   if (sequence::IsProjectFile(FileName)) {
-    Log->AddInfo("    This is a project file. You cannot assemble it.");
-    Log->AddHint("    Hint: Double click a project file to load it.");
-    return -1;
+    Into.AddInfo("    This is a project file. You cannot assemble it.");
+    Into.AddHint("    Hint: Double click a project file to load it.");
+    return imported;
   }
   if (!sequence::IsSequenceFile(FileName)) {
-    Log->AddInfo("    This is not a valid sequence file.");
-    return -1;
+    Into.AddInfo("    This is not a valid sequence file.");
+    return imported;
   }
 
-  sequence::TUniversalImporter importer(Log);
+  sequence::TUniversalImporter importer(&Into);
   importer.TrimEng = EngTrim;
   importer.RecallNPeaks = RecallNPeaks;
   importer.BuildCubes = sequence::btAll;
   importer.UseNameAsComment = false;
   importer.MaximImport = MaximImport;
   importer.RecomputeQVs = RecomputeQVs;
-  if (UseAlternBsClr) {
+  if (AlternateQVs) {
     // Successive samples alternate between recomputed and stored qualities.
     importer.RecomputeQVs = IntBsCalFlip;
     IntBsCalFlip = !IntBsCalFlip;
   }
-  const int result = importer.AppendSamples(FileName, false);
-  if (result != 1) {
-    Log->AddWarn("    Sample cannot be loaded. Removed from current job.");
-    Log->AddWarn(" ");
-    return result;
+  imported.Result = importer.AppendSamples(FileName, false);
+  if (imported.Result != 1) {
+    Into.AddWarn("    Sample cannot be loaded. Removed from current job.");
+    Into.AddWarn(" ");
+    return imported;
   }
-
+  // The samples are made ready here, where nothing is logged, so that this runs side by side.
   const bool fromText =
       sequence::IsPlainSequenceFile(FileName) || sequence::IsGenBankFile(FileName);
   while (importer.Cubes() > 0) {
@@ -253,6 +307,15 @@ int TAsmJobAbst::LoadSample(const std::string& FileName) {
     sample->EngSNP = EngSNP;
     if (fromText) sample->Ulimination();
     ApplyColors(*sample);
+    imported.Lines.push_back(std::move(sample));
+  }
+  return imported;
+}
+
+void TAsmJobAbst::AddImportedSample(RImportedSample& Imported) {
+  for (std::unique_ptr<TLine>& sample : Imported.Lines) {
+    // A sample imported into a log of its own logs into the job's from now on.
+    sample->RamLog = Log;
     if (!AcceptImportedSample(*sample)) continue;
     TLine& added = *sample;
     if (ContigExists())
@@ -261,7 +324,7 @@ int TAsmJobAbst::LoadSample(const std::string& FileName) {
       Add(std::move(sample));
     LogSampleFacts(added);
   }
-  return result;
+  Imported.Lines.clear();
 }
 
 bool TAsmJobAbst::AcceptImportedSample(TLine& Sample) {
@@ -303,13 +366,50 @@ void TAsmJobAbst::LoadInputSamples() {
   InvalidSmples = 0;
   const std::vector<std::string> files = *InputSamples;
   InitialFiles = static_cast<int>(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    Log->AddInfo(" ");
+  auto progress = [&](size_t i) {
     if (OnAsmblProgress)
       OnAsmblProgress(this, "Current task: Importing sample " + BareFileName(files[i]) + "   [" +
                                 std::to_string(i + 1) + "/" + std::to_string(files.size()) + "]");
-    if (sequence::IsSequenceFile(files[i]) && LoadSample(files[i]) == -1)
-      SmplInvalid.push_back(files[i]);
+  };
+  const unsigned threads = WorkerThreads();
+  if (UseAlternBsClr || threads == 1) {
+    // Qualities that alternate from sample to sample follow the order of the imports.
+    for (size_t i = 0; i < files.size(); ++i) {
+      Log->AddInfo(" ");
+      progress(i);
+      if (sequence::IsSequenceFile(files[i]) && LoadSample(files[i]) == -1)
+        SmplInvalid.push_back(files[i]);
+    }
+  } else {
+    // Files are imported side by side, a block at a time, each into a log of its own; their
+    // log lines and samples are then taken in file order, as if imported one by one.
+    for (size_t first = 0; first < files.size(); first += kImportBlock) {
+      const size_t end = std::min(files.size(), first + kImportBlock);
+      std::vector<RImportedSample> imported(end - first);
+      std::vector<std::vector<std::string>> logLines(end - first);
+      std::vector<std::exception_ptr> errors(end - first);
+      ParallelFor(end - first, threads, [&](size_t k) {
+        if (!sequence::IsSequenceFile(files[first + k])) return;
+        foundation::TRamLog local;
+        local.SetVerbosity(Log->Verbosity());
+        try {
+          imported[k] = ImportSample(files[first + k], local, false);
+        } catch (...) {
+          errors[k] = std::current_exception();
+        }
+        logLines[k] = local.Lines();
+      });
+      for (size_t i = first; i < end; ++i) {
+        const size_t k = i - first;
+        Log->AddInfo(" ");
+        progress(i);
+        if (!sequence::IsSequenceFile(files[i])) continue;
+        ReplayLog(*Log, logLines[k]);
+        if (errors[k]) std::rethrow_exception(errors[k]);
+        AddImportedSample(imported[k]);
+        if (imported[k].Result == -1) SmplInvalid.push_back(files[i]);
+      }
+    }
   }
   Log->AddInfo(" ");
   if (!AllLinesHaveQV())
@@ -427,14 +527,15 @@ void TAsmJobAbst::SaveContigPiece(const std::string& Piece, int Number, bool Sav
 }
 
 bool TAsmJobAbst::IsInputFile(const std::string& FileName) const {
-  if (!Reference.empty() && SameFile(FileName, Reference)) return true;
+  const TSameFileAs sameFile(FileName);
+  if (!Reference.empty() && sameFile(Reference)) return true;
   for (int line = 0; line < InputLines(); ++line)
-    if (SameFile(FileName, getCub(line)->FileName())) return true;
+    if (sameFile(getCub(line)->FileName())) return true;
   const std::vector<std::string>* lists[] = {InputSamples, &SmplUnAssem, &SmplInvalid};
   for (const std::vector<std::string>* files : lists)
     if (files)
       for (const std::string& input : *files)
-        if (SameFile(FileName, input)) return true;
+        if (sameFile(input)) return true;
   return false;
 }
 

@@ -1,9 +1,15 @@
 #include "assembly/AsmJobDiskV5.h"
 
+#include "assembly/ParallelRun.h"
+#include "foundation/StreamErrors.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
+#include "platform/AtomicFile.h"
+
+#include <string_view>
+#include <vector>
 
 namespace assembly {
 
@@ -12,6 +18,10 @@ using foundation::TQuarnMemStream;
 namespace {
 constexpr int64_t kV5Padding = 1024;
 constexpr int kWideEditSize = 6;
+
+std::string_view Bytes(const TQuarnMemStream& Stream) {
+  return {reinterpret_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size())};
+}
 } // namespace
 
 // ---------------------------------------------------------------- loading
@@ -193,15 +203,25 @@ bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
   Log->SaveToStream(stream);
   stream.WriteCheckPoint();
 
-  TQuarnMemStream record;
-  for (int line = 0; line < Count(); ++line) {
-    record.Clear();
-    getCub(line)->WriteToStream(record);
-    stream.WriteInteger(static_cast<int32_t>(record.Size()));
-    stream.WriteBuffer(record.Memory(), static_cast<size_t>(record.Size()));
-  }
-  stream.WritePadding(kV5Padding);
-  stream.SaveToFile(FileName);
+  // The line records are written side by side, each with its byte count in front, and go to
+  // the file one after the other.
+  std::vector<TQuarnMemStream> records(static_cast<size_t>(Count()));
+  ParallelFor(records.size(), WorkerThreads(), [&](size_t line) {
+    TQuarnMemStream& record = records[line];
+    record.WriteInteger(0);
+    getCub(static_cast<int>(line))->WriteToStream(record);
+    const int64_t size = record.Size() - 4;
+    record.SetPosition(0);
+    record.WriteInteger(static_cast<int32_t>(size));
+  });
+  TQuarnMemStream padding;
+  padding.WritePadding(kV5Padding);
+  std::vector<std::string_view> pieces{Bytes(stream)};
+  for (const TQuarnMemStream& record : records)
+    pieces.push_back(Bytes(record));
+  pieces.push_back(Bytes(padding));
+  std::string error;
+  if (!platform::WriteFileAtomic(FileName, pieces, &error)) throw foundation::EWriteError(error);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "sequence/Alignment.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace assembly {
 
@@ -33,6 +34,8 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
 constexpr int kPlacementBlock = 1024;
+// Consensus columns decided by one piece of work.
+constexpr int kColumnsPerPiece = 4096;
 
 } // namespace
 
@@ -142,15 +145,26 @@ bool TAsmJob::FindNeighbors() {
     lines.push_back(getCub(i));
   TNeighborSearch search(lines, EngAsm, EngScor, Log, Engine.Threads);
   // Rows are tested a block ahead; links, failure texts and progress are applied in row order.
+  // Only the partners of a row can link or log: the other pairs need a progress text at most.
   int row = 0;
   while (row + 1 < inputs) {
     const int rowEnd = search.NextBlockEnd(row);
     const auto outcomes = search.TestRows(row, rowEnd);
     size_t k = 0;
     for (int i = row; i < rowEnd; ++i) {
-      for (int j = i + 1; j < inputs; ++j, ++k) {
-        search.Apply(outcomes[k], *lines[i], *lines[j]);
-        progress(i, j);
+      const auto& partners = search.Partners(i);
+      if (OnAsmblProgress) {
+        auto partner = partners.begin();
+        for (int j = i + 1; j < inputs; ++j) {
+          if (partner != partners.end() && partner->Line == j) {
+            search.Apply(outcomes[k++], *lines[i], *lines[j]);
+            ++partner;
+          }
+          progress(i, j);
+        }
+      } else {
+        for (const auto& partner : partners)
+          search.Apply(outcomes[k++], *lines[i], *lines[size_t(partner.Line)]);
       }
       if (AbortRequested()) return false;
     }
@@ -373,46 +387,57 @@ void TAsmJob::SaveLogFile() {
 
 // ---------------------------------------------------------------- homopolymer runs
 
-std::vector<std::vector<int>> TAsmJob::LinesByColumn() const {
+TAsmJob::RColumnCover TAsmJob::LinesByColumn() const {
   const int inputs = InputLines();
   int width = 0;
   for (int i = 0; i < inputs; ++i)
     width = std::max(width, getCub(i)->AsmEnd() + 1);
-  std::vector<std::vector<int>> cover(static_cast<size_t>(width));
+  RColumnCover cover;
+  cover.Start.assign(size_t(width) + 1, 0);
   for (int i = 0; i < inputs; ++i) {
     const TLine* line = getCub(i);
     for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
-      cover[size_t(col)].push_back(i);
+      ++cover.Start[size_t(col) + 1];
+  }
+  for (size_t col = 1; col < cover.Start.size(); ++col)
+    cover.Start[col] += cover.Start[col - 1];
+  cover.Lines.resize(size_t(cover.Start.back()));
+  std::vector<int> next(cover.Start.begin(), cover.Start.end() - 1);
+  for (int i = 0; i < inputs; ++i) {
+    const TLine* line = getCub(i);
+    for (int col = std::max(0, line->AsmOffset()); col <= line->AsmEnd(); ++col)
+      cover.Lines[size_t(next[size_t(col)]++)] = i;
   }
   return cover;
 }
 
-bool TAsmJob::LoadColumnIntoConsensor(const std::vector<int>& Lines, int col) {
+bool TAsmJob::LoadColumnIntoConsensor(std::span<const int> Lines, int col, TConsensor& With) const {
   // All grey or absent, the reference included.
   const auto notBlank = [&](int i) {
     const TLine* line = getCub(i);
     return !line->getBaseGr(col - line->AsmOffset() + 1);
   };
   if (std::none_of(Lines.begin(), Lines.end(), notBlank)) return false;
-  Consensor.Clear();
+  With.Clear();
   const int first = startLine();
   for (int i : Lines) {
     if (i < first || !notBlank(i)) continue;
     const TLine* line = getCub(i);
     const RCell5 cell = line->Cell(col - line->AsmOffset() + 1);
-    Consensor.AddBase(cell);
-    sequence::BucketAddBase(cell.Base, Consensor.Compacted);
+    With.AddBase(cell);
+    sequence::BucketAddBase(cell.Base, With.Compacted);
   }
   return true;
 }
 
-bool TAsmJob::ColumnIsUniform(const std::vector<int>& Lines, int col, char16_t& Base) {
-  if (!LoadColumnIntoConsensor(Lines, col) || Consensor.TotalDifBases() != 1) return false;
-  Base = Consensor.GlobalBase();
+bool TAsmJob::ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base,
+                              TConsensor& With) const {
+  if (!LoadColumnIntoConsensor(Lines, col, With) || With.TotalDifBases() != 1) return false;
+  Base = With.GlobalBase();
   return true;
 }
 
-bool TAsmJob::ReadHasGapIn(const std::vector<int>& Lines, int col) const {
+bool TAsmJob::ReadHasGapIn(std::span<const int> Lines, int col) const {
   const int first = startLine();
   for (int i : Lines) {
     const TLine* line = getCub(i);
@@ -421,7 +446,7 @@ bool TAsmJob::ReadHasGapIn(const std::vector<int>& Lines, int col) const {
   return false;
 }
 
-void TAsmJob::ShiftRunGaps(const std::vector<int>& Lines, int First, int Last) {
+void TAsmJob::ShiftRunGaps(std::span<const int> Lines, int First, int Last) {
   const int first = startLine();
   for (int i : Lines) {
     TLine* line = getCub(i);
@@ -432,22 +457,66 @@ void TAsmJob::ShiftRunGaps(const std::vector<int>& Lines, int First, int Last) {
   }
 }
 
+namespace {
+
+// What the homopolymer scan asks of one column; a question that failed keeps its error until
+// the scan asks it.
+struct RColumnFacts {
+  bool HasGap = false;
+  bool Uniform = false;
+  char16_t Base = 0;
+  std::exception_ptr GapError, UniformError;
+
+  bool Gap() const {
+    if (GapError) std::rethrow_exception(GapError);
+    return HasGap;
+  }
+  bool UniformIn(char16_t& Of) const {
+    if (UniformError) std::rethrow_exception(UniformError);
+    Of = Base;
+    return Uniform;
+  }
+};
+
+} // namespace
+
 void TAsmJob::FixHomopolymerRuns() {
-  // Lengths and offsets stay as they are, so the lines of each column are found once.
-  const std::vector<std::vector<int>> cover = LinesByColumn();
-  const int width = static_cast<int>(cover.size());
+  // Lengths and offsets stay as they are, so the lines of each column are found once. A shift
+  // moves cells inside its run only and the scan never looks back, so what the scan asks of
+  // each column is found first, for all columns side by side, from the matrix as it is.
+  const RColumnCover cover = LinesByColumn();
+  const int width = cover.Width();
+  std::vector<RColumnFacts> facts(static_cast<size_t>(width));
+  const int pieces = (width + kColumnsPerPiece - 1) / kColumnsPerPiece;
+  ParallelFor(size_t(pieces), WorkerThreads(), [&](size_t k) {
+    TConsensor consensor = Consensor;
+    const int last = std::min(width, int(k + 1) * kColumnsPerPiece) - 1;
+    for (int col = int(k) * kColumnsPerPiece; col <= last; ++col) {
+      RColumnFacts& fact = facts[size_t(col)];
+      try {
+        fact.HasGap = ReadHasGapIn(cover[col], col);
+      } catch (...) {
+        fact.GapError = std::current_exception();
+      }
+      try {
+        fact.Uniform = ColumnIsUniform(cover[col], col, fact.Base, consensor);
+      } catch (...) {
+        fact.UniformError = std::current_exception();
+      }
+    }
+  });
   int col = 0;
   while (col < width) {
     char16_t base = 0;
-    if (!ReadHasGapIn(cover[size_t(col)], col) || !ColumnIsUniform(cover[size_t(col)], col, base)) {
+    if (!facts[size_t(col)].Gap() || !facts[size_t(col)].UniformIn(base)) {
       ++col;
       continue;
     }
     int e = col;
     char16_t next = 0;
-    while (e + 1 < width && ColumnIsUniform(cover[size_t(e + 1)], e + 1, next) && next == base)
+    while (e + 1 < width && facts[size_t(e + 1)].UniformIn(next) && next == base)
       ++e;
-    if (e > col) ShiftRunGaps(cover[size_t(col)], col, e);
+    if (e > col) ShiftRunGaps(cover[col], col, e);
     col = e + 1;
   }
 }
@@ -469,25 +538,50 @@ void TAsmJob::BuildContigLine() {
 
 void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   Assert(ContigExists(), "ConsensFrom: the contig does not exist");
-  const std::vector<std::vector<int>> cover = LinesByColumn();
-  const std::vector<int> none;
+  const RColumnCover cover = LinesByColumn();
   // Setting the contig's cells never narrows the matrix: the ends checked once hold for all.
   if (FromCol <= ToCol) {
     const int width = CellCount();
     Assert(ToCol >= 0 && ToCol < width, "  Column: " + std::to_string(ToCol));
     Assert(FromCol >= 0 && FromCol < width, "  Column: " + std::to_string(FromCol));
-  }
-  for (int col = ToCol; col >= FromCol; --col) {
-    RCell5 cell;
-    ConsensCheckedColumn(col, col < static_cast<int>(cover.size()) ? cover[size_t(col)] : none,
-                         cell);
-    CellSet(col, cell);
+    DecideColumns(cover, FromCol, ToCol);
   }
   if (FromCol < CellCount()) RestoreEdits(FromCol);
   Contig()->DetectVectors();
   MarkRefMismatches(FromCol, ToCol);
   if (OnAfterConsens) OnAfterConsens(this);
   TrimContigTail();
+}
+
+void TAsmJob::DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol) {
+  // A column is decided from the read cells alone, so the columns are decided side by side,
+  // each piece with a consensor of its own, and set from the last column down as one by one. A
+  // column that cannot be decided stops its piece; its error reaches the caller once the
+  // columns after it are set.
+  const int columns = ToCol - FromCol + 1;
+  const int pieces = (columns + kColumnsPerPiece - 1) / kColumnsPerPiece;
+  std::vector<RCell5> cells(static_cast<size_t>(columns));
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(pieces));
+  std::vector<int> failedAt(static_cast<size_t>(pieces), -1);
+  ParallelFor(size_t(pieces), WorkerThreads(), [&](size_t k) {
+    TConsensor consensor = Consensor;
+    const int high = ToCol - int(k) * kColumnsPerPiece;
+    const int low = std::max(FromCol, high - kColumnsPerPiece + 1);
+    for (int col = high; col >= low; --col) {
+      try {
+        ConsensCheckedColumn(col, Cover[col], cells[size_t(col - FromCol)], consensor);
+      } catch (...) {
+        errors[k] = std::current_exception();
+        failedAt[k] = col;
+        return;
+      }
+    }
+  });
+  for (int col = ToCol; col >= FromCol; --col) {
+    const size_t k = size_t((ToCol - col) / kColumnsPerPiece);
+    if (failedAt[k] == col) std::rethrow_exception(errors[k]);
+    CellSet(col, cells[size_t(col - FromCol)]);
+  }
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {

@@ -4,6 +4,7 @@
 #include "assembly/AsmJobDiskV5.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
   void AssignDefaultQVs();
   void ReportUnassembled();
 
+  unsigned WorkerThreads() const override { return Engine.Exact ? 1 : Engine.Threads; }
+
   // The log file written at the end of a run.
   std::string LogFileName() const;
 
@@ -79,13 +82,25 @@ private:
   void ReportResult();
   void SaveLogFile();
 
+  // The input lines that have a cell in each column, in line order, all in one list.
+  struct RColumnCover {
+    std::vector<int> Start; // per column, and one past the last
+    std::vector<int> Lines;
+    int Width() const { return static_cast<int>(Start.size()) - 1; }
+    std::span<const int> operator[](int col) const {
+      if (col >= Width()) return {};
+      return {Lines.data() + Start[size_t(col)], Lines.data() + Start[size_t(col) + 1]};
+    }
+  };
+  RColumnCover LinesByColumn() const;
+  // The contig cells of the columns FromCol..ToCol (checked by the caller).
+  void DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol);
+
   // Homopolymer runs.
-  // The input lines that have a cell in each column, in line order.
-  std::vector<std::vector<int>> LinesByColumn() const;
-  bool LoadColumnIntoConsensor(const std::vector<int>& Lines, int col);
-  bool ColumnIsUniform(const std::vector<int>& Lines, int col, char16_t& Base);
-  bool ReadHasGapIn(const std::vector<int>& Lines, int col) const;
-  void ShiftRunGaps(const std::vector<int>& Lines, int First, int Last);
+  bool LoadColumnIntoConsensor(std::span<const int> Lines, int col, TConsensor& With) const;
+  bool ColumnIsUniform(std::span<const int> Lines, int col, char16_t& Base, TConsensor& With) const;
+  bool ReadHasGapIn(std::span<const int> Lines, int col) const;
+  void ShiftRunGaps(std::span<const int> Lines, int First, int Last);
 };
 
 } // namespace assembly

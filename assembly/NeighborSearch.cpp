@@ -13,8 +13,11 @@ using sequence::TCubeObj;
 
 namespace {
 
-// Pairs tested in one go: enough to keep every core busy, few enough that Escape stays prompt.
-constexpr size_t kPairsPerBlock = 8192;
+// Pairs that may overlap, tested in one go: enough to keep every core busy, few enough that
+// Escape stays prompt.
+constexpr size_t kPairsPerBlock = 2048;
+// Spreads the hashes over the buckets of the word owners.
+constexpr uint64_t kOwnerMix = 0x9E3779B97F4A7C15ull;
 
 std::string UpperCase(std::string Text) {
   for (char& c : Text)
@@ -39,38 +42,14 @@ TNeighborSearch::TNeighborSearch(const std::vector<TCubeObj*>& Lines, const sequ
                                  unsigned Threads)
     : FWords(Lines.size()), FAsm(Asm), FScores(Scores), FLog(Log), FThreads(Threads) {
   if (FThreads == 0) FThreads = std::max(1u, std::thread::hardware_concurrency());
-  // Good bases are cached inside the samples: read them here, on one thread.
-  for (size_t i = 0; i < Lines.size(); ++i) {
+  // Good bases are cached inside the samples: each line is read by one thread only.
+  ParallelFor(FWords.size(), FThreads, [&](size_t i) {
     FWords[i].Text[0] = UpperCase(Lines[i]->GoodBases());
     FWords[i].Text[1] = UpperCase(Lines[i]->GoodBasesRC());
-  }
-  ParallelFor(FWords.size(), FThreads, [this](size_t i) { BuildWords(FWords[i]); });
-  FindCandidates();
-}
-
-void TNeighborSearch::FindCandidates() {
-  // Every word of every line with its line, sorted by hash: the lines that may share a word with
-  // a given one are found without looking at the other pairs.
-  std::vector<std::pair<uint64_t, int>> owners;
-  for (size_t i = 0; i < FWords.size(); ++i) {
-    std::vector<uint64_t> words = WordHashes(FWords[i].Text[0], FAsm.WordSize);
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    for (uint64_t h : words)
-      owners.emplace_back(h, static_cast<int>(i));
-  }
-  std::sort(owners.begin(), owners.end());
-  FCandidates.assign(FWords.size(), {});
-  ParallelFor(FWords.size(), FThreads, [&](size_t j) {
-    std::vector<uint8_t>& marks = FCandidates[j];
-    marks.assign(j, 0);
-    for (int strand = 0; strand < 2; ++strand)
-      for (uint64_t h : FWords[j].Starts[strand]) {
-        auto it = std::lower_bound(owners.begin(), owners.end(), std::make_pair(h, 0));
-        for (; it != owners.end() && it->first == h && size_t(it->second) < j; ++it)
-          marks[size_t(it->second)] |= static_cast<uint8_t>(1 << strand);
-      }
+    BuildWords(FWords[i]);
   });
+  BuildOwners();
+  FindPartners();
 }
 
 void TNeighborSearch::BuildWords(RLineWords& Words) const {
@@ -80,7 +59,107 @@ void TNeighborSearch::BuildWords(RLineWords& Words) const {
     // The last possible start is never tried.
     if (!Words.Starts[strand].empty()) Words.Starts[strand].pop_back();
   }
-  Words.All = TWordSet(WordHashes(Words.Text[0], W));
+  std::vector<uint64_t> all = WordHashes(Words.Text[0], W);
+  Words.All = TWordSet(all);
+  // Mixed as the owner table does it: sorted, they come in the order of its buckets.
+  for (uint64_t& h : all)
+    h *= kOwnerMix;
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  Words.Distinct = std::move(all);
+}
+
+void TNeighborSearch::BuildOwners() {
+  size_t total = 0;
+  for (const RLineWords& words : FWords)
+    total += words.Distinct.size();
+  // About two entries per bucket.
+  int bits = 1;
+  while (bits < 30 && (size_t(1) << bits) < total / 2)
+    ++bits;
+  FBucketShift = 64 - bits;
+  const size_t buckets = size_t(1) << bits;
+  FBucketStart.assign(buckets + 1, 0);
+  FOwners.resize(total);
+  // Pieces of the bucket range are counted and filled side by side: each line's words are
+  // sorted by bucket, so a piece finds its own words in every line.
+  const size_t pieces = std::min<size_t>(buckets, 64);
+  const auto wordsIn = [&](const RLineWords& Words, size_t Piece) {
+    const size_t low = Piece * buckets / pieces, high = (Piece + 1) * buckets / pieces;
+    const auto from =
+        std::lower_bound(Words.Distinct.begin(), Words.Distinct.end(), low,
+                         [this](uint64_t m, size_t b) { return (m >> FBucketShift) < b; });
+    const auto to =
+        std::lower_bound(from, Words.Distinct.end(), high,
+                         [this](uint64_t m, size_t b) { return (m >> FBucketShift) < b; });
+    return std::make_pair(from, to);
+  };
+  ParallelFor(pieces, FThreads, [&](size_t piece) {
+    for (const RLineWords& words : FWords) {
+      const auto [from, to] = wordsIn(words, piece);
+      for (auto m = from; m != to; ++m)
+        ++FBucketStart[(*m >> FBucketShift) + 1];
+    }
+  });
+  for (size_t b = 1; b < FBucketStart.size(); ++b)
+    FBucketStart[b] += FBucketStart[b - 1];
+  ParallelFor(pieces, FThreads, [&](size_t piece) {
+    const size_t low = piece * buckets / pieces, high = (piece + 1) * buckets / pieces;
+    std::vector<uint32_t> next(FBucketStart.begin() + long(low), FBucketStart.begin() + long(high));
+    for (size_t i = 0; i < FWords.size(); ++i) {
+      const auto [from, to] = wordsIn(FWords[i], piece);
+      for (auto m = from; m != to; ++m)
+        FOwners[next[(*m >> FBucketShift) - low]++] = {static_cast<uint32_t>(*m),
+                                                       static_cast<int32_t>(i)};
+    }
+  });
+}
+
+std::vector<TNeighborSearch::RPartner> TNeighborSearch::EarlierPartners(int j) const {
+  // Strands per earlier line, cleared after each use; one set per thread.
+  thread_local std::vector<uint8_t> marks;
+  thread_local std::vector<int> touched;
+  if (marks.size() < FWords.size()) marks.assign(FWords.size(), 0);
+  touched.clear();
+  for (int strand = 0; strand < 2; ++strand)
+    for (uint64_t h : FWords[size_t(j)].Starts[strand]) {
+      const uint64_t mixed = h * kOwnerMix;
+      const size_t bucket = mixed >> FBucketShift;
+      const uint32_t tag = static_cast<uint32_t>(mixed);
+      for (uint32_t e = FBucketStart[bucket]; e < FBucketStart[bucket + 1]; ++e) {
+        const RWordOwner& owner = FOwners[e];
+        if (owner.Line >= j) break;
+        if (owner.Tag != tag) continue;
+        uint8_t& mark = marks[size_t(owner.Line)];
+        if (mark == 0) touched.push_back(owner.Line);
+        mark |= static_cast<uint8_t>(1 << strand);
+      }
+    }
+  std::sort(touched.begin(), touched.end());
+  std::vector<RPartner> partners;
+  partners.reserve(touched.size());
+  for (int i : touched) {
+    partners.push_back({i, marks[size_t(i)]});
+    marks[size_t(i)] = 0;
+  }
+  return partners;
+}
+
+void TNeighborSearch::FindPartners() {
+  const int n = static_cast<int>(FWords.size());
+  FPartners.assign(size_t(n), {});
+  if (FAsm.WordSize < 1) {
+    // Without words every pair is tried.
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j)
+        FPartners[size_t(i)].push_back({j, 3});
+    return;
+  }
+  std::vector<std::vector<RPartner>> earlier(static_cast<size_t>(n));
+  ParallelFor(size_t(n), FThreads, [&](size_t j) { earlier[j] = EarlierPartners(int(j)); });
+  for (int j = 0; j < n; ++j)
+    for (const RPartner& p : earlier[size_t(j)])
+      FPartners[size_t(p.Line)].push_back({j, p.Strands});
 }
 
 bool TNeighborSearch::SharesWord(const RLineWords& A, const RLineWords& B, int Strand) const {
@@ -93,15 +172,14 @@ bool TNeighborSearch::SharesWord(const RLineWords& A, const RLineWords& B, int S
   return false;
 }
 
-TNeighborSearch::ROutcome TNeighborSearch::TestPair(int i, int j) const {
+TNeighborSearch::ROutcome TNeighborSearch::TestPair(int i, const RPartner& Partner) const {
   ROutcome outcome;
   const RLineWords& A = FWords[size_t(i)];
-  const RLineWords& B = FWords[size_t(j)];
+  const RLineWords& B = FWords[size_t(Partner.Line)];
   for (int strand = 0; strand < 2 && !outcome.Linked; ++strand) {
-    const bool shared =
-        FAsm.WordSize >= 1
-            ? (FCandidates[size_t(j)][size_t(i)] & (1 << strand)) != 0 && SharesWord(A, B, strand)
-            : FirstWordFound(A.Text[0], B.Text[strand], FAsm.WordSize);
+    const bool shared = FAsm.WordSize >= 1
+                            ? (Partner.Strands & (1 << strand)) != 0 && SharesWord(A, B, strand)
+                            : FirstWordFound(A.Text[0], B.Text[strand], FAsm.WordSize);
     if (!shared) continue;
     foundation::TRamLog local;
     if (FLog) local.SetVerbosity(FLog->Verbosity());
@@ -117,21 +195,20 @@ int TNeighborSearch::NextBlockEnd(int Row) const {
   size_t pairs = 0;
   int end = Row;
   while (end + 1 < n && pairs < kPairsPerBlock) {
-    pairs += size_t(n - end - 1);
+    pairs += FPartners[size_t(end)].size();
     ++end;
   }
   return std::max(end, Row + 1);
 }
 
 std::vector<TNeighborSearch::ROutcome> TNeighborSearch::TestRows(int First, int End) const {
-  const int n = static_cast<int>(FWords.size());
-  std::vector<std::pair<int, int>> pairs;
+  std::vector<std::pair<int, const RPartner*>> pairs;
   for (int i = First; i < End; ++i)
-    for (int j = i + 1; j < n; ++j)
-      pairs.emplace_back(i, j);
+    for (const RPartner& partner : FPartners[size_t(i)])
+      pairs.emplace_back(i, &partner);
   std::vector<ROutcome> outcomes(pairs.size());
   ParallelFor(pairs.size(), FThreads,
-              [&](size_t k) { outcomes[k] = TestPair(pairs[k].first, pairs[k].second); });
+              [&](size_t k) { outcomes[k] = TestPair(pairs[k].first, *pairs[k].second); });
   return outcomes;
 }
 

@@ -110,6 +110,11 @@ void AtomicFileWriter::Discard() noexcept {
 }
 
 bool WriteFileAtomic(const fs::path& file, std::string_view bytes, std::string* error) {
+  return WriteFileAtomic(file, std::span<const std::string_view>(&bytes, 1), error);
+}
+
+bool WriteFileAtomic(const fs::path& file, std::span<const std::string_view> pieces,
+                     std::string* error) {
   std::error_code ec;
   const fs::path resolved = ResolveTarget(file);
   const fs::path folder = FolderOf(resolved.empty() ? file : resolved);
@@ -118,7 +123,13 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes, std::string* 
     if (error) *error = "Cannot create folder " + folder.string() + ": " + ec.message();
     return false;
   }
-  return WriteFileAtomicInExistingFolder(file, bytes, error);
+  AtomicFileWriter writer;
+  bool written = writer.Open(file);
+  for (size_t k = 0; written && k < pieces.size(); ++k)
+    written = writer.Write(pieces[k]);
+  if (written && writer.Commit()) return true;
+  if (error) *error = writer.Error();
+  return false;
 }
 
 bool WriteFileAtomicInExistingFolder(const fs::path& file, std::string_view bytes,

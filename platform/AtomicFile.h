@@ -3,6 +3,7 @@
 // flushed to disk and renamed over the old one. A failed or abandoned write leaves the old file
 // intact and no temporary file behind.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ private:
 // Writes bytes to file atomically; creates missing parent folders. An existing file keeps its
 // permissions. On failure returns false and, when error is given, says why.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
+                     std::string* error = nullptr);
+// The same for bytes held in pieces, written one after the other.
+bool WriteFileAtomic(const std::filesystem::path& file, std::span<const std::string_view> pieces,
                      std::string* error = nullptr);
 // The same for a file whose folder must already exist: a missing folder is an error.
 bool WriteFileAtomicInExistingFolder(const std::filesystem::path& file, std::string_view bytes,

@@ -120,6 +120,33 @@ TEST_F(JobFiles, ContigNamedLikeAnInputIsRefused) {
   EXPECT_EQ(Texts(lvErrors).size(), 2u);
 }
 
+// An output is an input when both names reach one file, or spell one path, whether the output
+// exists yet or not.
+TEST_F(JobFiles, AnInputIsKnownByItsFileOrByItsPath) {
+  WriteTestFile("dir/out.fasta", "x");
+  fs::create_symlink(TestHome() / "dir/out.fasta", TestHome() / "link.fasta");
+  fs::create_hard_link(TestHome() / "dir/out.fasta", TestHome() / "hard.seq");
+  const struct {
+    std::string Output, Input;
+    bool Same;
+  } cases[] = {
+      {"dir/out.fasta", "link.fasta", true},
+      {"dir/out.fasta", "hard.seq", true},
+      {"dir/out.fasta", "dir/../dir/./out.fasta", true},
+      {"dir/out.fasta", "dir/other.fasta", false},
+      {"dir/new.fasta", "dir/sub/../new.fasta", true},
+      {"dir/new.fasta", "dir/new.fasta/.", false},
+      {"dir/new.fasta", "new.fasta", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Output + " / " + c.Input);
+    std::vector<std::string> inputs{Home("a.fasta"), Home(c.Input)};
+    job.InputSamples = &inputs;
+    EXPECT_EQ(job.IsInputFile(Home(c.Output)), c.Same);
+  }
+  job.InputSamples = nullptr;
+}
+
 TEST_F(JobFiles, ContigNamesAndSaveability) {
   EXPECT_EQ(job.ContigName(), "Contig_proj.seq");
   EXPECT_EQ(job.ContigFullName(), Home("Contig_proj.seq"));

@@ -118,6 +118,7 @@ struct RunOutcome {
   std::string Contig;
   std::vector<std::string> Log;
   std::vector<std::string> SetAside;
+  std::vector<std::string> Invalid;
   std::string Project; // bytes of the saved project file
 };
 
@@ -146,6 +147,7 @@ protected:
     if (outcome.Ok) outcome.Contig = ContigText(job);
     outcome.Log = LogWithoutTimes(log);
     outcome.SetAside = job.SmplUnAssem;
+    outcome.Invalid = job.SmplInvalid;
     outcome.Project = ReadFileBytes(Folder / "project");
     fs::remove(Folder / "project");
     return outcome;
@@ -220,6 +222,33 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   EXPECT_EQ(exact.Log, fast.Log);
   EXPECT_EQ(exact.SetAside, fast.SetAside);
   EXPECT_FALSE(fast.Project.empty());
+  EXPECT_TRUE(exact.Project == fast.Project);
+}
+
+// The fast run imports its files side by side: refused, damaged and multi-record files among
+// good ones still come out in file order, as the exact run imports them one by one.
+TEST_F(AssemblyRun, BadFilesAmongGoodOnesAreReportedInFileOrderOnBothPaths) {
+  const std::string region = asm_testing::RandomBases(2000, 31);
+  std::vector<std::string> files = TilingReadFiles(region, 6, 500, 300, 0.0, 7);
+  const fs::path reads = TestHome() / "reads";
+  const std::string pair =
+      ">p1\r\n" + region.substr(100, 400) + "\r\n>p2\r\n" + region.substr(1300, 400) + "\r\n";
+  std::ofstream(reads / "pair.fasta", std::ios::binary) << pair;
+  std::ofstream(reads / "damaged.ab1", std::ios::binary) << "ABIF" << std::string(300, '\x07');
+  std::ofstream(reads / "empty.fasta", std::ios::binary) << "";
+  std::ofstream(reads / "notes.doc", std::ios::binary) << "not a read";
+  files.insert(files.begin() + 1, (reads / "missing.fasta").string());
+  files.insert(files.begin() + 3, (reads / "damaged.ab1").string());
+  files.insert(files.begin() + 4, (reads / "pair.fasta").string());
+  files.insert(files.begin() + 5, (reads / "notes.doc").string());
+  files.push_back((reads / "empty.fasta").string());
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_EQ(fast.Invalid, (std::vector<std::string>{files[1], files[3], files.back()}));
+  const RunOutcome exact = Run(files, true, out);
+  EXPECT_EQ(exact.Contig, fast.Contig);
+  EXPECT_EQ(exact.Log, fast.Log);
+  EXPECT_EQ(exact.Invalid, fast.Invalid);
   EXPECT_TRUE(exact.Project == fast.Project);
 }
 
@@ -634,6 +663,17 @@ TEST_F(RunSteps, GapsOfAHomopolymerRunMoveToItsLastColumn) {
   EXPECT_EQ(job.getCub(0)->getQV(7), 1);
 }
 
+TEST_F(RunSteps, ARunRightAfterAShiftedRunIsShiftedOnItsOwn) {
+  // A run of A (columns 1-3), then at once a run of C (columns 4-6).
+  AddLine("G-AAC-CT", 0, "r0");
+  AddLine("GAAACCCT", 0, "r1");
+  AddLine("GAAA-CCT", 0, "r2");
+  job.FixHomopolymerRuns();
+  EXPECT_EQ(LineText(0), "GAA-C-CT");
+  EXPECT_EQ(LineText(1), "GAAACCCT");
+  EXPECT_EQ(LineText(2), "GAAACC-T");
+}
+
 TEST_F(RunSteps, ARunThatReachesTheLastColumnEndsTheScan) {
   AddLine("CG-TTT", 0, "r0");
   AddLine("CGTTTT", 0, "r1");
@@ -758,6 +798,7 @@ TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
     // The hashed search gives the same answers.
     const assembly::TNeighborSearch search({&A, &L, &B}, job.EngAsm, job.EngScor, &log, 2);
     const auto outcomes = search.TestRows(0, 1); // (a, lure), (a, both)
+    ASSERT_EQ(search.Partners(0).size(), 2u);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_FALSE(outcomes[0].Linked);
     EXPECT_TRUE(outcomes[1].Linked);
@@ -765,3 +806,53 @@ TEST_F(RunSteps, AFailedForwardOverlapStillTriesTheReverseComplement) {
 }
 
 } // namespace
+
+namespace {
+
+// Strands (bit 0 forward, bit 1 reverse complement) on which a tried word of B (every start but
+// the last) occurs in A, found by plain substring search.
+uint8_t SharedStrands(const std::string& A, const std::string& B, int W) {
+  uint8_t strands = 0;
+  const std::string texts[] = {B, sequence::ReverseComplement(B)};
+  for (int strand = 0; strand < 2; ++strand)
+    for (size_t p = 0; p + size_t(W) < texts[strand].size(); ++p)
+      if (A.find(texts[strand].substr(p, size_t(W))) != std::string::npos) {
+        strands |= static_cast<uint8_t>(1 << strand);
+        break;
+      }
+  return strands;
+}
+
+} // namespace
+
+// The partners of each line are exactly the later lines that share a tried word with it, on the
+// strands that share one, whatever the word length.
+TEST_F(RunSteps, PartnersAreTheLinesThatShareAWord) {
+  const std::string region = asm_testing::RandomBases(3000, 41);
+  std::vector<std::string> reads;
+  uint32_t seed = 7;
+  for (int k = 0; k < 30; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::string read = region.substr((seed >> 8) % 2700, 300);
+    reads.push_back(k % 3 == 1 ? sequence::ReverseComplement(read) : read);
+  }
+  reads.push_back(asm_testing::RandomBases(300, 43)); // shares nothing long
+  for (int W : {20, 9}) {
+    SCOPED_TRACE(W);
+    job.ClearLines();
+    std::vector<sequence::TCubeObj*> lines;
+    for (const std::string& read : reads)
+      lines.push_back(&AddLine(read));
+    job.EngAsm.WordSize = W;
+    const assembly::TNeighborSearch search(lines, job.EngAsm, job.EngScor, &log, 4);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      std::vector<std::pair<int, int>> expected, found;
+      for (size_t j = i + 1; j < reads.size(); ++j)
+        if (const uint8_t strands = SharedStrands(reads[i], reads[j], W))
+          expected.emplace_back(int(j), strands);
+      for (const auto& partner : search.Partners(int(i)))
+        found.emplace_back(partner.Line, partner.Strands);
+      EXPECT_EQ(found, expected) << "line " << i;
+    }
+  }
+}

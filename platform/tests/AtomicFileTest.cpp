@@ -58,3 +58,11 @@ TEST(AtomicFile, LinksAreKeptAndMissingFoldersOnlyMadeByWriteFileAtomic) {
   ASSERT_TRUE(WriteFileAtomic(TestHome() / "none/b.txt", "x"));
   EXPECT_EQ(ReadFileBytes(TestHome() / "none/b.txt"), "x");
 }
+
+TEST(AtomicFile, HeldPiecesAreWrittenInOrderIntoANewFolder) {
+  const std::string_view pieces[] = {"ab", "", "cde", "f"};
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(TestHome() / "new/p.bin", pieces, &error)) << error;
+  EXPECT_EQ(ReadFileBytes(TestHome() / "new/p.bin"), "abcdef");
+  EXPECT_EQ(EntriesIn(TestHome() / "new"), 1u);
+}

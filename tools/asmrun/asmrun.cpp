@@ -202,5 +202,8 @@ int main(int argc, char** argv) {
     result["reopened_contig"] = ok ? ReopenedContig(job.ProjName, given) : "";
   }
   std::cout << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  return ok ? 0 : 1;
+  std::cout.flush();
+  // Every file is written and closed: the job and its lines are left to the system, which takes
+  // their memory back at once instead of freeing it piece by piece.
+  std::_Exit(ok ? 0 : 1);
 }
