@@ -13,6 +13,7 @@
 #include "sequence/Alignment.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace assembly {
 
@@ -32,7 +33,7 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 }
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
-constexpr int kPlacementBlock = 1024;
+constexpr int kPlacementBlock = 4096;
 
 } // namespace
 
@@ -271,10 +272,10 @@ void TAsmJob::ReportUnassembled() {
 bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
   const int inputs = InputLines();
   const int last = inputs - 1;
-  const unsigned threads = Engine.Exact ? 1 : Engine.Threads;
-  const int group = Engine.Exact ? 1 : sequence::kernel::ScoreLanes();
+  // The fast kernels place a block of reads at once, in groups of their own choice.
+  std::unique_ptr<TPlacementIndex> index;
+  if (!Engine.Exact) index = std::make_unique<TPlacementIndex>(Precontig.Bases);
   const int block = Engine.Exact ? 1 : kPlacementBlock;
-  Precontig.PreparePlacement();
   for (int first = 0; first < inputs; first += block) {
     const int end = std::min(inputs, first + block);
     std::vector<RPlacement> placements(static_cast<size_t>(end - first));
@@ -284,12 +285,11 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
       for (char& c : good)
         c = UpAscii(c);
     }
-    const size_t groups = (placements.size() + size_t(group) - 1) / size_t(group);
-    ParallelFor(groups, threads, [&](size_t g) {
-      const size_t from = g * size_t(group);
-      Precontig.AlignForOffsets(&placements[from],
-                                std::min(size_t(group), placements.size() - from), Log);
-    });
+    if (index)
+      PlaceAllReads(Precontig.Bases, *index, placements.data(), placements.size(), Precontig.Scores,
+                    Log, Engine.Threads);
+    else
+      Precontig.AlignForOffsets(placements.data(), placements.size(), Log);
     for (int k = first; k < end; ++k) {
       RPlacement& p = placements[size_t(k - first)];
       TLine* line = getCub(k);

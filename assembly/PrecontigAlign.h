@@ -56,9 +56,10 @@ struct RPlacement {
 class TPlacementIndex {
 public:
   explicit TPlacementIndex(std::string_view Precontig);
-  // The floor for Read, or sequence::kernel::kNoFloor.
+  // The floor for Read, or sequence::kernel::kNoFloor; Diagonal (when given) receives the
+  // diagonal (precontig position - read position) of the band it was found in, or INT_MAX.
   std::int64_t Floor(const std::string& Precontig, const std::string& Read,
-                     const sequence::REngScor& Scores) const;
+                     const sequence::REngScor& Scores, int* Diagonal = nullptr) const;
 
 private:
   std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
@@ -72,5 +73,12 @@ private:
 void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
                 std::size_t Count, const sequence::REngScor& Scores,
                 const foundation::TRamLog* Log);
+
+// PlaceReads of any number of reads, on up to Threads threads (0: one per processor core): the
+// reads are put in groups by the place their floors were found at, so that the cells a group's
+// pass cannot skip lie close together.
+void PlaceAllReads(const std::string& Precontig, const TPlacementIndex& Index, RPlacement* First,
+                   std::size_t Count, const sequence::REngScor& Scores,
+                   const foundation::TRamLog* Log, unsigned Threads);
 
 } // namespace assembly

@@ -46,19 +46,30 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
 namespace detail {
 // No floor for the local pass: every cell is computed.
 inline constexpr std::int64_t kNoDeficit = -1;
-// One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
-// at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
-// first best score of row Last[k], Score[k] that score.
-void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
-void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
-void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                         int Rows, const int* Last, const std::int16_t* Deficit,
-                         const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
-                         std::int32_t* Column);
+// One group of reads against the precontig P (M letters). Profile holds row j's letters of every
+// lane at [j * Lanes + k] for j = 1..Rows (other entries unused); Last[k] is lane k's last row (0:
+// no read), Deficit[k] how far below Match * Last[k] its best may fall. Foreign[t], for t from
+// -Rows - 1 to M + Reach, is a lower bound on what the columns up to t cost an alignment that
+// crosses them (0 up to column 0, that of column M past it); a cell in row j of column i looks
+// Reach - j columns ahead.
+struct RSubStringTask {
+  const std::uint8_t* P = nullptr;
+  std::int64_t M = 0;
+  const std::int16_t* Profile = nullptr;
+  int Rows = 0;
+  const int* Last = nullptr;
+  const std::int16_t* Deficit = nullptr;
+  const std::int32_t* Foreign = nullptr;
+  int Reach = 0;
+};
+// One pass per instruction set (lanes 8, 16 and 32): Column[k] receives the column of the first
+// best score of row Last[k], Score[k] that score.
+void SubStringEndsSse2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx512(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                         std::int32_t* Score, std::int32_t* Column);
 using TLocalPassFn = void (*)(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
                               std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
                               std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <immintrin.h>
 
 namespace sequence::kernel::detail {
 namespace {
@@ -15,15 +16,32 @@ typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
 typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
 typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
 
+// Whether some lane of A is at least that of B: one compare into a mask where the instruction
+// set has them, else a byte mask (the vector extension's reduction takes several steps).
+template <class V> inline bool AnyAtLeast(V A, V B) {
+#if defined(__AVX512BW__)
+  if constexpr (sizeof(V) == 64) return _mm512_cmpge_epi16_mask(__m512i(A), __m512i(B)) != 0;
+#endif
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32) return _mm256_movemask_epi8(__m256i(A >= B)) != 0;
+#endif
+  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(__m128i(A >= B)) != 0;
+  std::uint64_t words[sizeof(V) / 8];
+  const V mask = A >= B;
+  __builtin_memcpy(words, &mask, sizeof words);
+  std::uint64_t all = 0;
+  for (std::uint64_t w : words)
+    all |= w;
+  return all != 0;
+}
+
 // Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
 // this value instead of being computed.
 constexpr std::int16_t kDeadScore = -16384;
 
 template <class V, int Lanes>
-inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                              int Rows, const int* Last, const std::int16_t* Deficit,
-                              const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
-                              std::int32_t* Column) {
+inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, std::int16_t* Work,
+                              std::int32_t* Score, std::int32_t* Column) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};
@@ -38,31 +56,54 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
       all |= w;
     return all != 0;
   };
+  const int Rows = T.Rows;
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
   const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore), step = splat(Scores.Match);
   V deficit;
-  __builtin_memcpy(&deficit, Deficit, sizeof deficit);
+  __builtin_memcpy(&deficit, T.Deficit, sizeof deficit);
   // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
   V* H = reinterpret_cast<V*>(Work);
   for (int j = 0; j <= Rows; ++j)
     H[j] = splat(j * Scores.GapOpen);
-  const V* R = reinterpret_cast<const V*>(Profile);
+  const V* R = reinterpret_cast<const V*>(T.Profile);
+  // The reads' last rows, each with the lanes that end there.
+  int lastRows[Lanes];
+  V lastLanes[Lanes];
+  int distinct = 0;
   for (int k = 0; k < Lanes; ++k) {
-    Score[k] = 0;
-    Column[k] = 0;
+    if (T.Last[k] < 1) continue;
+    int d = 0;
+    while (d < distinct && lastRows[d] != T.Last[k])
+      ++d;
+    if (d == distinct) {
+      lastRows[d] = T.Last[k];
+      lastLanes[d] = splat(0);
+      ++distinct;
+    }
+    lastLanes[d][k] = -1;
   }
+  // Below every value a cell takes, so that column 1 sets every lane's best.
+  const V never = splat(-32768);
+  V best = never;
+  for (int k = 0; k < Lanes; ++k)
+    Column[k] = 0;
   // A cell can still lead to a score of at least Match * rows - Deficit in its read's last row
-  // only while it holds at least Match * j - Deficit ("alive"); the others, and every cell they
-  // lead to, stay below. Alive cells come only from alive cells, so a column is computed down to
-  // one row past the previous column's last alive row and then as long as a cell is alive.
+  // only while it holds at least Match * j - Deficit plus what the foreign columns ahead cost
+  // ("alive"); the others, and every cell they lead to, stay below. Alive cells come only from
+  // alive cells, so a column is computed down to one row past the previous column's last alive
+  // row and then as long as a cell is alive.
   int computed = Rows, lastAlive = Rows;
-  for (std::int64_t i = 1; i <= M; ++i) {
-    const V letter = splat(P[i - 1]);
+  for (std::int64_t i = 1; i <= T.M; ++i) {
+    const V letter = splat(T.P[i - 1]);
+    // Foreign[i + Reach - j] - Foreign[i]: what the foreign columns among the next Reach - j
+    // cost at least (nothing from row Reach on).
+    const std::int32_t* ahead = T.Foreign + i + T.Reach;
+    const std::int32_t here = T.Foreign[i];
     V diagOld = H[0]; // row 0 is 0 in every column
     V up = diagOld;
     V threshold = -deficit;
-    V aliveRow = splat(0);
     const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
+    lastAlive = 0;
     int j = 1;
     for (; j <= Rows; ++j) {
       const V old = H[j];
@@ -73,9 +114,10 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
       diagOld = old;
       up = h;
       threshold += step;
-      const V alive = h >= threshold;
-      aliveRow = alive ? splat(j) : aliveRow;
-      if (j >= must && !any(alive)) {
+      const std::int32_t cost = ahead[-j] - here;
+      const bool alive = AnyAtLeast(h, threshold + splat(cost > 0 ? cost : 0));
+      lastAlive = alive ? j : lastAlive;
+      if (j >= must && !alive) {
         ++j;
         break;
       }
@@ -85,19 +127,19 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
     for (int r = done + 1; r <= computed; ++r)
       H[r] = dead;
     computed = done;
-    lastAlive = 0;
-    for (int k = 0; k < Lanes; ++k)
-      lastAlive = aliveRow[k] > lastAlive ? aliveRow[k] : lastAlive;
     // The first column of the greatest score of each read's last row.
-    for (int k = 0; k < Lanes; ++k) {
-      if (Last[k] < 1) continue;
-      const std::int32_t v = Work[std::size_t(Last[k]) * Lanes + std::size_t(k)];
-      if (Column[k] == 0 || v > Score[k]) {
-        Score[k] = v;
-        Column[k] = std::int32_t(i);
-      }
+    V last = never;
+    for (int d = 0; d < distinct; ++d)
+      last = lastLanes[d] ? H[lastRows[d]] : last;
+    const V better = last > best;
+    if (any(better)) {
+      best = vmax(best, last);
+      for (int k = 0; k < Lanes; ++k)
+        if (better[k]) Column[k] = std::int32_t(i);
     }
   }
+  for (int k = 0; k < Lanes; ++k)
+    Score[k] = T.Last[k] < 1 ? 0 : best[k];
 }
 
 // The local alignment's best score and end cell (the last cell in row order holding it), over
