@@ -58,7 +58,7 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
   };
   const int Rows = T.Rows;
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
-  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore), step = splat(Scores.Match);
+  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore);
   V deficit;
   __builtin_memcpy(&deficit, T.Deficit, sizeof deficit);
   // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
@@ -99,29 +99,40 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
     // cost at least (nothing from row Reach on).
     const std::int32_t* ahead = T.Foreign + i + T.Reach;
     const std::int32_t here = T.Foreign[i];
+    const V base = -deficit;
+    const auto alive = [&](int j, V h) {
+      const std::int32_t cost = ahead[-j] - here;
+      return AnyAtLeast(h, base + splat(Scores.Match * j + (cost > 0 ? cost : 0)));
+    };
     V diagOld = H[0]; // row 0 is 0 in every column
     V up = diagOld;
-    V threshold = -deficit;
-    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
-    lastAlive = 0;
-    int j = 1;
-    for (; j <= Rows; ++j) {
+    // Every cell holds at least j * GapOpen (the column's row 0 plus gaps), above kDeadScore.
+    const auto cell = [&](int j) {
       const V old = H[j];
-      const V same = R[j] == letter;
-      const V diag = diagOld + (same ? match : nonMatch);
-      const V h = vmax(vmax(diag, vmax(old + gap, up + gap)), dead);
+      const V diag = diagOld + (R[j] == letter ? match : nonMatch);
+      // The longest chain of dependent steps runs down the column: keep it to two.
+      const V h = vmax(vmax(diag, old + gap), up + gap);
       H[j] = h;
       diagOld = old;
       up = h;
-      threshold += step;
-      const std::int32_t cost = ahead[-j] - here;
-      const bool alive = AnyAtLeast(h, threshold + splat(cost > 0 ? cost : 0));
-      lastAlive = alive ? j : lastAlive;
-      if (j >= must && !alive) {
+      return h;
+    };
+    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
+    // Rows up to must are computed whether alive or not; below, as long as one is.
+    int j = 1;
+    for (; j < must; ++j)
+      cell(j);
+    lastAlive = 0;
+    for (; j <= Rows; ++j) {
+      if (!alive(j, cell(j))) {
         ++j;
         break;
       }
+      lastAlive = j;
     }
+    // None from must on: the last alive row lies above.
+    for (int r = must - 1; lastAlive == 0 && r >= 1; --r)
+      if (alive(r, H[r])) lastAlive = r;
     // Rows below were not computed: hold them below anything they could be.
     const int done = j - 1;
     for (int r = done + 1; r <= computed; ++r)
