@@ -48,44 +48,50 @@ constexpr std::int64_t kFloorPiece = 16384;
 std::int64_t BandScore(const std::string& P, const std::string& R, double Diagonal, double Drift,
                        const REngScor& Scores) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
-  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min() / 4;
+  // Cells outside the band or the matrix; what is added to it stays far below any score.
+  constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min() / 4;
   constexpr int w = kBandHalfWidth, width = 2 * w + 1;
-  // The band's first column in row j.
+  // The band's first column in row j; it moves by 0, 1 or 2 columns from row to row (the drift
+  // is at most a quarter column per row), so two cells on either side of a row stay outside.
   const auto low = [&](std::int64_t j) {
     return j + std::llround(Diagonal + Drift * double(j)) - w;
   };
-  std::vector<std::int64_t> prev(width, none), cur(width, none);
+  constexpr int pad = 2;
+  std::vector<std::int32_t> prevRow(width + 2 * pad, none), curRow(width + 2 * pad, none);
+  std::int32_t* prev = prevRow.data() + pad;
+  std::int32_t* cur = curRow.data() + pad;
   std::int64_t lowPrev = low(0);
   for (int t = 0; t < width; ++t) {
     const std::int64_t i = lowPrev + t;
-    prev[std::size_t(t)] = (i >= 0 && i <= m) ? 0 : none;
+    prev[t] = (i >= 0 && i <= m) ? 0 : none;
   }
-  const auto at = [&](const std::vector<std::int64_t>& row, std::int64_t t) {
-    return t >= 0 && t < width ? row[std::size_t(t)] : none;
-  };
-  std::int64_t best = none;
+  const std::int32_t match = Scores.Match, nonMatch = Scores.NonMatch, gap = Scores.GapOpen;
+  std::int32_t best = none;
   for (std::int64_t j = 1; j <= n; ++j) {
     const char rj = R[std::size_t(j - 1)];
     const std::int64_t lowHere = low(j);
-    for (int t = 0; t < width; ++t) {
-      const std::int64_t i = lowHere + t;
-      std::int64_t v = none;
-      if (i == 0) {
-        v = j * Scores.GapOpen;
-      } else if (i >= 1 && i <= m) {
-        const std::int64_t diag = at(prev, i - 1 - lowPrev), up = at(prev, i - lowPrev);
-        if (diag != none) v = diag + (P[std::size_t(i - 1)] == rj ? Scores.Match : Scores.NonMatch);
-        if (up != none) v = std::max(v, up + Scores.GapOpen);
-        if (t > 0 && cur[std::size_t(t - 1)] != none)
-          v = std::max(v, cur[std::size_t(t - 1)] + Scores.GapOpen);
-        if (j == n && v != none) best = std::max(best, v);
-      }
-      cur[std::size_t(t)] = v;
+    const std::int64_t shift = lowHere - lowPrev;
+    // The cells over columns 1..m.
+    const std::int64_t tLo = std::max<std::int64_t>(0, 1 - lowHere);
+    const std::int64_t tHi = std::min<std::int64_t>(width - 1, m - lowHere);
+    std::fill(cur, cur + width, none);
+    if (lowHere <= 0 && -lowHere < width) cur[-lowHere] = std::int32_t(j) * gap;
+    std::int32_t left = tLo > 0 ? cur[tLo - 1] : none;
+    const std::int32_t* above = prev + shift;
+    for (std::int64_t t = tLo; t <= tHi; ++t) {
+      const std::int32_t diag =
+          above[t - 1] + (P[std::size_t(lowHere + t - 1)] == rj ? match : nonMatch);
+      const std::int32_t v = std::max({diag, above[t] + gap, left + gap});
+      cur[t] = v;
+      left = v;
     }
+    if (j == n)
+      for (std::int64_t t = tLo; t <= tHi; ++t)
+        best = std::max(best, cur[t]);
     std::swap(prev, cur);
     lowPrev = lowHere;
   }
-  return best == none ? sequence::kernel::kNoFloor : best;
+  return best < none / 2 ? sequence::kernel::kNoFloor : best;
 }
 
 // A score the read's best local alignment against the precontig reaches at least (kNoFloor when
@@ -265,6 +271,21 @@ TPlacementIndex::TPlacementIndex(std::string_view Precontig) {
   for (std::size_t q = 0; q < hashes.size(); ++q)
     FWords.emplace_back(hashes[q], int(q));
   std::sort(FWords.begin(), FWords.end());
+  // About one word per bucket of the top bits.
+  while (FBucketBits < 30 && (std::size_t(1) << FBucketBits) < FWords.size())
+    ++FBucketBits;
+  FBuckets.assign((std::size_t(1) << FBucketBits) + 1, 0);
+  std::size_t k = 0;
+  for (std::size_t b = 0; b + 1 < FBuckets.size(); ++b) {
+    FBuckets[b] = std::uint32_t(k);
+    while (k < FWords.size() && Bucket(FWords[k].first) == b)
+      ++k;
+  }
+  FBuckets.back() = std::uint32_t(FWords.size());
+}
+
+std::size_t TPlacementIndex::Bucket(std::uint64_t Hash) const {
+  return FBucketBits == 0 ? 0 : std::size_t(Hash >> (64 - FBucketBits));
 }
 
 std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
@@ -274,9 +295,10 @@ std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::str
   const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
   std::vector<std::pair<int, int>> hits; // diagonal, read position
   for (std::size_t p = 0; p < hashes.size(); ++p) {
-    auto it = std::lower_bound(FWords.begin(), FWords.end(), std::make_pair(hashes[p], 0));
-    for (; it != FWords.end() && it->first == hashes[p]; ++it) {
-      hits.emplace_back(it->second - int(p), int(p));
+    const std::size_t b = Bucket(hashes[p]);
+    for (std::size_t k = FBuckets[b]; k < FBuckets[b + 1]; ++k) {
+      if (FWords[k].first != hashes[p]) continue;
+      hits.emplace_back(FWords[k].second - int(p), int(p));
       if (hits.size() > kHitLimit) return sequence::kernel::kNoFloor;
     }
   }

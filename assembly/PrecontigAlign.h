@@ -63,6 +63,10 @@ public:
 
 private:
   std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
+  // FWords[FBuckets[b]..FBuckets[b + 1]) hold the hashes whose top FBucketBits bits are b.
+  std::vector<std::uint32_t> FBuckets;
+  int FBucketBits = 0;
+  std::size_t Bucket(std::uint64_t Hash) const;
 };
 
 // AlignSubString of each of Count reads from First against Precontig, with the same results: the
