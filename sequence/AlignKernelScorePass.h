@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <immintrin.h>
+#include <vector>
 
 namespace sequence::kernel::detail {
 namespace {
@@ -61,11 +62,29 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
   const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore);
   V deficit;
   __builtin_memcpy(&deficit, T.Deficit, sizeof deficit);
-  // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
-  V* H = reinterpret_cast<V*>(Work);
+  // E[j]: the cell of column i - 1 in row j (0..Rows) plus GapOpen, what it passes on to its
+  // right or below; column 0 holds j * GapOpen.
+  V* E = reinterpret_cast<V*>(Work);
   for (int j = 0; j <= Rows; ++j)
-    H[j] = splat(j * Scores.GapOpen);
+    E[j] = splat((j + 1) * Scores.GapOpen);
   const V* R = reinterpret_cast<const V*>(T.Profile);
+  // For each letter of the precontig, what it scores against row j of every lane (less GapOpen,
+  // which the cell on the diagonal holds): one addition per cell instead of a compare and a
+  // choice.
+  bool present[256] = {};
+  int letters = 0;
+  for (std::int64_t i = 0; i < T.M; ++i)
+    if (!present[T.P[i]]) present[T.P[i]] = true, ++letters;
+  std::vector<V> scoreRows(std::size_t(letters) * std::size_t(Rows + 1));
+  const V* byLetter[256] = {};
+  for (int c = 0, k = 0; c < 256; ++c) {
+    if (!present[c]) continue;
+    V* rows = scoreRows.data() + std::size_t(k++) * std::size_t(Rows + 1);
+    const V letter = splat(c);
+    for (int j = 1; j <= Rows; ++j)
+      rows[j] = (R[j] == letter ? match : nonMatch) - gap;
+    byLetter[c] = rows;
+  }
   // The reads' last rows, each with the lanes that end there.
   int lastRows[Lanes];
   V lastLanes[Lanes];
@@ -94,7 +113,7 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
   // row and then as long as a cell is alive.
   int computed = Rows, lastAlive = Rows;
   for (std::int64_t i = 1; i <= T.M; ++i) {
-    const V letter = splat(T.P[i - 1]);
+    const V* score = byLetter[T.P[i - 1]];
     // Foreign[i + Reach - j] - Foreign[i]: what the foreign columns among the next Reach - j
     // cost at least (nothing from row Reach on).
     const std::int32_t* ahead = T.Foreign + i + T.Reach;
@@ -104,17 +123,20 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
       const std::int32_t cost = ahead[-j] - here;
       return AnyAtLeast(h, base + splat(Scores.Match * j + (cost > 0 ? cost : 0)));
     };
-    V diagOld = H[0]; // row 0 is 0 in every column
+    V diagOld = E[0]; // row 0 is 0 in every column
     V up = diagOld;
     // Every cell holds at least j * GapOpen (the column's row 0 plus gaps), above kDeadScore.
     const auto cell = [&](int j) {
-      const V old = H[j];
-      const V diag = diagOld + (R[j] == letter ? match : nonMatch);
-      // The longest chain of dependent steps runs down the column: keep it to two.
-      const V h = vmax(vmax(diag, old + gap), up + gap);
-      H[j] = h;
+      const V old = E[j];
+      const V diag = diagOld + score[j];
+      // The longest chain of dependent steps runs down the column: keep it to two (the empty
+      // statement stops the compiler from moving the column's step into the first maximum).
+      V fromLeft = vmax(diag, old);
+      asm("" : "+v"(fromLeft));
+      const V h = vmax(fromLeft, up);
+      up = h + gap;
+      E[j] = up;
       diagOld = old;
-      up = h;
       return h;
     };
     const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
@@ -132,16 +154,16 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
     }
     // None from must on: the last alive row lies above.
     for (int r = must - 1; lastAlive == 0 && r >= 1; --r)
-      if (alive(r, H[r])) lastAlive = r;
+      if (alive(r, E[r] - gap)) lastAlive = r;
     // Rows below were not computed: hold them below anything they could be.
     const int done = j - 1;
     for (int r = done + 1; r <= computed; ++r)
-      H[r] = dead;
+      E[r] = dead;
     computed = done;
     // The first column of the greatest score of each read's last row.
     V last = never;
     for (int d = 0; d < distinct; ++d)
-      last = lastLanes[d] ? H[lastRows[d]] : last;
+      last = lastLanes[d] ? E[lastRows[d]] - gap : last;
     const V better = last > best;
     if (any(better)) {
       best = vmax(best, last);
