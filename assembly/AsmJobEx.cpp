@@ -13,6 +13,7 @@
 #include "sequence/Alignment.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace assembly {
@@ -91,7 +92,11 @@ bool TAsmJob::StartAssembly(bool ForcePrecontig) {
     Fail("Samples could not be asembled.");
     return false;
   }
-  if (!PlaceLines(precontig)) return false;
+  const auto placeStart = std::chrono::steady_clock::now();
+  const bool placed = PlaceLines(precontig);
+  PlaceSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - placeStart).count();
+  if (!placed) return false;
 
   MoveToColumnZero();
   SortByOffset();
