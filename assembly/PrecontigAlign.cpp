@@ -267,21 +267,18 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
 
 TPlacementIndex::TPlacementIndex(std::string_view Precontig) {
   const std::vector<std::uint64_t> hashes = WordHashes(Precontig, kWord);
-  FWords.reserve(hashes.size());
-  for (std::size_t q = 0; q < hashes.size(); ++q)
-    FWords.emplace_back(hashes[q], int(q));
-  std::sort(FWords.begin(), FWords.end());
-  // About one word per bucket of the top bits.
-  while (FBucketBits < 30 && (std::size_t(1) << FBucketBits) < FWords.size())
+  // About one word per bucket of the top bits; the words go to their buckets in two passes.
+  while (FBucketBits < 30 && (std::size_t(1) << FBucketBits) < hashes.size())
     ++FBucketBits;
   FBuckets.assign((std::size_t(1) << FBucketBits) + 1, 0);
-  std::size_t k = 0;
-  for (std::size_t b = 0; b + 1 < FBuckets.size(); ++b) {
-    FBuckets[b] = std::uint32_t(k);
-    while (k < FWords.size() && Bucket(FWords[k].first) == b)
-      ++k;
-  }
-  FBuckets.back() = std::uint32_t(FWords.size());
+  for (std::uint64_t h : hashes)
+    ++FBuckets[Bucket(h) + 1];
+  for (std::size_t b = 1; b < FBuckets.size(); ++b)
+    FBuckets[b] += FBuckets[b - 1];
+  std::vector<std::uint32_t> next(FBuckets.begin(), FBuckets.end() - 1);
+  FWords.resize(hashes.size());
+  for (std::size_t q = 0; q < hashes.size(); ++q)
+    FWords[next[Bucket(hashes[q])]++] = {hashes[q], int(q)};
 }
 
 std::size_t TPlacementIndex::Bucket(std::uint64_t Hash) const {

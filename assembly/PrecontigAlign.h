@@ -62,8 +62,9 @@ public:
                      const sequence::REngScor& Scores, int* Diagonal = nullptr) const;
 
 private:
-  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
-  // FWords[FBuckets[b]..FBuckets[b + 1]) hold the hashes whose top FBucketBits bits are b.
+  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position
+  // FWords[FBuckets[b]..FBuckets[b + 1]) hold the hashes whose top FBucketBits bits are b, in
+  // position order.
   std::vector<std::uint32_t> FBuckets;
   int FBucketBits = 0;
   std::size_t Bucket(std::uint64_t Hash) const;
