@@ -9,9 +9,11 @@
 // Merging (local alignment, one read at a time): the pass is cut into pieces of columns scored
 // side by side, each with enough columns before it to hold any alignment ending in it.
 // Placement (read against precontig, many reads): one pass scores a group of reads, one per
-// vector lane; a banded alignment along the diagonal where a read shares most words with the
+// vector lane; a banded alignment along the line through the words a read shares with the
 // precontig gives a score its best alignment reaches at least, and the pass skips the cells that
-// cannot lead to that score.
+// cannot lead to that score (the marks of the precontig, which no read holds, cost every
+// alignment that crosses them). Reads placed near one another share a group, so that the cells
+// alive along their alignments lie in one stretch of columns.
 #include "sequence/AlignmentLocal.h"
 
 #include <atomic>

@@ -22,8 +22,10 @@ int ScoreLanes();
 
 // Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
 // them). Floors, when given, hold for each read a score its best alignment reaches at least
-// (kNoFloor: none); the pass then skips the cells that cannot lead to it. False, with nothing
-// computed, when the scores could leave 16 bits.
+// (kNoFloor: none); the pass then skips the cells that cannot lead to it, also by what the
+// precontig's letters that no read holds cost the alignments crossing them. False, with nothing
+// computed, when the scores could leave the range the pass holds (the longest read times the
+// largest step stays under 16384).
 inline constexpr std::int64_t kNoFloor = INT64_MIN;
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const std::vector<std::int64_t>& Floors, const REngScor& Scores,

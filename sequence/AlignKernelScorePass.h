@@ -63,7 +63,7 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
   V deficit;
   __builtin_memcpy(&deficit, T.Deficit, sizeof deficit);
   // E[j]: the cell of column i - 1 in row j (0..Rows) plus GapOpen, what it passes on to its
-  // right or below; column 0 holds j * GapOpen.
+  // right or below (the cells of column 0 hold j * GapOpen).
   V* E = reinterpret_cast<V*>(Work);
   for (int j = 0; j <= Rows; ++j)
     E[j] = splat((j + 1) * Scores.GapOpen);
