@@ -13,7 +13,9 @@
 #include "sequence/Alignment.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <memory>
 
 namespace assembly {
 
@@ -33,7 +35,7 @@ bool SameTextAZ(const std::string& A, const std::string& B) {
 }
 
 // Placed lines are aligned this many at a time ahead of the one being applied.
-constexpr int kPlacementBlock = 1024;
+constexpr int kPlacementBlock = 4096;
 // Consensus columns decided by one piece of work.
 constexpr int kColumnsPerPiece = 4096;
 
@@ -93,7 +95,11 @@ bool TAsmJob::StartAssembly(bool ForcePrecontig) {
     Fail("Samples could not be asembled.");
     return false;
   }
-  if (!PlaceLines(precontig)) return false;
+  const auto placeStart = std::chrono::steady_clock::now();
+  const bool placed = PlaceLines(precontig);
+  PlaceSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - placeStart).count();
+  if (!placed) return false;
 
   MoveToColumnZero();
   SortByOffset();
@@ -285,10 +291,10 @@ void TAsmJob::ReportUnassembled() {
 bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
   const int inputs = InputLines();
   const int last = inputs - 1;
-  const unsigned threads = Engine.Exact ? 1 : Engine.Threads;
-  const int group = Engine.Exact ? 1 : sequence::kernel::ScoreLanes();
+  // The fast kernels place a block of reads at once, in groups of their own choice.
+  std::unique_ptr<TPlacementIndex> index;
+  if (!Engine.Exact) index = std::make_unique<TPlacementIndex>(Precontig.Bases);
   const int block = Engine.Exact ? 1 : kPlacementBlock;
-  Precontig.PreparePlacement();
   for (int first = 0; first < inputs; first += block) {
     const int end = std::min(inputs, first + block);
     std::vector<RPlacement> placements(static_cast<size_t>(end - first));
@@ -298,12 +304,11 @@ bool TAsmJob::PlaceLines(TPrecObj& Precontig) {
       for (char& c : good)
         c = UpAscii(c);
     }
-    const size_t groups = (placements.size() + size_t(group) - 1) / size_t(group);
-    ParallelFor(groups, threads, [&](size_t g) {
-      const size_t from = g * size_t(group);
-      Precontig.AlignForOffsets(&placements[from],
-                                std::min(size_t(group), placements.size() - from), Log);
-    });
+    if (index)
+      PlaceAllReads(Precontig.Bases, *index, placements.data(), placements.size(), Precontig.Scores,
+                    Log, Engine.Threads);
+    else
+      Precontig.AlignForOffsets(placements.data(), placements.size(), Log);
     for (int k = first; k < end; ++k) {
       RPlacement& p = placements[size_t(k - first)];
       TLine* line = getCub(k);

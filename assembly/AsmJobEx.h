@@ -36,6 +36,8 @@ public:
   std::function<void(const std::string& Path)> SaveRichLog;
   bool JobAborted = false;
   RRunEngine Engine;
+  // Wall time the last run took to place the reads on the finished precontig (for benchmarks).
+  double PlaceSeconds = 0;
 
   // The whole run; true when it ended with a contig.
   bool StartAssembly(bool ForcePrecontig);

@@ -9,6 +9,7 @@
 #include "sequence/AlignmentSubStr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -30,6 +31,8 @@ bool BoundsApply(const REngScor& s) { return s.Match > 0 && s.NonMatch <= 0 && s
 constexpr int kWord = 16;
 // Half-width of the band that gives a read's floor.
 constexpr int kBandHalfWidth = 24;
+// Largest drift of that band, in columns per row.
+constexpr double kMaxDrift = 0.25;
 // Words a read may share with the precontig before the floor is not worth looking for.
 constexpr std::size_t kHitLimit = 20000;
 // Word length of the merge's floor search: short, since marks break the precontig's words.
@@ -40,40 +43,56 @@ constexpr int kFilterBits = 16;
 constexpr std::int64_t kFloorPiece = 16384;
 
 // Best score of the read-against-precontig alignments that keep to the band
-// |i - j - Diagonal| <= kBandHalfWidth (columns i over the precontig, rows j over the read,
-// 1-based): each is one of the whole matrix's, so the best alignment scores at least this.
-std::int64_t BandScore(const std::string& P, const std::string& R, std::int64_t Diagonal,
+// |i - j - Diagonal - Drift * j| <= kBandHalfWidth (columns i over the precontig, rows j over the
+// read, 1-based; the band's middle rounded to a column): each is one of the whole matrix's, so
+// the best alignment scores at least this.
+std::int64_t BandScore(const std::string& P, const std::string& R, double Diagonal, double Drift,
                        const REngScor& Scores) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
-  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min() / 4;
+  // Cells outside the band or the matrix; what is added to it stays far below any score.
+  constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min() / 4;
   constexpr int w = kBandHalfWidth, width = 2 * w + 1;
-  std::vector<std::int64_t> prev(width + 1, none), cur(width + 1, none);
+  // The band's first column in row j; it moves by 0, 1 or 2 columns from row to row (the drift
+  // is at most a quarter column per row), so two cells on either side of a row stay outside.
+  const auto low = [&](std::int64_t j) {
+    return j + std::llround(Diagonal + Drift * double(j)) - w;
+  };
+  constexpr int pad = 2;
+  std::vector<std::int32_t> prevRow(width + 2 * pad, none), curRow(width + 2 * pad, none);
+  std::int32_t* prev = prevRow.data() + pad;
+  std::int32_t* cur = curRow.data() + pad;
+  std::int64_t lowPrev = low(0);
   for (int t = 0; t < width; ++t) {
-    const std::int64_t i = Diagonal - w + t;
-    prev[std::size_t(t)] = (i >= 0 && i <= m) ? 0 : none;
+    const std::int64_t i = lowPrev + t;
+    prev[t] = (i >= 0 && i <= m) ? 0 : none;
   }
-  std::int64_t best = none;
+  const std::int32_t match = Scores.Match, nonMatch = Scores.NonMatch, gap = Scores.GapOpen;
+  std::int32_t best = none;
   for (std::int64_t j = 1; j <= n; ++j) {
     const char rj = R[std::size_t(j - 1)];
-    for (int t = 0; t < width; ++t) {
-      const std::int64_t i = j + Diagonal - w + t;
-      std::int64_t v = none;
-      if (i == 0) {
-        v = j * Scores.GapOpen;
-      } else if (i >= 1 && i <= m) {
-        if (prev[std::size_t(t)] != none)
-          v = prev[std::size_t(t)] + (P[std::size_t(i - 1)] == rj ? Scores.Match : Scores.NonMatch);
-        if (prev[std::size_t(t + 1)] != none)
-          v = std::max(v, prev[std::size_t(t + 1)] + Scores.GapOpen);
-        if (t > 0 && cur[std::size_t(t - 1)] != none)
-          v = std::max(v, cur[std::size_t(t - 1)] + Scores.GapOpen);
-        if (j == n && v != none) best = std::max(best, v);
-      }
-      cur[std::size_t(t)] = v;
+    const std::int64_t lowHere = low(j);
+    const std::int64_t shift = lowHere - lowPrev;
+    // The cells over columns 1..m.
+    const std::int64_t tLo = std::max<std::int64_t>(0, 1 - lowHere);
+    const std::int64_t tHi = std::min<std::int64_t>(width - 1, m - lowHere);
+    std::fill(cur, cur + width, none);
+    if (lowHere <= 0 && -lowHere < width) cur[-lowHere] = std::int32_t(j) * gap;
+    std::int32_t left = tLo > 0 ? cur[tLo - 1] : none;
+    const std::int32_t* above = prev + shift;
+    for (std::int64_t t = tLo; t <= tHi; ++t) {
+      const std::int32_t diag =
+          above[t - 1] + (P[std::size_t(lowHere + t - 1)] == rj ? match : nonMatch);
+      const std::int32_t v = std::max({diag, above[t] + gap, left + gap});
+      cur[t] = v;
+      left = v;
     }
+    if (j == n)
+      for (std::int64_t t = tLo; t <= tHi; ++t)
+        best = std::max(best, cur[t]);
     std::swap(prev, cur);
+    lowPrev = lowHere;
   }
-  return best == none ? sequence::kernel::kNoFloor : best;
+  return best < none / 2 ? sequence::kernel::kNoFloor : best;
 }
 
 // A score the read's best local alignment against the precontig reaches at least (kNoFloor when
@@ -332,58 +351,90 @@ bool AlignLocalPruned(std::string& Seq1, std::string& Seq2, int& Start1, int& St
 
 TPlacementIndex::TPlacementIndex(std::string_view Precontig) {
   const std::vector<std::uint64_t> hashes = WordHashes(Precontig, kWord);
-  FWords.reserve(hashes.size());
+  // About one word per bucket of the top bits; the words go to their buckets in two passes.
+  while (FBucketBits < 30 && (std::size_t(1) << FBucketBits) < hashes.size())
+    ++FBucketBits;
+  FBuckets.assign((std::size_t(1) << FBucketBits) + 1, 0);
+  for (std::uint64_t h : hashes)
+    ++FBuckets[Bucket(h) + 1];
+  for (std::size_t b = 1; b < FBuckets.size(); ++b)
+    FBuckets[b] += FBuckets[b - 1];
+  std::vector<std::uint32_t> next(FBuckets.begin(), FBuckets.end() - 1);
+  FWords.resize(hashes.size());
   for (std::size_t q = 0; q < hashes.size(); ++q)
-    FWords.emplace_back(hashes[q], int(q));
-  std::sort(FWords.begin(), FWords.end());
+    FWords[next[Bucket(hashes[q])]++] = {hashes[q], int(q)};
+}
+
+std::size_t TPlacementIndex::Bucket(std::uint64_t Hash) const {
+  return FBucketBits == 0 ? 0 : std::size_t(Hash >> (64 - FBucketBits));
 }
 
 std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
-                                    const REngScor& Scores) const {
+                                    const REngScor& Scores, int* Diagonal) const {
+  if (Diagonal) *Diagonal = std::numeric_limits<int>::max();
   // The diagonal (precontig position - read position) holding most shared words.
   const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
-  std::vector<int> diagonals;
+  std::vector<std::pair<int, int>> hits; // diagonal, read position
   for (std::size_t p = 0; p < hashes.size(); ++p) {
-    auto it = std::lower_bound(FWords.begin(), FWords.end(), std::make_pair(hashes[p], 0));
-    for (; it != FWords.end() && it->first == hashes[p]; ++it) {
-      diagonals.push_back(it->second - int(p));
-      if (diagonals.size() > kHitLimit) return sequence::kernel::kNoFloor;
+    const std::size_t b = Bucket(hashes[p]);
+    for (std::size_t k = FBuckets[b]; k < FBuckets[b + 1]; ++k) {
+      if (FWords[k].first != hashes[p]) continue;
+      hits.emplace_back(FWords[k].second - int(p), int(p));
+      if (hits.size() > kHitLimit) return sequence::kernel::kNoFloor;
     }
   }
-  if (diagonals.empty()) return sequence::kernel::kNoFloor;
-  std::sort(diagonals.begin(), diagonals.end());
-  int best = diagonals.front(), bestCount = 0;
-  for (std::size_t k = 0; k < diagonals.size();) {
+  if (hits.empty()) return sequence::kernel::kNoFloor;
+  std::sort(hits.begin(), hits.end());
+  int best = hits.front().first, bestCount = 0;
+  for (std::size_t k = 0; k < hits.size();) {
     std::size_t e = k;
-    while (e < diagonals.size() && diagonals[e] == diagonals[k])
+    while (e < hits.size() && hits[e].first == hits[k].first)
       ++e;
-    if (int(e - k) > bestCount) best = diagonals[k], bestCount = int(e - k);
+    if (int(e - k) > bestCount) best = hits[k].first, bestCount = int(e - k);
     k = e;
   }
-  return BandScore(Precontig, Read, best, Scores);
+  // Gaps on one side of the precontig (marks where a merged read had a letter more) make the
+  // alignment drift off its diagonal along the read: the band follows the line fitted through
+  // the words near the best diagonal.
+  const int near = int(Read.size()) / 8 + kWord;
+  double sp = 0, sd = 0, spp = 0, spd = 0, count = 0;
+  for (const auto& [d, p] : hits) {
+    if (std::abs(d - best) > near) continue;
+    sp += p;
+    sd += d;
+    spp += double(p) * p;
+    spd += double(p) * d;
+    ++count;
+  }
+  const double spread = count * spp - sp * sp;
+  double drift = spread > 0 ? (count * spd - sp * sd) / spread : 0;
+  drift = std::clamp(drift, -kMaxDrift, kMaxDrift);
+  const double start = count > 0 && spread > 0 ? (sd - drift * sp) / count : double(best);
+  // Row j (1-based) holds read position j - 1.
+  const std::int64_t floor = BandScore(Precontig, Read, start - drift, drift, Scores);
+  if (Diagonal && floor != sequence::kernel::kNoFloor) *Diagonal = best;
+  return floor;
 }
 
-void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
+namespace {
+
+// PlaceReads of the reads at Reads, with their floors (kNoFloor: none) worked out.
+void PlaceGroup(const std::string& Precontig, RPlacement* const* Reads, const std::int64_t* Floors,
                 std::size_t Count, const REngScor& Scores, const foundation::TRamLog* Log) {
   std::vector<const std::string*> reads;
   bool fits = BoundsApply(Scores);
   for (std::size_t k = 0; k < Count; ++k) {
-    const std::string& read = First[k].Aligned;
+    const std::string& read = Reads[k]->Aligned;
     // The plain alignment reports bad input.
     fits = fits && !read.empty() && read.size() <= Precontig.size() && !Precontig.empty();
     reads.push_back(&read);
   }
-  std::vector<std::int64_t> floors(Count, sequence::kernel::kNoFloor);
-  if (fits && Index)
-    for (std::size_t k = 0; k < Count; ++k) {
-      floors[k] = Index->Floor(Precontig, First[k].Aligned, Scores);
-      if (floors[k] != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
-    }
+  const std::vector<std::int64_t> floors(Floors, Floors + Count);
   std::vector<sequence::kernel::TSubStringEnd> ends;
   fits = fits && sequence::kernel::SubStringEnds(Precontig, reads, floors, Scores, ends);
   const std::int64_t m = std::int64_t(Precontig.size());
   for (std::size_t k = 0; k < Count; ++k) {
-    RPlacement& p = First[k];
+    RPlacement& p = *Reads[k];
     foundation::TRamLog local;
     if (Log) local.SetVerbosity(Log->Verbosity());
     foundation::TRamLog* log = Log ? &local : nullptr;
@@ -411,6 +462,63 @@ void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPla
     }
     if (!p.Placed) p.Failure = local.Lines();
   }
+}
+
+// Reads whose floors are looked for in one piece of work.
+constexpr std::size_t kFloorChunk = 64;
+
+} // namespace
+
+void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
+                std::size_t Count, const REngScor& Scores, const foundation::TRamLog* Log) {
+  std::vector<RPlacement*> reads;
+  std::vector<std::int64_t> floors(Count, sequence::kernel::kNoFloor);
+  const bool floored = Index && BoundsApply(Scores);
+  for (std::size_t k = 0; k < Count; ++k) {
+    reads.push_back(First + k);
+    const std::string& read = First[k].Aligned;
+    if (!floored || read.empty() || read.size() > Precontig.size()) continue;
+    floors[k] = Index->Floor(Precontig, read, Scores);
+    if (floors[k] != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+  }
+  PlaceGroup(Precontig, reads.data(), floors.data(), Count, Scores, Log);
+}
+
+void PlaceAllReads(const std::string& Precontig, const TPlacementIndex& Index, RPlacement* First,
+                   std::size_t Count, const REngScor& Scores, const foundation::TRamLog* Log,
+                   unsigned Threads) {
+  std::vector<std::int64_t> floors(Count, sequence::kernel::kNoFloor);
+  std::vector<int> diagonals(Count, std::numeric_limits<int>::max());
+  if (BoundsApply(Scores))
+    ParallelFor((Count + kFloorChunk - 1) / kFloorChunk, Threads, [&](std::size_t c) {
+      for (std::size_t k = c * kFloorChunk; k < std::min(Count, (c + 1) * kFloorChunk); ++k) {
+        const std::string& read = First[k].Aligned;
+        if (read.empty() || read.size() > Precontig.size()) continue;
+        floors[k] = Index.Floor(Precontig, read, Scores, &diagonals[k]);
+        if (floors[k] != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+      }
+    });
+  // Reads placed near one another share a group, so that the group's cells alive along their
+  // alignments lie in one stretch of columns; reads without a floor (never skipped) come last.
+  std::vector<std::size_t> order(Count);
+  for (std::size_t k = 0; k < Count; ++k)
+    order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return diagonals[a] < diagonals[b]; });
+  std::vector<RPlacement*> reads;
+  std::vector<std::int64_t> sortedFloors;
+  for (std::size_t k : order) {
+    reads.push_back(First + k);
+    sortedFloors.push_back(floors[k]);
+  }
+  const std::size_t lanes = std::size_t(sequence::kernel::ScoreLanes());
+  const std::size_t groups = (Count + lanes - 1) / lanes;
+  // The groups without floors take longest: they are handed out first.
+  ParallelFor(groups, Threads, [&](std::size_t g) {
+    const std::size_t from = (groups - 1 - g) * lanes;
+    PlaceGroup(Precontig, reads.data() + from, sortedFloors.data() + from,
+               std::min(lanes, Count - from), Scores, Log);
+  });
 }
 
 } // namespace assembly

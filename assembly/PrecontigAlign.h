@@ -9,9 +9,11 @@
 // Merging (local alignment, one read at a time): the pass is cut into pieces of columns scored
 // side by side, each with enough columns before it to hold any alignment ending in it.
 // Placement (read against precontig, many reads): one pass scores a group of reads, one per
-// vector lane; a banded alignment along the diagonal where a read shares most words with the
+// vector lane; a banded alignment along the line through the words a read shares with the
 // precontig gives a score its best alignment reaches at least, and the pass skips the cells that
-// cannot lead to that score.
+// cannot lead to that score (the marks of the precontig, which no read holds, cost every
+// alignment that crosses them). Reads placed near one another share a group, so that the cells
+// alive along their alignments lie in one stretch of columns.
 #include "sequence/AlignmentLocal.h"
 
 #include <atomic>
@@ -60,12 +62,18 @@ struct RPlacement {
 class TPlacementIndex {
 public:
   explicit TPlacementIndex(std::string_view Precontig);
-  // The floor for Read, or sequence::kernel::kNoFloor.
+  // The floor for Read, or sequence::kernel::kNoFloor; Diagonal (when given) receives the
+  // diagonal (precontig position - read position) of the band it was found in, or INT_MAX.
   std::int64_t Floor(const std::string& Precontig, const std::string& Read,
-                     const sequence::REngScor& Scores) const;
+                     const sequence::REngScor& Scores, int* Diagonal = nullptr) const;
 
 private:
-  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position; sorted
+  std::vector<std::pair<std::uint64_t, int>> FWords; // hash, position
+  // FWords[FBuckets[b]..FBuckets[b + 1]) hold the hashes whose top FBucketBits bits are b, in
+  // position order.
+  std::vector<std::uint32_t> FBuckets;
+  int FBucketBits = 0;
+  std::size_t Bucket(std::uint64_t Hash) const;
 };
 
 // AlignSubString of each of Count reads from First against Precontig, with the same results: the
@@ -76,5 +84,12 @@ private:
 void PlaceReads(const std::string& Precontig, const TPlacementIndex* Index, RPlacement* First,
                 std::size_t Count, const sequence::REngScor& Scores,
                 const foundation::TRamLog* Log);
+
+// PlaceReads of any number of reads, on up to Threads threads (0: one per processor core): the
+// reads are put in groups by the place their floors were found at, so that the cells a group's
+// pass cannot skip lie close together.
+void PlaceAllReads(const std::string& Precontig, const TPlacementIndex& Index, RPlacement* First,
+                   std::size_t Count, const sequence::REngScor& Scores,
+                   const foundation::TRamLog* Log, unsigned Threads);
 
 } // namespace assembly

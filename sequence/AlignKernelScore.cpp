@@ -4,6 +4,8 @@
 #include "sequence/AlignKernelScorePass.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -12,10 +14,9 @@ namespace sequence::kernel {
 namespace detail {
 
 // The baseline of every x86-64 processor.
-void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column) {
-  SubStringEndsPass<TScoreV8, 8>(P, M, Profile, Rows, Last, Deficit, Scores, Work, Score, Column);
+void SubStringEndsSse2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV8, 8>(Task, Scores, Work, Score, Column);
 }
 
 void LocalBestSse2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,
@@ -34,9 +35,8 @@ void LocalStripSse2(const std::int16_t* Q, std::int64_t L1, const std::int16_t* 
 
 namespace {
 
-using TPassFn = void (*)(const std::uint8_t*, std::int64_t, const std::int16_t*, int, const int*,
-                         const std::int16_t*, const REngScor&, std::int16_t*, std::int32_t*,
-                         std::int32_t*);
+using TPassFn = void (*)(const detail::RSubStringTask&, const REngScor&, std::int16_t*,
+                         std::int32_t*, std::int32_t*);
 
 struct TChoice {
   TPassFn Pass;
@@ -240,37 +240,71 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   const TChoice choice = Choose();
   const std::size_t lanes = std::size_t(choice.Lanes);
   if (Reads.empty() || Reads.size() > lanes) return false;
-  std::size_t rows = 0;
-  for (const std::string* read : Reads)
+  std::size_t rows = 0, shortest = SIZE_MAX;
+  for (const std::string* read : Reads) {
     rows = std::max(rows, read->size());
-  // Every score and candidate stays within rows times the largest step, plus one step.
+    shortest = std::min(shortest, read->size());
+  }
+  // Every score and candidate stays within rows times the largest step, plus one step, above the
+  // value that marks cells not computed.
   const long long step =
       std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
-  if ((static_cast<long long>(rows) + 2) * step >= 32767) return false;
+  if ((static_cast<long long>(rows) + 2) * step >= -detail::kDeadScore) return false;
 
   TAligned profile = Allocate((rows + 1) * lanes);
   TAligned work = Allocate((rows + 1) * lanes);
   if (!profile || !work) return false;
   std::fill(profile.get(), profile.get() + (rows + 1) * lanes, std::int16_t(-1));
   std::vector<int> last(lanes, 0);
-  // Deficit: how far below Match * rows a read's best may fall. Empty lanes are never alive; a
-  // read without a floor is never skipped.
-  const long long top = static_cast<long long>(Scores.Match) * static_cast<long long>(rows);
-  std::vector<std::int16_t> deficit(lanes, std::int16_t(top - 32000));
+  // Deficit: how far below Match * its length a read's best may fall. A read without a floor is
+  // never skipped; empty lanes, whose cells never rise above 0, are never alive.
+  std::vector<std::int16_t> deficit(lanes, std::int16_t(std::max(0, Scores.Match - 1)));
+  bool allFloored = true;
+  std::array<bool, 256> inReads{};
   for (std::size_t k = 0; k < Reads.size(); ++k) {
     const std::string& read = *Reads[k];
     last[k] = int(read.size());
     long long d = 32000;
     if (k < Floors.size() && Floors[k] != kNoFloor)
       d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
+    else
+      allFloored = false;
     deficit[k] = std::int16_t(std::clamp<long long>(d, 0, 32000));
-    for (std::size_t j = 1; j <= read.size(); ++j)
-      profile[j * lanes + k] = std::int16_t(static_cast<unsigned char>(read[j - 1]));
+    for (std::size_t j = 1; j <= read.size(); ++j) {
+      const unsigned char c = static_cast<unsigned char>(read[j - 1]);
+      profile[j * lanes + k] = std::int16_t(c);
+      inReads[c] = true;
+    }
   }
+  // A column whose letter no read holds costs every alignment that crosses it a mismatch or a
+  // gap: at least Cost less than a match. A cell in row j can reach at most Match for each row
+  // left, less that for each such column among the next (shortest read) - j; the pass skips
+  // more cells with that bound. It needs a floor for every read (a read without one is never
+  // skipped).
+  const bool bounded = allFloored && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
+  const std::int32_t cost = bounded ? std::min(Scores.Match - Scores.NonMatch, -Scores.GapOpen) : 0;
+  const int reach = bounded ? int(shortest) : 0;
+  const std::int64_t m = std::int64_t(Precontig.size());
+  std::vector<std::int32_t> foreign(rows + 2 + std::size_t(m) + std::size_t(reach), 0);
+  std::int32_t* foreignAt0 = foreign.data() + rows + 1;
+  if (cost > 0) {
+    for (std::int64_t t = 1; t <= m; ++t)
+      foreignAt0[t] =
+          foreignAt0[t - 1] +
+          (inReads[static_cast<unsigned char>(Precontig[std::size_t(t - 1)])] ? 0 : cost);
+    std::fill(foreignAt0 + m + 1, foreignAt0 + m + 1 + reach, foreignAt0[m]);
+  }
+  detail::RSubStringTask task;
+  task.P = reinterpret_cast<const std::uint8_t*>(Precontig.data());
+  task.M = m;
+  task.Profile = profile.get();
+  task.Rows = int(rows);
+  task.Last = last.data();
+  task.Deficit = deficit.data();
+  task.Foreign = foreignAt0;
+  task.Reach = reach;
   std::vector<std::int32_t> score(lanes), column(lanes);
-  choice.Pass(reinterpret_cast<const std::uint8_t*>(Precontig.data()),
-              std::int64_t(Precontig.size()), profile.get(), int(rows), last.data(), deficit.data(),
-              Scores, work.get(), score.data(), column.data());
+  choice.Pass(task, Scores, work.get(), score.data(), column.data());
   Ends.assign(Reads.size(), {});
   for (std::size_t k = 0; k < Reads.size(); ++k)
     Ends[k] = {score[k], column[k]};

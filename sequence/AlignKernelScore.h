@@ -23,8 +23,10 @@ int ScoreLanes();
 
 // Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
 // them). Floors, when given, hold for each read a score its best alignment reaches at least
-// (kNoFloor: none); the pass then skips the cells that cannot lead to it. False, with nothing
-// computed, when the scores could leave 16 bits.
+// (kNoFloor: none); the pass then skips the cells that cannot lead to it, also by what the
+// precontig's letters that no read holds cost the alignments crossing them. False, with nothing
+// computed, when the scores could leave the range the pass holds (the longest read times the
+// largest step stays under 16384).
 inline constexpr std::int64_t kNoFloor = INT64_MIN;
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const std::vector<std::int64_t>& Floors, const REngScor& Scores,
@@ -83,19 +85,30 @@ void KeepLaterEnd(TLocalEnd& Kept, const TLocalEnd& Other);
 
 namespace detail {
 
-// One pass per instruction set (lanes 8, 16 and 32). Profile holds row j's letters of every lane
-// at [j * Lanes + k] for j = 1..Rows (other entries unused); Column[k] receives the column of the
-// first best score of row Last[k], Score[k] that score.
-void SubStringEndsSse2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
-void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column);
-void SubStringEndsAvx512(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                         int Rows, const int* Last, const std::int16_t* Deficit,
-                         const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
-                         std::int32_t* Column);
+// One group of reads against the precontig P (M letters). Profile holds row j's letters of every
+// lane at [j * Lanes + k] for j = 1..Rows (other entries unused); Last[k] is lane k's last row (0:
+// no read), Deficit[k] how far below Match * Last[k] its best may fall. Foreign[t], for t from
+// -Rows - 1 to M + Reach, is a lower bound on what the columns up to t cost an alignment that
+// crosses them (0 up to column 0, that of column M past it); a cell in row j of column i looks
+// Reach - j columns ahead.
+struct RSubStringTask {
+  const std::uint8_t* P = nullptr;
+  std::int64_t M = 0;
+  const std::int16_t* Profile = nullptr;
+  int Rows = 0;
+  const int* Last = nullptr;
+  const std::int16_t* Deficit = nullptr;
+  const std::int32_t* Foreign = nullptr;
+  int Reach = 0;
+};
+// One pass per instruction set (lanes 8, 16 and 32): Column[k] receives the column of the first
+// best score of row Last[k], Score[k] that score.
+void SubStringEndsSse2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column);
+void SubStringEndsAvx512(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                         std::int32_t* Score, std::int32_t* Column);
 using TLocalPassFn = void (*)(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb,
                               std::int64_t L2, const REngScor& Scores, std::int64_t Deficit,
                               std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,

@@ -4,10 +4,9 @@
 
 namespace sequence::kernel::detail {
 
-void SubStringEndsAvx2(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile, int Rows,
-                       const int* Last, const std::int16_t* Deficit, const REngScor& Scores,
-                       std::int16_t* Work, std::int32_t* Score, std::int32_t* Column) {
-  SubStringEndsPass<TScoreV16, 16>(P, M, Profile, Rows, Last, Deficit, Scores, Work, Score, Column);
+void SubStringEndsAvx2(const RSubStringTask& Task, const REngScor& Scores, std::int16_t* Work,
+                       std::int32_t* Score, std::int32_t* Column) {
+  SubStringEndsPass<TScoreV16, 16>(Task, Scores, Work, Score, Column);
 }
 
 void LocalBestAvx2(const std::int16_t* A, std::int64_t L1, const std::int16_t* Rb, std::int64_t L2,

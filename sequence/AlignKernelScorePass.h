@@ -18,15 +18,32 @@ typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
 typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
 typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
 
+// Whether some lane of A is at least that of B: one compare into a mask where the instruction
+// set has them, else a byte mask (the vector extension's reduction takes several steps).
+template <class V> inline bool AnyAtLeast(V A, V B) {
+#if defined(__AVX512BW__)
+  if constexpr (sizeof(V) == 64) return _mm512_cmpge_epi16_mask(__m512i(A), __m512i(B)) != 0;
+#endif
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32) return _mm256_movemask_epi8(__m256i(A >= B)) != 0;
+#endif
+  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(__m128i(A >= B)) != 0;
+  std::uint64_t words[sizeof(V) / 8];
+  const V mask = A >= B;
+  __builtin_memcpy(words, &mask, sizeof words);
+  std::uint64_t all = 0;
+  for (std::uint64_t w : words)
+    all |= w;
+  return all != 0;
+}
+
 // Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
 // this value instead of being computed.
 constexpr std::int16_t kDeadScore = -16384;
 
 template <class V, int Lanes>
-inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::int16_t* Profile,
-                              int Rows, const int* Last, const std::int16_t* Deficit,
-                              const REngScor& Scores, std::int16_t* Work, std::int32_t* Score,
-                              std::int32_t* Column) {
+inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, std::int16_t* Work,
+                              std::int32_t* Score, std::int32_t* Column) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};
@@ -41,66 +58,122 @@ inline void SubStringEndsPass(const std::uint8_t* P, std::int64_t M, const std::
       all |= w;
     return all != 0;
   };
+  const int Rows = T.Rows;
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
-  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore), step = splat(Scores.Match);
+  const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore);
   V deficit;
-  __builtin_memcpy(&deficit, Deficit, sizeof deficit);
-  // H[j]: column i - 1 of rows 0..Rows; column 0 holds j * GapOpen.
-  V* H = reinterpret_cast<V*>(Work);
+  __builtin_memcpy(&deficit, T.Deficit, sizeof deficit);
+  // E[j]: the cell of column i - 1 in row j (0..Rows) plus GapOpen, what it passes on to its
+  // right or below (the cells of column 0 hold j * GapOpen).
+  V* E = reinterpret_cast<V*>(Work);
   for (int j = 0; j <= Rows; ++j)
-    H[j] = splat(j * Scores.GapOpen);
-  const V* R = reinterpret_cast<const V*>(Profile);
-  for (int k = 0; k < Lanes; ++k) {
-    Score[k] = 0;
-    Column[k] = 0;
+    E[j] = splat((j + 1) * Scores.GapOpen);
+  const V* R = reinterpret_cast<const V*>(T.Profile);
+  // For each letter of the precontig, what it scores against row j of every lane (less GapOpen,
+  // which the cell on the diagonal holds): one addition per cell instead of a compare and a
+  // choice.
+  bool present[256] = {};
+  int letters = 0;
+  for (std::int64_t i = 0; i < T.M; ++i)
+    if (!present[T.P[i]]) present[T.P[i]] = true, ++letters;
+  std::vector<V> scoreRows(std::size_t(letters) * std::size_t(Rows + 1));
+  const V* byLetter[256] = {};
+  for (int c = 0, k = 0; c < 256; ++c) {
+    if (!present[c]) continue;
+    V* rows = scoreRows.data() + std::size_t(k++) * std::size_t(Rows + 1);
+    const V letter = splat(c);
+    for (int j = 1; j <= Rows; ++j)
+      rows[j] = (R[j] == letter ? match : nonMatch) - gap;
+    byLetter[c] = rows;
   }
+  // The reads' last rows, each with the lanes that end there.
+  int lastRows[Lanes];
+  V lastLanes[Lanes];
+  int distinct = 0;
+  for (int k = 0; k < Lanes; ++k) {
+    if (T.Last[k] < 1) continue;
+    int d = 0;
+    while (d < distinct && lastRows[d] != T.Last[k])
+      ++d;
+    if (d == distinct) {
+      lastRows[d] = T.Last[k];
+      lastLanes[d] = splat(0);
+      ++distinct;
+    }
+    lastLanes[d][k] = -1;
+  }
+  // Below every value a cell takes, so that column 1 sets every lane's best.
+  const V never = splat(-32768);
+  V best = never;
+  for (int k = 0; k < Lanes; ++k)
+    Column[k] = 0;
   // A cell can still lead to a score of at least Match * rows - Deficit in its read's last row
-  // only while it holds at least Match * j - Deficit ("alive"); the others, and every cell they
-  // lead to, stay below. Alive cells come only from alive cells, so a column is computed down to
-  // one row past the previous column's last alive row and then as long as a cell is alive.
+  // only while it holds at least Match * j - Deficit plus what the foreign columns ahead cost
+  // ("alive"); the others, and every cell they lead to, stay below. Alive cells come only from
+  // alive cells, so a column is computed down to one row past the previous column's last alive
+  // row and then as long as a cell is alive.
   int computed = Rows, lastAlive = Rows;
-  for (std::int64_t i = 1; i <= M; ++i) {
-    const V letter = splat(P[i - 1]);
-    V diagOld = H[0]; // row 0 is 0 in every column
+  for (std::int64_t i = 1; i <= T.M; ++i) {
+    const V* score = byLetter[T.P[i - 1]];
+    // Foreign[i + Reach - j] - Foreign[i]: what the foreign columns among the next Reach - j
+    // cost at least (nothing from row Reach on).
+    const std::int32_t* ahead = T.Foreign + i + T.Reach;
+    const std::int32_t here = T.Foreign[i];
+    const V base = -deficit;
+    const auto alive = [&](int j, V h) {
+      const std::int32_t cost = ahead[-j] - here;
+      return AnyAtLeast(h, base + splat(Scores.Match * j + (cost > 0 ? cost : 0)));
+    };
+    V diagOld = E[0]; // row 0 is 0 in every column
     V up = diagOld;
-    V threshold = -deficit;
-    V aliveRow = splat(0);
-    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
-    int j = 1;
-    for (; j <= Rows; ++j) {
-      const V old = H[j];
-      const V same = R[j] == letter;
-      const V diag = diagOld + (same ? match : nonMatch);
-      const V h = vmax(vmax(diag, vmax(old + gap, up + gap)), dead);
-      H[j] = h;
+    // Every cell holds at least j * GapOpen (the column's row 0 plus gaps), above kDeadScore.
+    const auto cell = [&](int j) {
+      const V old = E[j];
+      const V diag = diagOld + score[j];
+      // The longest chain of dependent steps runs down the column: keep it to two (the empty
+      // statement stops the compiler from moving the column's step into the first maximum).
+      V fromLeft = vmax(diag, old);
+      asm("" : "+v"(fromLeft));
+      const V h = vmax(fromLeft, up);
+      up = h + gap;
+      E[j] = up;
       diagOld = old;
-      up = h;
-      threshold += step;
-      const V alive = h >= threshold;
-      aliveRow = alive ? splat(j) : aliveRow;
-      if (j >= must && !any(alive)) {
+      return h;
+    };
+    const int must = lastAlive + 1 < Rows ? lastAlive + 1 : Rows;
+    // Rows up to must are computed whether alive or not; below, as long as one is.
+    int j = 1;
+    for (; j < must; ++j)
+      cell(j);
+    lastAlive = 0;
+    for (; j <= Rows; ++j) {
+      if (!alive(j, cell(j))) {
         ++j;
         break;
       }
+      lastAlive = j;
     }
+    // None from must on: the last alive row lies above.
+    for (int r = must - 1; lastAlive == 0 && r >= 1; --r)
+      if (alive(r, E[r] - gap)) lastAlive = r;
     // Rows below were not computed: hold them below anything they could be.
     const int done = j - 1;
     for (int r = done + 1; r <= computed; ++r)
-      H[r] = dead;
+      E[r] = dead;
     computed = done;
-    lastAlive = 0;
-    for (int k = 0; k < Lanes; ++k)
-      lastAlive = aliveRow[k] > lastAlive ? aliveRow[k] : lastAlive;
     // The first column of the greatest score of each read's last row.
-    for (int k = 0; k < Lanes; ++k) {
-      if (Last[k] < 1) continue;
-      const std::int32_t v = Work[std::size_t(Last[k]) * Lanes + std::size_t(k)];
-      if (Column[k] == 0 || v > Score[k]) {
-        Score[k] = v;
-        Column[k] = std::int32_t(i);
-      }
+    V last = never;
+    for (int d = 0; d < distinct; ++d)
+      last = lastLanes[d] ? E[lastRows[d]] - gap : last;
+    const V better = last > best;
+    if (any(better)) {
+      best = vmax(best, last);
+      for (int k = 0; k < Lanes; ++k)
+        if (better[k]) Column[k] = std::int32_t(i);
     }
   }
+  for (int k = 0; k < Lanes; ++k)
+    Score[k] = T.Last[k] < 1 ? 0 : best[k];
 }
 
 // The local alignment's best score and end cell (the last cell in row order holding it), over
@@ -241,26 +314,6 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
 // Best, BestJ, BestI: the greatest score of the strip and its cell last in row order (Best 0:
 // none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
 // at least Threshold.
-// True when a lane of the mask is set: one mask test on the instruction sets that have it.
-template <class V> inline bool AnyLane(V Mask) {
-#if defined(__AVX512BW__)
-  if constexpr (sizeof(V) == 64)
-    return _mm512_test_epi16_mask(reinterpret_cast<__m512i>(Mask),
-                                  reinterpret_cast<__m512i>(Mask)) != 0;
-#endif
-#if defined(__AVX2__)
-  if constexpr (sizeof(V) == 32)
-    return !_mm256_testz_si256(reinterpret_cast<__m256i>(Mask), reinterpret_cast<__m256i>(Mask));
-#endif
-  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(reinterpret_cast<__m128i>(Mask)) != 0;
-  std::uint64_t words[sizeof(V) / 8];
-  __builtin_memcpy(words, &Mask, sizeof words);
-  std::uint64_t all = 0;
-  for (std::uint64_t w : words)
-    all |= w;
-  return all != 0;
-}
-
 template <class V, int Lanes, int Blocks>
 inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
                              const REngScor& Scores, int Threshold, std::int64_t& Best,
@@ -277,7 +330,6 @@ inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   };
-  const auto any = [](V mask) { return AnyLane(mask); };
   // Lane k of the result: lane k - 1 of Cur, lane 0 from the last lane of Before.
   V shiftIndex;
   for (int k = 0; k < Lanes; ++k)
@@ -325,12 +377,12 @@ inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::
       top = vmax(top, h);
     }
     // One test for both rare events: a cell reaching the best so far, or the last row alive.
-    if (!any(top >= gate)) continue;
+    if (!AnyAtLeast(top, gate)) continue;
     if (H[Blocks - 1][Lanes - 1] >= Threshold && d - S >= 1) Alive.push_back(d - S);
-    if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
+    if (!AnyAtLeast(top, splat(int(best > 1 ? best : 1)))) continue;
     // A score reaches the best so far: settle those cells in row order.
     for (int b = 0; b < Blocks; ++b) {
-      if (!any(H[b] >= splat(int(best > 1 ? best : 1)))) continue;
+      if (!AnyAtLeast(H[b], splat(int(best > 1 ? best : 1)))) continue;
       for (int k = 0; k < Lanes; ++k) {
         const std::int64_t v = H[b][k], j = std::int64_t(b) * Lanes + k + 1, i = d - j;
         if (v < best || v == 0) continue;

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace assembly;
@@ -310,6 +311,170 @@ TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
       ExpectPlacedAsThePlainKernel(P, {R, R.substr(0, R.size() / 2 + 1)}, scores,
                                    std::to_string(scores.Match) + " " + std::to_string(k));
     }
+}
+
+namespace {
+
+// A precontig as the merge leaves it: marks where merged reads disagreed ('$') or one had a gap
+// ('_', which moves the reads' places off their diagonal as they go), a repeat, an N; and reads
+// of every kind: cut from it with errors (the marks left out), with a mark letter of their own,
+// shorter and longer, past either end, unrelated (no floor), twice the same (ties), one
+// scoring badly enough to leave the group pass.
+struct RMarkedCase {
+  std::string Clean; // the precontig without its marks, N and repeat
+  std::string Precontig;
+  std::vector<std::string> Reads;
+};
+
+RMarkedCase MarkedCase(TCaseMaker& Make, int Length, int Reads) {
+  RMarkedCase c;
+  c.Clean = Make.Bases(Length);
+  const std::string& clean = c.Clean;
+  std::string& p = c.Precontig;
+  for (char letter : clean) {
+    const int roll = Make.Below(100);
+    if (roll < 4)
+      p += '$';
+    else if (roll < 8)
+      p += '_';
+    p += letter;
+  }
+  p.replace(p.size() / 2, 500, p.substr(p.size() / 5, 500));
+  p[p.size() / 3] = 'N';
+  for (int r = 0; r < Reads; ++r) {
+    const int n = 150 + Make.Below(700);
+    const int start = Make.Below(Length - n + 1);
+    std::string read = Make.WithErrors(clean.substr(size_t(start), size_t(n)), 15);
+    switch (r % 9) {
+    case 0: // past the left end
+      read = Make.Bases(40) + clean.substr(0, size_t(n));
+      break;
+    case 1: // past the right end
+      read = clean.substr(clean.size() - size_t(n)) + Make.Bases(30);
+      break;
+    case 2: // unrelated
+      read = Make.Bases(n);
+      break;
+    case 3: // letters the precontig marks with
+      read[size_t(n / 2)] = '$';
+      read[size_t(n / 3)] = 'N';
+      break;
+    case 4: // the same as the one before: ties
+      read = c.Reads.back();
+      break;
+    case 5: // the repeat
+      read = p.substr(p.size() / 5 + 50, 400);
+      break;
+    default:
+      break;
+    }
+    c.Reads.push_back(read);
+  }
+  c.Reads.push_back(std::string(1700, 'T')); // scores below what 16 bits hold in the pass
+  return c;
+}
+
+std::vector<std::pair<std::string, int>> PlainPlacements(const RMarkedCase& Case,
+                                                         const sequence::REngScor& Scores) {
+  std::vector<std::pair<std::string, int>> plain;
+  for (const std::string& r : Case.Reads) {
+    std::string read = r;
+    int offset = 0;
+    EXPECT_TRUE(sequence::AlignSubStringExact(Case.Precontig, read, offset, Scores, nullptr));
+    plain.emplace_back(read, offset);
+  }
+  return plain;
+}
+
+} // namespace
+
+TEST(PrecontigAlign, AllReadsPlacedAsThePlainKernelOnEveryInstructionSet) {
+  // Reads grouped by their places, more than one group, on one or more threads: the pass that
+  // skips cells by the floors and by the marks ahead places each read as the plain kernel does.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(3103);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (int k = 0; k < 2; ++k) {
+    const RMarkedCase c = MarkedCase(make, 5000 + 3000 * k, 75);
+    const auto plain = PlainPlacements(c, scores);
+    const TPlacementIndex index(c.Precontig);
+    for (sequence::kernel::TIsa isa :
+         {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+      sequence::kernel::SetActiveIsa(isa);
+      const unsigned threads = isa == best ? 4 : 1;
+      std::vector<RPlacement> all(c.Reads.size());
+      for (size_t r = 0; r < c.Reads.size(); ++r)
+        all[r].Aligned = c.Reads[r];
+      PlaceAllReads(c.Precontig, index, all.data(), all.size(), scores, nullptr, threads);
+      for (size_t r = 0; r < c.Reads.size(); ++r) {
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " read " + std::to_string(r);
+        EXPECT_TRUE(all[r].Placed) << where;
+        EXPECT_EQ(all[r].Aligned, plain[r].first) << where;
+        EXPECT_EQ(all[r].Offset, plain[r].second) << where;
+      }
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, ScorePassWithTheTightestFloorsFindsTheSameEnds) {
+  // Floors equal to the best scores (or just below) skip the most cells: in a group mixing reads
+  // with and without a mark letter of their own and one without a floor, and in a group of clean
+  // copies of one length (the marks ahead cost them exactly what the bound says), every end is
+  // found.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(2140);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    const size_t lanes = size_t(sequence::kernel::ScoreLanes());
+    const RMarkedCase c = MarkedCase(make, 3000, int(lanes));
+    std::vector<std::string> copies;
+    for (size_t r = 0; r < lanes; ++r)
+      copies.push_back(c.Clean.substr(size_t(make.Below(2400)), 600));
+    for (const std::vector<std::string>* group : {&c.Reads, &std::as_const(copies)}) {
+      std::vector<const std::string*> reads;
+      for (size_t r = 0; r < lanes; ++r)
+        reads.push_back(&(*group)[r]);
+      std::vector<sequence::kernel::TSubStringEnd> plain, floored;
+      ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, {}, scores, plain));
+      for (int below : {0, 1, 25}) {
+        std::vector<std::int64_t> floors;
+        for (size_t r = 0; r < reads.size(); ++r)
+          floors.push_back(below == 25 && r == 2 ? sequence::kernel::kNoFloor
+                                                 : plain[r].Score - below);
+        ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, floors, scores, floored));
+        for (size_t r = 0; r < reads.size(); ++r) {
+          const std::string where = std::string(sequence::kernel::IsaName(isa)) +
+                                    (group == &copies ? " copies" : " mixed") + " below " +
+                                    std::to_string(below) + " read " + std::to_string(r);
+          EXPECT_EQ(floored[r].Score, plain[r].Score) << where;
+          EXPECT_EQ(floored[r].Column, plain[r].Column) << where;
+        }
+      }
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, FloorFollowsAReadThatDriftsOffItsDiagonal) {
+  // Two gap marks every 20 columns of the read's place: its alignment drifts 80 columns off the
+  // diagonal it starts on. The floor still reaches the best score (a low floor costs time).
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(2123);
+  const std::string clean = make.Bases(4000);
+  std::string p;
+  for (size_t k = 0; k < clean.size(); ++k)
+    p += (k % 20 == 19 ? "__" : "") + std::string(1, clean[k]);
+  const std::string read = make.WithErrors(clean.substr(1200, 800), 5);
+  const std::vector<const std::string*> reads{&read};
+  std::vector<sequence::kernel::TSubStringEnd> ends;
+  ASSERT_TRUE(sequence::kernel::SubStringEnds(p, reads, {}, scores, ends));
+  int diagonal = 0;
+  EXPECT_EQ(TPlacementIndex(p).Floor(p, read, scores, &diagonal), ends[0].Score);
+  EXPECT_NEAR(diagonal, 1360, 60);
 }
 
 TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {

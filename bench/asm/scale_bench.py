@@ -2,8 +2,8 @@
 """Scaling benchmark of the assembly run, all figures from one command.
 
 Assembles sets of 800-base reads (100 bases of a random region per read, 1 % errors) with
-build/bin/asmrun on 16 threads and prints, per set, the wall time of StartAssembly and of the
-whole process, the CPU time over the wall time (cores busy on average) and the machine's load;
+build/bin/asmrun on 16 threads and prints, per set, the wall time of StartAssembly, of its
+placement of the reads on the finished precontig (fastest of the runs) and of the whole process, the CPU time over the wall time (cores busy on average) and the machine's load;
 then the growth exponent of the time between the smallest and the largest set (and a least-squares
 fit over all of them), and whether the fast run gives exactly what --exact gives on the 96-read
 set (contig, log apart from times, project file).
@@ -62,21 +62,25 @@ def main():
     work.mkdir(parents=True, exist_ok=True)
     sizes = [int(n) for n in args.sets.split(",")]
 
-    print(f"{'reads':>6} {'run s':>8} {'process s':>10} {'cpu s':>8} {'cores busy':>11} "
-          f"{'load':>6} assembled")
+    print(f"{'reads':>6} {'run s':>8} {'place s':>8} {'process s':>10} {'cpu s':>8} "
+          f"{'cores busy':>11} {'load':>6} assembled")
     seconds = {}
     for count in sizes:
         files = read_set(work, count, args.error_rate)
         best = None
+        place = None
         for _ in range(max(1, args.repeat)):
             out = work / "scale"
             shutil.rmtree(out, ignore_errors=True)
             result, wall, cpu = timed_run(args.asmrun, files, out, ["--threads", str(args.threads)])
             if best is None or result["seconds"] < best[0]["seconds"]:
                 best = (result, wall, cpu)
+            if "place_seconds" in result:
+                place = min(place or math.inf, result["place_seconds"])
         result, wall, cpu = best
         seconds[count] = result["seconds"]
-        print(f"{count:>6} {result['seconds']:>8.2f} {wall:>10.2f} {cpu:>8.2f} "
+        place_text = "-" if place is None else f"{place:.3f}"
+        print(f"{count:>6} {result['seconds']:>8.2f} {place_text:>8} {wall:>10.2f} {cpu:>8.2f} "
               f"{cpu / wall:>11.1f} {os.getloadavg()[0]:>6.1f} "
               f"{result['assembled']}/{count}", flush=True)
 

@@ -2,8 +2,9 @@
 // Sets up a job with the defaults a fresh install's settings give a first job (project
 // DIR/<name of DIR>.WeltoProj, contig "Contig - <name>.FASTA", default scores and trimming), runs
 // the assembly with its auto-saves writing into DIR and prints {"ok", "inputs", "assembled",
-// "contig", "contig_length", "set_aside", "seconds", "log"}; set_aside lists the unassembled
-// inputs, then the invalid ones. With --reopen the saved project is also loaded into a new job,
+// "contig", "contig_length", "set_aside", "seconds", "place_seconds", "log"}; set_aside lists the
+// unassembled inputs, then the invalid ones; place_seconds is the part of seconds spent placing the
+// reads on the finished precontig. With --reopen the saved project is also loaded into a new job,
 // its whole consensus recomputed, and "reopened_contig" added (empty when the run saved no project
 // or none could be loaded). Texts that are not valid UTF-8 (file names, bases) come out with
 // U+FFFD in place of the bad bytes.
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
   setAside.insert(setAside.end(), job.SmplInvalid.begin(), job.SmplInvalid.end());
   result["set_aside"] = setAside;
   result["seconds"] = seconds;
+  result["place_seconds"] = job.PlaceSeconds;
   result["log"] = logLines;
   if (reopen) {
     std::vector<std::string> given = inputs;
