@@ -856,3 +856,29 @@ TEST_F(RunSteps, PartnersAreTheLinesThatShareAWord) {
     }
   }
 }
+
+// A column the consensus cannot decide raises its error once the columns above it are set, as
+// when the columns are decided one by one from the last down; the columns below stay unset. The
+// columns span several pieces of work, with a second bad column in a lower piece.
+TEST_F(RunSteps, AnUndecidableColumnStopsTheConsensusAfterTheColumnsAboveIt) {
+  const std::string bases = asm_testing::RandomBases(9000, 53);
+  std::string bad = bases;
+  bad[5000] = bad[1000] = '*';
+  AddLine(bases, 0, "r0");
+  AddLine(bad, 0, "r1");
+  const std::string expected = std::string(5001, '.') + bases.substr(5001);
+  for (const bool exact : {true, false}) {
+    SCOPED_TRACE(exact);
+    job.Engine.Exact = exact;
+    job.Engine.Threads = 8;
+    std::string message;
+    try {
+      job.BuildContigLine();
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Invalid consensor input base.\r\nBase: *");
+    ASSERT_TRUE(job.ContigExists());
+    EXPECT_EQ(job.Contig()->Bases(), expected);
+  }
+}
