@@ -342,7 +342,9 @@ TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
   auto files = CutReads(genome.substr(0, 2000), 600, 250, TestHome() / "reads");
   const int lines = static_cast<int>(files.size());
   // The second check falls in the neighbour search, check lines + 1 after the second placed line.
-  for (int abortAt : {2, lines + 1})
+  // Both paths log the same up to the stop.
+  for (int abortAt : {2, lines + 1}) {
+    std::vector<std::string> logs[2];
     for (bool exact : {false, true}) {
       SCOPED_TRACE(std::to_string(abortAt) + (exact ? " exact" : " fast"));
       const fs::path folder = out / (std::to_string(abortAt) + (exact ? "exact" : "fast"));
@@ -374,7 +376,10 @@ TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
                     ? "Current task: Finding neighbors. Progress: 1-" + std::to_string(lines - 1) +
                           " of " + std::to_string(lines - 1)
                     : "Current task: Alignment. Progress: 1 of " + std::to_string(lines - 1));
+      logs[exact] = LogWithoutTimes(log);
     }
+    EXPECT_EQ(logs[0], logs[1]) << abortAt;
+  }
 }
 
 TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
