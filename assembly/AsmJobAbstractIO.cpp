@@ -254,6 +254,7 @@ bool TAsmJobAbst::ContigIsSaveable() const {
 // ---------------------------------------------------------------- input
 
 int TAsmJobAbst::LoadSample(const std::string& FileName) {
+  TUserInputs::Instance().Note(FileName);
   RImportedSample imported = ImportSample(FileName, *Log, UseAlternBsClr);
   AddImportedSample(imported);
   return imported.Result;
@@ -263,7 +264,6 @@ TAsmJobAbst::RImportedSample TAsmJobAbst::ImportSample(const std::string& FileNa
                                                        foundation::TRamLog& Into,
                                                        bool AlternateQVs) {
   RImportedSample imported;
-  TUserInputs::Instance().Note(FileName);
   Into.AddInfo("    " + FileName);
   std::error_code ec;
   if (!fs::exists(FileName, ec)) {
@@ -404,6 +404,8 @@ void TAsmJobAbst::LoadInputSamples() {
         Log->AddInfo(" ");
         progress(i);
         if (!sequence::IsSequenceFile(files[i])) continue;
+        // Noted here, in file order, so that a failed import leaves the later files unnoted.
+        TUserInputs::Instance().Note(files[i]);
         ReplayLog(*Log, logLines[k]);
         if (errors[k]) std::rethrow_exception(errors[k]);
         AddImportedSample(imported[k]);

@@ -560,9 +560,9 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
 
 void TAsmJob::DecideColumns(const RColumnCover& Cover, int FromCol, int ToCol) {
   // A column is decided from the read cells alone, so the columns are decided side by side,
-  // each piece with a consensor of its own, and set from the last column down as one by one. A
-  // column that cannot be decided stops its piece; its error reaches the caller once the
-  // columns after it are set.
+  // each piece with a consensor of its own, and set from the last column down as if decided one
+  // by one. A column that cannot be decided stops its piece; its error reaches the caller once
+  // the columns after it are set.
   const int columns = ToCol - FromCol + 1;
   const int pieces = (columns + kColumnsPerPiece - 1) / kColumnsPerPiece;
   std::vector<RCell5> cells(static_cast<size_t>(columns));

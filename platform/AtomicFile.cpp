@@ -109,6 +109,21 @@ void AtomicFileWriter::Discard() noexcept {
   tempName_.clear();
 }
 
+namespace {
+
+bool WritePiecesInExistingFolder(const fs::path& file, std::span<const std::string_view> pieces,
+                                 std::string* error) {
+  AtomicFileWriter writer;
+  bool written = writer.Open(file);
+  for (size_t k = 0; written && k < pieces.size(); ++k)
+    written = writer.Write(pieces[k]);
+  if (written && writer.Commit()) return true;
+  if (error) *error = writer.Error();
+  return false;
+}
+
+} // namespace
+
 bool WriteFileAtomic(const fs::path& file, std::string_view bytes, std::string* error) {
   return WriteFileAtomic(file, std::span<const std::string_view>(&bytes, 1), error);
 }
@@ -123,21 +138,12 @@ bool WriteFileAtomic(const fs::path& file, std::span<const std::string_view> pie
     if (error) *error = "Cannot create folder " + folder.string() + ": " + ec.message();
     return false;
   }
-  AtomicFileWriter writer;
-  bool written = writer.Open(file);
-  for (size_t k = 0; written && k < pieces.size(); ++k)
-    written = writer.Write(pieces[k]);
-  if (written && writer.Commit()) return true;
-  if (error) *error = writer.Error();
-  return false;
+  return WritePiecesInExistingFolder(file, pieces, error);
 }
 
 bool WriteFileAtomicInExistingFolder(const fs::path& file, std::string_view bytes,
                                      std::string* error) {
-  AtomicFileWriter writer;
-  if (writer.Open(file) && writer.Write(bytes) && writer.Commit()) return true;
-  if (error) *error = writer.Error();
-  return false;
+  return WritePiecesInExistingFolder(file, std::span<const std::string_view>(&bytes, 1), error);
 }
 
 } // namespace platform

@@ -119,7 +119,8 @@ struct RunOutcome {
   std::vector<std::string> Log;
   std::vector<std::string> SetAside;
   std::vector<std::string> Invalid;
-  std::string Project; // bytes of the saved project file
+  std::string Project;               // bytes of the saved project file
+  std::vector<std::string> Progress; // the progress texts, when asked for
 };
 
 class AssemblyRun : public ::testing::Test {
@@ -134,7 +135,8 @@ protected:
   void TearDown() override { platform::UnpinClock(); }
 
   // One job over Files; AutoSaveProj and the others keep the job's defaults.
-  RunOutcome Run(std::vector<std::string> Files, bool Exact, const fs::path& Folder) {
+  RunOutcome Run(std::vector<std::string> Files, bool Exact, const fs::path& Folder,
+                 bool WithProgress = false) {
     foundation::TRamLog log;
     TAsmJob job(&log);
     job.InputSamples = &Files;
@@ -143,6 +145,10 @@ protected:
     job.Engine.Exact = Exact;
     job.Engine.Threads = Exact ? 1 : 4;
     RunOutcome outcome;
+    if (WithProgress)
+      job.OnAsmblProgress = [&](assembly::TAsmJobAbst*, const std::string& Text) {
+        outcome.Progress.push_back(Text);
+      };
     outcome.Ok = job.StartAssembly(false);
     if (outcome.Ok) outcome.Contig = ContigText(job);
     outcome.Log = LogWithoutTimes(log);
@@ -226,7 +232,8 @@ TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
 }
 
 // The fast run imports its files side by side: refused, damaged and multi-record files among
-// good ones still come out in file order, as the exact run imports them one by one.
+// good ones still come out in file order, as the exact run imports them one by one; the
+// progress texts come in the same order too.
 TEST_F(AssemblyRun, BadFilesAmongGoodOnesAreReportedInFileOrderOnBothPaths) {
   const std::string region = asm_testing::RandomBases(2000, 31);
   std::vector<std::string> files = TilingReadFiles(region, 6, 500, 300, 0.0, 7);
@@ -242,14 +249,17 @@ TEST_F(AssemblyRun, BadFilesAmongGoodOnesAreReportedInFileOrderOnBothPaths) {
   files.insert(files.begin() + 4, (reads / "pair.fasta").string());
   files.insert(files.begin() + 5, (reads / "notes.doc").string());
   files.push_back((reads / "empty.fasta").string());
-  const RunOutcome fast = Run(files, false, out);
+  const RunOutcome fast = Run(files, false, out, true);
   ASSERT_TRUE(fast.Ok);
   EXPECT_EQ(fast.Invalid, (std::vector<std::string>{files[1], files[3], files.back()}));
-  const RunOutcome exact = Run(files, true, out);
+  const RunOutcome exact = Run(files, true, out, true);
   EXPECT_EQ(exact.Contig, fast.Contig);
   EXPECT_EQ(exact.Log, fast.Log);
   EXPECT_EQ(exact.Invalid, fast.Invalid);
   EXPECT_TRUE(exact.Project == fast.Project);
+  ASSERT_FALSE(fast.Progress.empty());
+  EXPECT_EQ(fast.Progress.front(), "Current task: Importing sample r0.fasta   [1/11]");
+  EXPECT_EQ(exact.Progress, fast.Progress);
 }
 
 // Edit distance of two texts (two rows of the full table).
@@ -342,7 +352,9 @@ TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
   auto files = CutReads(genome.substr(0, 2000), 600, 250, TestHome() / "reads");
   const int lines = static_cast<int>(files.size());
   // The second check falls in the neighbour search, check lines + 1 after the second placed line.
-  for (int abortAt : {2, lines + 1})
+  // Both paths log the same up to the stop.
+  for (int abortAt : {2, lines + 1}) {
+    std::vector<std::string> logs[2];
     for (bool exact : {false, true}) {
       SCOPED_TRACE(std::to_string(abortAt) + (exact ? " exact" : " fast"));
       const fs::path folder = out / (std::to_string(abortAt) + (exact ? "exact" : "fast"));
@@ -374,7 +386,10 @@ TEST_F(AssemblyRun, EscapeStopsTheRunAndNothingIsWritten) {
                     ? "Current task: Finding neighbors. Progress: 1-" + std::to_string(lines - 1) +
                           " of " + std::to_string(lines - 1)
                     : "Current task: Alignment. Progress: 1 of " + std::to_string(lines - 1));
+      logs[exact] = LogWithoutTimes(log);
     }
+    EXPECT_EQ(logs[0], logs[1]) << abortAt;
+  }
 }
 
 TEST_F(AssemblyRun, TheReadWithMostNeighboursSeedsThePrecontigUnlessForced) {
@@ -854,5 +869,31 @@ TEST_F(RunSteps, PartnersAreTheLinesThatShareAWord) {
         found.emplace_back(partner.Line, partner.Strands);
       EXPECT_EQ(found, expected) << "line " << i;
     }
+  }
+}
+
+// A column the consensus cannot decide raises its error once the columns above it are set, as
+// when the columns are decided one by one from the last down; the columns below stay unset. The
+// columns span several pieces of work, with a second bad column in a lower piece.
+TEST_F(RunSteps, AnUndecidableColumnStopsTheConsensusAfterTheColumnsAboveIt) {
+  const std::string bases = asm_testing::RandomBases(9000, 53);
+  std::string bad = bases;
+  bad[5000] = bad[1000] = '*';
+  AddLine(bases, 0, "r0");
+  AddLine(bad, 0, "r1");
+  const std::string expected = std::string(5001, '.') + bases.substr(5001);
+  for (const bool exact : {true, false}) {
+    SCOPED_TRACE(exact);
+    job.Engine.Exact = exact;
+    job.Engine.Threads = 8;
+    std::string message;
+    try {
+      job.BuildContigLine();
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Invalid consensor input base.\r\nBase: *");
+    ASSERT_TRUE(job.ContigExists());
+    EXPECT_EQ(job.Contig()->Bases(), expected);
   }
 }
