@@ -180,6 +180,9 @@ public:
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
+    // A second sequence that fits in a few vectors keeps whole diagonals in registers.
+    if (FSingleBlock && FLanes >= 4 && FL2 <= MaxRowBlocks * FLanes)
+      FRowBlocks = int((FL2 + FLanes - 1) / FLanes);
     FBufStride = (Pad + FL1 + 1 + Pad + 63) & ~std::int64_t(63);
   }
 
@@ -199,6 +202,7 @@ public:
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
+    if (FRowBlocks > 0) return RunWithRowLanes(ws);
     // Every diagonal has the room of the widest one.
     FDirStride = MaxDiagonalWords();
     const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * FDirStride;
@@ -244,6 +248,37 @@ public:
     }
   }
 
+  // The pass with rows in lanes: letters only, no score buffers.
+  void RunWithRowLanes(TWorkspace& ws) {
+    const std::int64_t rowLanes = std::int64_t(FRowBlocks) * FLanes, pad = rowLanes + Pad;
+    FDirStride = (2 * rowLanes + 63) >> 6;
+    FDirs = ws.Dirs.Get((FDMax - 1) * FDirStride);
+    std::uint8_t* columns = ws.A.Get(FL1 + 2 * pad) + pad;
+    std::uint8_t* rows = ws.Rb.Get(rowLanes + Pad);
+    std::fill(columns - pad, columns + 1, PadLetter1);
+    std::reverse_copy(FSeq1.begin(), FSeq1.end(), columns + 1);
+    std::fill(columns + FL1 + 1, columns + FL1 + pad, PadLetter1);
+    std::memcpy(rows, FSeq2.data(), std::size_t(FL2));
+    std::fill(rows + FL2, rows + rowLanes + Pad, PadLetter2);
+    TPass<T> p = FBase;
+    p.RowBlocks = FRowBlocks;
+    p.Columns = columns;
+    p.Rows = rows;
+    p.DFrom = 2;
+    p.DTo = FDMax;
+    p.StoreDirs = true;
+    p.TrackBest = true;
+    p.Dirs = FDirs;
+    p.DirStride = FDirStride;
+    FRun(p);
+    FHaveBest = p.HaveBest;
+    FBest = p.Best;
+    FBestJ = p.BestJ;
+    FBestI = p.BestI;
+    FBlockLo = 2;
+    FBlockHi = FDMax;
+  }
+
   bool HaveBest() const { return FHaveBest; }
   std::int64_t Best() const { return FBest; }
   std::int64_t BestJ() const { return FBestJ; }
@@ -261,7 +296,7 @@ public:
   [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
+    const std::int64_t bit = DirBit(FRowBlocks > 0 ? j - 1 : i - FirstLane(d, FL2, FLanes), FLanes);
     const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
     const unsigned up = unsigned(word & 1);
     return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
@@ -315,6 +350,9 @@ private:
     FBlockHi = p.DTo;
   }
 
+  // Rows in lanes up to this many vectors (registers enough for all of them and their neighbours).
+  static constexpr std::int64_t MaxRowBlocks = 4;
+
   TLaneBuffers<T>& FBuffers;
   TRunFn<T> FRun;
   int FLanes;
@@ -322,6 +360,7 @@ private:
   const std::string& FSeq1;
   const std::string& FSeq2;
   bool FSingleBlock;
+  int FRowBlocks = 0;
   TPass<T> FBase;
   std::uint64_t* FDirs = nullptr;
   std::int64_t FDirStride = 0;

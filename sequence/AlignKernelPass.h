@@ -23,6 +23,16 @@ template <class T> struct TPass {
   std::int64_t L1 = 0, L2 = 0;
   std::int32_t Match = 0, NonMatch = 0, GapOpen = 0;
 
+  // Rows in lanes (RowBlocks > 0, whole matrix in one pass): the second sequence fits in
+  // RowBlocks vectors, lane k of vector b holding row j = b * Lanes + k + 1 of every diagonal (see
+  // RunRowLanes). Columns[t] = letter L1 + 1 - t of the first sequence, readable from index
+  // 2 - RowBlocks * Lanes to L1 + RowBlocks * Lanes; Rows[j - 1] = letter j of the second, to
+  // RowBlocks vectors. Buf and the checkpoints are not used; diagonal d's direction bits start at
+  // word (d - 2) * DirStride, bit DirBit(j - 1).
+  int RowBlocks = 0;
+  const std::uint8_t* Columns = nullptr;
+  const std::uint8_t* Rows = nullptr;
+
   std::int64_t DFrom = 0, DTo = 0; // diagonals computed, inclusive; DFrom - 1 and DFrom - 2 ready
   // Diagonal d lives in Buf[d % 3]: aligned to a whole vector, readable a vector before index 0
   // and up to L1 + a vector.

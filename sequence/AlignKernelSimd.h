@@ -219,6 +219,144 @@ void RunDiagonals(TPass<typename Ops::T>& p) {
   p.HaveBest = best.Have;
 }
 
+// Rare (local mode): cells of diagonal d reach the best so far, those of rows j0 + k for bit k
+// of lanes, with stored values h[k]. Settles the cells of the matrix in row order.
+template <class T>
+[[gnu::noinline, gnu::cold]] void SettleBestRows(TBestCell& best, const T* h, std::uint32_t lanes,
+                                                 std::int64_t j0, std::int64_t gap, std::int64_t d,
+                                                 std::int64_t L1, std::int64_t L2) {
+  while (lanes != 0) {
+    const int k = __builtin_ctz(lanes);
+    lanes &= lanes - 1;
+    const std::int64_t j = j0 + k, i = d - j;
+    if (j > L2 || i < 1 || i > L1) continue;
+    const std::int64_t v = h[k] - gap;
+    if (v < (best.Score > 1 ? best.Score : 1)) continue;
+    if (v > best.Score || j > best.J || (j == best.J && i > best.I)) best = {v, j, i, true};
+  }
+}
+
+// One pass over the whole matrix with the rows in lanes (see TPass::RowBlocks): a diagonal stays
+// in Blocks registers from one diagonal to the next, the neighbour above coming by a shift across
+// lanes instead of a load of what the diagonal before just stored. Lanes off the matrix hold
+// values that no cell of the matrix reads: rows past L2 are read only by rows below them, columns
+// past L1 only by columns past L1, and lanes before column 0 are read only up to column 0, which
+// takes its border value.
+template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename Ops::T>& p) {
+  using T = typename Ops::T;
+  using V = typename Ops::V;
+  constexpr int W = Ops::Lanes;
+  const std::int64_t L1 = p.L1, L2 = p.L2, gap = p.GapOpen;
+  const V vMatch = Ops::Set1(p.Match - p.GapOpen), vNonMatch = Ops::Set1(p.NonMatch - p.GapOpen);
+  const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
+  // Per lane: its row, and the stored value of its row's column-0 cell.
+  alignas(64) T laneRow[Blocks * W], laneBorder[Blocks * W];
+  for (int k = 0; k < Blocks * W; ++k) {
+    laneRow[k] = T(k + 1);
+    laneBorder[k] = SubString ? T((k + 2) * gap) : T(gap);
+  }
+  V row[Blocks], border[Blocks], h[Blocks], corner[Blocks];
+  for (int b = 0; b < Blocks; ++b) {
+    row[b] = Ops::Load(laneRow + b * W);
+    border[b] = Ops::Load(laneBorder + b * W);
+  }
+  // Diagonal 1 (its row-1 cell is the column border), and the corner for row 1 of diagonal 2.
+  for (int b = 0; b < Blocks; ++b) {
+    h[b] = border[b];
+    corner[b] = Ops::Shift1(b == 0 ? vGap : border[b - 1], border[b]);
+  }
+  TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
+  V vThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
+  // Substring: the end cell is in row L2, lane (L2 - 1) % W of the last vector.
+  const int lastLane = int((L2 - 1) % W);
+  constexpr T lowest = T(T(1) << (8 * sizeof(T) - 1));
+  V vLastBest = Ops::Set1(best.Have ? T(best.Score + gap) : lowest);
+  const std::uint8_t* const rows = p.Rows;
+
+  auto diagonal = [&](std::int64_t d, auto edge) __attribute__((always_inline)) {
+    const std::uint8_t* const columns = p.Columns + (L1 + 2 - d);
+    unsigned char* const dirs = reinterpret_cast<unsigned char*>(p.Dirs + (d - 2) * p.DirStride);
+    const V vD = Ops::Set1(T(decltype(edge)::value ? d : 0));
+    V before = vGap; // row 0
+    V top = vZero;
+#pragma GCC unroll 16
+    for (int b = 0; b < Blocks; ++b) {
+      const V left = h[b], above = before;
+      before = left;
+      // A vector wholly before column 1 keeps its border values; one wholly past L1 is read only
+      // past L1.
+      if (d < std::int64_t(b) * W + 2 || d > L1 + std::int64_t(b + 1) * W) continue;
+      const V up = Ops::Shift1(above, left);
+      const V diag =
+          Ops::Add(corner[b], Ops::MatchScore8(columns + b * W, rows + b * W, vMatch, vNonMatch));
+      corner[b] = up;
+      V hNew;
+      if constexpr (!SubString) {
+        // The same ties as RunDiagonals.
+        const V diagLeft = Ops::Max(diag, left);
+        hNew = Ops::Max(Ops::Max(diagLeft, up), vZero);
+        Ops::StoreDirs(dirs + b * (W / 4), Ops::CmpLe(diagLeft, up), Ops::CmpGt(left, diag));
+      } else {
+        const V diagUp = Ops::Max(diag, up);
+        hNew = Ops::Max(diagUp, left);
+        Ops::StoreDirs(dirs + b * (W / 4), Ops::CmpGt(up, Ops::Max(left, Ops::Add(diag, vMinus1))),
+                       Ops::CmpLe(diagUp, left));
+      }
+      V stored = Ops::Add(hNew, vGap);
+      // Rows j >= d are at or before column 0.
+      if constexpr (decltype(edge)::value)
+        stored = Ops::Select(Ops::CmpGt(vD, row[b]), stored, border[b]);
+      h[b] = stored;
+      if constexpr (!SubString) top = Ops::Max(top, stored);
+    }
+    if constexpr (!SubString) {
+      // One test per diagonal for the rare event of a cell reaching the best so far.
+      if (Ops::ReachBits(top, vThreshold) != 0) {
+        for (int b = 0; b < Blocks; ++b)
+          if (const std::uint32_t lanes = Ops::GeBits(h[b], vThreshold)) {
+            alignas(64) T held[W];
+            Ops::Store(held, h[b]);
+            SettleBestRows(best, held, lanes, std::int64_t(b) * W + 1, gap, d, L1, L2);
+          }
+        vThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
+      }
+    } else if (!decltype(edge)::value) {
+      std::uint32_t greater, unused;
+      const typename Ops::M m = Ops::CmpGt(h[Blocks - 1], vLastBest);
+      Ops::Bits2(m, m, greater, unused);
+      if ((greater >> lastLane & 1u) != 0) {
+        alignas(64) T held[W];
+        Ops::Store(held, h[Blocks - 1]);
+        best = {std::int64_t(held[lastLane]) - gap, L2, d - L2, true};
+        vLastBest = Ops::Set1(held[lastLane]);
+      }
+    }
+  };
+  const std::int64_t dMax = L1 + L2;
+  std::int64_t d = 2;
+  for (; d <= L2; ++d)
+    diagonal(d, std::true_type{});
+  for (; d <= dMax; ++d)
+    diagonal(d, std::false_type{});
+  p.Best = best.Score;
+  p.BestJ = best.J;
+  p.BestI = best.I;
+  p.HaveBest = best.Have;
+}
+
+template <class Ops, bool SubString> void RunRowLanesMode(TPass<typename Ops::T>& p) {
+  switch (p.RowBlocks) {
+  case 1:
+    return RunRowLanes<Ops, SubString, 1>(p);
+  case 2:
+    return RunRowLanes<Ops, SubString, 2>(p);
+  case 3:
+    return RunRowLanes<Ops, SubString, 3>(p);
+  default:
+    return RunRowLanes<Ops, SubString, 4>(p);
+  }
+}
+
 template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p) {
   if (p.StoreDirs) {
     if (p.TrackBest)
@@ -233,6 +371,15 @@ template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p)
 }
 
 template <class Ops> void RunPassT(TPass<typename Ops::T>& p) {
+  if constexpr (Ops::Lanes >= 4) {
+    if (p.RowBlocks > 0) {
+      if (p.SubString)
+        RunRowLanesMode<Ops, true>(p);
+      else
+        RunRowLanesMode<Ops, false>(p);
+      return;
+    }
+  }
   if (p.SubString)
     RunPassMode<Ops, true>(p);
   else
