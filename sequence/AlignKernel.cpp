@@ -408,11 +408,21 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
   std::size_t at = longest;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
-  // Each step is written without branches: the directions of a path change too often for a
-  // branch to be predicted.
+  // Diagonal steps, the most frequent by far on similar sequences, take a predicted branch, so
+  // that the next step's load need not wait for this one's; the others are written without
+  // branches.
   while (j >= 1 && i >= 1 && score != 0) {
     --at;
     const unsigned dir = engine.DirBits(j, i);
+    if (dir == 0) {
+      const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
+      score -= c1 == c2 ? scores.Match : scores.NonMatch;
+      p1[at] = c1;
+      p2[at] = c2;
+      --i;
+      --j;
+      continue;
+    }
     const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
     const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
     score -= up || left ? scores.GapOpen : c1 == c2 ? scores.Match : scores.NonMatch;
