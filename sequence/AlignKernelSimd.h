@@ -273,6 +273,10 @@ template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename
   V vLastBest = Ops::Set1(best.Have ? T(best.Score + gap) : lowest);
   const std::uint8_t* const rows = p.Rows;
 
+  // Whether diagonal d passes through vector b's rows inside the matrix.
+  const auto Passed = [L1](int b, std::int64_t d) __attribute__((always_inline)) {
+    return d >= std::int64_t(b) * W + 2 && d <= L1 + std::int64_t(b + 1) * W;
+  };
   auto diagonal = [&](std::int64_t d, auto edge) __attribute__((always_inline)) {
     const std::uint8_t* const columns = p.Columns + (L1 + 2 - d);
     unsigned char* const dirs = reinterpret_cast<unsigned char*>(p.Dirs + (d - 2) * p.DirStride);
@@ -285,7 +289,7 @@ template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename
       before = left;
       // A vector wholly before column 1 keeps its border values; one wholly past L1 is read only
       // past L1.
-      if (d < std::int64_t(b) * W + 2 || d > L1 + std::int64_t(b + 1) * W) continue;
+      if (!Passed(b, d)) continue;
       const V up = Ops::Shift1(above, left);
       const V diag =
           Ops::Add(corner[b], Ops::MatchScore8(columns + b * W, rows + b * W, vMatch, vNonMatch));
@@ -313,7 +317,7 @@ template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename
       // One test per diagonal for the rare event of a cell reaching the best so far.
       if (Ops::ReachBits(top, vThreshold) != 0) {
         for (int b = 0; b < Blocks; ++b)
-          if (const std::uint32_t lanes = Ops::GeBits(h[b], vThreshold)) {
+          if (const std::uint32_t lanes = Passed(b, d) ? Ops::GeBits(h[b], vThreshold) : 0) {
             alignas(64) T held[W];
             Ops::Store(held, h[b]);
             SettleBestRows(best, held, lanes, std::int64_t(b) * W + 1, gap, d, L1, L2);
