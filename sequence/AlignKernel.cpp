@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -180,9 +181,18 @@ public:
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
-    // A second sequence that fits in a few vectors keeps whole diagonals in registers.
-    if (FSingleBlock && FLanes >= 4 && FL2 <= MaxRowBlocks * FLanes)
-      FRowBlocks = int((FL2 + FLanes - 1) / FLanes);
+    // Whole diagonals in registers, a strip of rows at a time: when one strip holds every row,
+    // or when the first sequence is long enough for the diagonals at either end of each strip
+    // not to matter.
+    if (FSingleBlock && FLanes >= 4) {
+      const std::int64_t vectors = (FL2 + FLanes - 1) / FLanes;
+      if (vectors <= MaxRowBlocks)
+        FRowBlocks = int(vectors);
+      else if (FL1 >= MaxRowBlocks * FLanes)
+        FRowBlocks = MaxRowBlocks;
+      FStripRows = std::int64_t(FRowBlocks) * FLanes;
+      FStripShift = std::countr_zero(std::uint64_t(MaxRowBlocks * FLanes));
+    }
     FBufStride = (Pad + FL1 + 1 + Pad + 63) & ~std::int64_t(63);
   }
 
@@ -191,6 +201,11 @@ public:
     const std::uint64_t lanes = std::uint64_t(FBufStride) * 3;
     const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
     std::uint64_t ck = 0, words = 0;
+    if (FRowBlocks > 0) {
+      words = std::uint64_t(Strips() * StripDiagonals() * RowDirStride());
+      return std::uint64_t(FL1 + Strips() * FStripRows + 4 * FStripRows + 2 * Pad) + words * 8 +
+             std::uint64_t(Strips() > 1 ? AboveVectors() * FLanes : 0) * sizeof(T);
+    }
     if (FSingleBlock) {
       words = std::uint64_t(FDMax - 1) * MaxDiagonalWords();
     } else {
@@ -250,20 +265,21 @@ public:
 
   // The pass with rows in lanes: letters only, no score buffers.
   void RunWithRowLanes(TWorkspace& ws) {
-    const std::int64_t rowLanes = std::int64_t(FRowBlocks) * FLanes, pad = rowLanes + Pad;
-    FDirStride = (2 * rowLanes + 63) >> 6;
-    FDirs = ws.Dirs.Get((FDMax - 1) * FDirStride);
+    const std::int64_t pad = FStripRows + Pad, rowsEnd = Strips() * FStripRows + Pad;
+    FDirStride = RowDirStride();
+    FDirs = ws.Dirs.Get(Strips() * StripDiagonals() * FDirStride);
     std::uint8_t* columns = ws.A.Get(FL1 + 2 * pad) + pad;
-    std::uint8_t* rows = ws.Rb.Get(rowLanes + Pad);
+    std::uint8_t* rows = ws.Rb.Get(rowsEnd);
     std::fill(columns - pad, columns + 1, PadLetter1);
     std::reverse_copy(FSeq1.begin(), FSeq1.end(), columns + 1);
     std::fill(columns + FL1 + 1, columns + FL1 + pad, PadLetter1);
     std::memcpy(rows, FSeq2.data(), std::size_t(FL2));
-    std::fill(rows + FL2, rows + rowLanes + Pad, PadLetter2);
+    std::fill(rows + FL2, rows + rowsEnd, PadLetter2);
     TPass<T> p = FBase;
     p.RowBlocks = FRowBlocks;
     p.Columns = columns;
     p.Rows = rows;
+    if (Strips() > 1) p.Above = FBuffers.Buf.Get(AboveVectors() * FLanes);
     p.DFrom = 2;
     p.DTo = FDMax;
     p.StoreDirs = true;
@@ -296,8 +312,16 @@ public:
   [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    const std::int64_t bit = DirBit(FRowBlocks > 0 ? j - 1 : i - FirstLane(d, FL2, FLanes), FLanes);
-    const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
+    std::uint64_t word;
+    if (FRowBlocks > 0) {
+      // Strip s (only the last can have fewer rows), row r in it, local diagonal i + r.
+      const std::int64_t s = (j - 1) >> FStripShift, r = j - (s << FStripShift);
+      const std::int64_t bit = DirBit(r - 1, FLanes);
+      word = FDirs[(s * StripDiagonals() + i + r - 2) * FDirStride + (bit >> 6)] >> (bit & 63);
+    } else {
+      const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
+      word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
+    }
     const unsigned up = unsigned(word & 1);
     return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
   }
@@ -311,6 +335,12 @@ private:
   std::int64_t RoundToLanes(std::int64_t count) const {
     return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
   }
+  std::int64_t Strips() const { return (FL2 + FStripRows - 1) / FStripRows; }
+  std::int64_t StripDiagonals() const { return FL1 + FStripRows - 1; }
+  // A strip's last row for the next: stored up to diagonal L1 + FStripRows, read up to
+  // L1 + 2 * FStripRows - 1 (past L1 only for cells past L1).
+  std::int64_t AboveVectors() const { return FL1 + 2 * FStripRows; }
+  std::int64_t RowDirStride() const { return (2 * FStripRows + 63) >> 6; }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
   void SetDirs(TPass<T>& p) {
@@ -360,7 +390,8 @@ private:
   const std::string& FSeq1;
   const std::string& FSeq2;
   bool FSingleBlock;
-  int FRowBlocks = 0;
+  int FRowBlocks = 0, FStripShift = 0;
+  std::int64_t FStripRows = 0;
   TPass<T> FBase;
   std::uint64_t* FDirs = nullptr;
   std::int64_t FDirStride = 0;

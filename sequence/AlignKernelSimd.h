@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace sequence::kernel {
 namespace {
@@ -236,61 +237,80 @@ template <class T>
   }
 }
 
-// One pass over the whole matrix with the rows in lanes (see TPass::RowBlocks): a diagonal stays
-// in Blocks registers from one diagonal to the next, the neighbour above coming by a shift across
-// lanes instead of a load of what the diagonal before just stored. Lanes off the matrix hold
-// values that no cell of the matrix reads: rows past L2 are read only by rows below them, columns
-// past L1 only by columns past L1, and lanes before column 0 are read only up to column 0, which
-// takes its border value.
-template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename Ops::T>& p) {
+// Calls f(std::integral_constant<int, b>) for b = 0 to Blocks - 1: vectors held in an array
+// indexed by constants stay in registers.
+template <int Blocks, class F> [[gnu::always_inline]] inline void ForBlocks(F&& f) {
+  [&]<int... b>(std::integer_sequence<int, b...>) __attribute__((always_inline)) {
+    (f(std::integral_constant<int, b>{}), ...);
+  }
+  (std::make_integer_sequence<int, Blocks>{});
+}
+
+// One strip of the pass with rows in lanes (see TPass::RowBlocks): rows j0 + 1 on, lane k of
+// vector b holding row j0 + b * W + k + 1 of local diagonal t = i + (j - j0). A diagonal stays in
+// Blocks registers from one diagonal to the next, the neighbour above coming by a shift across
+// lanes instead of a load of what the diagonal before just stored; the strip's first row takes
+// its neighbours above from the last row of the strip before (Below), which each strip leaves in
+// p.Above when another follows. Lanes off the matrix hold values that no cell of the matrix reads:
+// rows past the strip's last are read only by rows below them, columns past L1 only by columns
+// past L1, and lanes before column 0 are read only up to column 0, which takes its border value.
+template <class Ops, bool SubString, int Blocks, bool Below>
+void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDirs,
+              TBestCell& best) {
   using T = typename Ops::T;
   using V = typename Ops::V;
   constexpr int W = Ops::Lanes;
   const std::int64_t L1 = p.L1, L2 = p.L2, gap = p.GapOpen;
+  const std::int64_t fullRows = std::int64_t(p.RowBlocks) * W; // of every strip but the last
+  const std::int64_t rowsHere = MinI64(L2 - j0, fullRows);
+  const bool lastStrip = j0 + fullRows >= L2;
   const V vMatch = Ops::Set1(p.Match - p.GapOpen), vNonMatch = Ops::Set1(p.NonMatch - p.GapOpen);
   const V vGap = Ops::Set1(p.GapOpen), vZero = Ops::Set1(0), vMinus1 = Ops::Set1(-1);
-  // Per lane: its row, and the stored value of its row's column-0 cell.
+  // Per lane: its row in the strip, and the stored value of its row's column-0 cell.
   alignas(64) T laneRow[Blocks * W], laneBorder[Blocks * W];
   for (int k = 0; k < Blocks * W; ++k) {
     laneRow[k] = T(k + 1);
-    laneBorder[k] = SubString ? T((k + 2) * gap) : T(gap);
+    laneBorder[k] = SubString ? T((j0 + k + 2) * gap) : T(gap);
   }
-  V row[Blocks], border[Blocks], h[Blocks], corner[Blocks];
-  for (int b = 0; b < Blocks; ++b) {
-    row[b] = Ops::Load(laneRow + b * W);
-    border[b] = Ops::Load(laneBorder + b * W);
-  }
-  // Diagonal 1 (its row-1 cell is the column border), and the corner for row 1 of diagonal 2.
-  for (int b = 0; b < Blocks; ++b) {
-    h[b] = border[b];
-    corner[b] = Ops::Shift1(b == 0 ? vGap : border[b - 1], border[b]);
-  }
-  TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
+  // Only the vectors of the diagonal stay in registers: the lanes' rows and borders are loaded
+  // where they are needed.
+  V h[Blocks], corner[Blocks];
+  // Diagonal 1 (its first row's cell is the column border), and the corner for the first row of
+  // diagonal 2: row j0's column-0 cell.
+  const V vCorner = Ops::Set1(SubString ? T(j0 * gap + gap) : T(gap));
+  ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
+    constexpr int b = decltype(block)::value;
+    h[b] = Ops::Load(laneBorder + b * W);
+    corner[b] = Ops::Shift1(b == 0 ? vCorner : Ops::Load(laneBorder + (b - 1) * W), h[b]);
+  });
   V vThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
-  // Substring: the end cell is in row L2, lane (L2 - 1) % W of the last vector.
-  const int lastLane = int((L2 - 1) % W);
+  // Substring: the end cell is in row L2 of the last strip, the last vector's lane lastLane.
+  const int lastLane = int((L2 - 1 - j0) % W);
   constexpr T lowest = T(T(1) << (8 * sizeof(T) - 1));
   V vLastBest = Ops::Set1(best.Have ? T(best.Score + gap) : lowest);
-  const std::uint8_t* const rows = p.Rows;
+  const std::uint8_t* const rows = p.Rows + j0;
+  T* const above = p.Above;
 
-  // Whether diagonal d passes through vector b's rows inside the matrix.
-  const auto Passed = [L1](int b, std::int64_t d) __attribute__((always_inline)) {
-    return d >= std::int64_t(b) * W + 2 && d <= L1 + std::int64_t(b + 1) * W;
+  // Whether local diagonal t passes through vector b's rows inside the matrix.
+  const auto Passed = [L1](int b, std::int64_t t) __attribute__((always_inline)) {
+    return t >= std::int64_t(b) * W + 2 && t <= L1 + std::int64_t(b + 1) * W;
   };
-  auto diagonal = [&](std::int64_t d, auto edge) __attribute__((always_inline)) {
-    const std::uint8_t* const columns = p.Columns + (L1 + 2 - d);
-    unsigned char* const dirs = reinterpret_cast<unsigned char*>(p.Dirs + (d - 2) * p.DirStride);
-    const V vD = Ops::Set1(T(decltype(edge)::value ? d : 0));
-    V before = vGap; // row 0
+  auto diagonal = [&](std::int64_t t, auto edge) __attribute__((always_inline)) {
+    const std::uint8_t* const columns = p.Columns + (L1 + 2 - t);
+    unsigned char* const dirs = reinterpret_cast<unsigned char*>(stripDirs + (t - 2) * p.DirStride);
+    const V vT = Ops::Set1(T(decltype(edge)::value ? t : 0));
+    // Row j0 at column t - 1: row 0, or the last row of the strip before at its diagonal
+    // t - 1 + fullRows.
+    V before = Below ? Ops::Set1(above[(t - 1 + fullRows) * W + W - 1]) : vGap;
     V top = vZero;
-#pragma GCC unroll 16
-    for (int b = 0; b < Blocks; ++b) {
-      const V left = h[b], above = before;
+    ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
+      constexpr int b = decltype(block)::value;
+      const V left = h[b], upper = before;
       before = left;
       // A vector wholly before column 1 keeps its border values; one wholly past L1 is read only
       // past L1.
-      if (!Passed(b, d)) continue;
-      const V up = Ops::Shift1(above, left);
+      if (!Passed(b, t)) return;
+      const V up = Ops::Shift1(upper, left);
       const V diag =
           Ops::Add(corner[b], Ops::MatchScore8(columns + b * W, rows + b * W, vMatch, vNonMatch));
       corner[b] = up;
@@ -307,58 +327,81 @@ template <class Ops, bool SubString, int Blocks> void RunRowLanes(TPass<typename
                        Ops::CmpLe(diagUp, left));
       }
       V stored = Ops::Add(hNew, vGap);
-      // Rows j >= d are at or before column 0.
+      // Rows at or past t in the strip are at or before column 0.
       if constexpr (decltype(edge)::value)
-        stored = Ops::Select(Ops::CmpGt(vD, row[b]), stored, border[b]);
+        stored = Ops::Select(Ops::CmpGt(vT, Ops::Load(laneRow + b * W)), stored,
+                             Ops::Load(laneBorder + b * W));
       h[b] = stored;
       if constexpr (!SubString) top = Ops::Max(top, stored);
-    }
+    });
+    // Read by the next strip only at diagonals past its own read (t - 1 + fullRows > t).
+    if (!lastStrip && t >= fullRows) Ops::Store(above + t * W, h[Blocks - 1]);
     if constexpr (!SubString) {
       // One test per diagonal for the rare event of a cell reaching the best so far.
       if (Ops::ReachBits(top, vThreshold) != 0) {
-        for (int b = 0; b < Blocks; ++b)
-          if (const std::uint32_t lanes = Passed(b, d) ? Ops::GeBits(h[b], vThreshold) : 0) {
+        ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
+          constexpr int b = decltype(block)::value;
+          if (const std::uint32_t lanes = Passed(b, t) ? Ops::GeBits(h[b], vThreshold) : 0) {
             alignas(64) T held[W];
             Ops::Store(held, h[b]);
-            SettleBestRows(best, held, lanes, std::int64_t(b) * W + 1, gap, d, L1, L2);
+            SettleBestRows(best, held, lanes, j0 + std::int64_t(b) * W + 1, gap, t + j0, L1, L2);
           }
+        });
         vThreshold = Ops::Set1(T((best.Score >= 1 ? best.Score : 1) + gap));
       }
-    } else if (!decltype(edge)::value) {
+    } else if (!decltype(edge)::value && lastStrip) {
       std::uint32_t greater, unused;
       const typename Ops::M m = Ops::CmpGt(h[Blocks - 1], vLastBest);
       Ops::Bits2(m, m, greater, unused);
       if ((greater >> lastLane & 1u) != 0) {
         alignas(64) T held[W];
         Ops::Store(held, h[Blocks - 1]);
-        best = {std::int64_t(held[lastLane]) - gap, L2, d - L2, true};
+        best = {std::int64_t(held[lastLane]) - gap, L2, t - rowsHere, true};
         vLastBest = Ops::Set1(held[lastLane]);
       }
     }
   };
-  const std::int64_t dMax = L1 + L2;
-  std::int64_t d = 2;
-  for (; d <= L2; ++d)
-    diagonal(d, std::true_type{});
-  for (; d <= dMax; ++d)
-    diagonal(d, std::false_type{});
+  const std::int64_t tMax = L1 + rowsHere;
+  std::int64_t t = 2;
+  for (; t <= rowsHere; ++t)
+    diagonal(t, std::true_type{});
+  for (; t <= tMax; ++t)
+    diagonal(t, std::false_type{});
+}
+
+template <class Ops, bool SubString, bool Below>
+void RunStripOf(int blocks, TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDirs,
+                TBestCell& best) {
+  switch (blocks) {
+  case 1:
+    return RunStrip<Ops, SubString, 1, Below>(p, j0, stripDirs, best);
+  case 2:
+    return RunStrip<Ops, SubString, 2, Below>(p, j0, stripDirs, best);
+  case 3:
+    return RunStrip<Ops, SubString, 3, Below>(p, j0, stripDirs, best);
+  default:
+    return RunStrip<Ops, SubString, 4, Below>(p, j0, stripDirs, best);
+  }
+}
+
+// The whole matrix, a strip of rows at a time, each strip as few vectors as its rows need.
+template <class Ops, bool SubString> void RunRowLanesMode(TPass<typename Ops::T>& p) {
+  constexpr int W = Ops::Lanes;
+  const std::int64_t fullRows = std::int64_t(p.RowBlocks) * W;
+  TBestCell best{p.Best, p.BestJ, p.BestI, p.HaveBest};
+  std::uint64_t* stripDirs = p.Dirs;
+  for (std::int64_t j0 = 0; j0 < p.L2; j0 += fullRows) {
+    const int blocks = int((MinI64(p.L2 - j0, fullRows) + W - 1) / W);
+    if (j0 == 0)
+      RunStripOf<Ops, SubString, false>(blocks, p, j0, stripDirs, best);
+    else
+      RunStripOf<Ops, SubString, true>(blocks, p, j0, stripDirs, best);
+    stripDirs += (p.L1 + fullRows - 1) * p.DirStride;
+  }
   p.Best = best.Score;
   p.BestJ = best.J;
   p.BestI = best.I;
   p.HaveBest = best.Have;
-}
-
-template <class Ops, bool SubString> void RunRowLanesMode(TPass<typename Ops::T>& p) {
-  switch (p.RowBlocks) {
-  case 1:
-    return RunRowLanes<Ops, SubString, 1>(p);
-  case 2:
-    return RunRowLanes<Ops, SubString, 2>(p);
-  case 3:
-    return RunRowLanes<Ops, SubString, 3>(p);
-  default:
-    return RunRowLanes<Ops, SubString, 4>(p);
-  }
 }
 
 template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p) {
