@@ -162,8 +162,9 @@ long double ScoreMagnitude(bool subString, std::int64_t L1, std::int64_t L2, con
 // recomputing blocks of diagonals from checkpoints when the matrix is large.
 template <class T> class TDiagonalEngine {
 public:
-  TDiagonalEngine(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool subString,
-                  const std::string& seq1, const std::string& seq2, const REngScor& scores)
+  TDiagonalEngine(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
+                  bool subString, const std::string& seq1, const std::string& seq2,
+                  const REngScor& scores)
       : FBuffers(buffers), FRun(run), FLanes(lanes), FL1(std::int64_t(seq1.size())),
         FL2(std::int64_t(seq2.size())), FSeq1(seq1), FSeq2(seq2) {
     FBase.SubString = subString;
@@ -184,7 +185,7 @@ public:
     // Whole diagonals in registers, a strip of rows at a time: when one strip holds every row,
     // or when the first sequence is long enough for the diagonals at either end of each strip
     // not to matter.
-    if (FSingleBlock && FLanes >= 4) {
+    if (FSingleBlock && rowsInLanes) {
       const std::int64_t vectors = (FL2 + FLanes - 1) / FLanes;
       if (vectors <= MaxRowBlocks)
         FRowBlocks = int(vectors);
@@ -414,9 +415,10 @@ template <class T> bool RunEngine(TDiagonalEngine<T>& engine, std::uint64_t& byt
 }
 
 template <class T>
-TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
-                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
+                   const std::string& seq1, const std::string& seq2, const REngScor& scores,
+                   TLocalResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, rowsInLanes, false, seq1, seq2, scores);
   if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(seq2.size()), i = std::int64_t(seq1.size());
@@ -471,10 +473,10 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
 }
 
 template <class T>
-TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
+TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
                        const std::string& precontig, const std::string& read,
                        const REngScor& scores, TSubStringResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, true, precontig, read, scores);
+  TDiagonalEngine<T> engine(buffers, run, lanes, rowsInLanes, true, precontig, read, scores);
   if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
@@ -514,10 +516,15 @@ TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& se
   const TIsa isa = ActiveIsa();
   const long double magnitude =
       ScoreMagnitude(subString, std::int64_t(seq1.size()), std::int64_t(seq2.size()), scores);
+  // Rows in lanes need a shift across lanes and registers for a strip of vectors: measured
+  // slower with SSE4.1's sixteen 128-bit registers.
+  const bool rowsInLanes = isa >= TIsa::Avx2;
   if (isa != TIsa::Scalar && magnitude < 32767)
-    return with16(GWorkspace.W16, RunFor<std::int16_t>(isa, nullptr), LanesOf(isa, true));
+    return with16(GWorkspace.W16, RunFor<std::int16_t>(isa, nullptr), LanesOf(isa, true),
+                  rowsInLanes);
   if (magnitude < 2147483647.0L)
-    return with32(GWorkspace.W32, RunFor<std::int32_t>(isa, RunPassScalar), LanesOf(isa, false));
+    return with32(GWorkspace.W32, RunFor<std::int32_t>(isa, RunPassScalar), LanesOf(isa, false),
+                  rowsInLanes);
   return TOutcome::ScoresTooLarge;
 }
 
@@ -525,16 +532,16 @@ TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& se
 
 TOutcome AlignLocalFast(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
                         TLocalResult& Result) {
-  auto with = [&](auto& buffers, auto run, int lanes) {
-    return LocalWith(buffers, run, lanes, Seq1, Seq2, Scores, Result);
+  auto with = [&](auto& buffers, auto run, int lanes, bool rowsInLanes) {
+    return LocalWith(buffers, run, lanes, rowsInLanes, Seq1, Seq2, Scores, Result);
   };
   return Dispatch(false, Seq1, Seq2, Scores, with, with);
 }
 
 TOutcome AlignSubStringFast(const std::string& Precontig, const std::string& Read,
                             const REngScor& Scores, TSubStringResult& Result) {
-  auto with = [&](auto& buffers, auto run, int lanes) {
-    return SubStringWith(buffers, run, lanes, Precontig, Read, Scores, Result);
+  auto with = [&](auto& buffers, auto run, int lanes, bool rowsInLanes) {
+    return SubStringWith(buffers, run, lanes, rowsInLanes, Precontig, Read, Scores, Result);
   };
   return Dispatch(true, Precontig, Read, Scores, with, with);
 }

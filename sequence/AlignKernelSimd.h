@@ -6,11 +6,11 @@
 // Ops provides: T (lane type), V (vector), M (comparison mask), Lanes, Load and Store (of whole
 // aligned vectors), Set1, Add, Max, MatchScore8(a, b, match, nonMatch) (Lanes letters as bytes
 // from a and b), Shift1(last, v) (v moved up one lane, the top lane of last entering lane 0; used
-// when ShiftInRegisters, else the neighbours are loaded),
-// SetLane(v, k, x) (lane k of v replaced by lane k of x), CmpGt(a, b), CmpLe(a, b), StoreDirs(at,
-// up, left) (the lanes' up bits then their left bits, lane 0 lowest, as Lanes / 4 bytes; Lanes of 4
-// or more), Bits2(m1, m2, bits1, bits2) (one bit per lane), AnyGe(a, b) (cheap) and GeBits(a, b)
-// (one bit per lane).
+// by the rows in lanes, and by the diagonals when ShiftInRegisters, else they load the neighbours),
+// SetLane(v, k, x) (lane k of v replaced by lane k of x), Select(m, a, b) (a where m is set, else
+// b; for 256-bit vectors or wider), CmpGt(a, b), CmpLe(a, b), StoreDirs(at, up, left) (the lanes'
+// up bits then their left bits, lane 0 lowest, as Lanes / 4 bytes; Lanes of 4 or more), Bits2(m1,
+// m2, bits1, bits2) (one bit per lane), AnyGe(a, b) (cheap) and GeBits(a, b) (one bit per lane).
 //
 // Scores are stored with the gap score already added (the up and left candidates of the next
 // diagonal as they are), which saves an addition per vector. Everything here
@@ -418,7 +418,8 @@ template <class Ops, bool SubString> void RunPassMode(TPass<typename Ops::T>& p)
 }
 
 template <class Ops> void RunPassT(TPass<typename Ops::T>& p) {
-  if constexpr (Ops::Lanes >= 4) {
+  // Rows in lanes are asked for with 256-bit vectors or wider only.
+  if constexpr (sizeof(typename Ops::V) >= 32) {
     if (p.RowBlocks > 0) {
       if (p.SubString)
         RunRowLanesMode<Ops, true>(p);

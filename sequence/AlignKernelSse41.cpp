@@ -28,7 +28,6 @@ struct Sse41Ops16 {
     const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     return _mm_blendv_epi8(v, x, _mm_cmpeq_epi16(lanes, _mm_set1_epi16(short(k))));
   }
-  static V Select(M m, V a, V b) { return _mm_blendv_epi8(b, a, m); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi16(a, b); }
   static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {
@@ -73,7 +72,6 @@ struct Sse41Ops32 {
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     return _mm_blendv_epi8(v, x, _mm_cmpeq_epi32(lanes, _mm_set1_epi32(k)));
   }
-  static V Select(M m, V a, V b) { return _mm_blendv_epi8(b, a, m); }
   static M CmpGt(V a, V b) { return _mm_cmpgt_epi32(a, b); }
   static M CmpLe(V a, V b) { return _mm_xor_si128(CmpGt(a, b), _mm_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {
