@@ -296,6 +296,27 @@ public:
     FBlockHi = FDMax;
   }
 
+  // Direction bits of the pass with rows in lanes, read without the engine (all in one block).
+  struct TRowDirs {
+    const std::uint64_t* Dirs;
+    std::int64_t Stride, StripDiagonals;
+    int Shift, Lanes;
+    // As DirBits.
+    [[gnu::always_inline]] unsigned operator()(std::int64_t j, std::int64_t i) const {
+      // Strip s (only the last can have fewer rows), row r in it, local diagonal i + r.
+      const std::int64_t s = (j - 1) >> Shift, r = j - (s << Shift);
+      const std::int64_t bit = DirBit(r - 1, Lanes);
+      const std::uint64_t word =
+          Dirs[(s * StripDiagonals + i + r - 2) * Stride + (bit >> 6)] >> (bit & 63);
+      const unsigned up = unsigned(word & 1);
+      return up | (unsigned(word >> Lanes) & ~up & 1) << 1;
+    }
+  };
+  bool RowsInLanes() const { return FRowBlocks > 0; }
+  TRowDirs RowDirs() const {
+    return {FDirs, FDirStride, StripDiagonals(), FStripShift, int(FLanes)};
+  }
+
   bool HaveBest() const { return FHaveBest; }
   std::int64_t Best() const { return FBest; }
   std::int64_t BestJ() const { return FBestJ; }
@@ -313,16 +334,9 @@ public:
   [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
-    std::uint64_t word;
-    if (FRowBlocks > 0) {
-      // Strip s (only the last can have fewer rows), row r in it, local diagonal i + r.
-      const std::int64_t s = (j - 1) >> FStripShift, r = j - (s << FStripShift);
-      const std::int64_t bit = DirBit(r - 1, FLanes);
-      word = FDirs[(s * StripDiagonals() + i + r - 2) * FDirStride + (bit >> 6)] >> (bit & 63);
-    } else {
-      const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
-      word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
-    }
+    if (FRowBlocks > 0) return RowDirs()(j, i);
+    const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
+    const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
     const unsigned up = unsigned(word & 1);
     return up | (unsigned(word >> FLanes) & ~up & 1) << 1;
   }
@@ -439,31 +453,40 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rows
   char* const p1 = out1.data();
   char* const p2 = out2.data();
   std::size_t at = longest;
+  // Locals: the strings written cannot make the compiler read these again at every step.
+  const char* const s1 = seq1.data();
+  const char* const s2 = seq2.data();
+  const std::int64_t match = scores.Match, nonMatch = scores.NonMatch, gap = scores.GapOpen;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
   // Diagonal steps, the most frequent by far on similar sequences, take a predicted branch, so
   // that the next step's load need not wait for this one's; the others are written without
   // branches.
-  while (j >= 1 && i >= 1 && score != 0) {
-    --at;
-    const unsigned dir = engine.DirBits(j, i);
-    if (dir == 0) {
-      const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
-      score -= c1 == c2 ? scores.Match : scores.NonMatch;
-      p1[at] = c1;
-      p2[at] = c2;
-      --i;
-      --j;
-      continue;
+  auto trace = [&](auto dirBits) __attribute__((always_inline)) {
+    while (j >= 1 && i >= 1 && score != 0) {
+      --at;
+      const unsigned dir = dirBits(j, i);
+      const char c1 = s1[i - 1], c2 = s2[j - 1];
+      if (dir == 0) {
+        score -= c1 == c2 ? match : nonMatch;
+        p1[at] = c1;
+        p2[at] = c2;
+        --i;
+        --j;
+        continue;
+      }
+      const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
+      score -= gap;
+      p1[at] = up ? '-' : c1;
+      p2[at] = left ? '-' : c2;
+      i -= !up;
+      j -= !left;
     }
-    const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
-    const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
-    score -= up || left ? scores.GapOpen : c1 == c2 ? scores.Match : scores.NonMatch;
-    p1[at] = up ? '-' : c1;
-    p2[at] = left ? '-' : c2;
-    i -= !up;
-    j -= !left;
-  }
+  };
+  if (engine.RowsInLanes())
+    trace(engine.RowDirs());
+  else
+    trace([&](std::int64_t j, std::int64_t i) { return engine.DirBits(j, i); });
   out1.erase(0, at);
   out2.erase(0, at);
   result.Start1 = int(i) + 1;
