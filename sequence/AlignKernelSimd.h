@@ -295,7 +295,8 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
   const auto Passed = [L1](int b, std::int64_t t) __attribute__((always_inline)) {
     return t >= std::int64_t(b) * W + 2 && t <= L1 + std::int64_t(b + 1) * W;
   };
-  auto diagonal = [&](std::int64_t t, auto edge) __attribute__((always_inline)) {
+  // Edge: the diagonal starts at column 0 in the strip. Inside: it passes through every vector.
+  auto diagonal = [&](std::int64_t t, auto edge, auto inside) __attribute__((always_inline)) {
     const std::uint8_t* const columns = p.Columns + (L1 + 2 - t);
     unsigned char* const dirs = reinterpret_cast<unsigned char*>(stripDirs + (t - 2) * p.DirStride);
     const V vT = Ops::Set1(T(decltype(edge)::value ? t : 0));
@@ -309,7 +310,7 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
       before = left;
       // A vector wholly before column 1 keeps its border values; one wholly past L1 is read only
       // past L1.
-      if (!Passed(b, t)) return;
+      if (!decltype(inside)::value && !Passed(b, t)) return;
       const V up = Ops::Shift1(upper, left);
       const V diag =
           Ops::Add(corner[b], Ops::MatchScore8(columns + b * W, rows + b * W, vMatch, vNonMatch));
@@ -341,7 +342,8 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
       if (Ops::ReachBits(top, vThreshold) != 0) {
         ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
           constexpr int b = decltype(block)::value;
-          if (const std::uint32_t lanes = Passed(b, t) ? Ops::GeBits(h[b], vThreshold) : 0) {
+          if (const std::uint32_t lanes =
+                  decltype(inside)::value || Passed(b, t) ? Ops::GeBits(h[b], vThreshold) : 0) {
             alignas(64) T held[W];
             Ops::Store(held, h[b]);
             SettleBestRows(best, held, lanes, j0 + std::int64_t(b) * W + 1, gap, t + j0, L1, L2);
@@ -364,9 +366,12 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
   const std::int64_t tMax = L1 + rowsHere;
   std::int64_t t = 2;
   for (; t <= rowsHere; ++t)
-    diagonal(t, std::true_type{});
+    diagonal(t, std::true_type{}, std::false_type{});
+  // Past the edge every vector has started; the first one ends at L1 + W.
+  for (const std::int64_t tInside = MinI64(tMax, L1 + W); t <= tInside; ++t)
+    diagonal(t, std::false_type{}, std::true_type{});
   for (; t <= tMax; ++t)
-    diagonal(t, std::false_type{});
+    diagonal(t, std::false_type{}, std::false_type{});
 }
 
 template <class Ops, bool SubString, bool Below>
