@@ -280,7 +280,11 @@ public:
     p.RowBlocks = FRowBlocks;
     p.Columns = columns;
     p.Rows = rows;
-    if (Strips() > 1) p.Above = FBuffers.Buf.Get(AboveVectors() * FLanes);
+    if (Strips() > 1) {
+      p.Above = FBuffers.Buf.Get(AboveVectors() * FLanes);
+      // Never stored, read for cells past L1 only: defined values all the same.
+      std::fill(p.Above + (FL1 + FStripRows + 1) * FLanes, p.Above + AboveVectors() * FLanes, T(0));
+    }
     p.DFrom = 2;
     p.DTo = FDMax;
     p.StoreDirs = true;
