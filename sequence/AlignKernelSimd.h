@@ -328,10 +328,12 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
                        Ops::CmpLe(diagUp, left));
       }
       V stored = Ops::Add(hNew, vGap);
-      // Rows at or past t in the strip are at or before column 0.
+      // Rows at or past t in the strip are at or before column 0 (only in the last vector the
+      // diagonal has reached).
       if constexpr (decltype(edge)::value)
-        stored = Ops::Select(Ops::CmpGt(vT, Ops::Load(laneRow + b * W)), stored,
-                             Ops::Load(laneBorder + b * W));
+        if (t <= std::int64_t(b + 1) * W)
+          stored = Ops::Select(Ops::CmpGt(vT, Ops::Load(laneRow + b * W)), stored,
+                               Ops::Load(laneBorder + b * W));
       h[b] = stored;
       if constexpr (!SubString) top = Ops::Max(top, stored);
     });
