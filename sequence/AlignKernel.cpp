@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -161,8 +162,9 @@ long double ScoreMagnitude(bool subString, std::int64_t L1, std::int64_t L2, con
 // recomputing blocks of diagonals from checkpoints when the matrix is large.
 template <class T> class TDiagonalEngine {
 public:
-  TDiagonalEngine(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool subString,
-                  const std::string& seq1, const std::string& seq2, const REngScor& scores)
+  TDiagonalEngine(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
+                  bool subString, const std::string& seq1, const std::string& seq2,
+                  const REngScor& scores)
       : FBuffers(buffers), FRun(run), FLanes(lanes), FL1(std::int64_t(seq1.size())),
         FL2(std::int64_t(seq2.size())), FSeq1(seq1), FSeq2(seq2) {
     FBase.SubString = subString;
@@ -180,6 +182,18 @@ public:
              ? blocking.BlockDiagonals
              : std::max<std::int64_t>(256, std::int64_t(4 * std::sqrt(double(FDMax))));
     FCkStride = std::min(FL1, FL2) + 1;
+    // Whole diagonals in registers, a strip of rows at a time: when one strip holds every row,
+    // or when the first sequence is long enough for the diagonals at either end of each strip
+    // not to matter.
+    if (FSingleBlock && rowsInLanes) {
+      const std::int64_t vectors = (FL2 + FLanes - 1) / FLanes;
+      if (vectors <= MaxRowBlocks)
+        FRowBlocks = int(vectors);
+      else if (FL1 >= MaxRowBlocks * FLanes)
+        FRowBlocks = MaxRowBlocks;
+      FStripRows = std::int64_t(FRowBlocks) * FLanes;
+      FStripShift = std::countr_zero(std::uint64_t(MaxRowBlocks * FLanes));
+    }
     FBufStride = (Pad + FL1 + 1 + Pad + 63) & ~std::int64_t(63);
   }
 
@@ -188,6 +202,11 @@ public:
     const std::uint64_t lanes = std::uint64_t(FBufStride) * 3;
     const std::uint64_t letters = std::uint64_t(FL1 + FL2 + 4 * Pad);
     std::uint64_t ck = 0, words = 0;
+    if (FRowBlocks > 0) {
+      words = std::uint64_t(Strips() * StripDiagonals() * RowDirStride());
+      return std::uint64_t(FL1 + Strips() * FStripRows + 4 * FStripRows + 2 * Pad) + words * 8 +
+             std::uint64_t(Strips() > 1 ? AboveVectors() * FLanes : 0) * sizeof(T);
+    }
     if (FSingleBlock) {
       words = std::uint64_t(FDMax - 1) * MaxDiagonalWords();
     } else {
@@ -199,6 +218,7 @@ public:
 
   // Allocates (may throw std::bad_alloc) and computes the end cell.
   void Run(TWorkspace& ws) {
+    if (FRowBlocks > 0) return RunWithRowLanes(ws);
     // Every diagonal has the room of the widest one.
     FDirStride = MaxDiagonalWords();
     const std::int64_t words = (FSingleBlock ? FDMax - 1 : FK) * FDirStride;
@@ -244,6 +264,63 @@ public:
     }
   }
 
+  // The pass with rows in lanes: letters only, no score buffers.
+  void RunWithRowLanes(TWorkspace& ws) {
+    const std::int64_t pad = FStripRows + Pad, rowsEnd = Strips() * FStripRows + Pad;
+    FDirStride = RowDirStride();
+    FDirs = ws.Dirs.Get(Strips() * StripDiagonals() * FDirStride);
+    std::uint8_t* columns = ws.A.Get(FL1 + 2 * pad) + pad;
+    std::uint8_t* rows = ws.Rb.Get(rowsEnd);
+    std::fill(columns - pad, columns + 1, PadLetter1);
+    std::reverse_copy(FSeq1.begin(), FSeq1.end(), columns + 1);
+    std::fill(columns + FL1 + 1, columns + FL1 + pad, PadLetter1);
+    std::memcpy(rows, FSeq2.data(), std::size_t(FL2));
+    std::fill(rows + FL2, rows + rowsEnd, PadLetter2);
+    TPass<T> p = FBase;
+    p.RowBlocks = FRowBlocks;
+    p.Columns = columns;
+    p.Rows = rows;
+    if (Strips() > 1) {
+      p.Above = FBuffers.Buf.Get(AboveVectors() * FLanes);
+      // Never stored, read for cells past L1 only: defined values all the same.
+      std::fill(p.Above + (FL1 + FStripRows + 1) * FLanes, p.Above + AboveVectors() * FLanes, T(0));
+    }
+    p.DFrom = 2;
+    p.DTo = FDMax;
+    p.StoreDirs = true;
+    p.TrackBest = true;
+    p.Dirs = FDirs;
+    p.DirStride = FDirStride;
+    FRun(p);
+    FHaveBest = p.HaveBest;
+    FBest = p.Best;
+    FBestJ = p.BestJ;
+    FBestI = p.BestI;
+    FBlockLo = 2;
+    FBlockHi = FDMax;
+  }
+
+  // Direction bits of the pass with rows in lanes, read without the engine (all in one block).
+  struct TRowDirs {
+    const std::uint64_t* Dirs;
+    std::int64_t Stride, StripDiagonals;
+    int Shift, Lanes;
+    // As DirBits.
+    [[gnu::always_inline]] unsigned operator()(std::int64_t j, std::int64_t i) const {
+      // Strip s (only the last can have fewer rows), row r in it, local diagonal i + r.
+      const std::int64_t s = (j - 1) >> Shift, r = j - (s << Shift);
+      const std::int64_t bit = DirBit(r - 1, Lanes);
+      const std::uint64_t word =
+          Dirs[(s * StripDiagonals + i + r - 2) * Stride + (bit >> 6)] >> (bit & 63);
+      const unsigned up = unsigned(word & 1);
+      return up | (unsigned(word >> Lanes) & ~up & 1) << 1;
+    }
+  };
+  bool RowsInLanes() const { return FRowBlocks > 0; }
+  TRowDirs RowDirs() const {
+    return {FDirs, FDirStride, StripDiagonals(), FStripShift, int(FLanes)};
+  }
+
   bool HaveBest() const { return FHaveBest; }
   std::int64_t Best() const { return FBest; }
   std::int64_t BestJ() const { return FBestJ; }
@@ -261,6 +338,7 @@ public:
   [[gnu::always_inline]] unsigned DirBits(std::int64_t j, std::int64_t i) {
     const std::int64_t d = i + j;
     if (d < FBlockLo || d > FBlockHi) LoadBlock((d - 1) / FK);
+    if (FRowBlocks > 0) return RowDirs()(j, i);
     const std::int64_t bit = DirBit(i - FirstLane(d, FL2, FLanes), FLanes);
     const std::uint64_t word = FDirs[(d - FBlockLo) * FDirStride + (bit >> 6)] >> (bit & 63);
     const unsigned up = unsigned(word & 1);
@@ -276,6 +354,12 @@ private:
   std::int64_t RoundToLanes(std::int64_t count) const {
     return (count + FLanes - 1) & ~std::int64_t(FLanes - 1);
   }
+  std::int64_t Strips() const { return (FL2 + FStripRows - 1) / FStripRows; }
+  std::int64_t StripDiagonals() const { return FL1 + FStripRows - 1; }
+  // A strip's last row for the next: stored up to diagonal L1 + FStripRows, read up to
+  // L1 + 2 * FStripRows - 1 (past L1 only for cells past L1).
+  std::int64_t AboveVectors() const { return FL1 + 2 * FStripRows; }
+  std::int64_t RowDirStride() const { return (2 * FStripRows + 63) >> 6; }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
   void SetDirs(TPass<T>& p) {
@@ -315,6 +399,9 @@ private:
     FBlockHi = p.DTo;
   }
 
+  // Rows in lanes up to this many vectors (registers enough for all of them and their neighbours).
+  static constexpr std::int64_t MaxRowBlocks = 4;
+
   TLaneBuffers<T>& FBuffers;
   TRunFn<T> FRun;
   int FLanes;
@@ -322,6 +409,8 @@ private:
   const std::string& FSeq1;
   const std::string& FSeq2;
   bool FSingleBlock;
+  int FRowBlocks = 0, FStripShift = 0;
+  std::int64_t FStripRows = 0;
   TPass<T> FBase;
   std::uint64_t* FDirs = nullptr;
   std::int64_t FDirStride = 0;
@@ -344,9 +433,10 @@ template <class T> bool RunEngine(TDiagonalEngine<T>& engine, std::uint64_t& byt
 }
 
 template <class T>
-TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std::string& seq1,
-                   const std::string& seq2, const REngScor& scores, TLocalResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, false, seq1, seq2, scores);
+TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
+                   const std::string& seq1, const std::string& seq2, const REngScor& scores,
+                   TLocalResult& result) {
+  TDiagonalEngine<T> engine(buffers, run, lanes, rowsInLanes, false, seq1, seq2, scores);
   if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(seq2.size()), i = std::int64_t(seq1.size());
@@ -367,21 +457,40 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
   char* const p1 = out1.data();
   char* const p2 = out2.data();
   std::size_t at = longest;
+  // Locals: the strings written cannot make the compiler read these again at every step.
+  const char* const s1 = seq1.data();
+  const char* const s2 = seq2.data();
+  const std::int64_t match = scores.Match, nonMatch = scores.NonMatch, gap = scores.GapOpen;
   // The scores along the path are recovered from the end score step by step, so the trace stops
   // exactly where the matrix holds 0.
-  // Each step is written without branches: the directions of a path change too often for a
-  // branch to be predicted.
-  while (j >= 1 && i >= 1 && score != 0) {
-    --at;
-    const unsigned dir = engine.DirBits(j, i);
-    const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
-    const char c1 = seq1[std::size_t(i - 1)], c2 = seq2[std::size_t(j - 1)];
-    score -= up || left ? scores.GapOpen : c1 == c2 ? scores.Match : scores.NonMatch;
-    p1[at] = up ? '-' : c1;
-    p2[at] = left ? '-' : c2;
-    i -= !up;
-    j -= !left;
-  }
+  // Diagonal steps, the most frequent by far on similar sequences, take a predicted branch, so
+  // that the next step's load need not wait for this one's; the others are written without
+  // branches.
+  auto trace = [&](auto dirBits) __attribute__((always_inline)) {
+    while (j >= 1 && i >= 1 && score != 0) {
+      --at;
+      const unsigned dir = dirBits(j, i);
+      const char c1 = s1[i - 1], c2 = s2[j - 1];
+      if (dir == 0) {
+        score -= c1 == c2 ? match : nonMatch;
+        p1[at] = c1;
+        p2[at] = c2;
+        --i;
+        --j;
+        continue;
+      }
+      const bool up = dir & TEngine::bitUp, left = dir & TEngine::bitLeft;
+      score -= gap;
+      p1[at] = up ? '-' : c1;
+      p2[at] = left ? '-' : c2;
+      i -= !up;
+      j -= !left;
+    }
+  };
+  if (engine.RowsInLanes())
+    trace(engine.RowDirs());
+  else
+    trace([&](std::int64_t j, std::int64_t i) { return engine.DirBits(j, i); });
   out1.erase(0, at);
   out2.erase(0, at);
   result.Start1 = int(i) + 1;
@@ -391,10 +500,10 @@ TOutcome LocalWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, const std
 }
 
 template <class T>
-TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes,
+TOutcome SubStringWith(TLaneBuffers<T>& buffers, TRunFn<T> run, int lanes, bool rowsInLanes,
                        const std::string& precontig, const std::string& read,
                        const REngScor& scores, TSubStringResult& result) {
-  TDiagonalEngine<T> engine(buffers, run, lanes, true, precontig, read, scores);
+  TDiagonalEngine<T> engine(buffers, run, lanes, rowsInLanes, true, precontig, read, scores);
   if (!RunEngine(engine, result.BytesNeeded)) return TOutcome::NoMemory;
   using TEngine = TDiagonalEngine<T>;
   std::int64_t j = std::int64_t(read.size()), i = engine.BestI();
@@ -434,10 +543,15 @@ TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& se
   const TIsa isa = ActiveIsa();
   const long double magnitude =
       ScoreMagnitude(subString, std::int64_t(seq1.size()), std::int64_t(seq2.size()), scores);
+  // Rows in lanes need a shift across lanes and registers for a strip of vectors: measured
+  // slower with SSE4.1's sixteen 128-bit registers.
+  const bool rowsInLanes = isa >= TIsa::Avx2;
   if (isa != TIsa::Scalar && magnitude < 32767)
-    return with16(GWorkspace.W16, RunFor<std::int16_t>(isa, nullptr), LanesOf(isa, true));
+    return with16(GWorkspace.W16, RunFor<std::int16_t>(isa, nullptr), LanesOf(isa, true),
+                  rowsInLanes);
   if (magnitude < 2147483647.0L)
-    return with32(GWorkspace.W32, RunFor<std::int32_t>(isa, RunPassScalar), LanesOf(isa, false));
+    return with32(GWorkspace.W32, RunFor<std::int32_t>(isa, RunPassScalar), LanesOf(isa, false),
+                  rowsInLanes);
   return TOutcome::ScoresTooLarge;
 }
 
@@ -445,16 +559,16 @@ TOutcome Dispatch(bool subString, const std::string& seq1, const std::string& se
 
 TOutcome AlignLocalFast(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
                         TLocalResult& Result) {
-  auto with = [&](auto& buffers, auto run, int lanes) {
-    return LocalWith(buffers, run, lanes, Seq1, Seq2, Scores, Result);
+  auto with = [&](auto& buffers, auto run, int lanes, bool rowsInLanes) {
+    return LocalWith(buffers, run, lanes, rowsInLanes, Seq1, Seq2, Scores, Result);
   };
   return Dispatch(false, Seq1, Seq2, Scores, with, with);
 }
 
 TOutcome AlignSubStringFast(const std::string& Precontig, const std::string& Read,
                             const REngScor& Scores, TSubStringResult& Result) {
-  auto with = [&](auto& buffers, auto run, int lanes) {
-    return SubStringWith(buffers, run, lanes, Precontig, Read, Scores, Result);
+  auto with = [&](auto& buffers, auto run, int lanes, bool rowsInLanes) {
+    return SubStringWith(buffers, run, lanes, rowsInLanes, Precontig, Read, Scores, Result);
   };
   return Dispatch(true, Precontig, Read, Scores, with, with);
 }

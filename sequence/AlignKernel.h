@@ -1,7 +1,9 @@
 #pragma once
 // The fast alignment kernels behind AlignLocal and AlignSubString: anti-diagonal SIMD passes
 // with run-time dispatch, two direction bits per cell, and checkpoints so that long matrices are
-// traced back a block at a time. Results are identical to the plain kernels on every input.
+// traced back a block at a time. Matrices kept whole are passed a strip of rows at a time with
+// AVX2 and AVX-512, each diagonal of the strip held in registers. Results are identical to the
+// plain kernels on every input.
 #include "sequence/AlignmentLocal.h"
 
 #include <cstdint>

@@ -31,6 +31,7 @@ struct Avx2Ops16 {
     const __m256i lanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     return _mm256_blendv_epi8(v, x, _mm256_cmpeq_epi16(lanes, _mm256_set1_epi16(short(k))));
   }
+  static V Select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
   static M CmpLe(V a, V b) { return _mm256_xor_si256(CmpGt(a, b), _mm256_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {
@@ -81,6 +82,7 @@ struct Avx2Ops32 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     return _mm256_blendv_epi8(v, x, _mm256_cmpeq_epi32(lanes, _mm256_set1_epi32(k)));
   }
+  static V Select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
   static M CmpGt(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
   static M CmpLe(V a, V b) { return _mm256_xor_si256(CmpGt(a, b), _mm256_set1_epi32(-1)); }
   static void StoreDirs(unsigned char* at, M up, M left) {

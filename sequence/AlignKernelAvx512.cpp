@@ -30,6 +30,7 @@ struct Avx512Ops16 {
     return _mm512_permutex2var_epi16(v, index, last);
   }
   static V SetLane(V v, int k, V x) { return _mm512_mask_mov_epi16(v, __mmask32(1u << k), x); }
+  static V Select(M m, V a, V b) { return _mm512_mask_mov_epi16(b, m, a); }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
   static M CmpLe(V a, V b) { return _mm512_cmple_epi16_mask(a, b); }
   static void StoreDirs(unsigned char* at, M up, M left) {
@@ -63,6 +64,7 @@ struct Avx512Ops32 {
   }
   static V Shift1(V last, V v) { return _mm512_maskz_alignr_epi32(__mmask16(0xFFFF), v, last, 15); }
   static V SetLane(V v, int k, V x) { return _mm512_mask_mov_epi32(v, __mmask16(1u << k), x); }
+  static V Select(M m, V a, V b) { return _mm512_mask_mov_epi32(b, m, a); }
   static M CmpGt(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
   static M CmpLe(V a, V b) { return _mm512_cmple_epi32_mask(a, b); }
   static void StoreDirs(unsigned char* at, M up, M left) {

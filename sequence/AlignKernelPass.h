@@ -23,6 +23,20 @@ template <class T> struct TPass {
   std::int64_t L1 = 0, L2 = 0;
   std::int32_t Match = 0, NonMatch = 0, GapOpen = 0;
 
+  // Rows in lanes (RowBlocks > 0, whole matrix in one pass; see RunStrip): the rows are cut into
+  // strips of RowBlocks vectors (the last one as many as it needs), lane k of vector b of the
+  // strip from row j0 + 1 holding row j = j0 + b * Lanes + k + 1 of every diagonal. Columns[t] =
+  // letter L1 + 1 - t of the first sequence, readable from index 2 - RowBlocks * Lanes to
+  // L1 + RowBlocks * Lanes; Rows[j - 1] = letter j of the second, to a whole strip past L2. Above
+  // holds a strip's last row for the next, a vector per diagonal up to L1 + 2 * RowBlocks * Lanes.
+  // Buf and the checkpoints are not used. The direction bits of strip s start at word
+  // s * (L1 + RowBlocks * Lanes - 1) * DirStride, those of its local diagonal t = i + j - j0 at
+  // (t - 2) * DirStride more, bit DirBit(j - j0 - 1).
+  int RowBlocks = 0;
+  const std::uint8_t* Columns = nullptr;
+  const std::uint8_t* Rows = nullptr;
+  T* Above = nullptr;
+
   std::int64_t DFrom = 0, DTo = 0; // diagonals computed, inclusive; DFrom - 1 and DFrom - 2 ready
   // Diagonal d lives in Buf[d % 3]: aligned to a whole vector, readable a vector before index 0
   // and up to L1 + a vector.

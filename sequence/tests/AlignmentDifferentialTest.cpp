@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace sequence {
@@ -38,6 +39,69 @@ class LongPairs : public ::testing::TestWithParam<int> {};
 // 500 pairs of up to 3,000 letters.
 TEST_P(LongPairs, FastEqualsExact) { RunShard(1000 + GetParam(), 50, 3000); }
 INSTANTIATE_TEST_SUITE_P(Shards, LongPairs, ::testing::Range(0, 10));
+
+REngScor Scoring(int match, int nonMatch, int gap) {
+  REngScor s;
+  s.Match = match;
+  s.NonMatch = nonMatch;
+  s.GapOpen = gap;
+  return s;
+}
+
+// Scores for the cases below: the defaults; ties everywhere; everything gaining (ties and
+// growing scores); and so large that the kernels take 32-bit lanes.
+const REngScor CaseScores[] = {Scoring(10, -9, -11), Scoring(1, -1, -1), Scoring(2, 2, 2),
+                               Scoring(1000, -900, -1100)};
+
+// Pairs of the kinds that matter for where a diagonal sits in its vectors: similar, unrelated,
+// one letter repeated (ties), homopolymer runs.
+std::pair<std::string, std::string> CasePair(TPairMaker& maker, int kind, int len1, int len2) {
+  switch (kind) {
+  case 0: {
+    const std::string a = maker.Random(std::max(len1, len2));
+    std::string b = maker.Mutate(a, 0.1, len2);
+    b.resize(std::size_t(len2), 'G');
+    return {a.substr(0, std::size_t(len1)), b};
+  }
+  case 1:
+    return {maker.Random(len1), maker.Random(len2)};
+  case 2:
+    return {std::string(std::size_t(len1), 'A'), std::string(std::size_t(len2), 'A')};
+  default:
+    return {maker.Homopolymers(len1), maker.Homopolymers(len2)};
+  }
+}
+
+void CheckCase(TDifferential& differential, TPairMaker& maker, int len1, int len2) {
+  for (int kind = 0; kind < 4; ++kind)
+    for (const REngScor& scores : CaseScores) {
+      const auto [a, b] = CasePair(maker, kind, len1, len2);
+      if (const auto difference = differential.Check(a, b, scores, 5)) {
+        ADD_FAILURE() << *difference;
+        return;
+      }
+    }
+}
+
+// Every short length of either sequence: where a whole diagonal fits in a few vectors, and the
+// lanes past the last row or column of a vector.
+TEST(AlignKernelCases, EveryShortLengthEqualsExact) {
+  TPairMaker maker(0x5e0001);
+  TDifferential differential;
+  for (int len = 1; len <= 130; ++len)
+    for (int other : {1, 7, len, 130})
+      CheckCase(differential, maker, other, len);
+}
+
+// Second sequences cut into strips of rows: lengths at the strips' edges for every lane width,
+// against first sequences just long enough for strips and longer.
+TEST(AlignKernelCases, LengthsAtStripEdgesEqualExact) {
+  TPairMaker maker(0x5e0002);
+  TDifferential differential;
+  for (int len2 : {31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 300})
+    for (int len1 : {63, 64, 128, 129, 400})
+      CheckCase(differential, maker, len1, len2);
+}
 
 std::string ReverseComplement(const std::string& s) {
   std::string rc(s.rbegin(), s.rend());
