@@ -102,8 +102,7 @@ void TPrecontigWords::Update(const std::string& Text) {
     }
   }
   // Starts in the shared end move with the change of length; the known ones follow lazily.
-  FSplices.push_back({std::int64_t(oldLen - suffix), std::int64_t(newLen) - std::int64_t(oldLen)});
-  ++FEpoch;
+  AddSplice(std::int64_t(oldLen - suffix), std::int64_t(newLen) - std::int64_t(oldLen));
   FText = Text;
   FUsable = FUsable ? UsableText(std::string_view(FText).substr(prefix, newLen - prefix - suffix))
                     : UsableText(FText);
@@ -120,6 +119,7 @@ void TPrecontigWords::Update(const std::string& Text) {
 
 void TPrecontigWords::Rebuild() {
   FSplices.clear();
+  FBaseShifts.clear();
   FSpliceBase = FEpoch;
   FUsable = UsableText(FText);
   const std::size_t words =
@@ -211,9 +211,42 @@ void TPrecontigWords::Add(std::uint64_t Hash, std::int64_t Pos) {
   slot.Epoch = FEpoch;
 }
 
+void TPrecontigWords::AddSplice(std::int64_t From, std::int64_t Shift) {
+  FSplices.push_back({From, Shift});
+  ++FEpoch;
+  // The first start of FSpliceBase that now lies at From or later: starts of the changed
+  // stretch are gone, so the known ones map in order.
+  // Pieces map onto increasing stretches: the last piece that starts mapped before From holds
+  // the threshold, else the piece after it starts there.
+  std::int64_t threshold = From; // the stretch before the first piece is not shifted
+  for (std::size_t k = FBaseShifts.size(); k-- > 0;) {
+    const RSplice& piece = FBaseShifts[k];
+    if (piece.From + piece.Shift < From) {
+      threshold = std::max(piece.From, From - piece.Shift);
+      if (k + 1 < FBaseShifts.size()) threshold = std::min(threshold, FBaseShifts[k + 1].From);
+      break;
+    }
+    threshold = k == 0 ? std::min(piece.From, From) : piece.From;
+  }
+  auto at = std::lower_bound(FBaseShifts.begin(), FBaseShifts.end(), threshold,
+                             [](const RSplice& piece, std::int64_t p) { return piece.From < p; });
+  if (at == FBaseShifts.end() || at->From != threshold) {
+    const std::int64_t before = at == FBaseShifts.begin() ? 0 : std::prev(at)->Shift;
+    at = FBaseShifts.insert(at, {threshold, before});
+  }
+  for (; at != FBaseShifts.end(); ++at)
+    at->Shift += Shift;
+}
+
 std::int64_t TPrecontigWords::Start(const RSlot& Slot) const {
   if (Slot.Count != 1 || Slot.Pos < 0) return -1;
   std::int64_t pos = Slot.Pos;
+  if (Slot.Epoch == FSpliceBase) {
+    auto after =
+        std::upper_bound(FBaseShifts.begin(), FBaseShifts.end(), pos,
+                         [](std::int64_t p, const RSplice& piece) { return p < piece.From; });
+    return after == FBaseShifts.begin() ? pos : pos + std::prev(after)->Shift;
+  }
   for (std::uint32_t e = Slot.Epoch; e < FEpoch; ++e) {
     const RSplice& splice = FSplices[e - FSpliceBase];
     if (pos >= splice.From) pos += splice.Shift;
@@ -228,6 +261,7 @@ void TPrecontigWords::SettleStarts() {
     slot.Epoch = FEpoch;
   }
   FSplices.clear();
+  FBaseShifts.clear();
   FSpliceBase = FEpoch;
 }
 
@@ -266,6 +300,12 @@ int TPrecontigWords::Strand(const std::string& Read) const {
   if (shares(text)) return 1;
   if (shares(sequence::ReverseComplement(text))) return -1;
   return 0;
+}
+
+std::int64_t TPrecontigWords::KnownStart(const std::string& Word) const {
+  if (FLen < 1 || Word.size() != std::size_t(FLen)) return -1;
+  const RSlot* slot = Find(WordHashes(Word, FLen).front());
+  return slot ? Start(*slot) : -1;
 }
 
 bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) const {

@@ -24,6 +24,10 @@ public:
   // taken as upper case; callers check that it is ASCII.
   int Strand(const std::string& Read) const;
 
+  // Where the word (WordLen letters) starts when it occurs once in the text and its start is
+  // known (kept as the text changes); -1 otherwise.
+  std::int64_t KnownStart(const std::string& Word) const;
+
   // The diagonal (text position - read position, 0-based) that most of Read's words found once
   // in the text point to; false when none is.
   bool Diagonal(const std::string& Read, std::int64_t& Result) const;
@@ -47,6 +51,9 @@ private:
   std::uint32_t FEpoch = 0;      // changes so far
   std::vector<RSplice> FSplices; // the changes since FSpliceBase
   std::uint32_t FSpliceBase = 0;
+  // Those changes put together for starts as they were at FSpliceBase: from each sorted start
+  // on (up to the next), the shift to add.
+  std::vector<RSplice> FBaseShifts;
   std::size_t FUsed = 0; // slots with a key
   int FShift = 58;       // 64 - log2 of the table size
   // A bit per hash value range, set for every key ever stored: a clear bit turns most absent
@@ -76,6 +83,8 @@ private:
   std::int64_t Start(const RSlot& Slot) const;
   // Brings every known start up to date, so that the list of changes stays short.
   void SettleStarts();
+  // Records a change in FSplices and FBaseShifts.
+  void AddSplice(std::int64_t From, std::int64_t Shift);
   // True when the word at Read[p..] occurs in the text (at the known start, else anywhere).
   bool Confirmed(const RSlot& Slot, const char* Word) const;
 };

@@ -37,7 +37,10 @@ public:
       std::string middle = t.substr(at, cut);
       for (char& c : middle)
         if (Below(100) < 10) c = Below(2) ? '$' : '_';
-      if (Below(2)) middle.insert(size_t(Below(int(middle.size()) + 1)), Bases(1 + Below(5)));
+      if (Below(2))
+        middle.insert(size_t(Below(int(middle.size()) + 1)), Bases(1 + Below(5)));
+      else if (!middle.empty())
+        middle.erase(size_t(Below(int(middle.size()))), size_t(1 + Below(5)));
       return t.substr(0, at) + middle + t.substr(at + cut);
     }
     }
@@ -64,7 +67,7 @@ TEST(PrecontigWords, FollowsTheTextThroughChangesAndAnswersAsTheWholeSearch) {
     TTexts make{uint32_t(wordLen)};
     TPrecontigWords words(wordLen);
     std::string text = make.Bases(2000);
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 700; ++step) {
       text = make.Changed(text);
       words.Update(text);
       ASSERT_EQ(words.Text(), text);
@@ -74,6 +77,18 @@ TEST(PrecontigWords, FollowsTheTextThroughChangesAndAnswersAsTheWholeSearch) {
         ASSERT_EQ(words.Strand(read), FindOnBothStrandsHashed(text, read, wordLen))
             << "word " << wordLen << " step " << step;
       }
+      // Known starts follow every change: a word found once is where the index says, or its
+      // start is not known.
+      int known = 0;
+      for (int k = 0; k < 40; ++k) {
+        const size_t at = size_t(make.Below(int(text.size()) - wordLen + 1));
+        const std::string word = text.substr(at, size_t(wordLen));
+        if (text.find(word) != at || text.find(word, at + 1) != std::string::npos) continue;
+        const std::int64_t start = words.KnownStart(word);
+        if (start >= 0) ++known;
+        ASSERT_TRUE(start == -1 || start == std::int64_t(at)) << "step " << step;
+      }
+      EXPECT_GT(known, 0) << "step " << step;
       const int n = 200;
       const size_t at = size_t(make.Below(int(text.size()) - n + 1));
       const std::string copy = text.substr(at, n);
