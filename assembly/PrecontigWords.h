@@ -76,7 +76,7 @@ private:
   std::int64_t Start(const RSlot& Slot) const;
   // Brings every known start up to date, so that the list of changes stays short.
   void SettleStarts();
-  // True when the word at Read[p..] occurs in the text (at the known start, else anywhere).
+  // True when Word (FLen letters) occurs in the text: at the slot's known start, else anywhere.
   bool Confirmed(const RSlot& Slot, const char* Word) const;
 };
 
