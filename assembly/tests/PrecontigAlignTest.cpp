@@ -447,3 +447,56 @@ TEST(PrecontigAlign, MergesGuidedByThePrecontigsWordsEqualThePlainKernel) {
         << "case " << k;
   }
 }
+
+TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
+  // Each piece of the strip is scored from StripReach columns before the first it answers for.
+  // Reads that lack a letter every few (an alignment then spans more columns than rows) and
+  // reads with extra letters must give the whole strip's best end and alive columns.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(4242);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (int k = 0; k < 6; ++k) {
+      const std::string P = make.Bases(3000 + make.Below(2000));
+      const std::string cut = P.substr(size_t(500 + make.Below(1000)), 700);
+      std::string R;
+      for (std::size_t q = 0; q < cut.size(); ++q) {
+        if (k % 2 == 0 && q % 9 == 4) continue; // a letter missing
+        R += cut[q];
+        if (k % 2 == 1 && q % 9 == 4) R += 'T'; // a letter added
+      }
+      sequence::kernel::TLocalEnd plain;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+      for (std::int64_t floor : {plain.Score, plain.Score * 9 / 10, plain.Score * 3 / 4}) {
+        const sequence::kernel::TLocalPlan plan =
+            sequence::kernel::PlanLocal(std::int64_t(P.size()), R, scores, floor);
+        if (plan.Blocks < 1) continue;
+        sequence::kernel::TLocalEnd whole, pieces;
+        std::vector<std::int64_t> wholeAlive, piecesAlive;
+        ASSERT_TRUE(sequence::kernel::LocalStripEnd(P, 1, std::int64_t(P.size()), R, scores, plan,
+                                                    whole, wholeAlive));
+        const std::int64_t m = std::int64_t(P.size()), count = 2 + k;
+        for (std::int64_t piece = 0; piece < count; ++piece) {
+          const std::int64_t owned = 1 + m * piece / count, to = m * (piece + 1) / count;
+          sequence::kernel::TLocalEnd end;
+          std::vector<std::int64_t> alive;
+          ASSERT_TRUE(
+              sequence::kernel::LocalStripEnd(P, std::max<std::int64_t>(1, owned - plan.StripReach),
+                                              to, R, scores, plan, end, alive));
+          sequence::kernel::KeepLaterEnd(pieces, end);
+          for (std::int64_t c : alive)
+            if (c >= owned) piecesAlive.push_back(c);
+        }
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " floor " + std::to_string(floor);
+        EXPECT_EQ(piecesAlive, wholeAlive) << where;
+        EXPECT_EQ(pieces.Score, whole.Score) << where;
+        EXPECT_EQ(pieces.End1, whole.End1) << where;
+        EXPECT_EQ(pieces.End2, whole.End2) << where;
+      }
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
