@@ -500,3 +500,25 @@ TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
   }
   sequence::kernel::SetActiveIsa(best);
 }
+
+TEST(PrecontigAlign, ABetterCopyBesideWhereTheWordsPointIsFound) {
+  // The words point to a copy with errors; the clean copy lies just past the window scored there
+  // first, and the rows below the strip of both copies join into one stretch of columns that
+  // reaches into that window. The words' index is that of the text without the clean copy, so
+  // that every vote goes to the other.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(31);
+  std::string P = make.Bases(9000);
+  const std::string R = make.Bases(600);
+  const std::size_t worse = 2000;
+  P.replace(worse, R.size(), make.WithErrors(R, 20));
+  TPrecontigWords words(20);
+  words.Update(P);
+  for (std::size_t better : {worse + 1100, worse + 1200, worse + 1300}) {
+    std::string text = P;
+    text.replace(better, R.size(), R);
+    for (unsigned threads : {1u, 4u})
+      EXPECT_EQ(LocalBy(true, text, R, scores, threads, &words), LocalBy(false, text, R, scores))
+          << "copy at " << better << ", threads " << threads;
+  }
+}
