@@ -312,6 +312,37 @@ TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
     }
 }
 
+TEST(PrecontigAlign, FlooredPassUnderOtherScoresFindsTheSameEnd) {
+  // A mismatch that costs nothing lets a cell past the last column tie with the best one: the
+  // strip's cells off the matrix must stay out. Cheap gaps make alignments span many columns.
+  TCaseMaker make(515);
+  const sequence::REngScor others[] = {{5, 0, -7}, {3, 0, -1}, {1, -1, -1}};
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (const sequence::REngScor& scores : others)
+      for (int k = 0; k < 20; ++k) {
+        std::string P, R;
+        make.Make(P, R);
+        sequence::kernel::TLocalEnd plain;
+        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+        for (std::int64_t floor : {plain.Score, plain.Score * 3 / 4}) {
+          sequence::kernel::TLocalEnd floored;
+          ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
+          const std::string where = std::string(sequence::kernel::IsaName(isa)) + " scores " +
+                                    std::to_string(scores.Match) + "/" +
+                                    std::to_string(scores.NonMatch) + "/" +
+                                    std::to_string(scores.GapOpen) + " case " + std::to_string(k);
+          EXPECT_EQ(floored.Score, plain.Score) << where;
+          EXPECT_EQ(floored.End1, plain.End1) << where;
+          EXPECT_EQ(floored.End2, plain.End2) << where;
+        }
+      }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
 TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {
   // A long target searched side by side: a word near either end, on either strand, or none.
   TCaseMaker make(5);
