@@ -5,6 +5,7 @@
 #include "assembly/WordIndex.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -232,10 +233,8 @@ int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const
 }
 
 int TPrecObj::StrandInPrecontig(const std::string& Read) const {
-  const bool ascii = std::none_of(Read.begin(), Read.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   const TPrecontigWords* words = CurrentWords();
-  return words && ascii ? words->Strand(Read) : StrandIn(Bases, Read);
+  return words && platform::IsAscii(Read) ? words->Strand(Read) : StrandIn(Bases, Read);
 }
 
 const TPrecontigWords* TPrecObj::CurrentWords() const {

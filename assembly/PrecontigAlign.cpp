@@ -95,10 +95,7 @@ std::int64_t BandScore(const std::string& P, const std::string& R, double Diagon
   return best < none / 2 ? sequence::kernel::kNoFloor : best;
 }
 
-// A score the read's best local alignment against the precontig reaches at least (kNoFloor when
-// none is found): the best local score in the stretch around the diagonal (precontig position -
-// read position) where most of the read's words lie. Marks break words, but a read shares enough
-// of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
+// Reads too short for a vote of words, and precontigs shorter than the read, get no floor.
 bool FloorApplies(const std::string& P, const std::string& R) {
   return R.size() >= 2 * std::size_t(kFloorWord) && P.size() >= R.size();
 }
@@ -120,6 +117,10 @@ std::int64_t FloorAt(const std::string& P, const std::string& R, std::int64_t Di
   return end.Score;
 }
 
+// A score the read's best local alignment against the precontig reaches at least (kNoFloor when
+// none is found): the best local score in the stretch around the diagonal (precontig position -
+// read position) where most of the read's words lie. Marks break words, but a read shares enough
+// of them with its place to outvote chance hits; a wrong guess only gives a lower floor.
 std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngScor& Scores,
                         unsigned Threads) {
   const std::int64_t m = std::int64_t(P.size());
@@ -164,17 +165,7 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
   for (const std::vector<std::int64_t>& part : found)
     diagonals.insert(diagonals.end(), part.begin(), part.end());
   if (diagonals.empty()) return sequence::kernel::kNoFloor;
-  std::sort(diagonals.begin(), diagonals.end());
-  std::int64_t best = diagonals.front();
-  std::size_t bestCount = 0;
-  for (std::size_t k = 0; k < diagonals.size();) {
-    std::size_t e = k;
-    while (e < diagonals.size() && diagonals[e] == diagonals[k])
-      ++e;
-    if (e - k > bestCount) best = diagonals[k], bestCount = e - k;
-    k = e;
-  }
-  return FloorAt(P, R, best, Scores);
+  return FloorAt(P, R, MostFrequent(diagonals), Scores);
 }
 
 // The best end of the local alignment with a floor (kNoFloor: none) found in pieces of columns

@@ -1,6 +1,7 @@
 #include "assembly/PrecontigWords.h"
 
 #include "assembly/WordIndex.h"
+#include "platform/Utf8.h"
 #include "sequence/QuarnDNA.h"
 
 #include <algorithm>
@@ -51,9 +52,8 @@ std::size_t CommonSuffix(std::string_view A, std::string_view B, std::size_t Lim
 }
 
 bool UsableText(std::string_view Text) {
-  return std::none_of(Text.begin(), Text.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
-  });
+  return platform::IsAscii(Text) &&
+         std::none_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::string UpperAscii(std::string Text) {
@@ -324,15 +324,7 @@ bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) co
     diagonals.push_back(start - std::int64_t(p));
   }
   if (diagonals.empty()) return false;
-  std::sort(diagonals.begin(), diagonals.end());
-  std::size_t bestCount = 0;
-  for (std::size_t k = 0; k < diagonals.size();) {
-    std::size_t e = k;
-    while (e < diagonals.size() && diagonals[e] == diagonals[k])
-      ++e;
-    if (e - k > bestCount) Result = diagonals[k], bestCount = e - k;
-    k = e;
-  }
+  Result = MostFrequent(diagonals);
   return true;
 }
 

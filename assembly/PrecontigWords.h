@@ -85,7 +85,7 @@ private:
   void SettleStarts();
   // Records a change in FSplices and FBaseShifts.
   void AddSplice(std::int64_t From, std::int64_t Shift);
-  // True when the word at Read[p..] occurs in the text (at the known start, else anywhere).
+  // True when Word (FLen letters) occurs in the text: at the slot's known start, else anywhere.
   bool Confirmed(const RSlot& Slot, const char* Word) const;
 };
 

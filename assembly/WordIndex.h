@@ -12,6 +12,10 @@ namespace assembly {
 // when W < 1 or Text is shorter than W.
 std::vector<uint64_t> WordHashes(std::string_view Text, int W);
 
+// The value that occurs most often in Values (the smallest of equally frequent ones); Values, not
+// empty, is sorted on the way. Word hits vote with it for the diagonal a read lies on.
+std::int64_t MostFrequent(std::vector<std::int64_t>& Values);
+
 class TWordSet {
 public:
   explicit TWordSet(const std::vector<uint64_t>& Hashes);

@@ -65,6 +65,12 @@ TAligned Allocate(std::size_t Values) {
   return TAligned(static_cast<std::int16_t*>(std::aligned_alloc(64, bytes)));
 }
 
+// The largest change of a score in one step: scores of n steps stay within n times it.
+long long LargestStep(const REngScor& Scores) {
+  return std::max(
+      {std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+}
+
 } // namespace
 
 int ScoreLanes() { return Choose().Lanes; }
@@ -77,13 +83,13 @@ constexpr std::int64_t kStripMargin = 24;
 // Widest strip, in vectors.
 constexpr std::int64_t kStripBlocks = 16;
 
-// Padded 16-bit letters: Text's letter k at [Offset + k], Fill around (letters are 0..255).
-TAligned Letters(const std::string& Text, std::size_t Size, std::size_t Offset, std::int16_t Fill) {
+// Padded 16-bit letters: Text's letter k at [k], Fill after them (letters are 0..255).
+TAligned Letters(const std::string& Text, std::size_t Size, std::int16_t Fill) {
   TAligned out = Allocate(Size);
   if (!out) return out;
   std::fill(out.get(), out.get() + Size, Fill);
   for (std::size_t k = 0; k < Text.size(); ++k)
-    out[Offset + k] = std::int16_t(static_cast<unsigned char>(Text[k]));
+    out[k] = std::int16_t(static_cast<unsigned char>(Text[k]));
   return out;
 }
 
@@ -141,8 +147,7 @@ TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& S
                      std::int64_t Floor) {
   TLocalPlan plan;
   const std::int64_t l2 = std::int64_t(Seq2.size()), lanes = LocalPasses().Lanes;
-  const long long step =
-      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  const long long step = LargestStep(Scores);
   // The thresholds Match * row - Deficit of every lane must stay within 16 bits, and a floor
   // above Match * l2 is no score at all.
   if (Floor == kNoFloor || Scores.Match <= 0 || Scores.NonMatch > 0 || Scores.GapOpen >= 0 ||
@@ -171,7 +176,7 @@ bool LocalStripEnd(const std::string& Seq1, std::int64_t First, std::int64_t Las
   const RIsaPasses isa = LocalPasses();
   const std::int64_t l1 = Last - First + 1, S = Plan.StripRows;
   TAligned q = Allocate(std::size_t(l1 + 2 * S + isa.Lanes));
-  TAligned r = Letters(Seq2.substr(0, std::size_t(S)), std::size_t(S), 0, -2);
+  TAligned r = Letters(Seq2.substr(0, std::size_t(S)), std::size_t(S), -2);
   if (!q || !r) return false;
   std::fill(q.get(), q.get() + l1 + 2 * S + isa.Lanes, std::int16_t(-1));
   for (std::int64_t i = 1; i <= l1; ++i)
@@ -190,8 +195,7 @@ bool LocalWindowEnd(const std::string& Seq1, std::int64_t First, std::int64_t La
                     const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
                     TLocalEnd& End) {
   End = {};
-  const long long step =
-      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  const long long step = LargestStep(Scores);
   const std::int64_t l2 = std::int64_t(Seq2.size());
   if (First < 1 || Last > std::int64_t(Seq1.size()) || Last < First || l2 < 1 ||
       (std::min(Last - First + 1, l2) + 2) * step >= 32767)
@@ -216,8 +220,7 @@ LocalWindows(const std::vector<std::int64_t>& Alive, std::int64_t L1, const TLoc
 bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
               TLocalEnd& End, std::int64_t Floor) {
   const std::int64_t l1 = std::int64_t(Seq1.size()), l2 = std::int64_t(Seq2.size());
-  const long long step =
-      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  const long long step = LargestStep(Scores);
   if ((std::min(l1, l2) + 2) * step >= 32767 || l1 < 1 || l2 < 1) return false;
   const TLocalPlan plan = PlanLocal(l1, Seq2, Scores, Floor);
   End = {};
@@ -247,8 +250,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   }
   // Every score and candidate stays within rows times the largest step, plus one step, above the
   // value that marks cells not computed.
-  const long long step =
-      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  const long long step = LargestStep(Scores);
   if ((static_cast<long long>(rows) + 2) * step >= -detail::kDeadScore) return false;
 
   TAligned profile = Allocate((rows + 1) * lanes);

@@ -41,6 +41,26 @@ template <class V> inline bool AnyAtLeast(V A, V B) {
 // this value instead of being computed.
 constexpr std::int16_t kDeadScore = -16384;
 
+// True when a lane of the mask is set: one mask test on the instruction sets that have it.
+template <class V> inline bool AnyLane(V Mask) {
+#if defined(__AVX512BW__)
+  if constexpr (sizeof(V) == 64)
+    return _mm512_test_epi16_mask(reinterpret_cast<__m512i>(Mask),
+                                  reinterpret_cast<__m512i>(Mask)) != 0;
+#endif
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32)
+    return !_mm256_testz_si256(reinterpret_cast<__m256i>(Mask), reinterpret_cast<__m256i>(Mask));
+#endif
+  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(reinterpret_cast<__m128i>(Mask)) != 0;
+  std::uint64_t words[sizeof(V) / 8];
+  __builtin_memcpy(words, &Mask, sizeof words);
+  std::uint64_t all = 0;
+  for (std::uint64_t w : words)
+    all |= w;
+  return all != 0;
+}
+
 template <class V, int Lanes>
 inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, std::int16_t* Work,
                               std::int32_t* Score, std::int32_t* Column) {
@@ -50,14 +70,7 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
     return v + std::int16_t(x);
   };
   const auto vmax = [](V a, V b) { return a > b ? a : b; };
-  const auto any = [](V mask) {
-    std::uint64_t words[sizeof(V) / 8];
-    __builtin_memcpy(words, &mask, sizeof words);
-    std::uint64_t all = 0;
-    for (std::uint64_t w : words)
-      all |= w;
-    return all != 0;
-  };
+  const auto any = [](V mask) { return AnyLane(mask); };
   const int Rows = T.Rows;
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
   const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore);
@@ -202,14 +215,7 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   };
-  const auto any = [](V mask) {
-    std::uint64_t words[sizeof(V) / 8];
-    __builtin_memcpy(words, &mask, sizeof words);
-    std::uint64_t all = 0;
-    for (std::uint64_t w : words)
-      all |= w;
-    return all != 0;
-  };
+  const auto any = [](V mask) { return AnyLane(mask); };
   // The first lane set in a mask that has one (lanes of 16 bits, four to a word).
   const auto firstLane = [](V mask) {
     std::uint64_t words[sizeof(V) / 8];
@@ -308,9 +314,9 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
 // strip is exact; the walk keeps each diagonal's rows in whole vectors at fixed places (row j in
 // lane (j - 1) % Lanes of block (j - 1) / Lanes), so the cell above comes from a shift across
 // lanes instead of a load that straddles what the previous diagonal stored.
-// Q holds the first sequence's letters backwards: column i (1..L1) at Q[L1 + S - i], never-matching
-// letters around it (S + Lanes of them on each side). R holds the second sequence's letters of
-// rows 1..S at R[0..S-1].
+// Q holds the first sequence's letters backwards: column i (1..L1) at Q[L1 + S - i], with at
+// least S never-matching letters on each side. R holds the second sequence's letters of rows 1..S
+// at R[0..S-1].
 // Best, BestJ, BestI: the greatest score of the strip and its cell last in row order (Best 0:
 // none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
 // at least Threshold.

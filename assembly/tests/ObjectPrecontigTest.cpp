@@ -277,3 +277,38 @@ TEST_F(Precontig, AReadWithoutWordsInThePrecontigTakesItsStrandFromItsNeighbour)
   EXPECT_EQ(prec.Bases.size(), genome.size());
   EXPECT_EQ(prec.Bases.substr(400), genome.substr(400));
 }
+
+// The fast kernels keep an index of the precontig's words from read to read: a word size changed
+// between reads, and a precontig replaced from outside (in lower case), must give the strand
+// test the plain search's answers.
+TEST_F(Precontig, TheWordIndexFollowsTheWordSizeAndAPrecontigSetFromOutside) {
+  const std::string genome = RandomBases(1200, 71);
+  std::vector<std::string> results;
+  for (sequence::TAlignKernel kernel :
+       {sequence::TAlignKernel::Fast, sequence::TAlignKernel::Exact}) {
+    TPrecObj precontig(&log);
+    precontig.Scores.SetDefaultValues();
+    precontig.AsmblParam = prec.AsmblParam;
+    precontig.AsmblParam.WordSize = 30;
+    precontig.Kernel = kernel;
+    auto seed = Read(genome.substr(0, 400), "seed");
+    precontig.Define(*seed);
+    auto copy = Read(genome.substr(300, 400), "copy");
+    precontig.BuildContig(copy.get());
+    // A letter changed every 20: words of 12 are shared, words of 30 are not.
+    precontig.AsmblParam.WordSize = 12;
+    auto changed = Read(WithMismatches(genome.substr(600, 300), 15), "changed");
+    precontig.BuildContig(changed.get());
+    std::string lower = precontig.Bases;
+    for (char& c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    precontig.Bases = lower;
+    auto turned = Read(sequence::ReverseComplement(genome.substr(700)), "turned");
+    precontig.BuildContig(turned.get());
+    EXPECT_TRUE(copy->Assembled);
+    EXPECT_TRUE(changed->Assembled);
+    EXPECT_TRUE(turned->Assembled);
+    results.push_back(precontig.Bases);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}

@@ -612,3 +612,109 @@ TEST(PrecontigAlign, MergesGuidedByThePrecontigsWordsEqualThePlainKernel) {
         << "case " << k;
   }
 }
+
+TEST(PrecontigAlign, FlooredPassUnderOtherScoresFindsTheSameEnd) {
+  // A mismatch that costs nothing lets a cell past the last column tie with the best one: the
+  // strip's cells off the matrix must stay out. Cheap gaps make alignments span many columns.
+  TCaseMaker make(515);
+  const sequence::REngScor others[] = {{5, 0, -7}, {3, 0, -1}, {1, -1, -1}};
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (const sequence::REngScor& scores : others)
+      for (int k = 0; k < 20; ++k) {
+        std::string P, R;
+        make.Make(P, R);
+        sequence::kernel::TLocalEnd plain;
+        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+        for (std::int64_t floor : {plain.Score, plain.Score * 3 / 4}) {
+          sequence::kernel::TLocalEnd floored;
+          ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
+          const std::string where = std::string(sequence::kernel::IsaName(isa)) + " scores " +
+                                    std::to_string(scores.Match) + "/" +
+                                    std::to_string(scores.NonMatch) + "/" +
+                                    std::to_string(scores.GapOpen) + " case " + std::to_string(k);
+          EXPECT_EQ(floored.Score, plain.Score) << where;
+          EXPECT_EQ(floored.End1, plain.End1) << where;
+          EXPECT_EQ(floored.End2, plain.End2) << where;
+        }
+      }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
+  // Each piece of the strip is scored from StripReach columns before the first it answers for.
+  // Reads that lack a letter every few (an alignment then spans more columns than rows) and
+  // reads with extra letters must give the whole strip's best end and alive columns.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(4242);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    for (int k = 0; k < 6; ++k) {
+      const std::string P = make.Bases(3000 + make.Below(2000));
+      const std::string cut = P.substr(size_t(500 + make.Below(1000)), 700);
+      std::string R;
+      for (std::size_t q = 0; q < cut.size(); ++q) {
+        if (k % 2 == 0 && q % 9 == 4) continue; // a letter missing
+        R += cut[q];
+        if (k % 2 == 1 && q % 9 == 4) R += 'T'; // a letter added
+      }
+      sequence::kernel::TLocalEnd plain;
+      ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
+      for (std::int64_t floor : {plain.Score, plain.Score * 9 / 10, plain.Score * 3 / 4}) {
+        const sequence::kernel::TLocalPlan plan =
+            sequence::kernel::PlanLocal(std::int64_t(P.size()), R, scores, floor);
+        if (plan.Blocks < 1) continue;
+        sequence::kernel::TLocalEnd whole, pieces;
+        std::vector<std::int64_t> wholeAlive, piecesAlive;
+        ASSERT_TRUE(sequence::kernel::LocalStripEnd(P, 1, std::int64_t(P.size()), R, scores, plan,
+                                                    whole, wholeAlive));
+        const std::int64_t m = std::int64_t(P.size()), count = 2 + k;
+        for (std::int64_t piece = 0; piece < count; ++piece) {
+          const std::int64_t owned = 1 + m * piece / count, to = m * (piece + 1) / count;
+          sequence::kernel::TLocalEnd end;
+          std::vector<std::int64_t> alive;
+          ASSERT_TRUE(
+              sequence::kernel::LocalStripEnd(P, std::max<std::int64_t>(1, owned - plan.StripReach),
+                                              to, R, scores, plan, end, alive));
+          sequence::kernel::KeepLaterEnd(pieces, end);
+          for (std::int64_t c : alive)
+            if (c >= owned) piecesAlive.push_back(c);
+        }
+        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                  std::to_string(k) + " floor " + std::to_string(floor);
+        EXPECT_EQ(piecesAlive, wholeAlive) << where;
+        EXPECT_EQ(pieces.Score, whole.Score) << where;
+        EXPECT_EQ(pieces.End1, whole.End1) << where;
+        EXPECT_EQ(pieces.End2, whole.End2) << where;
+      }
+    }
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
+TEST(PrecontigAlign, ABetterCopyBesideWhereTheWordsPointIsFound) {
+  // The words point to a copy with errors; the clean copy lies just past the window scored there
+  // first, and the rows below the strip of both copies join into one stretch of columns that
+  // reaches into that window. The words' index is that of the text without the clean copy, so
+  // that every vote goes to the other.
+  const sequence::REngScor scores = DefaultScores();
+  TCaseMaker make(31);
+  std::string P = make.Bases(9000);
+  const std::string R = make.Bases(600);
+  const std::size_t worse = 2000;
+  P.replace(worse, R.size(), make.WithErrors(R, 20));
+  TPrecontigWords words(20);
+  words.Update(P);
+  for (std::size_t better : {worse + 1100, worse + 1200, worse + 1300}) {
+    std::string text = P;
+    text.replace(better, R.size(), R);
+    for (unsigned threads : {1u, 4u})
+      EXPECT_EQ(LocalBy(true, text, R, scores, threads, &words), LocalBy(false, text, R, scores))
+          << "copy at " << better << ", threads " << threads;
+  }
+}
