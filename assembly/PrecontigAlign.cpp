@@ -372,6 +372,9 @@ std::size_t TPlacementIndex::Bucket(std::uint64_t Hash) const {
 std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
                                     const REngScor& Scores, int* Diagonal) const {
   if (Diagonal) *Diagonal = std::numeric_limits<int>::max();
+  // Only the 16-bit pass uses a floor; scores beyond its range could also overflow the band's
+  // 32-bit cells.
+  if (!sequence::kernel::SubStringEndsFit(Read.size(), Scores)) return sequence::kernel::kNoFloor;
   // The diagonal (precontig position - read position) holding most shared words.
   const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
   std::vector<std::pair<int, int>> hits; // diagonal, read position

@@ -234,6 +234,14 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
   return true;
 }
 
+bool SubStringEndsFit(std::size_t Rows, const REngScor& Scores) {
+  // Every score and candidate stays within Rows times the largest step, plus one step, above the
+  // value that marks cells not computed.
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  return (static_cast<long long>(Rows) + 2) * step < -detail::kDeadScore;
+}
+
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const std::vector<std::int64_t>& Floors, const REngScor& Scores,
                    std::vector<TSubStringEnd>& Ends) {
@@ -245,11 +253,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
     rows = std::max(rows, read->size());
     shortest = std::min(shortest, read->size());
   }
-  // Every score and candidate stays within rows times the largest step, plus one step, above the
-  // value that marks cells not computed.
-  const long long step =
-      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
-  if ((static_cast<long long>(rows) + 2) * step >= -detail::kDeadScore) return false;
+  if (!SubStringEndsFit(rows, Scores)) return false;
 
   TAligned profile = Allocate((rows + 1) * lanes);
   TAligned work = Allocate((rows + 1) * lanes);
@@ -258,18 +262,22 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   std::vector<int> last(lanes, 0);
   // Deficit: how far below Match * its length a read's best may fall. A read without a floor is
   // never skipped; empty lanes, whose cells never rise above 0, are never alive.
+  // The largest deficit keeps every cell alive: a cell in row j holds at least j * GapOpen, and
+  // j * (Match - GapOpen) stays under it in the range the pass holds. A larger one (a very low
+  // floor) cut to it still leaves a floor: the read's best loses at most one step per letter.
+  constexpr long long kAllAlive = INT16_MAX;
   std::vector<std::int16_t> deficit(lanes, std::int16_t(std::max(0, Scores.Match - 1)));
   bool allFloored = true;
   std::array<bool, 256> inReads{};
   for (std::size_t k = 0; k < Reads.size(); ++k) {
     const std::string& read = *Reads[k];
     last[k] = int(read.size());
-    long long d = 32000;
+    long long d = kAllAlive;
     if (k < Floors.size() && Floors[k] != kNoFloor)
       d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
     else
       allFloored = false;
-    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, 32000));
+    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, kAllAlive));
     for (std::size_t j = 1; j <= read.size(); ++j) {
       const unsigned char c = static_cast<unsigned char>(read[j - 1]);
       profile[j * lanes + k] = std::int16_t(c);

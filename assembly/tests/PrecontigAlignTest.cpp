@@ -477,6 +477,28 @@ TEST(PrecontigAlign, FloorFollowsAReadThatDriftsOffItsDiagonal) {
   EXPECT_NEAR(diagonal, 1360, 60);
 }
 
+TEST(PrecontigAlign, ReadsAsLongAsThePassHoldsArePlacedAsThePlainKernel) {
+  // With scores of one size (5, -5, -5) a read of 3,273 letters is the longest the 16-bit pass
+  // takes, and one that matches almost nowhere sinks to -16,000 and more in its last rows: with a
+  // floor that low, or none, no cell may be given up. Its few matching letters lie far right, so
+  // a cut-off pass would end it elsewhere.
+  const sequence::REngScor scores{5, -5, -5};
+  TCaseMaker make(16384);
+  const int n = 3273;
+  ASSERT_TRUE(sequence::kernel::SubStringEndsFit(size_t(n), scores));
+  ASSERT_FALSE(sequence::kernel::SubStringEndsFit(size_t(n + 2), scores));
+  const std::string P = make.Bases(2 * n, "ACG");
+  const std::string read = std::string(size_t(n - 35), 'T') + P.substr(size_t(n + 200), 35);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    ExpectPlacedAsThePlainKernel(P, {read, read.substr(n / 2)}, scores,
+                                 sequence::kernel::IsaName(isa));
+  }
+  sequence::kernel::SetActiveIsa(best);
+}
+
 TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {
   // A long target searched side by side: a word near either end, on either strand, or none.
   TCaseMaker make(5);
