@@ -266,6 +266,8 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   // j * (Match - GapOpen) stays under it in the range the pass holds. A larger one (a very low
   // floor) cut to it still leaves a floor: the read's best loses at most one step per letter.
   constexpr long long kAllAlive = INT16_MAX;
+  // The bounds below hold only for scores that reward a match and punish a mismatch and a gap.
+  const bool boundsHold = Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
   std::vector<std::int16_t> deficit(lanes, std::int16_t(std::max(0, Scores.Match - 1)));
   bool allFloored = true;
   std::array<bool, 256> inReads{};
@@ -273,7 +275,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
     const std::string& read = *Reads[k];
     last[k] = int(read.size());
     long long d = kAllAlive;
-    if (k < Floors.size() && Floors[k] != kNoFloor)
+    if (boundsHold && k < Floors.size() && Floors[k] != kNoFloor)
       d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
     else
       allFloored = false;
@@ -289,7 +291,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   // left, less that for each such column among the next (shortest read) - j; the pass skips
   // more cells with that bound. It needs a floor for every read (a read without one is never
   // skipped).
-  const bool bounded = allFloored && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
+  const bool bounded = allFloored && boundsHold;
   const std::int32_t cost = bounded ? std::min(Scores.Match - Scores.NonMatch, -Scores.GapOpen) : 0;
   const int reach = bounded ? int(shortest) : 0;
   const std::int64_t m = std::int64_t(Precontig.size());

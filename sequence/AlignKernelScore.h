@@ -23,7 +23,8 @@ int ScoreLanes();
 
 // Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
 // them). Floors, when given, hold for each read a score its best alignment reaches at least
-// (kNoFloor: none); the pass then skips the cells that cannot lead to it, also by what the
+// (kNoFloor: none); for scores that reward a match and punish a mismatch and a gap (others
+// ignore them) the pass then skips the cells that cannot lead to it, also by what the
 // precontig's letters that no read holds cost the alignments crossing them. False, with nothing
 // computed, when the scores could leave the range the pass holds (SubStringEndsFit).
 inline constexpr std::int64_t kNoFloor = INT64_MIN;
