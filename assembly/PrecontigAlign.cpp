@@ -165,16 +165,7 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
     diagonals.insert(diagonals.end(), part.begin(), part.end());
   if (diagonals.empty()) return sequence::kernel::kNoFloor;
   std::sort(diagonals.begin(), diagonals.end());
-  std::int64_t best = diagonals.front();
-  std::size_t bestCount = 0;
-  for (std::size_t k = 0; k < diagonals.size();) {
-    std::size_t e = k;
-    while (e < diagonals.size() && diagonals[e] == diagonals[k])
-      ++e;
-    if (e - k > bestCount) best = diagonals[k], bestCount = e - k;
-    k = e;
-  }
-  return FloorAt(P, R, best, Scores);
+  return FloorAt(P, R, MostSharedDiagonal(diagonals, [](std::int64_t d) { return d; }), Scores);
 }
 
 // The best end of the local alignment with a floor (kNoFloor: none) found in pieces of columns
@@ -388,14 +379,7 @@ std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::str
   }
   if (hits.empty()) return sequence::kernel::kNoFloor;
   std::sort(hits.begin(), hits.end());
-  int best = hits.front().first, bestCount = 0;
-  for (std::size_t k = 0; k < hits.size();) {
-    std::size_t e = k;
-    while (e < hits.size() && hits[e].first == hits[k].first)
-      ++e;
-    if (int(e - k) > bestCount) best = hits[k].first, bestCount = int(e - k);
-    k = e;
-  }
+  const int best = MostSharedDiagonal(hits, [](const std::pair<int, int>& h) { return h.first; });
   // Gaps on one side of the precontig (marks where a merged read had a letter more) make the
   // alignment drift off its diagonal along the read: the band follows the line fitted through
   // the words near the best diagonal.

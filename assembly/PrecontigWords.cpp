@@ -285,14 +285,7 @@ bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) co
   }
   if (diagonals.empty()) return false;
   std::sort(diagonals.begin(), diagonals.end());
-  std::size_t bestCount = 0;
-  for (std::size_t k = 0; k < diagonals.size();) {
-    std::size_t e = k;
-    while (e < diagonals.size() && diagonals[e] == diagonals[k])
-      ++e;
-    if (e - k > bestCount) Result = diagonals[k], bestCount = e - k;
-    k = e;
-  }
+  Result = MostSharedDiagonal(diagonals, [](std::int64_t d) { return d; });
   return true;
 }
 
