@@ -263,8 +263,9 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   // Deficit: how far below Match * its length a read's best may fall. A read without a floor is
   // never skipped; empty lanes, whose cells never rise above 0, are never alive.
   // The largest deficit keeps every cell alive: a cell in row j holds at least j * GapOpen, and
-  // j * (Match - GapOpen) stays under it in the range the pass holds. A larger one (a very low
-  // floor) cut to it still leaves a floor: the read's best loses at most one step per letter.
+  // j * (Match - GapOpen) stays below this cap in the range the pass holds. A larger deficit (a
+  // very low floor) cut to the cap still leaves a floor: the read's best loses at most one step
+  // per letter.
   constexpr long long kAllAlive = INT16_MAX;
   // The bounds below hold only for scores that reward a match and punish a mismatch and a gap.
   const bool boundsHold = Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
