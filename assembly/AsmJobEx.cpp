@@ -9,7 +9,6 @@
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 #include "platform/UserInteraction.h"
-#include "sequence/AlignKernelScore.h"
 #include "sequence/Alignment.h"
 
 #include <algorithm>
@@ -63,6 +62,7 @@ void TAsmJob::Fail(const std::string& Reason) {
 
 bool TAsmJob::StartAssembly(bool ForcePrecontig) {
   JobAborted = false;
+  PlaceSeconds = 0;
   LogAssemblyStarted();
   if (FReassembling) {
     FReassembling = false;

@@ -367,8 +367,7 @@ bool TPrecObj::AlignForOffset(std::string& GoodBases, int& Offset,
 void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
                                const foundation::TRamLog* aLog) const {
   if (Kernel == sequence::TAlignKernel::Fast)
-    return PlaceReads(Bases, FIndex && FIndexOf == Bases ? FIndex.get() : nullptr, First, Count,
-                      Scores, aLog);
+    return PlaceReads(Bases, nullptr, First, Count, Scores, aLog);
   for (std::size_t k = 0; k < Count; ++k) {
     RPlacement& p = First[k];
     foundation::TRamLog local;
@@ -376,13 +375,6 @@ void TPrecObj::AlignForOffsets(RPlacement* First, std::size_t Count,
     p.Placed = AlignForOffset(p.Aligned, p.Offset, aLog ? &local : nullptr);
     if (!p.Placed) p.Failure = local.Lines();
   }
-}
-
-void TPrecObj::PreparePlacement() {
-  FIndex.reset();
-  if (Kernel != sequence::TAlignKernel::Fast) return;
-  FIndex = std::make_unique<TPlacementIndex>(Bases);
-  FIndexOf = Bases;
 }
 
 void TPrecObj::ApplyOffset(TCubeObj& Read, const std::string& Aligned, int Offset) {

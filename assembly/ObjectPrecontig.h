@@ -18,7 +18,6 @@ class TRamLog;
 namespace assembly {
 
 struct RPlacement;
-class TPlacementIndex;
 class TPrecontigWords;
 
 class TPrecObj {
@@ -57,17 +56,12 @@ public:
   // failures are logged into the entries at the verbosity of aLog. The fast kernels score the
   // group in one pass.
   void AlignForOffsets(RPlacement* First, std::size_t Count, const foundation::TRamLog* aLog) const;
-  // Indexes the words of the precontig for AlignForOffsets; call once the precontig is finished,
-  // before placing reads side by side. A precontig changed later is not indexed.
-  void PreparePlacement();
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
   // The precontig character for a precontig character c1 and a read character c2.
   static char MergePrecontigBase(char c1, char c2);
 
 private:
-  std::unique_ptr<TPlacementIndex> FIndex; // of FIndexOf
-  std::string FIndexOf;
   // The fast kernels' words of Bases, brought up to date before each read is tried.
   std::unique_ptr<TPrecontigWords> FWords;
   int FWordsLength = 0;

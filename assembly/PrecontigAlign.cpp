@@ -165,7 +165,8 @@ std::int64_t LocalFloor(const std::string& P, const std::string& R, const REngSc
   for (const std::vector<std::int64_t>& part : found)
     diagonals.insert(diagonals.end(), part.begin(), part.end());
   if (diagonals.empty()) return sequence::kernel::kNoFloor;
-  return FloorAt(P, R, MostFrequent(diagonals), Scores);
+  std::sort(diagonals.begin(), diagonals.end());
+  return FloorAt(P, R, MostSharedDiagonal(diagonals, [](std::int64_t d) { return d; }), Scores);
 }
 
 // The best end of the local alignment with a floor (kNoFloor: none) found in pieces of columns
@@ -363,6 +364,9 @@ std::size_t TPlacementIndex::Bucket(std::uint64_t Hash) const {
 std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::string& Read,
                                     const REngScor& Scores, int* Diagonal) const {
   if (Diagonal) *Diagonal = std::numeric_limits<int>::max();
+  // Only the 16-bit pass uses a floor; scores beyond its range could also overflow the band's
+  // 32-bit cells.
+  if (!sequence::kernel::SubStringEndsFit(Read.size(), Scores)) return sequence::kernel::kNoFloor;
   // The diagonal (precontig position - read position) holding most shared words.
   const std::vector<std::uint64_t> hashes = WordHashes(Read, kWord);
   std::vector<std::pair<int, int>> hits; // diagonal, read position
@@ -376,14 +380,7 @@ std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::str
   }
   if (hits.empty()) return sequence::kernel::kNoFloor;
   std::sort(hits.begin(), hits.end());
-  int best = hits.front().first, bestCount = 0;
-  for (std::size_t k = 0; k < hits.size();) {
-    std::size_t e = k;
-    while (e < hits.size() && hits[e].first == hits[k].first)
-      ++e;
-    if (int(e - k) > bestCount) best = hits[k].first, bestCount = int(e - k);
-    k = e;
-  }
+  const int best = MostSharedDiagonal(hits, [](const std::pair<int, int>& h) { return h.first; });
   // Gaps on one side of the precontig (marks where a merged read had a letter more) make the
   // alignment drift off its diagonal along the read: the band follows the line fitted through
   // the words near the best diagonal.

@@ -63,7 +63,8 @@ class TPlacementIndex {
 public:
   explicit TPlacementIndex(std::string_view Precontig);
   // The floor for Read, or sequence::kernel::kNoFloor; Diagonal (when given) receives the
-  // diagonal (precontig position - read position) of the band it was found in, or INT_MAX.
+  // diagonal (precontig position - read position) most of its words lie on, or INT_MAX when
+  // there is no floor.
   std::int64_t Floor(const std::string& Precontig, const std::string& Read,
                      const sequence::REngScor& Scores, int* Diagonal = nullptr) const;
 

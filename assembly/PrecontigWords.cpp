@@ -324,7 +324,8 @@ bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) co
     diagonals.push_back(start - std::int64_t(p));
   }
   if (diagonals.empty()) return false;
-  Result = MostFrequent(diagonals);
+  std::sort(diagonals.begin(), diagonals.end());
+  Result = MostSharedDiagonal(diagonals, [](std::int64_t d) { return d; });
   return true;
 }
 

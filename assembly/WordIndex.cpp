@@ -52,20 +52,6 @@ std::vector<uint64_t> WordHashes(std::string_view Text, int W) {
   return hashes;
 }
 
-std::int64_t MostFrequent(std::vector<std::int64_t>& Values) {
-  std::sort(Values.begin(), Values.end());
-  std::int64_t best = Values.front();
-  std::size_t bestCount = 0;
-  for (std::size_t k = 0; k < Values.size();) {
-    std::size_t e = k;
-    while (e < Values.size() && Values[e] == Values[k])
-      ++e;
-    if (e - k > bestCount) best = Values[k], bestCount = e - k;
-    k = e;
-  }
-  return best;
-}
-
 TWordSet::TWordSet(const std::vector<uint64_t>& Hashes) {
   size_t capacity = 16;
   int bits = 4;

@@ -1,6 +1,7 @@
 #pragma once
 // Words of a fixed length as rolling hashes, and a set of them. A hash hit only says that a word
 // may be shared: callers confirm it on the letters, so collisions never change a result.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +13,21 @@ namespace assembly {
 // when W < 1 or Text is shorter than W.
 std::vector<uint64_t> WordHashes(std::string_view Text, int W);
 
-// The value that occurs most often in Values (the smallest of equally frequent ones); Values, not
-// empty, is sorted on the way. Word hits vote with it for the diagonal a read lies on.
-std::int64_t MostFrequent(std::vector<std::int64_t>& Values);
+// The diagonal (text position - read position) most of a read's shared words lie on, the
+// smallest among equals: Hits sorted by diagonal (not empty), DiagonalOf giving a hit's.
+template <class THit, class FDiagonal>
+auto MostSharedDiagonal(const std::vector<THit>& Hits, FDiagonal DiagonalOf) {
+  auto best = DiagonalOf(Hits.front());
+  size_t bestCount = 0;
+  for (size_t k = 0; k < Hits.size();) {
+    size_t e = k;
+    while (e < Hits.size() && DiagonalOf(Hits[e]) == DiagonalOf(Hits[k]))
+      ++e;
+    if (e - k > bestCount) best = DiagonalOf(Hits[k]), bestCount = e - k;
+    k = e;
+  }
+  return best;
+}
 
 class TWordSet {
 public:

@@ -237,6 +237,14 @@ bool LocalEnd(const std::string& Seq1, const std::string& Seq2, const REngScor& 
   return true;
 }
 
+bool SubStringEndsFit(std::size_t Rows, const REngScor& Scores) {
+  // Every score and candidate stays within Rows times the largest step, plus one step, above the
+  // value that marks cells not computed.
+  const long long step =
+      std::max({std::llabs(Scores.Match), std::llabs(Scores.NonMatch), std::llabs(Scores.GapOpen)});
+  return (static_cast<long long>(Rows) + 2) * step < -detail::kDeadScore;
+}
+
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const std::vector<std::int64_t>& Floors, const REngScor& Scores,
                    std::vector<TSubStringEnd>& Ends) {
@@ -248,10 +256,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
     rows = std::max(rows, read->size());
     shortest = std::min(shortest, read->size());
   }
-  // Every score and candidate stays within rows times the largest step, plus one step, above the
-  // value that marks cells not computed.
-  const long long step = LargestStep(Scores);
-  if ((static_cast<long long>(rows) + 2) * step >= -detail::kDeadScore) return false;
+  if (!SubStringEndsFit(rows, Scores)) return false;
 
   TAligned profile = Allocate((rows + 1) * lanes);
   TAligned work = Allocate((rows + 1) * lanes);
@@ -260,18 +265,25 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   std::vector<int> last(lanes, 0);
   // Deficit: how far below Match * its length a read's best may fall. A read without a floor is
   // never skipped; empty lanes, whose cells never rise above 0, are never alive.
+  // The largest deficit keeps every cell alive: a cell in row j holds at least j * GapOpen, and
+  // j * (Match - GapOpen) stays below this cap in the range the pass holds. A larger deficit (a
+  // very low floor) cut to the cap still leaves a floor: the read's best loses at most one step
+  // per letter.
+  constexpr long long kAllAlive = INT16_MAX;
+  // The bounds below hold only for scores that reward a match and punish a mismatch and a gap.
+  const bool boundsHold = Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
   std::vector<std::int16_t> deficit(lanes, std::int16_t(std::max(0, Scores.Match - 1)));
   bool allFloored = true;
   std::array<bool, 256> inReads{};
   for (std::size_t k = 0; k < Reads.size(); ++k) {
     const std::string& read = *Reads[k];
     last[k] = int(read.size());
-    long long d = 32000;
-    if (k < Floors.size() && Floors[k] != kNoFloor)
+    long long d = kAllAlive;
+    if (boundsHold && k < Floors.size() && Floors[k] != kNoFloor)
       d = static_cast<long long>(Scores.Match) * static_cast<long long>(read.size()) - Floors[k];
     else
       allFloored = false;
-    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, 32000));
+    deficit[k] = std::int16_t(std::clamp<long long>(d, 0, kAllAlive));
     for (std::size_t j = 1; j <= read.size(); ++j) {
       const unsigned char c = static_cast<unsigned char>(read[j - 1]);
       profile[j * lanes + k] = std::int16_t(c);
@@ -283,7 +295,7 @@ bool SubStringEnds(const std::string& Precontig, const std::vector<const std::st
   // left, less that for each such column among the next (shortest read) - j; the pass skips
   // more cells with that bound. It needs a floor for every read (a read without one is never
   // skipped).
-  const bool bounded = allFloored && Scores.Match > 0 && Scores.NonMatch <= 0 && Scores.GapOpen < 0;
+  const bool bounded = allFloored && boundsHold;
   const std::int32_t cost = bounded ? std::min(Scores.Match - Scores.NonMatch, -Scores.GapOpen) : 0;
   const int reach = bounded ? int(shortest) : 0;
   const std::int64_t m = std::int64_t(Precontig.size());

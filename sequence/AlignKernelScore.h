@@ -23,14 +23,18 @@ int ScoreLanes();
 
 // Ends[k] for Reads[k] (each non-empty and not longer than Precontig, at most ScoreLanes() of
 // them). Floors, when given, hold for each read a score its best alignment reaches at least
-// (kNoFloor: none); the pass then skips the cells that cannot lead to it, also by what the
+// (kNoFloor: none); for scores that reward a match and punish a mismatch and a gap (others
+// ignore them) the pass then skips the cells that cannot lead to it, also by what the
 // precontig's letters that no read holds cost the alignments crossing them. False, with nothing
-// computed, when the scores could leave the range the pass holds (the longest read times the
-// largest step stays under 16384).
+// computed, when the scores could leave the range the pass holds (SubStringEndsFit).
 inline constexpr std::int64_t kNoFloor = INT64_MIN;
 bool SubStringEnds(const std::string& Precontig, const std::vector<const std::string*>& Reads,
                    const std::vector<std::int64_t>& Floors, const REngScor& Scores,
                    std::vector<TSubStringEnd>& Ends);
+
+// Whether SubStringEnds can take reads of up to Rows letters with these scores: the longest read
+// times the largest step stays under 16384.
+bool SubStringEndsFit(std::size_t Rows, const REngScor& Scores);
 
 // The best score of the local alignment (AlignLocal) of Seq1 and Seq2 and its end cell, the last
 // cell in row order holding it (1-based column End1 in Seq1, row End2 in Seq2); Score 0 when no

@@ -18,31 +18,9 @@ typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
 typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
 typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
 
-// Whether some lane of A is at least that of B: one compare into a mask where the instruction
-// set has them, else a byte mask (the vector extension's reduction takes several steps).
-template <class V> inline bool AnyAtLeast(V A, V B) {
-#if defined(__AVX512BW__)
-  if constexpr (sizeof(V) == 64) return _mm512_cmpge_epi16_mask(__m512i(A), __m512i(B)) != 0;
-#endif
-#if defined(__AVX2__)
-  if constexpr (sizeof(V) == 32) return _mm256_movemask_epi8(__m256i(A >= B)) != 0;
-#endif
-  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(__m128i(A >= B)) != 0;
-  std::uint64_t words[sizeof(V) / 8];
-  const V mask = A >= B;
-  __builtin_memcpy(words, &mask, sizeof words);
-  std::uint64_t all = 0;
-  for (std::uint64_t w : words)
-    all |= w;
-  return all != 0;
-}
-
-// Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
-// this value instead of being computed.
-constexpr std::int16_t kDeadScore = -16384;
-
-// True when a lane of the mask is set: one mask test on the instruction sets that have it.
-template <class V> inline bool AnyLane(V Mask) {
+// Whether some lane of a mask (lanes all ones or all zeros) is set: one mask test on the
+// instruction sets that have it.
+template <class V> inline bool AnySet(V Mask) {
 #if defined(__AVX512BW__)
   if constexpr (sizeof(V) == 64)
     return _mm512_test_epi16_mask(reinterpret_cast<__m512i>(Mask),
@@ -61,6 +39,23 @@ template <class V> inline bool AnyLane(V Mask) {
   return all != 0;
 }
 
+// Whether some lane of A is at least that of B: one compare into a mask where the instruction
+// set has them, else a byte mask (the vector extension's reduction takes several steps).
+template <class V> inline bool AnyAtLeast(V A, V B) {
+#if defined(__AVX512BW__)
+  if constexpr (sizeof(V) == 64) return _mm512_cmpge_epi16_mask(__m512i(A), __m512i(B)) != 0;
+#endif
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32) return _mm256_movemask_epi8(__m256i(A >= B)) != 0;
+#endif
+  if constexpr (sizeof(V) == 16) return _mm_movemask_epi8(__m128i(A >= B)) != 0;
+  return AnySet(A >= B);
+}
+
+// Below every score the pass can meet: rows of cells that cannot lead to a best score are held at
+// this value instead of being computed.
+constexpr std::int16_t kDeadScore = -16384;
+
 template <class V, int Lanes>
 inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, std::int16_t* Work,
                               std::int32_t* Score, std::int32_t* Column) {
@@ -70,7 +65,6 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
     return v + std::int16_t(x);
   };
   const auto vmax = [](V a, V b) { return a > b ? a : b; };
-  const auto any = [](V mask) { return AnyLane(mask); };
   const int Rows = T.Rows;
   const V match = splat(Scores.Match), nonMatch = splat(Scores.NonMatch);
   const V gap = splat(Scores.GapOpen), dead = splat(kDeadScore);
@@ -179,7 +173,7 @@ inline void SubStringEndsPass(const RSubStringTask& T, const REngScor& Scores, s
     for (int d = 0; d < distinct; ++d)
       last = lastLanes[d] ? E[lastRows[d]] - gap : last;
     const V better = last > best;
-    if (any(better)) {
+    if (AnySet(better)) {
       best = vmax(best, last);
       for (int k = 0; k < Lanes; ++k)
         if (better[k]) Column[k] = std::int32_t(i);
@@ -215,7 +209,6 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   };
-  const auto any = [](V mask) { return AnyLane(mask); };
   // The first lane set in a mask that has one (lanes of 16 bits, four to a word).
   const auto firstLane = [](V mask) {
     std::uint64_t words[sizeof(V) / 8];
@@ -277,7 +270,7 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
       // Lane k is row d - i - k; its threshold is Match * row - Deficit.
       if (pruned && aliveHere == kNone) {
         const V alive = inside & (h >= splat(int(Scores.Match * (d - i) - Deficit)) - laneStep);
-        if (any(alive)) aliveHere = i + firstLane(alive);
+        if (AnySet(alive)) aliveHere = i + firstLane(alive);
       }
     }
     alive2 = alive1;
@@ -286,11 +279,11 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
     if (d <= L1) cur[d] = 0;
     if (d <= L2) cur[0] = 0;
     // Nothing above 0 or below the best so far: no cell to settle.
-    if (!any(top >= splat(int(best > 1 ? best : 1)))) continue;
+    if (!AnySet(top >= splat(int(best > 1 ? best : 1)))) continue;
     // A score reaches the best so far: settle those cells in row order.
     const V threshold = splat(best);
     for (std::int64_t i = iLo; i <= iHi; i += Lanes) {
-      if (!any(load(cur + i) >= threshold)) continue;
+      if (!AnySet(load(cur + i) >= threshold)) continue;
       const std::int64_t end = iHi < i + Lanes - 1 ? iHi : i + Lanes - 1;
       for (std::int64_t c = i; c <= end; ++c) {
         const std::int64_t v = cur[c], cj = d - c;

@@ -422,40 +422,41 @@ TEST(PrecontigAlign, ScorePassWithTheTightestFloorsFindsTheSameEnds) {
   // Floors equal to the best scores (or just below) skip the most cells: in a group mixing reads
   // with and without a mark letter of their own and one without a floor, and in a group of clean
   // copies of one length (the marks ahead cost them exactly what the bound says), every end is
-  // found.
-  const sequence::REngScor scores = DefaultScores();
+  // found; with the default scores a mark costs at least a gap, with the others a mismatch.
   TCaseMaker make(2140);
   const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
-    const size_t lanes = size_t(sequence::kernel::ScoreLanes());
-    const RMarkedCase c = MarkedCase(make, 3000, int(lanes));
-    std::vector<std::string> copies;
-    for (size_t r = 0; r < lanes; ++r)
-      copies.push_back(c.Clean.substr(size_t(make.Below(2400)), 600));
-    for (const std::vector<std::string>* group : {&c.Reads, &std::as_const(copies)}) {
-      std::vector<const std::string*> reads;
+  for (const sequence::REngScor& scores : {DefaultScores(), sequence::REngScor{3, -1, -9}})
+    for (sequence::kernel::TIsa isa :
+         {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+      sequence::kernel::SetActiveIsa(isa);
+      const size_t lanes = size_t(sequence::kernel::ScoreLanes());
+      const RMarkedCase c = MarkedCase(make, 3000, int(lanes));
+      std::vector<std::string> copies;
       for (size_t r = 0; r < lanes; ++r)
-        reads.push_back(&(*group)[r]);
-      std::vector<sequence::kernel::TSubStringEnd> plain, floored;
-      ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, {}, scores, plain));
-      for (int below : {0, 1, 25}) {
-        std::vector<std::int64_t> floors;
-        for (size_t r = 0; r < reads.size(); ++r)
-          floors.push_back(below == 25 && r == 2 ? sequence::kernel::kNoFloor
-                                                 : plain[r].Score - below);
-        ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, floors, scores, floored));
-        for (size_t r = 0; r < reads.size(); ++r) {
-          const std::string where = std::string(sequence::kernel::IsaName(isa)) +
-                                    (group == &copies ? " copies" : " mixed") + " below " +
-                                    std::to_string(below) + " read " + std::to_string(r);
-          EXPECT_EQ(floored[r].Score, plain[r].Score) << where;
-          EXPECT_EQ(floored[r].Column, plain[r].Column) << where;
+        copies.push_back(c.Clean.substr(size_t(make.Below(2400)), 600));
+      for (const std::vector<std::string>* group : {&c.Reads, &std::as_const(copies)}) {
+        std::vector<const std::string*> reads;
+        for (size_t r = 0; r < lanes; ++r)
+          reads.push_back(&(*group)[r]);
+        std::vector<sequence::kernel::TSubStringEnd> plain, floored;
+        ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, {}, scores, plain));
+        for (int below : {0, 1, 25}) {
+          std::vector<std::int64_t> floors;
+          for (size_t r = 0; r < reads.size(); ++r)
+            floors.push_back(below == 25 && r == 2 ? sequence::kernel::kNoFloor
+                                                   : plain[r].Score - below);
+          ASSERT_TRUE(sequence::kernel::SubStringEnds(c.Precontig, reads, floors, scores, floored));
+          for (size_t r = 0; r < reads.size(); ++r) {
+            const std::string where = std::string(sequence::kernel::IsaName(isa)) + " match " +
+                                      std::to_string(scores.Match) +
+                                      (group == &copies ? " copies" : " mixed") + " below " +
+                                      std::to_string(below) + " read " + std::to_string(r);
+            EXPECT_EQ(floored[r].Score, plain[r].Score) << where;
+            EXPECT_EQ(floored[r].Column, plain[r].Column) << where;
+          }
         }
       }
     }
-  }
   sequence::kernel::SetActiveIsa(best);
 }
 
@@ -475,6 +476,28 @@ TEST(PrecontigAlign, FloorFollowsAReadThatDriftsOffItsDiagonal) {
   int diagonal = 0;
   EXPECT_EQ(TPlacementIndex(p).Floor(p, read, scores, &diagonal), ends[0].Score);
   EXPECT_NEAR(diagonal, 1360, 60);
+}
+
+TEST(PrecontigAlign, ReadsAsLongAsThePassHoldsArePlacedAsThePlainKernel) {
+  // With scores of one size (5, -5, -5) a read of 3,273 letters is the longest the 16-bit pass
+  // takes, and one that matches almost nowhere sinks to -16,000 and more in its last rows: with a
+  // floor that low, or none, no cell may be given up. Its few matching letters lie far right, so
+  // a cut-off pass would end it elsewhere.
+  const sequence::REngScor scores{5, -5, -5};
+  TCaseMaker make(16384);
+  const int n = 3273;
+  ASSERT_TRUE(sequence::kernel::SubStringEndsFit(size_t(n), scores));
+  ASSERT_FALSE(sequence::kernel::SubStringEndsFit(size_t(n + 2), scores));
+  const std::string P = make.Bases(2 * n, "ACG");
+  const std::string read = std::string(size_t(n - 35), 'T') + P.substr(size_t(n + 200), 35);
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    ExpectPlacedAsThePlainKernel(P, {read, read.substr(n / 2)}, scores,
+                                 sequence::kernel::IsaName(isa));
+  }
+  sequence::kernel::SetActiveIsa(best);
 }
 
 TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {

@@ -3,10 +3,11 @@
 
 Assembles sets of 800-base reads (100 bases of a random region per read, 1 % errors) with
 build/bin/asmrun on 16 threads and prints, per set, the wall time of StartAssembly, of its
-placement of the reads on the finished precontig (fastest of the runs) and of the whole process, the CPU time over the wall time (cores busy on average) and the machine's load;
-then the growth exponent of the time between the smallest and the largest set (and a least-squares
-fit over all of them), and whether the fast run gives exactly what --exact gives on the 96-read
-set (contig, log apart from times, project file).
+placement of the reads on the finished precontig (fastest of the runs) and of the whole process,
+the CPU time over the wall time (cores busy on average) and the machine's load; then the growth
+exponent of the time between the smallest and the largest set (and a least-squares fit over all
+of them), and whether the fast run gives exactly what --exact gives on the 96-read set (contig,
+log apart from times, project file).
 
 usage: scale_bench.py [--asmrun build/bin/asmrun] [--threads 16] [--sets 300,600,1200,2400]
                       [--check 96] [--repeat 1] [--work DIR]
@@ -76,7 +77,7 @@ def main():
             if best is None or result["seconds"] < best[0]["seconds"]:
                 best = (result, wall, cpu)
             if "place_seconds" in result:
-                place = min(place or math.inf, result["place_seconds"])
+                place = min(math.inf if place is None else place, result["place_seconds"])
         result, wall, cpu = best
         seconds[count] = result["seconds"]
         place_text = "-" if place is None else f"{place:.3f}"
