@@ -117,6 +117,16 @@ void TPrecontigWords::Update(const std::string& Text) {
   if (FSplices.size() >= kSettleAfter) SettleStarts();
 }
 
+void TPrecontigWords::Allocate(std::size_t AtLeast) {
+  std::size_t capacity = 64;
+  while (capacity < AtLeast)
+    capacity *= 2;
+  FSlots.assign(capacity, RSlot{});
+  FShift = 64 - __builtin_ctzll(capacity);
+  ClearFilter();
+  FUsed = 0;
+}
+
 void TPrecontigWords::Rebuild() {
   FSplices.clear();
   FBaseShifts.clear();
@@ -124,13 +134,7 @@ void TPrecontigWords::Rebuild() {
   FUsable = UsableText(FText);
   const std::size_t words =
       FLen >= 1 && FText.size() >= std::size_t(FLen) ? FText.size() - std::size_t(FLen) + 1 : 0;
-  std::size_t capacity = 64;
-  while (capacity < 2 * words + 64)
-    capacity *= 2;
-  FSlots.assign(capacity, RSlot{});
-  FShift = 64 - __builtin_ctzll(capacity);
-  ClearFilter();
-  FUsed = 0;
+  Allocate(2 * words + 64);
   const std::vector<std::uint64_t> hashes = WordHashes(FText, FLen);
   for (std::size_t k = 0; k < hashes.size(); ++k)
     Add(hashes[k], std::int64_t(k));
@@ -185,14 +189,8 @@ void TPrecontigWords::Grow() {
   std::size_t live = 0;
   for (const RSlot& s : old)
     live += s.Count > 0;
-  std::size_t capacity = 64;
-  while (capacity < 4 * live + 64)
-    capacity *= 2;
-  FSlots.assign(capacity, RSlot{});
-  FShift = 64 - __builtin_ctzll(capacity);
-  ClearFilter();
-  FUsed = 0;
-  const std::size_t mask = capacity - 1;
+  Allocate(4 * live + 64);
+  const std::size_t mask = FSlots.size() - 1;
   for (const RSlot& s : old) {
     if (s.Count <= 0) continue;
     Mark(s.Key);

@@ -71,6 +71,8 @@ private:
   }
 
   void Rebuild();
+  // An empty table of at least AtLeast slots (a power of two).
+  void Allocate(std::size_t AtLeast);
   RSlot& SlotOf(std::uint64_t Hash);
   const RSlot* Find(std::uint64_t Hash) const;
   void Prefetch(std::uint64_t Hash) const;

@@ -18,6 +18,19 @@ typedef std::int16_t TScoreV8 __attribute__((vector_size(16)));
 typedef std::int16_t TScoreV16 __attribute__((vector_size(32)));
 typedef std::int16_t TScoreV32 __attribute__((vector_size(64)));
 
+// Every lane x.
+template <class V> inline V Splat(int x) {
+  V v{};
+  return v + std::int16_t(x);
+}
+template <class V> inline V VMax(V a, V b) { return a > b ? a : b; }
+// A vector from memory aligned to its lanes only.
+template <class V> inline V LoadV(const std::int16_t* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Whether some lane of a mask (lanes all ones or all zeros) is set: one mask test on the
 // instruction sets that have it.
 template <class V> inline bool AnySet(V Mask) {
@@ -199,16 +212,9 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
                           std::int16_t* Work, std::int64_t& Best, std::int64_t& BestJ,
                           std::int64_t& BestI) {
   static_assert(sizeof(V) == 2 * Lanes);
-  const auto splat = [](int x) {
-    V v{};
-    return v + std::int16_t(x);
-  };
-  const auto vmax = [](V a, V b) { return a > b ? a : b; };
-  const auto load = [](const std::int16_t* p) {
-    V v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-  };
+  const auto splat = [](int x) { return Splat<V>(x); };
+  const auto vmax = [](V a, V b) { return VMax(a, b); };
+  const auto load = [](const std::int16_t* p) { return LoadV<V>(p); };
   // The first lane set in a mask that has one (lanes of 16 bits, four to a word).
   const auto firstLane = [](V mask) {
     std::uint64_t words[sizeof(V) / 8];
@@ -319,16 +325,9 @@ inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::
                              std::int64_t& BestJ, std::int64_t& BestI,
                              std::vector<std::int64_t>& Alive) {
   static_assert(sizeof(V) == 2 * Lanes);
-  const auto splat = [](int x) {
-    V v{};
-    return v + std::int16_t(x);
-  };
-  const auto vmax = [](V a, V b) { return a > b ? a : b; };
-  const auto load = [](const std::int16_t* p) {
-    V v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-  };
+  const auto splat = [](int x) { return Splat<V>(x); };
+  const auto vmax = [](V a, V b) { return VMax(a, b); };
+  const auto load = [](const std::int16_t* p) { return LoadV<V>(p); };
   // Lane k of the result: lane k - 1 of Cur, lane 0 from the last lane of Before.
   V shiftIndex;
   for (int k = 0; k < Lanes; ++k)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -120,6 +121,23 @@ struct RLocal {
   int S1 = 0, S2 = 0, E1 = 0, E2 = 0;
   bool operator==(const RLocal&) const = default;
 };
+
+// LocalEnd with each of Floors finds the plain pass's best score and end cell.
+void ExpectFlooredEndsAsPlain(const std::string& P, const std::string& R,
+                              const sequence::REngScor& Scores,
+                              std::initializer_list<std::int64_t> Floors,
+                              const std::string& Where) {
+  sequence::kernel::TLocalEnd plain;
+  ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, Scores, plain));
+  for (std::int64_t floor : Floors) {
+    sequence::kernel::TLocalEnd floored;
+    ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, Scores, floored, floor));
+    const std::string where = Where + " floor " + std::to_string(floor);
+    EXPECT_EQ(floored.Score, plain.Score) << where;
+    EXPECT_EQ(floored.End1, plain.End1) << where;
+    EXPECT_EQ(floored.End2, plain.End2) << where;
+  }
+}
 
 RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
                const sequence::REngScor& Scores, unsigned Threads = 4,
@@ -596,16 +614,11 @@ TEST(PrecontigAlign, FlooredPassOverLongPrecontigsFindsTheSameEnd) {
       }
       sequence::kernel::TLocalEnd plain;
       ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
-      for (std::int64_t floor : {plain.Score, plain.Score - 1, plain.Score * 9 / 10,
-                                 plain.Score * 3 / 4, plain.Score / 3}) {
-        sequence::kernel::TLocalEnd floored;
-        ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
-        const std::string where = std::string(sequence::kernel::IsaName(isa)) + " case " +
-                                  std::to_string(k) + " floor " + std::to_string(floor);
-        EXPECT_EQ(floored.Score, plain.Score) << where;
-        EXPECT_EQ(floored.End1, plain.End1) << where;
-        EXPECT_EQ(floored.End2, plain.End2) << where;
-      }
+      ExpectFlooredEndsAsPlain(P, R, scores,
+                               {plain.Score, plain.Score - 1, plain.Score * 9 / 10,
+                                plain.Score * 3 / 4, plain.Score / 3},
+                               std::string(sequence::kernel::IsaName(isa)) + " case " +
+                                   std::to_string(k));
     }
   }
   sequence::kernel::SetActiveIsa(best);
@@ -651,17 +664,11 @@ TEST(PrecontigAlign, FlooredPassUnderOtherScoresFindsTheSameEnd) {
         make.Make(P, R);
         sequence::kernel::TLocalEnd plain;
         ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, plain));
-        for (std::int64_t floor : {plain.Score, plain.Score * 3 / 4}) {
-          sequence::kernel::TLocalEnd floored;
-          ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, floored, floor));
-          const std::string where = std::string(sequence::kernel::IsaName(isa)) + " scores " +
-                                    std::to_string(scores.Match) + "/" +
-                                    std::to_string(scores.NonMatch) + "/" +
-                                    std::to_string(scores.GapOpen) + " case " + std::to_string(k);
-          EXPECT_EQ(floored.Score, plain.Score) << where;
-          EXPECT_EQ(floored.End1, plain.End1) << where;
-          EXPECT_EQ(floored.End2, plain.End2) << where;
-        }
+        ExpectFlooredEndsAsPlain(P, R, scores, {plain.Score, plain.Score * 3 / 4},
+                                 std::string(sequence::kernel::IsaName(isa)) + " scores " +
+                                     std::to_string(scores.Match) + "/" +
+                                     std::to_string(scores.NonMatch) + "/" +
+                                     std::to_string(scores.GapOpen) + " case " + std::to_string(k));
       }
   }
   sequence::kernel::SetActiveIsa(best);
