@@ -16,7 +16,8 @@ template <int Blocks, class F> [[gnu::always_inline]] inline void ForBlocks(F&& 
 }
 
 // Calls f(std::integral_constant<int, n>) for the run-time count n, 1 <= n <= MaxBlocks (nothing
-// for other counts): one instance of the pass per strip height.
+// for other counts): one instance of the pass per strip height, each best kept out of line
+// (gnu::noinline) so that the small ones do not grow the caller.
 template <int MaxBlocks, class F> inline void WithBlockCount(int n, F&& f) {
   [&]<int... b>(std::integer_sequence<int, b...>) {
     (void)((n == b + 1 ? (f(std::integral_constant<int, b + 1>{}), true) : false) || ...);

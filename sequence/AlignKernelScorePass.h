@@ -316,10 +316,10 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
 // none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
 // at least Threshold.
 template <class V, int Lanes, int Blocks>
-inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
-                             const REngScor& Scores, int Threshold, std::int64_t& Best,
-                             std::int64_t& BestJ, std::int64_t& BestI,
-                             std::vector<std::int64_t>& Alive) {
+[[gnu::noinline]] void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1,
+                                        const std::int16_t* R, const REngScor& Scores,
+                                        int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                                        std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) {
     V v{};

@@ -246,8 +246,8 @@ template <class T>
 // rows past the strip's last are read only by rows below them, columns past L1 only by columns
 // past L1, and lanes before column 0 are read only up to column 0, which takes its border value.
 template <class Ops, bool SubString, int Blocks, bool Below>
-void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDirs,
-              TBestCell& best) {
+[[gnu::noinline]] void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0,
+                                std::uint64_t* stripDirs, TBestCell& best) {
   using T = typename Ops::T;
   using V = typename Ops::V;
   constexpr int W = Ops::Lanes;
