@@ -204,7 +204,7 @@ public:
     std::uint64_t ck = 0, words = 0;
     if (FRowBlocks > 0) {
       words = std::uint64_t(Strips() * StripDiagonals() * RowDirStride());
-      return std::uint64_t(FL1 + Strips() * FStripRows + 4 * FStripRows + 2 * Pad) + words * 8 +
+      return std::uint64_t(RowColumnsSize() + RowRowsSize()) + words * 8 +
              std::uint64_t(Strips() > 1 ? AboveVectors() * FLanes : 0) * sizeof(T);
     }
     if (FSingleBlock) {
@@ -266,10 +266,10 @@ public:
 
   // The pass with rows in lanes: letters only, no score buffers.
   void RunWithRowLanes(TWorkspace& ws) {
-    const std::int64_t pad = FStripRows + Pad, rowsEnd = Strips() * FStripRows + Pad;
+    const std::int64_t pad = RowColumnsPad(), rowsEnd = RowRowsSize();
     FDirStride = RowDirStride();
     FDirs = ws.Dirs.Get(Strips() * StripDiagonals() * FDirStride);
-    std::uint8_t* columns = ws.A.Get(FL1 + 2 * pad) + pad;
+    std::uint8_t* columns = ws.A.Get(RowColumnsSize()) + pad;
     std::uint8_t* rows = ws.Rb.Get(rowsEnd);
     std::fill(columns - pad, columns + 1, PadLetter1);
     std::reverse_copy(FSeq1.begin(), FSeq1.end(), columns + 1);
@@ -360,6 +360,11 @@ private:
   // L1 + 2 * FStripRows - 1 (past L1 only for cells past L1).
   std::int64_t AboveVectors() const { return FL1 + 2 * FStripRows; }
   std::int64_t RowDirStride() const { return (2 * FStripRows + 63) >> 6; }
+  // Letters of the pass with rows in lanes: the first sequence with a strip and a vector on
+  // either side, the second to a vector past its last strip.
+  std::int64_t RowColumnsPad() const { return FStripRows + Pad; }
+  std::int64_t RowColumnsSize() const { return FL1 + 2 * RowColumnsPad(); }
+  std::int64_t RowRowsSize() const { return Strips() * FStripRows + Pad; }
   std::int64_t CkSlots() const { return 2 * ((FDMax + 1) / FK) + 2; }
 
   void SetDirs(TPass<T>& p) {
@@ -398,9 +403,6 @@ private:
     FBlockLo = p.DFrom;
     FBlockHi = p.DTo;
   }
-
-  // Rows in lanes up to this many vectors (registers enough for all of them and their neighbours).
-  static constexpr std::int64_t MaxRowBlocks = 4;
 
   TLaneBuffers<T>& FBuffers;
   TRunFn<T> FRun;

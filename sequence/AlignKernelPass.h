@@ -11,6 +11,10 @@ namespace sequence::kernel {
 // diagonal is computed from the lane-aligned index at or below its first cell, so that loads and
 // stores of scores are whole aligned vectors; the lanes outside the diagonal hold values that no
 // cell of the matrix ever reads.
+// Rows in lanes up to this many vectors per strip (registers enough for all of them and their
+// neighbours).
+constexpr int MaxRowBlocks = 4;
+
 template <class T> struct TPass {
   bool SubString = false; // false: local alignment (clamped at 0); true: read against precontig
   bool StoreDirs = false; // write the direction bits of every cell
@@ -32,7 +36,7 @@ template <class T> struct TPass {
   // Buf and the checkpoints are not used. The direction bits of strip s start at word
   // s * (L1 + RowBlocks * Lanes - 1) * DirStride, those of its local diagonal t = i + j - j0 at
   // (t - 2) * DirStride more, bit DirBit(j - j0 - 1).
-  int RowBlocks = 0;
+  int RowBlocks = 0; // up to MaxRowBlocks
   const std::uint8_t* Columns = nullptr;
   const std::uint8_t* Rows = nullptr;
   T* Above = nullptr;

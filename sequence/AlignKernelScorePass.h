@@ -2,6 +2,7 @@
 // The column walk of the score-only pass, written once over a vector of Lanes 16-bit lanes (the
 // compiler's vector extension); each instruction-set file instantiates it with its own flags.
 // Internal linkage only, so nothing built for one instruction set leaks into another.
+#include "sequence/AlignKernelBlocks.h"
 #include "sequence/AlignKernelScore.h"
 #include "sequence/AlignmentLocal.h"
 
@@ -320,10 +321,10 @@ inline void LocalBestPass(const std::int16_t* A, std::int64_t L1, const std::int
 // none above 0). Alive receives, in order, the columns whose cell in the strip's last row holds
 // at least Threshold.
 template <class V, int Lanes, int Blocks>
-inline void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1, const std::int16_t* R,
-                             const REngScor& Scores, int Threshold, std::int64_t& Best,
-                             std::int64_t& BestJ, std::int64_t& BestI,
-                             std::vector<std::int64_t>& Alive) {
+[[gnu::noinline]] void LocalStripBlocks(const std::int16_t* Q, std::int64_t L1,
+                                        const std::int16_t* R, const REngScor& Scores,
+                                        int Threshold, std::int64_t& Best, std::int64_t& BestJ,
+                                        std::int64_t& BestI, std::vector<std::int64_t>& Alive) {
   static_assert(sizeof(V) == 2 * Lanes);
   const auto splat = [](int x) { return Splat<V>(x); };
   const auto vmax = [](V a, V b) { return VMax(a, b); };
@@ -403,30 +404,10 @@ inline void LocalStripPass(const std::int16_t* Q, std::int64_t L1, const std::in
                            int Blocks, const REngScor& Scores, int Threshold, std::int64_t& Best,
                            std::int64_t& BestJ, std::int64_t& BestI,
                            std::vector<std::int64_t>& Alive) {
-  switch (Blocks) {
-#define QUARN_STRIP_CASE(n)                                                                        \
-  case n:                                                                                          \
-    return LocalStripBlocks<V, Lanes, n>(Q, L1, R, Scores, Threshold, Best, BestJ, BestI, Alive);
-    QUARN_STRIP_CASE(1)
-    QUARN_STRIP_CASE(2)
-    QUARN_STRIP_CASE(3)
-    QUARN_STRIP_CASE(4)
-    QUARN_STRIP_CASE(5)
-    QUARN_STRIP_CASE(6)
-    QUARN_STRIP_CASE(7)
-    QUARN_STRIP_CASE(8)
-    QUARN_STRIP_CASE(9)
-    QUARN_STRIP_CASE(10)
-    QUARN_STRIP_CASE(11)
-    QUARN_STRIP_CASE(12)
-    QUARN_STRIP_CASE(13)
-    QUARN_STRIP_CASE(14)
-    QUARN_STRIP_CASE(15)
-    QUARN_STRIP_CASE(16)
-#undef QUARN_STRIP_CASE
-  default:
-    break;
-  }
+  WithBlockCount<16>(Blocks, [&](auto count) {
+    LocalStripBlocks<V, Lanes, decltype(count)::value>(Q, L1, R, Scores, Threshold, Best, BestJ,
+                                                       BestI, Alive);
+  });
 }
 
 } // namespace

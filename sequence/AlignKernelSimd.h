@@ -16,11 +16,11 @@
 // diagonal as they are), which saves an addition per vector. Everything here
 // has internal linkage and uses no library templates, so nothing built for one instruction set
 // leaks into code built for another.
+#include "sequence/AlignKernelBlocks.h"
 #include "sequence/AlignKernelPass.h"
 
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 
 namespace sequence::kernel {
 namespace {
@@ -237,15 +237,6 @@ template <class T>
   }
 }
 
-// Calls f(std::integral_constant<int, b>) for b = 0 to Blocks - 1: vectors held in an array
-// indexed by constants stay in registers.
-template <int Blocks, class F> [[gnu::always_inline]] inline void ForBlocks(F&& f) {
-  [&]<int... b>(std::integer_sequence<int, b...>) __attribute__((always_inline)) {
-    (f(std::integral_constant<int, b>{}), ...);
-  }
-  (std::make_integer_sequence<int, Blocks>{});
-}
-
 // One strip of the pass with rows in lanes (see TPass::RowBlocks): rows j0 + 1 on, lane k of
 // vector b holding row j0 + b * W + k + 1 of local diagonal t = i + (j - j0). A diagonal stays in
 // Blocks registers from one diagonal to the next, the neighbour above coming by a shift across
@@ -255,8 +246,8 @@ template <int Blocks, class F> [[gnu::always_inline]] inline void ForBlocks(F&& 
 // rows past the strip's last are read only by rows below them, columns past L1 only by columns
 // past L1, and lanes before column 0 are read only up to column 0, which takes its border value.
 template <class Ops, bool SubString, int Blocks, bool Below>
-void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDirs,
-              TBestCell& best) {
+[[gnu::noinline]] void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0,
+                                std::uint64_t* stripDirs, TBestCell& best) {
   using T = typename Ops::T;
   using V = typename Ops::V;
   constexpr int W = Ops::Lanes;
@@ -292,7 +283,7 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
   T* const above = p.Above;
 
   // Whether local diagonal t passes through vector b's rows inside the matrix.
-  const auto Passed = [L1](int b, std::int64_t t) __attribute__((always_inline)) {
+  const auto passes = [L1](int b, std::int64_t t) __attribute__((always_inline)) {
     return t >= std::int64_t(b) * W + 2 && t <= L1 + std::int64_t(b + 1) * W;
   };
   // Edge: the diagonal starts at column 0 in the strip. Inside: it passes through every vector.
@@ -303,14 +294,15 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
     // Row j0 at column t - 1: row 0, or the last row of the strip before at its diagonal
     // t - 1 + fullRows.
     V before = Below ? Ops::Set1(above[(t - 1 + fullRows) * W + W - 1]) : vGap;
-    V top = vZero;
+    // Below every threshold: a cell of the matrix stores at least the gap score.
+    V top = vGap;
     ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
       constexpr int b = decltype(block)::value;
       const V left = h[b], upper = before;
       before = left;
       // A vector wholly before column 1 keeps its border values; one wholly past L1 is read only
       // past L1.
-      if (!decltype(inside)::value && !Passed(b, t)) return;
+      if (!decltype(inside)::value && !passes(b, t)) return;
       const V up = Ops::Shift1(upper, left);
       const V diag =
           Ops::Add(corner[b], Ops::MatchScore8(columns + b * W, rows + b * W, vMatch, vNonMatch));
@@ -345,7 +337,7 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
         ForBlocks<Blocks>([&](auto block) __attribute__((always_inline)) {
           constexpr int b = decltype(block)::value;
           if (const std::uint32_t lanes =
-                  decltype(inside)::value || Passed(b, t) ? Ops::GeBits(h[b], vThreshold) : 0) {
+                  decltype(inside)::value || passes(b, t) ? Ops::GeBits(h[b], vThreshold) : 0) {
             alignas(64) T held[W];
             Ops::Store(held, h[b]);
             SettleBestRows(best, held, lanes, j0 + std::int64_t(b) * W + 1, gap, t + j0, L1, L2);
@@ -376,21 +368,6 @@ void RunStrip(TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDi
     diagonal(t, std::false_type{}, std::false_type{});
 }
 
-template <class Ops, bool SubString, bool Below>
-void RunStripOf(int blocks, TPass<typename Ops::T>& p, std::int64_t j0, std::uint64_t* stripDirs,
-                TBestCell& best) {
-  switch (blocks) {
-  case 1:
-    return RunStrip<Ops, SubString, 1, Below>(p, j0, stripDirs, best);
-  case 2:
-    return RunStrip<Ops, SubString, 2, Below>(p, j0, stripDirs, best);
-  case 3:
-    return RunStrip<Ops, SubString, 3, Below>(p, j0, stripDirs, best);
-  default:
-    return RunStrip<Ops, SubString, 4, Below>(p, j0, stripDirs, best);
-  }
-}
-
 // The whole matrix, a strip of rows at a time, each strip as few vectors as its rows need.
 template <class Ops, bool SubString> void RunRowLanesMode(TPass<typename Ops::T>& p) {
   constexpr int W = Ops::Lanes;
@@ -399,10 +376,13 @@ template <class Ops, bool SubString> void RunRowLanesMode(TPass<typename Ops::T>
   std::uint64_t* stripDirs = p.Dirs;
   for (std::int64_t j0 = 0; j0 < p.L2; j0 += fullRows) {
     const int blocks = int((MinI64(p.L2 - j0, fullRows) + W - 1) / W);
-    if (j0 == 0)
-      RunStripOf<Ops, SubString, false>(blocks, p, j0, stripDirs, best);
-    else
-      RunStripOf<Ops, SubString, true>(blocks, p, j0, stripDirs, best);
+    WithBlockCount<MaxRowBlocks>(blocks, [&](auto count) {
+      constexpr int n = decltype(count)::value;
+      if (j0 == 0)
+        RunStrip<Ops, SubString, n, false>(p, j0, stripDirs, best);
+      else
+        RunStrip<Ops, SubString, n, true>(p, j0, stripDirs, best);
+    });
     stripDirs += (p.L1 + fullRows - 1) * p.DirStride;
   }
   p.Best = best.Score;

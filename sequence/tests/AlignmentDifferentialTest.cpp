@@ -53,8 +53,20 @@ REngScor Scoring(int match, int nonMatch, int gap) {
 const REngScor CaseScores[] = {Scoring(10, -9, -11), Scoring(1, -1, -1), Scoring(2, 2, 2),
                                Scoring(1000, -900, -1100)};
 
+// Any byte value but a space and the gap mark of a placed read, the padding letters of the
+// kernels' buffers (0x00, 0xFF) among them.
+std::string AnyBytes(TPairMaker& maker, int len) {
+  const char edges[] = {'\x00', '\xFF', '\x80', 'a', 'A'};
+  std::string s(std::size_t(len), '\0');
+  for (char& c : s) {
+    c = maker.Chance(0.5) ? char(maker.Uniform(0, 255)) : edges[maker.Uniform(0, 4)];
+    if (c == ' ' || c == '^') c = '\x7F';
+  }
+  return s;
+}
+
 // Pairs of the kinds that matter for where a diagonal sits in its vectors: similar, unrelated,
-// one letter repeated (ties), homopolymer runs.
+// one letter repeated (ties), homopolymer runs, letters of any byte value.
 std::pair<std::string, std::string> CasePair(TPairMaker& maker, int kind, int len1, int len2) {
   switch (kind) {
   case 0: {
@@ -67,13 +79,15 @@ std::pair<std::string, std::string> CasePair(TPairMaker& maker, int kind, int le
     return {maker.Random(len1), maker.Random(len2)};
   case 2:
     return {std::string(std::size_t(len1), 'A'), std::string(std::size_t(len2), 'A')};
-  default:
+  case 3:
     return {maker.Homopolymers(len1), maker.Homopolymers(len2)};
+  default:
+    return {AnyBytes(maker, len1), AnyBytes(maker, len2)};
   }
 }
 
 void CheckCase(TDifferential& differential, TPairMaker& maker, int len1, int len2) {
-  for (int kind = 0; kind < 4; ++kind)
+  for (int kind = 0; kind < 5; ++kind)
     for (const REngScor& scores : CaseScores) {
       const auto [a, b] = CasePair(maker, kind, len1, len2);
       if (const auto difference = differential.Check(a, b, scores, 5)) {
