@@ -154,13 +154,30 @@ void TFastaBasesBuilder::Add(std::string_view Lines) {
                                                      _mm_cmpeq_epi8(upper, _mm_set1_epi8('C'))),
                                         _mm_or_si128(_mm_cmpeq_epi8(upper, _mm_set1_epi8('G')),
                                                      _mm_cmpeq_epi8(upper, _mm_set1_epi8('T'))));
-      if (_mm_movemask_epi8(acgt) == 0xFFFF) {
+      const int letters = _mm_movemask_epi8(acgt);
+      if (letters == 0xFFFF) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), bytes);
         out += 16;
         p += 16;
         raw += 16;
         trailingNs = 0;
         continue;
+      }
+      // A line's end: the letters before the break go at once, and the next chunk starts after
+      // it. Only those letters are written: the text may be compacted in place, and the bytes
+      // after the break are still to be read.
+      const int breaks = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+      if (breaks != 0) {
+        const int k = __builtin_ctz(unsigned(breaks));
+        const int before = (1 << k) - 1;
+        if ((letters & before) == before) {
+          std::memmove(text + out, p, size_t(k));
+          out += size_t(k);
+          p += k + 1;
+          raw += size_t(k);
+          if (k > 0) trailingNs = 0;
+          continue;
+        }
       }
     }
 #endif

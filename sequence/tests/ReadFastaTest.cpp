@@ -263,7 +263,19 @@ TEST_F(ReadFastaTest, RecordsAcrossLinesAndBlocks) {
        false,
        {{">a", "ACGTACGTACGTACGTACGT"}, {"> GGGGGGGGGGGG>x", "TTTTTTTTTTTT"}}},
   };
-  for (const TCase& c : cases) {
+  std::vector<TCase> all = cases;
+  // Lines of every length from 1 to 40 (a break at every place of a block of 16), and an N run
+  // that ends a line before the text's end.
+  std::string lines, joined;
+  for (int length = 1; length <= 40; ++length) {
+    const std::string line = (acgt16 + acgt16 + acgt16).substr(size_t(length % 7), size_t(length));
+    lines += line + "\n";
+    joined += line;
+  }
+  all.push_back({">w\n" + lines + "ACGTACGTACGTACGTNN\nNNNN\n",
+                 true,
+                 {{">w", joined + acgt16.substr(0, 4) + "ACGTACGTACGT"}}});
+  for (const TCase& c : all) {
     SCOPED_TRACE(c.Text);
     ASSERT_TRUE(multi.LoadFromFile(File("case.fasta", c.Text), c.CleanEnds));
     ASSERT_EQ(multi.Count(), int(c.Records.size()));
