@@ -283,14 +283,15 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
   // The floor below is worked out on this thread: the pieces' threads wake meanwhile.
   if (Words) ParallelWakeAhead(Threads);
+  // The read's words in the index point to where the floor is taken; else they are looked for.
   std::int64_t diagonal = kNoDiagonal;
-  const std::int64_t floor = !Words                      ? LocalFloor(Seq1, Seq2, Scores, Threads)
-                             : !FloorApplies(Seq1, Seq2) ? sequence::kernel::kNoFloor
-                             : Words->Diagonal(Seq2, diagonal)
+  const std::int64_t floor = Words && FloorApplies(Seq1, Seq2) && Words->Diagonal(Seq2, diagonal)
                                  ? FloorAt(Seq1, Seq2, diagonal, Scores)
                                  : LocalFloor(Seq1, Seq2, Scores, Threads);
-  if (floor == sequence::kernel::kNoFloor) diagonal = kNoDiagonal;
-  if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
+  if (floor == sequence::kernel::kNoFloor)
+    diagonal = kNoDiagonal;
+  else
+    PrunedCounters().Floored++;
   sequence::kernel::TLocalEnd best;
   const sequence::kernel::TLocalPlan plan = sequence::kernel::PlanLocal(m, Seq2, Scores, floor);
   const bool found = plan.Blocks > 0 ? EndByStrip(Seq1, Seq2, Scores, plan, diagonal, Threads, best)
