@@ -15,11 +15,26 @@ namespace assembly {
 
 namespace {
 
-// How long a worker stays awake after a call before it sleeps.
+// How long a worker stays awake after a call before it sleeps, and how long a caller waits
+// awake for the workers still at its pieces.
 constexpr std::chrono::microseconds kStayAwake{1000};
+constexpr std::chrono::microseconds kCallerAwake{200};
+
+void Pause() { __builtin_ia32_pause(); }
+
+// Until Ready() or the time is up, without a system call; true when Ready().
+template <class FReady> bool SpinUntil(FReady Ready, std::chrono::microseconds Limit) {
+  const auto until = std::chrono::steady_clock::now() + Limit;
+  for (unsigned spins = 1;; ++spins) {
+    if (Ready()) return true;
+    Pause();
+    if (spins % 256 == 0 && std::chrono::steady_clock::now() >= until) return Ready();
+  }
+}
 
 // Worker threads that wait for the pieces of one call at a time. The caller works too, so a call
-// on T threads wakes T - 1 workers.
+// on T threads wakes T - 1 workers. A worker that is awake joins a call and leaves it through
+// atomic counters only: the mutex is taken to sleep and to wake sleepers.
 class TThreadPool {
 public:
   ~TThreadPool() {
@@ -44,29 +59,30 @@ public:
     FErrors.assign(Count, nullptr);
     FNext.store(0);
     {
+      // The generation changes under the mutex, so that a worker about to sleep sees it.
       std::lock_guard<std::mutex> lock(FMutex);
       FWork = &Work;
       FCount = Count;
-      FWanted = Helpers;
-      FJoined = 0;
-      FActive = 0;
-      FOpen = true;
+      FWanted.store(Helpers);
+      FJoined.store(0);
       FStayAwake.store(StayAwake);
-      FToWake = std::max(Helpers, Awake);
-      FGeneration.fetch_add(1, std::memory_order_release);
+      FToWake.store(std::max(Helpers, Awake));
+      FOpen.store(true);
+      FGeneration.fetch_add(1);
     }
     // Waking a sleeping thread costs a system call: the caller wakes two workers only, and each
     // worker woken wakes two more until as many as asked for are up (a worker still awake joins
     // without one).
     WakeMore();
     Take();
-    {
-      // Workers that wake after the pieces are gone stay out; only those at work are waited for.
+    // Workers that come after the pieces are gone stay out; only those at work are waited for.
+    FOpen.store(false);
+    const auto idle = [this] { return FActive.load() == 0; };
+    if (!SpinUntil(idle, kCallerAwake)) {
       std::unique_lock<std::mutex> lock(FMutex);
-      FOpen = false;
-      FDone.wait(lock, [this] { return FActive == 0; });
-      FWork = nullptr;
+      FDone.wait(lock, idle);
     }
+    FWork = nullptr;
     for (const std::exception_ptr& error : FErrors)
       if (error) std::rethrow_exception(error);
     return true;
@@ -81,12 +97,11 @@ public:
     Grow(Helpers);
     {
       std::lock_guard<std::mutex> lock(FMutex);
-      FCount = 0;
-      FWanted = 0;
-      FOpen = false;
+      FWanted.store(0);
       FStayAwake.store(true);
-      FToWake = Helpers;
-      FGeneration.fetch_add(1, std::memory_order_release);
+      FToWake.store(Helpers);
+      FOpen.store(false);
+      FGeneration.fetch_add(1);
     }
     WakeMore();
   }
@@ -107,12 +122,11 @@ private:
   // Passes the wake-up on to up to kWakeFanOut more workers while the call wants more.
   void WakeMore() {
     constexpr std::size_t kWakeFanOut = 2;
+    std::size_t left = FToWake.load();
     std::size_t wake = 0;
-    {
-      std::lock_guard<std::mutex> lock(FMutex);
-      wake = std::min(kWakeFanOut, FToWake);
-      FToWake -= wake;
-    }
+    do {
+      wake = std::min(kWakeFanOut, left);
+    } while (wake > 0 && !FToWake.compare_exchange_weak(left, left - wake));
     for (std::size_t k = 0; k < wake; ++k)
       FWake.notify_one();
   }
@@ -129,48 +143,49 @@ private:
     }
   }
 
+  // Joins the call of generation Seen while it is open and wants more helpers.
+  void Join(std::uint64_t Seen) {
+    if (FJoined.fetch_add(1) >= FWanted.load()) return;
+    // Counted as active before the call is checked: a caller that has closed the call either
+    // waits for this worker or is seen closed here.
+    FActive.fetch_add(1);
+    if (FOpen.load() && FGeneration.load() == Seen && FNext.load() < FCount) Take();
+    if (FActive.fetch_sub(1) == 1) {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FDone.notify_all();
+    }
+  }
+
   void Serve() {
     InsideWorker = true;
     std::uint64_t seen = 0;
     for (;;) {
       // When the caller said another call follows at once, wait a moment awake before sleeping,
       // so that the call finds the worker ready; otherwise spinning only burns a core.
-      if (FStayAwake.load()) {
-        const auto until = std::chrono::steady_clock::now() + kStayAwake;
-        while (FGeneration.load(std::memory_order_acquire) == seen && !FStopping.load() &&
-               std::chrono::steady_clock::now() < until)
-          std::this_thread::yield();
+      const auto called = [&] { return FGeneration.load() != seen || FStopping.load(); };
+      if (!(FStayAwake.load() && SpinUntil(called, kStayAwake))) {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FWake.wait(lock, called);
       }
-      std::unique_lock<std::mutex> lock(FMutex);
-      FWake.wait(lock, [&] { return FStopping.load() || FGeneration.load() != seen; });
       if (FStopping.load()) return;
       seen = FGeneration.load();
-      const bool passOn = FToWake > 0;
-      lock.unlock();
-      if (passOn) WakeMore();
-      lock.lock();
-      if (FStopping.load() || FGeneration.load() != seen) continue;
-      // As many workers as the call asked for join it, and only while pieces are left.
-      if (FJoined >= FWanted || !FOpen || FNext.load() >= FCount) continue;
-      ++FJoined;
-      ++FActive;
-      lock.unlock();
-      Take();
-      lock.lock();
-      if (--FActive == 0) FDone.notify_all();
+      if (FToWake.load() > 0) WakeMore();
+      Join(seen);
     }
   }
 
   static thread_local bool InsideWorker;
   std::mutex FCallMutex; // one call at a time
-  std::mutex FMutex;
+  std::mutex FMutex;     // for sleeping and waking only
   std::condition_variable FWake, FDone;
   std::vector<std::thread> FWorkers;
   std::atomic<bool> FStopping{false};
   std::atomic<std::uint64_t> FGeneration{0};
+  // Set by the caller before the generation changes; read by the workers of that generation.
   const std::function<void(std::size_t)>* FWork = nullptr;
-  std::size_t FCount = 0, FWanted = 0, FJoined = 0, FActive = 0, FToWake = 0;
-  bool FOpen = false;
+  std::size_t FCount = 0;
+  std::atomic<std::size_t> FWanted{0}, FJoined{0}, FActive{0}, FToWake{0};
+  std::atomic<bool> FOpen{false};
   std::atomic<bool> FStayAwake{false};
   std::atomic<std::size_t> FNext{0};
   std::vector<std::exception_ptr> FErrors;

@@ -31,6 +31,9 @@ bool BoundsApply(const REngScor& s) { return s.Match > 0 && s.NonMatch <= 0 && s
 constexpr int kWord = 16;
 // Half-width of the band that gives a read's floor.
 constexpr int kBandHalfWidth = 24;
+// Half-width of the band that gives a merge's floor: narrow, since it follows the line through
+// the read's words and only has to give a floor near the best.
+constexpr int kMergeBandHalfWidth = 12;
 // Largest drift of that band, in columns per row.
 constexpr double kMaxDrift = 0.25;
 // Words a read may share with the precontig before the floor is not worth looking for.
@@ -43,15 +46,16 @@ constexpr int kFilterBits = 16;
 constexpr std::int64_t kFloorPiece = 16384;
 
 // Best score of the read-against-precontig alignments that keep to the band
-// |i - j - Diagonal - Drift * j| <= kBandHalfWidth (columns i over the precontig, rows j over the
-// read, 1-based; the band's middle rounded to a column): each is one of the whole matrix's, so
-// the best alignment scores at least this.
+// |i - j - Diagonal - Drift * j| <= HalfWidth (columns i over the precontig, rows j over the
+// read, 1-based; the band's middle rounded to a column), of the whole read or, when Local, of
+// any part of it: each is one of the whole matrix's, so the best alignment scores at least this.
 std::int64_t BandScore(const std::string& P, const std::string& R, double Diagonal, double Drift,
-                       const REngScor& Scores) {
+                       const REngScor& Scores, bool Local = false,
+                       int HalfWidth = kBandHalfWidth) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
   // Cells outside the band or the matrix; what is added to it stays far below any score.
   constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min() / 4;
-  constexpr int w = kBandHalfWidth, width = 2 * w + 1;
+  const int w = HalfWidth, width = 2 * w + 1;
   // The band's first column in row j; it moves by 0, 1 or 2 columns from row to row (the drift
   // is at most a quarter column per row), so two cells on either side of a row stay outside.
   const auto low = [&](std::int64_t j) {
@@ -76,23 +80,52 @@ std::int64_t BandScore(const std::string& P, const std::string& R, double Diagon
     const std::int64_t tLo = std::max<std::int64_t>(0, 1 - lowHere);
     const std::int64_t tHi = std::min<std::int64_t>(width - 1, m - lowHere);
     std::fill(cur, cur + width, none);
-    if (lowHere <= 0 && -lowHere < width) cur[-lowHere] = std::int32_t(j) * gap;
+    if (lowHere <= 0 && -lowHere < width) cur[-lowHere] = Local ? 0 : std::int32_t(j) * gap;
     std::int32_t left = tLo > 0 ? cur[tLo - 1] : none;
     const std::int32_t* above = prev + shift;
+    // A local alignment may start in any cell of the band.
+    const std::int32_t start = Local ? 0 : none;
     for (std::int64_t t = tLo; t <= tHi; ++t) {
       const std::int32_t diag =
           above[t - 1] + (P[std::size_t(lowHere + t - 1)] == rj ? match : nonMatch);
-      const std::int32_t v = std::max({diag, above[t] + gap, left + gap});
+      const std::int32_t v = std::max({diag, above[t] + gap, left + gap, start});
       cur[t] = v;
       left = v;
     }
-    if (j == n)
+    if (Local || j == n)
       for (std::int64_t t = tLo; t <= tHi; ++t)
         best = std::max(best, cur[t]);
     std::swap(prev, cur);
     lowPrev = lowHere;
   }
-  return best < none / 2 ? sequence::kernel::kNoFloor : best;
+  return best < none / 2 || (Local && best <= 0) ? sequence::kernel::kNoFloor : best;
+}
+
+// The band through a read's shared words (diagonal, read position; sorted by diagonal): gaps on
+// one side of the precontig (marks where a merged read had a letter more) make the alignment
+// drift off its diagonal along the read, so the band follows the line fitted through the words
+// near the best diagonal. Start is the line's diagonal at read position 0.
+struct RBand {
+  std::int64_t Best = 0; // the diagonal most words lie on
+  double Start = 0, Drift = 0;
+};
+template <class THit> RBand FitBand(const std::vector<THit>& Hits, std::size_t ReadLength) {
+  RBand band;
+  band.Best = MostSharedDiagonal(Hits, [](const THit& h) { return std::int64_t(h.first); });
+  const std::int64_t near = std::int64_t(ReadLength) / 8 + kWord;
+  double sp = 0, sd = 0, spp = 0, spd = 0, count = 0;
+  for (const auto& [d, p] : Hits) {
+    if (std::abs(std::int64_t(d) - band.Best) > near) continue;
+    sp += double(p);
+    sd += double(d);
+    spp += double(p) * double(p);
+    spd += double(p) * double(d);
+    ++count;
+  }
+  const double spread = count * spp - sp * sp;
+  band.Drift = std::clamp(spread > 0 ? (count * spd - sp * sd) / spread : 0, -kMaxDrift, kMaxDrift);
+  band.Start = count > 0 && spread > 0 ? (sd - band.Drift * sp) / count : double(band.Best);
+  return band;
 }
 
 // Reads too short for a vote of words, and precontigs shorter than the read, get no floor.
@@ -205,10 +238,9 @@ bool EndInPieces(const std::string& Seq1, const std::string& Seq2, const REngSco
   return true;
 }
 
-// Where the read's best place (Diagonal, precontig position - read position) says the rows below
-// the strip will be alive, a window is scored with the strip's pieces at once; other alive places
+// Where the band through the read's words crosses the strip's last row, the rows below the strip
+// will be alive: a window around it is scored with the strip's pieces at once; other alive places
 // are scored after them.
-constexpr std::int64_t kNoDiagonal = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kExpectedWindowSlack = 256;
 // A strip piece is at least this many times the columns it looks back.
 constexpr std::int64_t kStripPieceReaches = 8;
@@ -217,14 +249,16 @@ constexpr std::int64_t kStripPieceReaches = 8;
 // pieces of columns side by side (with the window where the read is expected), then the rows
 // below in windows around the strip's alive cells. False when a part could not be scored.
 bool EndByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor& Scores,
-                const sequence::kernel::TLocalPlan& Plan, std::int64_t Diagonal, unsigned Threads,
+                const sequence::kernel::TLocalPlan& Plan, const RBand* Band, unsigned Threads,
                 sequence::kernel::TLocalEnd& Best) {
   const std::int64_t m = std::int64_t(Seq1.size());
   std::pair<std::int64_t, std::int64_t> expected{1, 0}; // empty
-  if (Diagonal != kNoDiagonal) {
-    const std::int64_t crossing = Diagonal + Plan.StripRows; // column of the strip's last row
-    expected = {std::max<std::int64_t>(1, crossing - kExpectedWindowSlack - Plan.Span),
-                std::min(m, crossing + kExpectedWindowSlack + Plan.Span)};
+  if (Band) {
+    // Row S holds read position S - 1, at column (read position + diagonal) + 1.
+    const std::int64_t S = Plan.StripRows;
+    const std::int64_t crossing = S + std::llround(Band->Start + Band->Drift * double(S - 1));
+    expected = {std::max<std::int64_t>(1, crossing - kExpectedWindowSlack - Plan.StripReach),
+                std::min(m, crossing + kExpectedWindowSlack + Plan.StripAhead)};
   }
   const bool haveExpected = expected.first <= expected.second;
   const std::int64_t pieces =
@@ -245,7 +279,7 @@ bool EndByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor
     const std::int64_t from = std::max<std::int64_t>(1, owned - Plan.StripReach);
     const std::int64_t to = m * (piece + 1) / pieces;
     ok[k] = sequence::kernel::LocalStripEnd(Seq1, from, to, Seq2, Scores, Plan, ends[k], alive[k]);
-  });
+  }, true);
   Best = {};
   std::vector<std::int64_t> columns;
   for (std::size_t k = 0; k < ends.size(); ++k) {
@@ -283,18 +317,26 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   const std::int64_t gap = -std::int64_t(Scores.GapOpen), M = Scores.Match;
   // The floor below is worked out on this thread: the pieces' threads wake meanwhile.
   if (Words) ParallelWakeAhead(Threads);
-  // The read's words in the index point to where the floor is taken; else they are looked for.
-  std::int64_t diagonal = kNoDiagonal;
-  const std::int64_t floor = Words && FloorApplies(Seq1, Seq2) && Words->Diagonal(Seq2, diagonal)
-                                 ? FloorAt(Seq1, Seq2, diagonal, Scores)
-                                 : LocalFloor(Seq1, Seq2, Scores, Threads);
-  if (floor == sequence::kernel::kNoFloor)
-    diagonal = kNoDiagonal;
-  else
-    PrunedCounters().Floored++;
+  // The read's words in the index give the band where the floor is taken; else they are
+  // looked for.
+  RBand band;
+  bool banded = false;
+  std::int64_t floor = sequence::kernel::kNoFloor;
+  if (Words && FloorApplies(Seq1, Seq2)) {
+    const std::vector<std::pair<std::int64_t, std::int64_t>> hits = Words->SharedWords(Seq2);
+    if (!hits.empty()) {
+      band = FitBand(hits, Seq2.size());
+      floor = BandScore(Seq1, Seq2, band.Start - band.Drift, band.Drift, Scores, true,
+                        kMergeBandHalfWidth);
+      banded = floor != sequence::kernel::kNoFloor;
+    }
+  }
+  if (!banded) floor = LocalFloor(Seq1, Seq2, Scores, Threads);
+  if (floor != sequence::kernel::kNoFloor) PrunedCounters().Floored++;
   sequence::kernel::TLocalEnd best;
   const sequence::kernel::TLocalPlan plan = sequence::kernel::PlanLocal(m, Seq2, Scores, floor);
-  const bool found = plan.Blocks > 0 ? EndByStrip(Seq1, Seq2, Scores, plan, diagonal, Threads, best)
+  const bool found = plan.Blocks > 0 ? EndByStrip(Seq1, Seq2, Scores, plan,
+                                                  banded ? &band : nullptr, Threads, best)
                                      : EndInPieces(Seq1, Seq2, Scores, floor, Threads, best);
   if (!found || best.Score <= 0) {
     PrunedCounters().Whole++;
@@ -381,27 +423,11 @@ std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::str
   }
   if (hits.empty()) return sequence::kernel::kNoFloor;
   std::sort(hits.begin(), hits.end());
-  const int best = MostSharedDiagonal(hits, [](const std::pair<int, int>& h) { return h.first; });
-  // Gaps on one side of the precontig (marks where a merged read had a letter more) make the
-  // alignment drift off its diagonal along the read: the band follows the line fitted through
-  // the words near the best diagonal.
-  const int near = int(Read.size()) / 8 + kWord;
-  double sp = 0, sd = 0, spp = 0, spd = 0, count = 0;
-  for (const auto& [d, p] : hits) {
-    if (std::abs(d - best) > near) continue;
-    sp += p;
-    sd += d;
-    spp += double(p) * p;
-    spd += double(p) * d;
-    ++count;
-  }
-  const double spread = count * spp - sp * sp;
-  double drift = spread > 0 ? (count * spd - sp * sd) / spread : 0;
-  drift = std::clamp(drift, -kMaxDrift, kMaxDrift);
-  const double start = count > 0 && spread > 0 ? (sd - drift * sp) / count : double(best);
+  const RBand band = FitBand(hits, Read.size());
   // Row j (1-based) holds read position j - 1.
-  const std::int64_t floor = BandScore(Precontig, Read, start - drift, drift, Scores);
-  if (Diagonal && floor != sequence::kernel::kNoFloor) *Diagonal = best;
+  const std::int64_t floor =
+      BandScore(Precontig, Read, band.Start - band.Drift, band.Drift, Scores);
+  if (Diagonal && floor != sequence::kernel::kNoFloor) *Diagonal = int(band.Best);
   return floor;
 }
 

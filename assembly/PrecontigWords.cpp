@@ -306,12 +306,13 @@ std::int64_t TPrecontigWords::KnownStart(const std::string& Word) const {
   return slot ? Start(*slot) : -1;
 }
 
-bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) const {
+std::vector<std::pair<std::int64_t, std::int64_t>>
+TPrecontigWords::SharedWords(const std::string& Read) const {
+  std::vector<std::pair<std::int64_t, std::int64_t>> hits;
   const std::size_t len = std::size_t(FLen);
-  if (FLen < 1 || Read.size() < len) return false;
+  if (FLen < 1 || Read.size() < len) return hits;
   const std::vector<std::uint64_t> hashes = WordHashes(Read, FLen);
-  std::vector<std::int64_t> diagonals;
-  // Every few words are enough for a vote.
+  // Every few words are enough for a vote and for the line through them.
   for (std::size_t p = 0; p < hashes.size(); p += kDiagonalStep) {
     if (p + kAhead * kDiagonalStep < hashes.size()) Prefetch(hashes[p + kAhead * kDiagonalStep]);
     const RSlot* slot = Find(hashes[p]);
@@ -319,11 +320,16 @@ bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) co
     if (start < 0 || std::size_t(start) + len > FText.size() ||
         std::memcmp(FText.data() + start, Read.data() + p, len) != 0)
       continue;
-    diagonals.push_back(start - std::int64_t(p));
+    hits.emplace_back(start - std::int64_t(p), std::int64_t(p));
   }
-  if (diagonals.empty()) return false;
-  std::sort(diagonals.begin(), diagonals.end());
-  Result = MostSharedDiagonal(diagonals, [](std::int64_t d) { return d; });
+  std::sort(hits.begin(), hits.end());
+  return hits;
+}
+
+bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) const {
+  const std::vector<std::pair<std::int64_t, std::int64_t>> hits = SharedWords(Read);
+  if (hits.empty()) return false;
+  Result = MostSharedDiagonal(hits, [](const auto& h) { return h.first; });
   return true;
 }
 

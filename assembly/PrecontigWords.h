@@ -5,6 +5,7 @@
 // A hash hit is always confirmed on the letters, so collisions never change an answer.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assembly {
@@ -28,8 +29,11 @@ public:
   // known (kept as the text changes); -1 otherwise.
   std::int64_t KnownStart(const std::string& Word) const;
 
-  // The diagonal (text position - read position, 0-based) that most of Read's words found once
-  // in the text point to; false when none is.
+  // Every few of Read's words that are found once in the text: the diagonal (text position -
+  // read position, 0-based) and the read position of each, sorted.
+  std::vector<std::pair<std::int64_t, std::int64_t>> SharedWords(const std::string& Read) const;
+
+  // The diagonal that most of those words point to; false when none is found.
   bool Diagonal(const std::string& Read, std::int64_t& Result) const;
 
 private:

@@ -155,7 +155,6 @@ TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& S
     return plan;
   plan.Deficit = std::max<std::int64_t>(0, std::int64_t(Scores.Match) * l2 - Floor);
   const std::int64_t gap = -std::int64_t(Scores.GapOpen);
-  plan.Span = l2 + plan.Deficit / gap + 2;
   const std::int64_t startRows = plan.Deficit / Scores.Match + 1;
   const std::int64_t blocks = (startRows + kStripMargin + lanes - 1) / lanes;
   if (blocks <= kStripBlocks && blocks * lanes < l2) {
@@ -163,6 +162,8 @@ TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& S
     plan.StripRows = blocks * lanes;
     // An alignment ending in the strip's last row that scores its alive threshold.
     plan.StripReach = plan.StripRows + plan.Deficit / gap + 2;
+    // Below that row it holds the read's other rows and the gaps it can still afford.
+    plan.StripAhead = (l2 - plan.StripRows) + plan.Deficit / gap + 2;
   }
   return plan;
 }
@@ -207,8 +208,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>>
 LocalWindows(const std::vector<std::int64_t>& Alive, std::int64_t L1, const TLocalPlan& Plan) {
   std::vector<std::pair<std::int64_t, std::int64_t>> windows;
   for (std::int64_t c : Alive) {
-    const std::int64_t first = std::max<std::int64_t>(1, c - Plan.Span);
-    const std::int64_t last = std::min(L1, c + Plan.Span);
+    const std::int64_t first = std::max<std::int64_t>(1, c - Plan.StripReach);
+    const std::int64_t last = std::min(L1, c + Plan.StripAhead);
     if (!windows.empty() && first <= windows.back().second + 1)
       windows.back().second = std::max(windows.back().second, last);
     else

@@ -64,10 +64,10 @@ inline constexpr std::int64_t kNoDeficit = -1;
 // the later (KeepLaterEnd) of all the ends is LocalEnd's.
 struct TLocalPlan {
   std::int64_t Deficit = detail::kNoDeficit; // Match * rows - floor; kNoDeficit: no floor
-  std::int64_t Span = 0;       // columns an alignment reaching the floor spans at most
   int Blocks = 0;              // strip height in vectors; 0: no strip
   std::int64_t StripRows = 0;  // strip height in rows
   std::int64_t StripReach = 0; // columns an alive cell of the strip's last row looks back
+  std::int64_t StripAhead = 0; // columns an alignment through such a cell spans after it
 };
 TLocalPlan PlanLocal(std::int64_t L1, const std::string& Seq2, const REngScor& Scores,
                      std::int64_t Floor);
@@ -81,7 +81,7 @@ bool LocalWindowEnd(const std::string& Seq1, std::int64_t First, std::int64_t La
                     const std::string& Seq2, const REngScor& Scores, const TLocalPlan& Plan,
                     TLocalEnd& End);
 // The windows (first and last column) to score below the strip for sorted alive columns of a
-// first sequence of L1 letters.
+// first sequence of L1 letters: from StripReach columns before each to StripAhead after it.
 std::vector<std::pair<std::int64_t, std::int64_t>>
 LocalWindows(const std::vector<std::int64_t>& Alive, std::int64_t L1, const TLocalPlan& Plan);
 // Keeps the later of two ends: the greater score, then row, then column.
