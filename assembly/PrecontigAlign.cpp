@@ -81,7 +81,8 @@ std::int64_t BandScore(const std::string& P, const std::string& R, double Diagon
     const std::int64_t tHi = std::min<std::int64_t>(width - 1, m - lowHere);
     std::fill(cur, cur + width, none);
     if (lowHere <= 0 && -lowHere < width) cur[-lowHere] = Local ? 0 : std::int32_t(j) * gap;
-    std::int32_t left = tLo > 0 ? cur[tLo - 1] : none;
+    // A row whose band lies wholly left of the matrix has no cell to start from.
+    std::int32_t left = tLo > 0 && tLo <= width ? cur[tLo - 1] : none;
     const std::int32_t* above = prev + shift;
     // A local alignment may start in any cell of the band.
     const std::int32_t start = Local ? 0 : none;
