@@ -20,15 +20,15 @@ namespace {
 constexpr std::chrono::microseconds kStayAwake{1000};
 constexpr std::chrono::microseconds kCallerAwake{200};
 
-void Pause() { __builtin_ia32_pause(); }
-
-// Until Ready() or the time is up, without a system call; true when Ready().
+// Until Ready() or the time is up; true when Ready(). The thread gives the processor to any
+// other that wants it while it waits, so that on a busy machine the caller and other programs
+// are not held up by threads that only wait.
 template <class FReady> bool SpinUntil(FReady Ready, std::chrono::microseconds Limit) {
   const auto until = std::chrono::steady_clock::now() + Limit;
   for (unsigned spins = 1;; ++spins) {
     if (Ready()) return true;
-    Pause();
-    if (spins % 256 == 0 && std::chrono::steady_clock::now() >= until) return Ready();
+    std::this_thread::yield();
+    if (spins % 16 == 0 && std::chrono::steady_clock::now() >= until) return Ready();
   }
 }
 
