@@ -64,7 +64,7 @@ public:
       FWork = &Work;
       FCount = Count;
       FWanted.store(Helpers);
-      FJoined.store(0);
+      FJoined.store(JoinedOf(FGeneration.load() + 1, 0));
       FStayAwake.store(StayAwake);
       FToWake.store(std::max(Helpers, Awake));
       FOpen.store(true);
@@ -145,7 +145,12 @@ private:
 
   // Joins the call of generation Seen while it is open and wants more helpers.
   void Join(std::uint64_t Seen) {
-    if (FJoined.fetch_add(1) >= FWanted.load()) return;
+    // Only a worker that saw this call's generation takes one of its places: one that saw an
+    // earlier call (and was held up before it got here) would take a place and then do nothing.
+    std::uint64_t joined = FJoined.load();
+    do {
+      if (joined >> 32 != (Seen & 0xffffffffu) || (joined & 0xffffffffu) >= FWanted.load()) return;
+    } while (!FJoined.compare_exchange_weak(joined, joined + 1));
     // Counted as active before the call is checked: a caller that has closed the call either
     // waits for this worker or is seen closed here.
     FActive.fetch_add(1);
@@ -184,7 +189,12 @@ private:
   // Set by the caller before the generation changes; read by the workers of that generation.
   const std::function<void(std::size_t)>* FWork = nullptr;
   std::size_t FCount = 0;
-  std::atomic<std::size_t> FWanted{0}, FJoined{0}, FActive{0}, FToWake{0};
+  std::atomic<std::size_t> FWanted{0}, FActive{0}, FToWake{0};
+  // The generation of the call (high half) and the helpers that joined it (low half).
+  std::atomic<std::uint64_t> FJoined{0};
+  static std::uint64_t JoinedOf(std::uint64_t Generation, std::uint64_t Helpers) {
+    return (Generation & 0xffffffffu) << 32 | Helpers;
+  }
   std::atomic<bool> FOpen{false};
   std::atomic<bool> FStayAwake{false};
   std::atomic<std::size_t> FNext{0};

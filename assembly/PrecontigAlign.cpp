@@ -34,7 +34,7 @@ constexpr int kBandHalfWidth = 24;
 // Half-width of the band that gives a merge's floor: narrow, since it follows the line through
 // the read's words and only has to give a floor near the best.
 constexpr int kMergeBandHalfWidth = 12;
-// Largest drift of that band, in columns per row.
+// Largest drift of either band, in columns per row.
 constexpr double kMaxDrift = 0.25;
 // Words a read may share with the precontig before the floor is not worth looking for.
 constexpr std::size_t kHitLimit = 20000;
@@ -50,8 +50,7 @@ constexpr std::int64_t kFloorPiece = 16384;
 // read, 1-based; the band's middle rounded to a column), of the whole read or, when Local, of
 // any part of it: each is one of the whole matrix's, so the best alignment scores at least this.
 std::int64_t BandScore(const std::string& P, const std::string& R, double Diagonal, double Drift,
-                       const REngScor& Scores, bool Local = false,
-                       int HalfWidth = kBandHalfWidth) {
+                       const REngScor& Scores, bool Local = false, int HalfWidth = kBandHalfWidth) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
   // Cells outside the band or the matrix; what is added to it stays far below any score.
   constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min() / 4;
@@ -269,18 +268,22 @@ bool EndByStrip(const std::string& Seq1, const std::string& Seq2, const REngScor
   std::vector<sequence::kernel::TLocalEnd> ends(first + std::size_t(pieces));
   std::vector<std::vector<std::int64_t>> alive(ends.size());
   std::vector<char> ok(ends.size(), 0);
-  ParallelFor(ends.size(), Threads, [&](std::size_t k) {
-    if (k < first) {
-      ok[k] = sequence::kernel::LocalWindowEnd(Seq1, expected.first, expected.second, Seq2, Scores,
-                                               Plan, ends[k]);
-      return;
-    }
-    const std::int64_t piece = std::int64_t(k - first);
-    const std::int64_t owned = 1 + m * piece / pieces;
-    const std::int64_t from = std::max<std::int64_t>(1, owned - Plan.StripReach);
-    const std::int64_t to = m * (piece + 1) / pieces;
-    ok[k] = sequence::kernel::LocalStripEnd(Seq1, from, to, Seq2, Scores, Plan, ends[k], alive[k]);
-  }, true);
+  ParallelFor(
+      ends.size(), Threads,
+      [&](std::size_t k) {
+        if (k < first) {
+          ok[k] = sequence::kernel::LocalWindowEnd(Seq1, expected.first, expected.second, Seq2,
+                                                   Scores, Plan, ends[k]);
+          return;
+        }
+        const std::int64_t piece = std::int64_t(k - first);
+        const std::int64_t owned = 1 + m * piece / pieces;
+        const std::int64_t from = std::max<std::int64_t>(1, owned - Plan.StripReach);
+        const std::int64_t to = m * (piece + 1) / pieces;
+        ok[k] =
+            sequence::kernel::LocalStripEnd(Seq1, from, to, Seq2, Scores, Plan, ends[k], alive[k]);
+      },
+      true);
   Best = {};
   std::vector<std::int64_t> columns;
   for (std::size_t k = 0; k < ends.size(); ++k) {
@@ -323,7 +326,9 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
   RBand band;
   bool banded = false;
   std::int64_t floor = sequence::kernel::kNoFloor;
-  if (Words && FloorApplies(Seq1, Seq2)) {
+  // Scores beyond the 16-bit pass's range could also overflow the band's 32-bit cells.
+  if (Words && FloorApplies(Seq1, Seq2) &&
+      sequence::kernel::SubStringEndsFit(Seq2.size(), Scores)) {
     const std::vector<std::pair<std::int64_t, std::int64_t>> hits = Words->SharedWords(Seq2);
     if (!hits.empty()) {
       band = FitBand(hits, Seq2.size());

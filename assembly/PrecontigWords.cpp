@@ -326,11 +326,4 @@ TPrecontigWords::SharedWords(const std::string& Read) const {
   return hits;
 }
 
-bool TPrecontigWords::Diagonal(const std::string& Read, std::int64_t& Result) const {
-  const std::vector<std::pair<std::int64_t, std::int64_t>> hits = SharedWords(Read);
-  if (hits.empty()) return false;
-  Result = MostSharedDiagonal(hits, [](const auto& h) { return h.first; });
-  return true;
-}
-
 } // namespace assembly

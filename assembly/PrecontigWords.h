@@ -33,9 +33,6 @@ public:
   // read position, 0-based) and the read position of each, sorted.
   std::vector<std::pair<std::int64_t, std::int64_t>> SharedWords(const std::string& Read) const;
 
-  // The diagonal that most of those words point to; false when none is found.
-  bool Diagonal(const std::string& Read, std::int64_t& Result) const;
-
 private:
   struct RSlot {
     std::uint64_t Key = 0;   // hash (0 is stored as 1); 0: empty

@@ -64,8 +64,8 @@ inline constexpr std::int64_t kNoDeficit = -1;
 // the later (KeepLaterEnd) of all the ends is LocalEnd's.
 struct TLocalPlan {
   std::int64_t Deficit = detail::kNoDeficit; // Match * rows - floor; kNoDeficit: no floor
-  int Blocks = 0;              // strip height in vectors; 0: no strip
-  std::int64_t StripRows = 0;  // strip height in rows
+  int Blocks = 0;                            // strip height in vectors; 0: no strip
+  std::int64_t StripRows = 0;                // strip height in rows
   std::int64_t StripReach = 0; // columns an alive cell of the strip's last row looks back
   std::int64_t StripAhead = 0; // columns an alignment through such a cell spans after it
 };

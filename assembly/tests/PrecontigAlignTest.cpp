@@ -577,6 +577,26 @@ TEST(ParallelRun, WorkersJoinWhetherAsleepOrAwake) {
   EXPECT_EQ(hits[1], 2000 * 5);
 }
 
+TEST(ParallelRun, ACallRightAfterWakingTheThreadsGetsEveryHelper) {
+  // As a merge calls: the threads are woken ahead, and a call follows a few microseconds later.
+  // Every call gets the three helpers it asks for: its pieces wait until all four run at once.
+  for (int call = 0; call < 200; ++call) {
+    ParallelWakeAhead(16);
+    const auto pause = std::chrono::steady_clock::now() + std::chrono::microseconds(call % 40);
+    while (std::chrono::steady_clock::now() < pause) {
+    }
+    std::atomic<int> running{0}, together{0};
+    ParallelFor(4, 4, [&](size_t) {
+      ++running;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+      while (running.load() < 4 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      if (running.load() == 4) ++together;
+    });
+    ASSERT_EQ(together.load(), 4) << "call " << call;
+  }
+}
+
 TEST(ParallelRun, NestedCallsAndErrorsInPieceOrder) {
   std::atomic<int> inner{0};
   ParallelFor(8, 4, [&](size_t) { ParallelFor(10, 4, [&](size_t) { ++inner; }); });
@@ -646,6 +666,17 @@ TEST(PrecontigAlign, MergesGuidedByThePrecontigsWordsEqualThePlainKernel) {
     EXPECT_EQ(LocalBy(true, P, R, scores, 1 + unsigned(k % 4), &words),
               LocalBy(false, P, R, scores))
         << "case " << k;
+  }
+  // Reads running far past the precontig's start, as when the precontig grows to the left: the
+  // first rows of the band through their words lie wholly left of the precontig.
+  for (int k = 0; k < 6; ++k) {
+    const std::string P = make.Bases(7000 + make.Below(3000));
+    const std::string R = make.Bases(60 + 40 * k) + make.WithErrors(P.substr(0, 500), 10);
+    TPrecontigWords words(20);
+    words.Update(P);
+    EXPECT_EQ(LocalBy(true, P, R, scores, 1 + unsigned(k % 4), &words),
+              LocalBy(false, P, R, scores))
+        << "overhang case " << k;
   }
 }
 

@@ -92,11 +92,10 @@ TEST(PrecontigWords, FollowsTheTextThroughChangesAndAnswersAsTheWholeSearch) {
       const int n = 200;
       const size_t at = size_t(make.Below(int(text.size()) - n + 1));
       const std::string copy = text.substr(at, n);
-      std::int64_t diagonal = 0;
-      if (words.Diagonal(copy, diagonal)) {
-        // Every word found once points to the place it came from.
-        EXPECT_EQ(diagonal, std::int64_t(at)) << "word " << wordLen << " step " << step;
-      }
+      // Every word found once points to the place it came from.
+      for (const auto& [diagonal, position] : words.SharedWords(copy))
+        EXPECT_EQ(diagonal, std::int64_t(at))
+            << "word " << wordLen << " step " << step << " at " << position;
     }
   }
 }
@@ -118,8 +117,7 @@ TEST(PrecontigWords, EdgeCasesOfTheTextAndTheRead) {
   EXPECT_FALSE(words.Usable());
   words.Update("ACGTTTTTAC");
   EXPECT_TRUE(words.Usable());
-  std::int64_t diagonal = -1;
-  EXPECT_FALSE(words.Diagonal("GGGGGG", diagonal));
-  EXPECT_TRUE(words.Diagonal("CGTTA", diagonal)); // CGTT occurs once
-  EXPECT_EQ(diagonal, 1);
+  EXPECT_TRUE(words.SharedWords("GGGGGG").empty());
+  using THits = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  EXPECT_EQ(words.SharedWords("CGTTA"), (THits{{1, 0}})); // CGTT occurs once
 }
