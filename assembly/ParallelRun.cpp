@@ -149,7 +149,8 @@ private:
     // earlier call (and was held up before it got here) would take a place and then do nothing.
     std::uint64_t joined = FJoined.load();
     do {
-      if (joined >> 32 != (Seen & 0xffffffffu) || (joined & 0xffffffffu) >= FWanted.load()) return;
+      if (joined >> 32 != JoinedOf(Seen, 0) >> 32 || (joined & 0xffffffffu) >= FWanted.load())
+        return;
     } while (!FJoined.compare_exchange_weak(joined, joined + 1));
     // Counted as active before the call is checked: a caller that has closed the call either
     // waits for this worker or is seen closed here.

@@ -45,11 +45,38 @@ constexpr int kFloorWord = 12;
 constexpr int kFilterBits = 16;
 constexpr std::int64_t kFloorPiece = 16384;
 
-// Best score of the read-against-precontig alignments that keep to the band
-// |i - j - Diagonal - Drift * j| <= HalfWidth (columns i over the precontig, rows j over the
-// read, 1-based; the band's middle rounded to a column), of the whole read or, when Local, of
-// any part of it: each is one of the whole matrix's, so the best alignment scores at least this.
-std::int64_t BandScore(const std::string& P, const std::string& R, double Diagonal, double Drift,
+// The band through a read's shared words (diagonal, read position; sorted by diagonal): gaps on
+// one side of the precontig (marks where a merged read had a letter more) make the alignment
+// drift off its diagonal along the read, so the band follows the line fitted through the words
+// near the best diagonal. Start is the line's diagonal at read position 0.
+struct RBand {
+  std::int64_t Best = 0; // the diagonal most words lie on
+  double Start = 0, Drift = 0;
+};
+template <class THit> RBand FitBand(const std::vector<THit>& Hits, std::size_t ReadLength) {
+  RBand band;
+  band.Best = MostSharedDiagonal(Hits, [](const THit& h) { return std::int64_t(h.first); });
+  const std::int64_t near = std::int64_t(ReadLength) / 8 + kWord;
+  double sp = 0, sd = 0, spp = 0, spd = 0, count = 0;
+  for (const auto& [d, p] : Hits) {
+    if (std::abs(std::int64_t(d) - band.Best) > near) continue;
+    sp += double(p);
+    sd += double(d);
+    spp += double(p) * double(p);
+    spd += double(p) * double(d);
+    ++count;
+  }
+  const double spread = count * spp - sp * sp;
+  band.Drift = std::clamp(spread > 0 ? (count * spd - sp * sd) / spread : 0, -kMaxDrift, kMaxDrift);
+  band.Start = count > 0 && spread > 0 ? (sd - band.Drift * sp) / count : double(band.Best);
+  return band;
+}
+
+// Best score of the read-against-precontig alignments that keep within HalfWidth columns of the
+// band's line (columns i over the precontig, rows j over the read, 1-based: row j holds read
+// position j - 1; the line's column rounded), of the whole read or, when Local, of any part of
+// it: each is one of the whole matrix's, so the best alignment scores at least this.
+std::int64_t BandScore(const std::string& P, const std::string& R, const RBand& Band,
                        const REngScor& Scores, bool Local = false, int HalfWidth = kBandHalfWidth) {
   const std::int64_t m = std::int64_t(P.size()), n = std::int64_t(R.size());
   // Cells outside the band or the matrix; what is added to it stays far below any score.
@@ -57,8 +84,9 @@ std::int64_t BandScore(const std::string& P, const std::string& R, double Diagon
   const int w = HalfWidth, width = 2 * w + 1;
   // The band's first column in row j; it moves by 0, 1 or 2 columns from row to row (the drift
   // is at most a quarter column per row), so two cells on either side of a row stay outside.
+  const double diagonal = Band.Start - Band.Drift, drift = Band.Drift;
   const auto low = [&](std::int64_t j) {
-    return j + std::llround(Diagonal + Drift * double(j)) - w;
+    return j + std::llround(diagonal + drift * double(j)) - w;
   };
   constexpr int pad = 2;
   std::vector<std::int32_t> prevRow(width + 2 * pad, none), curRow(width + 2 * pad, none);
@@ -99,33 +127,6 @@ std::int64_t BandScore(const std::string& P, const std::string& R, double Diagon
     lowPrev = lowHere;
   }
   return best < none / 2 || (Local && best <= 0) ? sequence::kernel::kNoFloor : best;
-}
-
-// The band through a read's shared words (diagonal, read position; sorted by diagonal): gaps on
-// one side of the precontig (marks where a merged read had a letter more) make the alignment
-// drift off its diagonal along the read, so the band follows the line fitted through the words
-// near the best diagonal. Start is the line's diagonal at read position 0.
-struct RBand {
-  std::int64_t Best = 0; // the diagonal most words lie on
-  double Start = 0, Drift = 0;
-};
-template <class THit> RBand FitBand(const std::vector<THit>& Hits, std::size_t ReadLength) {
-  RBand band;
-  band.Best = MostSharedDiagonal(Hits, [](const THit& h) { return std::int64_t(h.first); });
-  const std::int64_t near = std::int64_t(ReadLength) / 8 + kWord;
-  double sp = 0, sd = 0, spp = 0, spd = 0, count = 0;
-  for (const auto& [d, p] : Hits) {
-    if (std::abs(std::int64_t(d) - band.Best) > near) continue;
-    sp += double(p);
-    sd += double(d);
-    spp += double(p) * double(p);
-    spd += double(p) * double(d);
-    ++count;
-  }
-  const double spread = count * spp - sp * sp;
-  band.Drift = std::clamp(spread > 0 ? (count * spd - sp * sd) / spread : 0, -kMaxDrift, kMaxDrift);
-  band.Start = count > 0 && spread > 0 ? (sd - band.Drift * sp) / count : double(band.Best);
-  return band;
 }
 
 // Reads too short for a vote of words, and precontigs shorter than the read, get no floor.
@@ -332,8 +333,7 @@ bool AlignLocalInPieces(std::string& Seq1, std::string& Seq2, int& Start1, int& 
     const std::vector<std::pair<std::int64_t, std::int64_t>> hits = Words->SharedWords(Seq2);
     if (!hits.empty()) {
       band = FitBand(hits, Seq2.size());
-      floor = BandScore(Seq1, Seq2, band.Start - band.Drift, band.Drift, Scores, true,
-                        kMergeBandHalfWidth);
+      floor = BandScore(Seq1, Seq2, band, Scores, true, kMergeBandHalfWidth);
       banded = floor != sequence::kernel::kNoFloor;
     }
   }
@@ -430,9 +430,7 @@ std::int64_t TPlacementIndex::Floor(const std::string& Precontig, const std::str
   if (hits.empty()) return sequence::kernel::kNoFloor;
   std::sort(hits.begin(), hits.end());
   const RBand band = FitBand(hits, Read.size());
-  // Row j (1-based) holds read position j - 1.
-  const std::int64_t floor =
-      BandScore(Precontig, Read, band.Start - band.Drift, band.Drift, Scores);
+  const std::int64_t floor = BandScore(Precontig, Read, band, Scores);
   if (Diagonal && floor != sequence::kernel::kNoFloor) *Diagonal = int(band.Best);
   return floor;
 }
