@@ -139,6 +139,21 @@ void ExpectFlooredEndsAsPlain(const std::string& P, const std::string& R,
   }
 }
 
+// Check(isa) with each instruction set the passes are checked on active in turn; the best one is
+// active again afterwards, also when a check fails.
+template <class FCheck> void OnEveryIsa(FCheck Check) {
+  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
+  struct TRestore {
+    sequence::kernel::TIsa Isa;
+    ~TRestore() { sequence::kernel::SetActiveIsa(Isa); }
+  } restore{best};
+  for (sequence::kernel::TIsa isa :
+       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
+    sequence::kernel::SetActiveIsa(isa);
+    Check(isa);
+  }
+}
+
 RLocal LocalBy(bool Pruned, const std::string& P, const std::string& R,
                const sequence::REngScor& Scores, unsigned Threads = 4,
                const TPrecontigWords* Words = nullptr) {
@@ -256,10 +271,7 @@ TEST(PrecontigAlign, PlacementEqualsThePlainKernelOnRandomCases) {
 TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(11);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     std::string P, R;
     make.Make(P, R);
     std::vector<std::string> reads;
@@ -275,8 +287,7 @@ TEST(PrecontigAlign, ScorePassesOnEveryInstructionSet) {
       EXPECT_EQ(LocalBy(true, P, R, scores), LocalBy(false, P, R, scores))
           << sequence::kernel::IsaName(isa) << " " << k;
     }
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, LocalPassWithAFloorFindsTheSameEnd) {
@@ -284,10 +295,7 @@ TEST(PrecontigAlign, LocalPassWithAFloorFindsTheSameEnd) {
   // instruction set, with marks in the precontig and ties between copies of the read.
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(404);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     for (int k = 0; k < 60; ++k) {
       std::string P, R;
       make.Make(P, R, k % 3 == 0);
@@ -310,8 +318,7 @@ TEST(PrecontigAlign, LocalPassWithAFloorFindsTheSameEnd) {
       ASSERT_TRUE(sequence::kernel::LocalEnd(P, R, scores, above, plain.Score + 5));
       EXPECT_LE(above.Score, plain.Score);
     }
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, OtherScoresAndLettersGiveTheSameResults) {
@@ -411,15 +418,12 @@ TEST(PrecontigAlign, AllReadsPlacedAsThePlainKernelOnEveryInstructionSet) {
   // skips cells by the floors and by the marks ahead places each read as the plain kernel does.
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(3103);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
   for (int k = 0; k < 2; ++k) {
     const RMarkedCase c = MarkedCase(make, 5000 + 3000 * k, 75);
     const auto plain = PlainPlacements(c, scores);
     const TPlacementIndex index(c.Precontig);
-    for (sequence::kernel::TIsa isa :
-         {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-      sequence::kernel::SetActiveIsa(isa);
-      const unsigned threads = isa == best ? 4 : 1;
+    OnEveryIsa([&](sequence::kernel::TIsa isa) {
+      const unsigned threads = isa == sequence::kernel::BestIsa() ? 4 : 1;
       std::vector<RPlacement> all(c.Reads.size());
       for (size_t r = 0; r < c.Reads.size(); ++r)
         all[r].Aligned = c.Reads[r];
@@ -431,9 +435,8 @@ TEST(PrecontigAlign, AllReadsPlacedAsThePlainKernelOnEveryInstructionSet) {
         EXPECT_EQ(all[r].Aligned, plain[r].first) << where;
         EXPECT_EQ(all[r].Offset, plain[r].second) << where;
       }
-    }
+    });
   }
-  sequence::kernel::SetActiveIsa(best);
 }
 
 TEST(PrecontigAlign, ScorePassWithTheTightestFloorsFindsTheSameEnds) {
@@ -442,11 +445,8 @@ TEST(PrecontigAlign, ScorePassWithTheTightestFloorsFindsTheSameEnds) {
   // copies of one length (the marks ahead cost them exactly what the bound says), every end is
   // found; with the default scores a mark costs at least a gap, with the others a mismatch.
   TCaseMaker make(2140);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
   for (const sequence::REngScor& scores : {DefaultScores(), sequence::REngScor{3, -1, -9}})
-    for (sequence::kernel::TIsa isa :
-         {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-      sequence::kernel::SetActiveIsa(isa);
+    OnEveryIsa([&](sequence::kernel::TIsa isa) {
       const size_t lanes = size_t(sequence::kernel::ScoreLanes());
       const RMarkedCase c = MarkedCase(make, 3000, int(lanes));
       std::vector<std::string> copies;
@@ -474,8 +474,7 @@ TEST(PrecontigAlign, ScorePassWithTheTightestFloorsFindsTheSameEnds) {
           }
         }
       }
-    }
-  sequence::kernel::SetActiveIsa(best);
+    });
 }
 
 TEST(PrecontigAlign, FloorFollowsAReadThatDriftsOffItsDiagonal) {
@@ -508,14 +507,10 @@ TEST(PrecontigAlign, ReadsAsLongAsThePassHoldsArePlacedAsThePlainKernel) {
   ASSERT_FALSE(sequence::kernel::SubStringEndsFit(size_t(n + 2), scores));
   const std::string P = make.Bases(2 * n, "ACG");
   const std::string read = std::string(size_t(n - 35), 'T') + P.substr(size_t(n + 200), 35);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     ExpectPlacedAsThePlainKernel(P, {read, read.substr(n / 2)}, scores,
                                  sequence::kernel::IsaName(isa));
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, StrandTestInPiecesGivesThePlainAnswer) {
@@ -617,10 +612,7 @@ TEST(PrecontigAlign, FlooredPassOverLongPrecontigsFindsTheSameEnd) {
   // best score down to where the first rows no longer fit a strip: the end is the plain pass's.
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(2024);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     for (int k = 0; k < 8; ++k) {
       std::string P = make.Bases(6000 + make.Below(6000));
       for (char& c : P)
@@ -640,8 +632,7 @@ TEST(PrecontigAlign, FlooredPassOverLongPrecontigsFindsTheSameEnd) {
                                std::string(sequence::kernel::IsaName(isa)) + " case " +
                                    std::to_string(k));
     }
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, MergesGuidedByThePrecontigsWordsEqualThePlainKernel) {
@@ -685,10 +676,7 @@ TEST(PrecontigAlign, FlooredPassUnderOtherScoresFindsTheSameEnd) {
   // strip's cells off the matrix must stay out. Cheap gaps make alignments span many columns.
   TCaseMaker make(515);
   const sequence::REngScor others[] = {{5, 0, -7}, {3, 0, -1}, {1, -1, -1}};
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     for (const sequence::REngScor& scores : others)
       for (int k = 0; k < 20; ++k) {
         std::string P, R;
@@ -701,8 +689,7 @@ TEST(PrecontigAlign, FlooredPassUnderOtherScoresFindsTheSameEnd) {
                                      std::to_string(scores.NonMatch) + "/" +
                                      std::to_string(scores.GapOpen) + " case " + std::to_string(k));
       }
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
@@ -711,10 +698,7 @@ TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
   // reads with extra letters must give the whole strip's best end and alive columns.
   const sequence::REngScor scores = DefaultScores();
   TCaseMaker make(4242);
-  const sequence::kernel::TIsa best = sequence::kernel::BestIsa();
-  for (sequence::kernel::TIsa isa :
-       {sequence::kernel::TIsa::Scalar, sequence::kernel::TIsa::Avx2, best}) {
-    sequence::kernel::SetActiveIsa(isa);
+  OnEveryIsa([&](sequence::kernel::TIsa isa) {
     for (int k = 0; k < 6; ++k) {
       const std::string P = make.Bases(3000 + make.Below(2000));
       const std::string cut = P.substr(size_t(500 + make.Below(1000)), 700);
@@ -754,8 +738,7 @@ TEST(PrecontigAlign, AStripInPiecesFindsTheWholeStripsEndAndAliveColumns) {
         EXPECT_EQ(pieces.End2, whole.End2) << where;
       }
     }
-  }
-  sequence::kernel::SetActiveIsa(best);
+  });
 }
 
 TEST(PrecontigAlign, ABetterCopyBesideWhereTheWordsPointIsFound) {
