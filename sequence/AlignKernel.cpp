@@ -253,15 +253,20 @@ public:
       p.Ck = FCk;
       p.CkStride = FCkStride;
     }
+    RunKeepingBest(p);
+    if (FSingleBlock) {
+      FBlockLo = 2;
+      FBlockHi = FDMax;
+    }
+  }
+
+  // The whole pass, which also finds the best cell.
+  void RunKeepingBest(TPass<T>& p) {
     FRun(p);
     FHaveBest = p.HaveBest;
     FBest = p.Best;
     FBestJ = p.BestJ;
     FBestI = p.BestI;
-    if (FSingleBlock) {
-      FBlockLo = 2;
-      FBlockHi = FDMax;
-    }
   }
 
   // The pass with rows in lanes: letters only, no score buffers.
@@ -291,11 +296,7 @@ public:
     p.TrackBest = true;
     p.Dirs = FDirs;
     p.DirStride = FDirStride;
-    FRun(p);
-    FHaveBest = p.HaveBest;
-    FBest = p.Best;
-    FBestJ = p.BestJ;
-    FBestI = p.BestI;
+    RunKeepingBest(p);
     FBlockLo = 2;
     FBlockHi = FDMax;
   }
