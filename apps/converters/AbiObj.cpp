@@ -1,6 +1,6 @@
 #include "apps/converters/AbiObj.h"
 
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Clock.h"
 

@@ -2,7 +2,7 @@
 // The oldest ABIF reader of the converters: two base sets with their peak positions and
 // qualities, the four DATA channels with the letters of FWO_, and this generation's repairs of
 // the peak positions; every problem goes to its own log.
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRamLog.h"
 #include "sequence/ReadABI.h"
 
 #include <cstdint>

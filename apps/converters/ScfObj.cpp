@@ -1,6 +1,6 @@
 #include "apps/converters/ScfObj.h"
 
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/CodePage.h"
 #include "sequence/ScfRead.h"
 #include "sequence/ScfWrite.h"

@@ -2,7 +2,7 @@
 // The oldest SCF object of the converters: reads SCF files of version 3.00 and later and writes
 // SCF 3.00, reporting every problem in its own log. Traces are delta coded modulo 2^16 as the
 // format defines (the sequence library's coding).
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRamLog.h"
 #include "sequence/ScfBase.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "apps/converters/SmplCubAbstract.h"
 
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/Assert.h"
 #include "sequence/TrimWindow.h"
 

@@ -2,8 +2,8 @@
 
 #include "apps/converters/AbiObj.h"
 #include "apps/converters/ScfObj.h"
-#include "apps/mixora/oldlib/OldRoutines.h"
-#include "apps/mixora/oldlib/SimpleSeqObj.h"
+#include "oldlib/OldRoutines.h"
+#include "oldlib/SimpleSeqObj.h"
 #include "platform/Assert.h"
 #include "sequence/ParseGenBankR.h"
 

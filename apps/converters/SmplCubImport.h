@@ -2,7 +2,7 @@
 // The oldest sample with its import and export: built from the oldest SCF and ABI readers, from
 // a plain sequence or from a GenBank record, written back as SCF, FASTA, SEQ or TXT.
 #include "apps/converters/SmplCubAbstract.h"
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRamLog.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "apps/converters/AbiObj.h"
 #include "apps/converters/ScfObj.h"
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 #include "platform/TextLines.h"

@@ -2,8 +2,8 @@
 // Loads one sample file (SCF, ABI, FASTA/SEQ/TXT with one or more records, GenBank with one or
 // more records) into oldest samples that it owns.
 #include "apps/converters/SmplCub.h"
-#include "apps/mixora/oldlib/OldRamLog.h"
-#include "apps/mixora/oldlib/SimpleSeqObj.h"
+#include "oldlib/OldRamLog.h"
+#include "oldlib/SimpleSeqObj.h"
 
 #include <memory>
 #include <string>

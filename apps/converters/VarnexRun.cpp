@@ -1,7 +1,7 @@
 #include "apps/converters/VarnexRun.h"
 
 #include "apps/converters/SmplImporter.h"
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
 #include "apps/converters/ui/FrmConverter.h"
 
 #include "apps/converters/ui/ConverterControls.h"
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "foundation/ui/InternetLabel.h"
 #include "foundation/ui/VclControls.h"
 #include "foundation/ui/csSystemUi.h"

@@ -1,4 +1,4 @@
-#include "apps/mixora/oldlib/SimpleSeqObj.h"
+#include "oldlib/SimpleSeqObj.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "apps/mixora/oldlib/SimpleSeqObj.h"
+#include "oldlib/SimpleSeqObj.h"
 
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // One plain DNA sequence read from or written to a FASTA, SEQ or TXT file: its bases, its FASTA
 // header line and its file name; and the GC content and cleaning routines of the probe-mix
 // designer.
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRamLog.h"
 
 #include <string>
 

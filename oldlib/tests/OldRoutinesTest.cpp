@@ -1,5 +1,5 @@
-#include "apps/mixora/oldlib/OldRoutines.h"
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRoutines.h"
+#include "oldlib/OldRamLog.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 

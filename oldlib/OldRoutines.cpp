@@ -1,4 +1,4 @@
-#include "apps/mixora/oldlib/OldRoutines.h"
+#include "oldlib/OldRoutines.h"
 
 #include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"

@@ -1,4 +1,4 @@
-#include "apps/mixora/oldlib/OldRamLog.h"
+#include "oldlib/OldRamLog.h"
 
 #include <algorithm>
 
