@@ -1,7 +1,7 @@
 #include "apps/converters/AbiObj.h"
 
-#include "oldlib/OldRoutines.h"
 #include "foundation/cmStreamMem.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

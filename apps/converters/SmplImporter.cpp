@@ -2,8 +2,8 @@
 
 #include "apps/converters/AbiObj.h"
 #include "apps/converters/ScfObj.h"
-#include "oldlib/OldRoutines.h"
 #include "foundation/clRamLog.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/Assert.h"
 #include "platform/TextLines.h"
 #include "sequence/ParseGenBankMulti.h"

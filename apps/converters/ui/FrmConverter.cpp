@@ -1,12 +1,12 @@
 #include "apps/converters/ui/FrmConverter.h"
 
 #include "apps/converters/ui/ConverterControls.h"
-#include "oldlib/OldRoutines.h"
 #include "foundation/ui/InternetLabel.h"
 #include "foundation/ui/VclControls.h"
 #include "foundation/ui/csSystemUi.h"
 #include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMemoUi.h"
+#include "oldlib/OldRoutines.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/UserInteraction.h"
