@@ -228,8 +228,10 @@ void TFrmWelto::LateInitialize() {
     showMaximized();
     manager->showMinimized();
     FTasks->Frame()->showMinimized();
-    foundation::CenterFormInParent(manager->parentWidget(), MdiArea->viewport());
-    FTasks->Center();
+    // A window manager maximises later: the placement follows the area's size through the first
+    // run's steps (see eventFilter).
+    FFirstRunPlacement = true;
+    PlaceFirstRunWindows();
   }
 
   // The chromatogram cursor and the quality-value bar shared by every chromatogram view.
@@ -289,6 +291,10 @@ void TFrmWelto::LateInitialize() {
         "then press \"Start sequence assembly\" button...",
         "The 'Contig Viewer' will open automatically.", ""})
     Tutorial->AddMessage(message);
+
+  // The area has had its maximised size (a resize came after the maximising): the placement is
+  // final. Else the first resize still to come places the windows once more.
+  if (FFirstRunResized) FFirstRunPlacement = false;
 
   // Developer mode: the Job List starts with every file of the current folder.
   if (SystemMarker("moth_rin_ebb")) manager->actAddAll->trigger();
@@ -361,6 +367,20 @@ void TFrmWelto::ConnectTaskChooser() {
   };
 }
 
+void TFrmWelto::PlaceFirstRunWindows() {
+  // A minimised window is centred where it will be restored to.
+  const auto centreRestored = [](QWidget* frame, const std::function<void()>& centre) {
+    const bool minimised = frame->isVisible() && frame->isMinimized();
+    if (minimised) frame->showNormal();
+    centre();
+    if (minimised) frame->showMinimized();
+  };
+  if (QWidget* manager = ProjMan() ? ProjMan()->parentWidget() : nullptr)
+    centreRestored(manager, [&] { foundation::CenterFormInParent(manager, MdiArea->viewport()); });
+  centreRestored(FTasks->Frame(), [this] { FTasks->Center(); });
+  FTasks->KeepMinimisedWindowsInSight();
+}
+
 void TFrmWelto::InstallMenuHints() {
   miHint = new foundation::TMenuItemHint(this);
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
@@ -417,9 +437,21 @@ void TFrmWelto::MainFormCleanUp() {
   // other forms still save into its INI file when they are destroyed.
 }
 
+bool TFrmWelto::CloseAssemblyWindows() {
+  const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if (qobject_cast<TFrmGrid*>((*it)->widget()) && !(*it)->close()) return false;
+  return true;
+}
+
 void TFrmWelto::closeEvent(QCloseEvent* event) {
+  if (!CloseAssemblyWindows()) {
+    event->ignore();
+    return;
+  }
   MainFormCleanUp();
   event->accept();
+  emit Closed();
 }
 
 void FinalCleanUp() {
@@ -474,6 +506,14 @@ QMdiSubWindow* TFrmWelto::AddMdiChild(QWidget* Child) {
     const QSize area = MdiArea->viewport()->size();
     window->setGeometry(8, 8, std::max(600, area.width() * 9 / 10),
                         std::max(400, area.height() * 9 / 10));
+  } else {
+    // Any other window opens at the size it asked for (its own or its stored one), never below
+    // what its controls and texts need, and within the area when that has room for it.
+    const QMargins frame = window->contentsMargins();
+    QSize size = window->sizeHint();
+    if (Child->testAttribute(Qt::WA_Resized)) size = size.expandedTo(Child->size().grownBy(frame));
+    size = size.boundedTo(MdiArea->viewport()->size()).expandedTo(window->minimumSizeHint());
+    window->resize(size);
   }
   connect(window, &QObject::destroyed, this, [this] {
     QMetaObject::invokeMethod(this, &TFrmWelto::UpdateWindowActions, Qt::QueuedConnection);
@@ -499,7 +539,17 @@ void TFrmWelto::GlueAssemblyWindows() {
 }
 
 bool TFrmWelto::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FResizeHandler)
+  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FFirstRunPlacement) {
+    PlaceFirstRunWindows();
+    if (foundation::AppInitializing)
+      FFirstRunResized = true;
+    else
+      FFirstRunPlacement = false;
+  }
+  // Tiled windows stay where the tiling put them until the main window is resized, also when
+  // the scroll bars of windows tiled side by side come or go.
+  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FResizeHandler &&
+      !FWindowsTiled)
     GlueAssemblyWindows();
   return QMainWindow::eventFilter(watched, event);
 }
@@ -507,6 +557,7 @@ bool TFrmWelto::eventFilter(QObject* watched, QEvent* event) {
 void TFrmWelto::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!FResizeHandler) return;
+  FWindowsTiled = false;
   GlueAssemblyWindows();
   if (!foundation::AppInitializing && FTasks) {
     FTasks->FixCentration();
@@ -540,6 +591,28 @@ void TFrmWelto::UpdateWindowActions() {
   for (QAction* action :
        {actCascade, actTileHorz, actTileVert, actRestoreAll, actMinimizeAll, actCloseAll})
     action->setEnabled(any);
+}
+
+void TFrmWelto::TileWindows(Qt::Orientation Direction) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (window->isVisible() && !window->isMinimized()) windows << window;
+  if (windows.isEmpty()) return;
+  const QSize area = MdiArea->viewport()->size();
+  const int count = static_cast<int>(windows.size());
+  const bool sideBySide = Direction == Qt::Horizontal;
+  const int share = (sideBySide ? area.width() : area.height()) / count;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const QSize slot = sideBySide ? QSize(share, area.height()) : QSize(area.width(), share);
+    const QPoint at = sideBySide ? QPoint(i * share, 0) : QPoint(0, i * share);
+    QSize size = slot.expandedTo(window->minimumSizeHint());
+    if (const QWidget* child = window->widget()) // a fixed-size child keeps its size
+      size = size.boundedTo(child->maximumSize() + (window->size() - child->size()));
+    window->setGeometry(QRect(at, size));
+  }
+  FWindowsTiled = true;
 }
 
 void TFrmWelto::RestoreAll() {

@@ -1,5 +1,6 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
+#include "EventPump.h"
 #include "apps/dnawelto/ui/FileDrop.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
@@ -49,24 +50,13 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::PumpUntil;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 fs::path SangerRead(const char* name) { return TestDataDir() / "sanger-pairs" / name; }
-
-// Runs the event loop until Done is true or the time is up.
-template <class F> bool PumpUntil(F&& Done, int TimeoutMs = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!Done()) {
-    if (timer.elapsed() > TimeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
 
 std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
   std::vector<TFrmGrid*> grids;
