@@ -14,19 +14,20 @@ namespace {
 
 constexpr const char* kOnDisplayVariable = "QUARN_TEST_ON_DISPLAY";
 
-// Runs Program to its end (at most TimeoutMs); its trimmed standard output, empty on failure.
-QString Run(const QString& Program, const QStringList& Args, const QProcessEnvironment& Env,
-            int TimeoutMs = 15000) {
+// Runs Program to its end (at most TimeoutMs); false when it failed. Output gets its trimmed
+// standard output.
+bool Run(const QString& Program, const QStringList& Args, const QProcessEnvironment& Env,
+         QString* Output = nullptr, int TimeoutMs = 15000) {
   QProcess process;
   process.setProcessEnvironment(Env);
   process.start(Program, Args);
   if (!process.waitForFinished(TimeoutMs)) {
     process.kill();
     process.waitForFinished(2000);
-    return {};
+    return false;
   }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
-  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+  if (Output) *Output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 void Stop(std::unique_ptr<QProcess>& Process) {
@@ -70,7 +71,9 @@ XSession::XSession() {
   FWindowManager->start("openbox", {});
   // The window manager is ready once it has announced itself on the root window.
   while (timer.elapsed() < 30000 && FWindowManager->state() != QProcess::NotRunning) {
-    if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, Environment()).contains("window id"))
+    QString root;
+    if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, Environment(), &root) &&
+        root.contains("window id"))
       return;
     QThread::msleep(100);
   }
@@ -94,30 +97,43 @@ QProcessEnvironment XSession::Environment() const {
   return env;
 }
 
-QString XSession::XDoTool(const QStringList& Args) const {
-  return Run("xdotool", Args, Environment());
+bool XSession::XDoTool(const QStringList& Args, QString* Output) const {
+  return Run("xdotool", Args, Environment(), Output);
 }
 
 QString XSession::WaitForWindow(const QString& TitlePattern, int TimeoutMs) const {
   QElapsedTimer timer;
   timer.start();
   do {
-    const QString found = XDoTool({"search", "--onlyvisible", "--name", TitlePattern});
-    if (!found.isEmpty()) return found.section('\n', 0, 0);
+    QString found;
+    if (XDoTool({"search", "--onlyvisible", "--name", TitlePattern}, &found) && !found.isEmpty())
+      return found.section('\n', 0, 0);
     QThread::msleep(100);
   } while (timer.elapsed() < TimeoutMs);
   return {};
 }
 
+bool XSession::WaitUntilActive(const QString& Window, int TimeoutMs) const {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QString active;
+    if (XDoTool({"getactivewindow"}, &active) && active == Window) return true;
+    QThread::msleep(50);
+  } while (timer.elapsed() < TimeoutMs);
+  return false;
+}
+
 bool XSession::Keys(const QString& Window, const QString& Keys) const {
-  QProcess activate;
-  activate.setProcessEnvironment(Environment());
-  activate.start("xdotool", {"windowactivate", "--sync", Window});
-  if (!activate.waitForFinished(10000) || activate.exitCode() != 0) return false;
-  QProcess press;
-  press.setProcessEnvironment(Environment());
-  press.start("xdotool", QStringList{"key", "--clearmodifiers"} + Keys.split(' '));
-  return press.waitForFinished(10000) && press.exitCode() == 0;
+  // A window that was just mapped may still take the focus from the one activated here: the
+  // keys go once the window has stayed active for a moment.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (!XDoTool({"windowactivate", "--sync", Window}) || !WaitUntilActive(Window, 2000)) continue;
+    QThread::msleep(150);
+    if (WaitUntilActive(Window, 0))
+      return XDoTool(QStringList{"key", "--clearmodifiers"} + Keys.split(' '));
+  }
+  return false;
 }
 
 int XSession::RunOnDisplay(const QString& TestName, QString& Output) const {

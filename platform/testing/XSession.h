@@ -35,12 +35,14 @@ public:
   // The caller's environment with the display set and Qt on it.
   QProcessEnvironment Environment() const;
 
-  // Runs xdotool with Args; its trimmed standard output (empty when it failed).
-  QString XDoTool(const QStringList& Args) const;
+  // Runs xdotool with Args; false when it failed. Output (when given) gets its trimmed output.
+  bool XDoTool(const QStringList& Args, QString* Output = nullptr) const;
   // The id of a shown window whose title matches the regular expression, once there is one
   // (empty when none came within the time).
   QString WaitForWindow(const QString& TitlePattern, int TimeoutMs = 20000) const;
-  // Activates the window (waiting until it is active), then presses the keys ("ctrl+t").
+  // True once the window is the active one (at most TimeoutMs).
+  bool WaitUntilActive(const QString& Window, int TimeoutMs = 5000) const;
+  // Activates the window (waiting until it stays active), then presses the keys ("ctrl+t").
   bool Keys(const QString& Window, const QString& Keys) const;
 
   // Runs the test TestName of the running test binary (also a disabled one) on this display;

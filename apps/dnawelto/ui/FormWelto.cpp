@@ -375,9 +375,13 @@ void TFrmWelto::PlaceFirstRunWindows() {
     centre();
     if (minimised) frame->showMinimized();
   };
+  const QSize area = MdiArea->FullSize();
   if (QWidget* manager = ProjMan() ? ProjMan()->parentWidget() : nullptr)
-    centreRestored(manager, [&] { foundation::CenterFormInParent(manager, MdiArea->viewport()); });
-  centreRestored(FTasks->Frame(), [this] { FTasks->Center(); });
+    centreRestored(manager, [&] {
+      manager->move(std::max(0, (area.width() - manager->width()) / 2),
+                    std::max(0, (area.height() - manager->height()) / 2));
+    });
+  centreRestored(FTasks->Frame(), [&] { FTasks->CenterIn(area); });
   FTasks->KeepMinimisedWindowsInSight();
 }
 

@@ -40,6 +40,9 @@ class TWeltoMdiArea : public QMdiArea {
   Q_OBJECT
 public:
   using QMdiArea::QMdiArea;
+  // The room for the windows without the scroll bars (those of windows placed off the area go
+  // once the windows are placed inside it).
+  QSize FullSize() const { return maximumViewportSize(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
