@@ -368,12 +368,14 @@ void TFrmWelto::ConnectTaskChooser() {
 }
 
 void TFrmWelto::PlaceFirstRunWindows() {
-  // A minimised window is centred where it will be restored to.
+  // A minimised window (also a hidden one) is centred where it will be restored to.
   const auto centreRestored = [](QWidget* frame, const std::function<void()>& centre) {
-    const bool minimised = frame->isVisible() && frame->isMinimized();
+    const bool hidden = frame->isHidden();
+    const bool minimised = frame->isMinimized();
     if (minimised) frame->showNormal();
     centre();
     if (minimised) frame->showMinimized();
+    if (hidden) frame->hide();
   };
   const QSize area = MdiArea->FullSize();
   if (QWidget* manager = ProjMan() ? ProjMan()->parentWidget() : nullptr)

@@ -2,6 +2,7 @@
 // as a user would. Skipped, with the reason, where no X server or window manager can start.
 #include "apps/dnawelto/ui/FormWelto.h"
 
+#include "AskingUI.h"
 #include "EventPump.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmManager.h"
@@ -9,7 +10,6 @@
 #include "apps/dnawelto/ui/FrmTaskChooser.h"
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
-#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/testing/XSession.h"
 
@@ -106,16 +106,22 @@ TEST(DesktopSessionTest, DISABLED_OnDisplay_FirstRunAndProjectManager) {
   if (!XSession::OnDisplay()) GTEST_SKIP() << "runs on the display of its desktop test";
   XSession x{XSession::Attach{}};
   ASSERT_TRUE(x.Available()) << x.Problem().toStdString();
-  platform::ScopedRecordingUI ui;
+  dnawelto_testing::TAskingUI ui;
   foundation::testing_hooks::ForgetAppDataConstructed();
   auto app = std::make_unique<foundation::TAppData>(kWeltoAppName, kWeltoWindowClass);
   ASSERT_TRUE(app->RunningFirstTime());
   TFrmSettings settings;
   TFrmWelto main;
   main.Settings = &settings;
+  // The maximising arrives while the user reads the first run's question, as it does for people.
+  bool maximised = false;
+  ui.Question = "Do you want to associate the sequence files";
+  ui.WhileAsked = [&] {
+    maximised = PumpUntil([&] { return main.MdiArea->viewport()->width() > 1200; }, 10000);
+  };
   main.show();
   ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }, 20000));
-  ASSERT_TRUE(PumpUntil([&] { return main.MdiArea->viewport()->width() > 1200; }, 10000));
+  ASSERT_TRUE(maximised);
   PumpUntil([] { return false; }, 500); // the window manager's last word
 
   const QSize area = main.MdiArea->viewport()->size();

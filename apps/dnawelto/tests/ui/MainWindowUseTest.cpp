@@ -3,6 +3,7 @@
 // preview.
 #include "apps/dnawelto/ui/FormWelto.h"
 
+#include "AskingUI.h"
 #include "EventPump.h"
 #include "apps/dnawelto/ui/FrmBatchSeqProc.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
@@ -15,7 +16,6 @@
 #include "foundation/ccAppData.h"
 #include "foundation/ui/FoldPanel.h"
 #include "foundation/ui/cvListBoxUi.h"
-#include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QAction>
@@ -58,18 +58,6 @@ std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
   return grids;
 }
 
-// A user interaction that also runs something while a chosen question is asked (a window
-// manager's late maximising arrives while the first run's question is open).
-class TAskingUI : public platform::ScopedRecordingUI {
-public:
-  std::string Question;
-  std::function<void()> WhileAsked;
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-    if (WhileAsked && text.find(Question) != std::string::npos) WhileAsked();
-    return RecordingUserInteraction::MessageBox(text, caption, flags);
-  }
-};
-
 class MainWindowUseTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -84,7 +72,7 @@ protected:
     main.resize(width, height);
     QApplication::processEvents();
   }
-  TAskingUI ui;
+  dnawelto_testing::TAskingUI ui;
   std::unique_ptr<foundation::TAppData> app;
 };
 
