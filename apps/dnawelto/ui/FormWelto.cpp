@@ -504,22 +504,25 @@ void TFrmWelto::OpenFileInViewerMode(const std::string& FileName) {
 void TFrmWelto::UMEnsureRestored() { foundation::RestoreWindow(this); }
 
 QMdiSubWindow* TFrmWelto::AddMdiChild(QWidget* Child) {
+  // The size the child asked for (its own or its stored one), before the frame lays it out.
+  const QSize asked = Child->testAttribute(Qt::WA_Resized) ? Child->size() : QSize();
   QMdiSubWindow* window = MdiArea->addSubWindow(Child);
   // Windows keep their place under their own name; the frame is what moves.
   window->setObjectName(Child->objectName());
-  // An assembly window needs room for its grid and chromatograms.
+  const QSize area = MdiArea->viewport()->size();
   if (qobject_cast<TFrmGrid*>(Child)) {
-    const QSize area = MdiArea->viewport()->size();
+    // An assembly window needs room for its grid and chromatograms.
     window->setGeometry(8, 8, std::max(600, area.width() * 9 / 10),
                         std::max(400, area.height() * 9 / 10));
   } else {
-    // Any other window opens at the size it asked for (its own or its stored one), never below
-    // what its controls and texts need, and within the area when that has room for it.
-    const QMargins frame = window->contentsMargins();
+    // Any other window opens at the size it asked for, never below what its controls and texts
+    // need, and inside the area when that has room for it.
     QSize size = window->sizeHint();
-    if (Child->testAttribute(Qt::WA_Resized)) size = size.expandedTo(Child->size().grownBy(frame));
-    size = size.boundedTo(MdiArea->viewport()->size()).expandedTo(window->minimumSizeHint());
-    window->resize(size);
+    if (asked.isValid()) size = size.expandedTo(asked.grownBy(window->contentsMargins()));
+    size = size.boundedTo(area).expandedTo(window->minimumSizeHint());
+    window->setGeometry(std::clamp(window->x(), 0, std::max(0, area.width() - size.width())),
+                        std::clamp(window->y(), 0, std::max(0, area.height() - size.height())),
+                        size.width(), size.height());
   }
   connect(window, &QObject::destroyed, this, [this] {
     QMetaObject::invokeMethod(this, &TFrmWelto::UpdateWindowActions, Qt::QueuedConnection);

@@ -209,6 +209,8 @@ TEST_F(MainWindowUseTest, WindowsOpenAtASizeTheirControlsNeed) {
   for (const auto& [window, wanted] :
        {std::pair<QWidget*, QSize>{info, QSize(520, 420)}, {batch, QSize(640, 480)}}) {
     EXPECT_EQ(window->size(), wanted) << window->objectName().toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(FrameOf(window)->geometry()))
+        << window->objectName().toStdString();
     const QSize needed = window->minimumSizeHint();
     EXPECT_GE(window->width(), needed.width()) << window->objectName().toStdString();
     EXPECT_GE(window->height(), needed.height()) << window->objectName().toStdString();
