@@ -49,7 +49,7 @@ std::string TEFetch::ValidateInputAndDatabase() const {
 }
 
 std::string TEFetch::RecordFileName(const std::string& Extension) const {
-  return ProjectPath + SafeFileStem("EFetch_" + DBFrom) + "/" + SafeFileStem(InputID) + Extension;
+  return ProjectPath + SafeFileStem("EFetch_" + DBFrom) + "/" + AnswerFileStem(InputID) + Extension;
 }
 
 std::string TEFetch::FetchRecord(const std::string& Params, bool WithRange) {

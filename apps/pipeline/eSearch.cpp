@@ -62,7 +62,7 @@ bool TESearch::Start() {
   bool result = true;
   const int outCol = TrvTable->FindColumn(ColOutput);
   const std::string answer = QueryNcbi();
-  if (SaveTempData) SaveAnswer("eSearch-" + SafeFileStem(Term) + ".xml", answer);
+  if (SaveTempData) SaveAnswer("eSearch-" + AnswerFileStem(Term) + ".xml", answer);
   if (answer.empty()) {
     Log->AddWarn("Empty NCBI answer!");
     return false;
