@@ -54,7 +54,8 @@ std::string TEFetch::RecordFileName(const std::string& Extension) const {
 
 std::string TEFetch::FetchRecord(const std::string& Params, bool WithRange) {
   platform::Assert(!InputID.empty(), "ID parameter is empty!");
-  std::string query = "db=" + DBFrom + "&id=" + legacy::UrlEncode(InputID) + Params;
+  std::string query =
+      "db=" + legacy::UrlEncode(DBFrom) + "&id=" + legacy::UrlEncode(InputID) + Params;
   if (WithRange && !SeqStart.empty() && !SeqStop.empty())
     query +=
         "&seq_start=" + legacy::UrlEncode(SeqStart) + "&seq_stop=" + legacy::UrlEncode(SeqStop);

@@ -59,8 +59,9 @@ std::string TELink::RequestLinks(const std::string& ID) {
   platform::Assert(!ID.empty(), "ID parameter is empty!");
   TurnNucleotideIntoNuccore(DBTo);
   TurnNucleotideIntoNuccore(DBFrom);
-  std::string query = "db=" + DBTo + "&dbfrom=" + DBFrom + "&id=" + legacy::UrlEncode(ID) +
-                      NcbiLogin() + "&cmd=" + Cmd;
+  std::string query = "db=" + legacy::UrlEncode(DBTo) + "&dbfrom=" + legacy::UrlEncode(DBFrom) +
+                      "&id=" + legacy::UrlEncode(ID) + NcbiLogin() +
+                      "&cmd=" + legacy::UrlEncode(Cmd);
   if (!Term.empty()) query += "&term=" + legacy::UrlEncode(Term);
   const std::string url = RequestUrl("elink.fcgi", query);
   std::string answer;

@@ -46,10 +46,10 @@ std::string TESearch::ValidateUserInput() {
 }
 
 std::string TESearch::QueryNcbi() {
-  std::string query = "db=" + Database + "&term=" + legacy::UrlEncode(Term);
+  std::string query = "db=" + legacy::UrlEncode(Database) + "&term=" + legacy::UrlEncode(Term);
   if (!Field.empty()) query += "&field=" + legacy::UrlEncode(Field);
-  if (!DateType.empty()) query += "&datetype=" + DateType;
-  if (!RelDate.empty()) query += "&reldate=" + RelDate;
+  if (!DateType.empty()) query += "&datetype=" + legacy::UrlEncode(DateType);
+  if (!RelDate.empty()) query += "&reldate=" + legacy::UrlEncode(RelDate);
   query += "&retmax=" + std::to_string(MaxResults) + "&retmode=xml" + NcbiLogin();
   const std::string url = RequestUrl("esearch.fcgi", query);
   std::string answer;

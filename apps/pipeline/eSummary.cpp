@@ -120,7 +120,8 @@ std::string TESummary::ValidateUserInput() {
 
 std::string TESummary::RequestSummary(const std::string& ID) {
   const std::string url =
-      RequestUrl("esummary.fcgi", "db=" + DBFrom + "&id=" + legacy::UrlEncode(ID) + NcbiLogin());
+      RequestUrl("esummary.fcgi",
+                 "db=" + legacy::UrlEncode(DBFrom) + "&id=" + legacy::UrlEncode(ID) + NcbiLogin());
   std::string answer;
   if (!DownloadAnswer(url, answer)) Log->AddError("Cannot download " + url);
   return answer;

@@ -119,7 +119,7 @@ void TeUtilsTask::Clear() {
 }
 
 std::string TeUtilsTask::NcbiLogin() const {
-  return "&email=" + ReportEmail + "&toolname=" + ReportName;
+  return "&email=" + legacy::UrlEncode(ReportEmail) + "&toolname=" + legacy::UrlEncode(ReportName);
 }
 
 bool TeUtilsTask::CheckNcbiError(const std::string& Answer) {

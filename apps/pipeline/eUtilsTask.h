@@ -81,7 +81,7 @@ public:
   // Every column's value and sub-columns go.
   void Clear() override;
 
-  // "&email=" + ReportEmail + "&toolname=" + ReportName.
+  // "&email=" + ReportEmail + "&toolname=" + ReportName, both URL-encoded.
   std::string NcbiLogin() const;
   // True (with its lines logged) when Answer is one of NCBI's error answers.
   bool CheckNcbiError(const std::string& Answer);

@@ -60,9 +60,10 @@ TEST_F(EUtilsBase, DefaultsAndIdentification) {
   EXPECT_EQ(task.DelayInterval, 300);
   EXPECT_EQ(task.EUtilitiesUrl, "https://eutils.ncbi.nlm.nih.gov");
   task.ReportEmail = "me@example.org";
-  EXPECT_EQ(task.NcbiLogin(), "&email=me@example.org&toolname=");
-  task.ReportName = "Quenby";
-  EXPECT_EQ(task.NcbiLogin(), "&email=me@example.org&toolname=Quenby");
+  EXPECT_EQ(task.NcbiLogin(), "&email=me%40example.org&toolname=");
+  // The settings are user text: they cannot add parameters to a request.
+  task.ReportName = "Quenby&db=x";
+  EXPECT_EQ(task.NcbiLogin(), "&email=me%40example.org&toolname=Quenby%26db=x");
 }
 
 TEST_F(EUtilsBase, RecognisesNcbiErrorAnswers) {
