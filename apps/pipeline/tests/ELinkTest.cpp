@@ -216,6 +216,7 @@ TEST_F(Link, AbortFinishesTheRowAndLeavesListsJoined) {
 TEST_F(Link, MalformedAnswerCostsOnlyItsRow) {
   const std::vector<std::string> malformed = {"<eLinkResult><LinkSet>", "<eSummaryResult/>",
                                               "busy, try later"};
+  size_t requests = 0;
   for (const std::string& bad : malformed) {
     Table({"Genome_ID", "1", "2", "3"});
     fake.ClearAnswers();
@@ -224,7 +225,8 @@ TEST_F(Link, MalformedAnswerCostsOnlyItsRow) {
     Answer("2", bad);
     Answer("3", LinkAnswer("genome_assembly", {"7"}));
     EXPECT_FALSE(link.Start()) << bad;
-    EXPECT_EQ(fake.Requests().size() % 3, 0u) << bad;
+    requests += 3;
+    EXPECT_EQ(fake.Requests().size(), requests) << bad;
     EXPECT_EQ(Column("Genome_ID"), (std::vector<std::string>{"1", "1", "2", "3"})) << bad;
     EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"5", "6", "", "7"})) << bad;
     const std::vector<std::string> errors = Errors();

@@ -75,6 +75,22 @@ TEST_F(Search, OptionalParametersAndSafeFileName) {
       std::filesystem::exists(Project() + "eSearch-" + AnswerFileStem("a/b:c d&e") + ".xml"));
 }
 
+TEST_F(Search, TermsAreSentTheWayNcbiDocumentsThem) {
+  // '+' stands for a blank in NCBI's own examples; '&' and non-ASCII letters are encoded.
+  fake.Serve("esearch.fcgi", SearchAnswer("1", {"7"}));
+  for (const std::string term :
+       {"gene+in+plasmid[prop]", "Escherichia coli&db=x", "M\xC3\xBCller"}) {
+    search.Term = term;
+    search.Field = "";
+    ASSERT_TRUE(search.Start()) << term;
+  }
+  const std::string frame = "/entrez/eutils/esearch.fcgi?db=Genome&term=";
+  const std::string tail = "&retmax=100&retmode=xml&email=E&toolname=T";
+  EXPECT_EQ(fake.Requests(), (std::vector<std::string>{frame + "gene+in+plasmid%5Bprop%5D" + tail,
+                                                       frame + "Escherichia%20coli%26db=x" + tail,
+                                                       frame + "M%C3%BCller" + tail}));
+}
+
 TEST_F(Search, UpdateModeAppendsOnlyNewIdsAndANewRunReplacesTheRows) {
   fake.Serve("esearch.fcgi", SearchAnswer("3", {"11", "22", "33"}));
   ASSERT_TRUE(search.Start());
