@@ -268,13 +268,14 @@ bool TeUtilsTask::DownloadAnswer(const std::string& Url, std::string& Text) {
 void TeUtilsTask::RowAnswerFailed(int Row, const std::string& ID, const std::string& Why) {
   ++FFailedRows;
   Log->AddError("Unreadable NCBI answer for ID " + ID + " (line " + std::to_string(Row) +
-                "): " + Why + ". The row is left empty.");
+                "): " + Why + ". The row is skipped.");
 }
 
 bool TeUtilsTask::RowsResult(bool Result) {
   if (FFailedRows == 0) return Result;
-  Log->AddError(std::to_string(FFailedRows) + (FFailedRows == 1 ? " row was" : " rows were") +
-                " left empty: their answers could not be read.");
+  Log->AddError(FFailedRows == 1 ? std::string("1 row was skipped: its answer could not be read.")
+                                 : std::to_string(FFailedRows) +
+                                       " rows were skipped: their answers could not be read.");
   return false;
 }
 

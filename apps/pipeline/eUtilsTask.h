@@ -147,7 +147,7 @@ protected:
   TObsoleteFolder RenameObsoleteFolder(const std::string& Folder, std::string& NewPath);
 
   // A row whose answer could not be read (not XML, or not the expected answer): logged with its
-  // row and ID and counted; the row's cells are left empty and the run goes on.
+  // row and ID and counted; nothing is written into the row and the run goes on.
   void RowAnswerFailed(int Row, const std::string& ID, const std::string& Why);
   // Result, or false with the count logged when rows failed during this run.
   bool RowsResult(bool Result);

@@ -355,7 +355,7 @@ TEST_F(FetchNuc, MalformedAnswerCostsOnlyItsRow) {
     EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): The XML answer is "
                                       "not well-formed"))
         << errors[0];
-    EXPECT_EQ(errors[1], "1 row was left empty: their answers could not be read.");
+    EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
     EXPECT_EQ(Infos().back(), "EFetch done.");
   }
   EXPECT_EQ(fake.Requests().size(), 6u);

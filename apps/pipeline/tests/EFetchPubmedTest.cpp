@@ -149,5 +149,5 @@ TEST_F(FetchPubmed, MalformedAnswerCostsOnlyItsRow) {
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): ")) << errors[0];
-  EXPECT_EQ(errors[1], "1 row was left empty: their answers could not be read.");
+  EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
 }

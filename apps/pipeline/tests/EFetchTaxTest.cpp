@@ -300,7 +300,7 @@ TEST_F(FetchTax, IdsThatCleanAlikeKeepTheirOwnRecordsAndAMalformedOneCostsOnlyIt
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID bad (line 2): ")) << errors[0];
-  EXPECT_EQ(errors[1], "1 row was left empty: their answers could not be read.");
+  EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
   EXPECT_NE(AnswerFileStem("A/1"), AnswerFileStem("A:1"));
   EXPECT_TRUE(fs::exists(Project() + "EFetch_taxonomy/" + AnswerFileStem("A/1") + ".xml"));
   EXPECT_TRUE(fs::exists(Project() + "EFetch_taxonomy/" + AnswerFileStem("A:1") + ".xml"));
