@@ -45,6 +45,10 @@ TMismatchGrid::TMismatchGrid() {
   FixedRows = 1;
   DefaultRowHeight = 13;
   DefaultColWidth = 20;
+  for (int c = 0; c < ColCount(); ++c)
+    SetColWidth(c, DefaultColWidth);
+  for (int r = 0; r < RowCount(); ++r)
+    SetRowHeight(r, DefaultRowHeight);
   SizeChanged(0, 0);
 }
 
