@@ -345,7 +345,9 @@ TStep3Outcome TStep3::OptimizedCombinations(TArrayOfGroupsOfComb Groups, size_t 
     FSink.Log(" Total time for this loop: " + Real2Str(1, clock.Minutes()) + " min",
               TLogColour::Purple);
     const uint16_t step = uint16_t(std::min<size_t>(Loop, 65535));
-    if (best == T) {
+    // A loop that keeps nothing has not reached every target, even when Best (which starts one
+    // above the input's hit) equals their number.
+    if (best == T && !kept.empty()) {
       FSink.Signal(TDesignSignal::AllTargets);
       FSink.Signal(TDesignSignal::Tada);
       SaveCombinationList({kept, step, uint16_t(best), 1}, FProject + FinalListFile, FSink);
