@@ -1,7 +1,9 @@
 #pragma once
 // What the design steps tell the window while they run, and how they learn that the user
 // cancelled. The steps run on a worker thread; an implementation passes the calls to the window
-// in order. Cancelled() may be asked from any thread.
+// in order. Log and Signal come from the step's thread; Status and Progress may also come from
+// the threads a step spreads its work over, at the same time. Cancelled() may be asked from any
+// thread.
 #include <atomic>
 #include <chrono>
 #include <cstddef>

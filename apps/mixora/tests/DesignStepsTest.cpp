@@ -188,6 +188,18 @@ TEST(DesignSteps, FixtureProjectGivesTheGoldenFilesOfEveryStep) {
   EXPECT_EQ(ReadFileBytes(project + Step5ReportFile),
             "P1.fasta\r\nP2.fasta\r\nAverage Pm: 60\r\nCoef of variation: 0%\r\n \r\n"
             "probe mixes after reducing crosshybridization: 1\r\n");
+
+  // Th2-Th1 on step 3's mixes against the full table (threshold 1 25, threshold 2 30, Tm terms
+  // 40, 40, 32). (1,2): hits at most 20, non-hits from 55: 35. (1,3): P3's values move up by
+  // 8, so 33 counts as a hit: 55 - 33 = 22.
+  RecordingSink sinkTh;
+  TStep3 th(grid, project, FixtureStep3(), sinkTh);
+  ASSERT_TRUE(th.SelectMaxTh2Th1(outcome.Groups, outcome.Deltas));
+  EXPECT_EQ(ReadFileBytes(project + FinalListFile + "-Corrected.TXT"),
+            "\r\n\r\nSelecting groups according to Th2-Th1 after correction based on Tm "
+            "difference between probes...\r\nThe probe mixes are:\r\n   P1.fasta\r\n   "
+            "P2.fasta\r\n   Delta Tm: 0\r\n   Corrected Th2-Th1: 35\r\n");
+  EXPECT_EQ(ReadFileBytes(project + TmListFile), ListFile(5, 2, 4, 2, 1, {1, 2, 1, 3}));
 }
 
 TEST(Step1, ASquareTableAlignsBelowTheDiagonalAndMirrors) {
