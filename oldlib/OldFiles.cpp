@@ -1,9 +1,11 @@
 #include "oldlib/OldFiles.h"
 
+#include "foundation/csExecuteShell.h"
 #include "oldlib/FindFile.h"
 #include "oldlib/OldRoutines.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
+#include "platform/Version.h"
 
 #include <unistd.h>
 
@@ -18,7 +20,7 @@ std::string GetAppSystemFolder() { return TrailPathDelimiter(GetAppFolder()) + "
 std::string GetAppDataFolder(const std::string& AppName) {
   std::string folder;
   const std::string program = TrailPathDelimiter(GetAppFolder());
-  if (::geteuid() == 0 && CanWriteToFolder(program + "WriteAccessTestFile.$$$"))
+  if (IsAdmin() && CanWriteToFolder(program + "WriteAccessTestFile.$$$"))
     folder = program;
   else
     folder = GetSpecialFolder(26) + AppName;
@@ -104,5 +106,19 @@ void PlayWavFile(const std::string& FileName) {
 }
 
 void EmptyDummy() {}
+
+void ShellExplore(const std::string& Folder) { foundation::ShellExplore(Folder); }
+
+std::string GetAppVersionFull() {
+  return std::to_string(platform::kVersionMajor) + "." + std::to_string(platform::kVersionMinor) +
+         "." + std::to_string(platform::kVersionPatch) + ".0";
+}
+
+std::string GetAppVersion() {
+  const std::string full = GetAppVersionFull();
+  return full.substr(0, full.find_last_of('.'));
+}
+
+bool IsAdmin() { return ::geteuid() == 0; }
 
 } // namespace oldlib

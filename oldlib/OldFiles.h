@@ -34,5 +34,16 @@ void BeepLong();
 // Plays a WAV file without waiting; nothing when it is missing.
 void PlayWavFile(const std::string& FileName);
 void EmptyDummy();
+// Opens the folder in the file manager; no check.
+void ShellExplore(const std::string& Folder);
+
+// ---- Version and rights ----
+
+// "major.minor.release.build" of the program.
+std::string GetAppVersionFull();
+// GetAppVersionFull up to its last "." (major, minor, release).
+std::string GetAppVersion();
+// Administrator rights: running as root.
+bool IsAdmin();
 
 } // namespace oldlib

@@ -1,10 +1,13 @@
 #include "oldlib/FindFile.h"
 #include "oldlib/OldFiles.h"
+#include "oldlib/OldRoutines.h"
 #include "oldlib/OldStrings.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace oldlib;
 using testing_support::TestHome;
@@ -58,6 +61,19 @@ TEST(OldFiles, NamesAndFolders) {
   EXPECT_EQ(ui.Boxes()[0].text, "A relative path was provided instead of a full path!\r\n"
                                 "relative/path");
   EXPECT_EQ(ui.Boxes()[1].text, "No file specified!");
+}
+
+TEST(OldFiles, AppFoldersAndVersion) {
+  EXPECT_EQ(GetAppSystemFolder(), TrailPathDelimiter(GetAppFolder()) + "system/");
+  if (!IsAdmin()) {
+    const std::string data = GetAppDataFolder("Mixora");
+    EXPECT_EQ(data, GetSpecialFolder(26) + "Mixora/");
+    EXPECT_TRUE(FolderExists(data));
+  }
+  EXPECT_EQ(GetSpecialFolder(99), "");
+  const std::string full = GetAppVersionFull();
+  EXPECT_EQ(std::count(full.begin(), full.end(), '.'), 3);
+  EXPECT_EQ(GetAppVersion() + ".0", full);
 }
 
 TEST(OldFiles, FindFilesMatchesMasksBelowTheFolder) {
