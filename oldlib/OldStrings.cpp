@@ -1,5 +1,7 @@
 #include "oldlib/OldStrings.h"
 
+#include "foundation/ccCore.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,12 +11,6 @@
 namespace oldlib {
 
 namespace {
-
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Text;
-}
 
 // Value rounded to 15 significant digits, written without exponent and without trailing zeros
 // behind the point.
@@ -62,18 +58,7 @@ std::string Real2Str(int Decimals, long double Value) {
 
 std::string ReplaceString(const std::string& Text, const std::string& Find,
                           const std::string& Replace) {
-  if (Find.empty()) return Text;
-  const std::string lowText = Lower(Text), lowFind = Lower(Find);
-  std::string result;
-  size_t from = 0;
-  for (size_t at = lowText.find(lowFind); at != std::string::npos;
-       at = lowText.find(lowFind, from)) {
-    result.append(Text, from, at - from);
-    result += Replace;
-    from = at + Find.size();
-  }
-  result.append(Text, from, std::string::npos);
-  return result;
+  return foundation::ReplaceString(Text, Find, Replace);
 }
 
 std::vector<std::string> SplitToStringList(const std::string& Text, const std::string& Separator) {
@@ -92,10 +77,7 @@ std::vector<std::string> SplitToStringList(const std::string& Text, const std::s
 }
 
 std::string CopyFromTo(const std::string& Text, int From, int To) {
-  From = std::max(From, 1);
-  To = std::min<int>(To, int(Text.size()));
-  if (To < From) return "";
-  return Text.substr(size_t(From - 1), size_t(To - From + 1));
+  return foundation::CopyFromTo(Text, From, To);
 }
 
 std::string CutPrefix(const std::string& Text, const std::string& Prefix) {

@@ -159,6 +159,19 @@ bool ReadListForMatrix(const TMismatchGrid& Grid, const std::string& FileName,
   return true;
 }
 
+bool LoadMatrixAndList(TMismatchGrid& Grid, const std::string& ProjectFolder,
+                       const std::string& ListFile, TCombinationList& List, std::string& Error,
+                       TDesignSink& Sink) {
+  if (!Grid.LoadTable(ProjectFolder + HitMatrixFile, Error)) {
+    Error = "Mismatch table 2 cannot be loaded!" + std::string(CrLf) + Error;
+    Sink.Log(Error, TLogColour::Red);
+    return false;
+  }
+  ReadListForMatrix(Grid, ProjectFolder + ListFile, List, Error);
+  Sink.Log(Error, TLogColour::Red);
+  return Error.empty();
+}
+
 bool LoadCombinations(TMismatchGrid& Grid, const std::string& ProjectFolder,
                       const std::string& FileName, TCombinationList& List, std::string& Error,
                       TDesignSink& Sink) {

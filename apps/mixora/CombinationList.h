@@ -43,6 +43,12 @@ bool SaveCombinationList(const TCombinationList& List, const std::string& FileNa
 bool ReadListForMatrix(const TMismatchGrid& Grid, const std::string& FileName,
                        TCombinationList& List, std::string& Error);
 
+// Steps 4 and 5: the hit matrix into Grid, then the list checked against it; the reader's error
+// text goes to the log in red (an empty line when there is none). False with Error on failure.
+bool LoadMatrixAndList(TMismatchGrid& Grid, const std::string& ProjectFolder,
+                       const std::string& ListFile, TCombinationList& List, std::string& Error,
+                       TDesignSink& Sink);
+
 // Loads the hit matrix of the project into Grid, then the list; checks every column number
 // against the matrix. An error text (never empty on failure) when either fails.
 bool LoadCombinations(TMismatchGrid& Grid, const std::string& ProjectFolder,

@@ -97,6 +97,23 @@ bool TStep3::CheckSize(const THitMatrix& Hits, std::string& Error) const {
   return true;
 }
 
+std::string TStep3::CongratulationsHead(const std::string& Unit, const TArrayOfGroupsOfComb& Groups,
+                                        size_t Hits, size_t Targets) {
+  return std::string("== CONGRATULATIONS! ==\r\n The probe list has been compiled.\r\n\r\n") +
+         "PROJECT STATISTICS: \r\n Number of probes in one " + Unit + ": " +
+         std::to_string(Groups.empty() ? 0 : Groups.front().size()) + CrLf +
+         " Number of probe mixes that hit all targets: " + std::to_string(Groups.size()) + CrLf +
+         " Hits: " + std::to_string(Hits) + " of " + std::to_string(Targets) + CrLf;
+}
+
+void TStep3::ReportFinalList(const std::string& Report, const TArrayOfGroupsOfComb& Groups,
+                             const TDeltaTm& Deltas) {
+  FSink.Log(Report);
+  SaveFinalList(FGrid, Groups, Deltas, Report, FProject, FSink);
+  FSink.Log(" -------------------------------------", TLogColour::Orange);
+  FSink.Signal(TDesignSignal::ShowLog);
+}
+
 std::string TStep3::SettingsBlock() const {
   std::string block = std::string("PROJECT SETTINGS: ") + CrLf +
                       " Mismatch threshold 1: " + std::to_string(FSettings.Thresh1) + CrLf +
@@ -223,19 +240,12 @@ TStep3Outcome TStep3::StartCombinations() {
   std::string listFile = FProject + StandardListFile;
   if (complete) {
     const std::string report =
-        std::string("== CONGRATULATIONS! ==\r\n The probe list has been compiled.\r\n\r\n") +
-        "PROJECT STATISTICS: \r\n Number of probes in one mix: " +
-        std::to_string(kept.empty() ? 0 : kept.front().size()) + CrLf +
-        " Number of probe mixes that hit all targets: " + std::to_string(kept.size()) + CrLf +
-        " Hits: " + std::to_string(maxHit) + " of " + std::to_string(T) + CrLf +
+        CongratulationsHead("mix", kept, maxHit, T) +
         " Minimum delta Tm between the resulted probe mixes: " + Real2Str(2, minDelta) +
         "\r\n\r\n" +
         " Maximum delta Tm between the resulted probe mixes: " + Real2Str(2, maxDelta) +
         "\r\n\r\n" + SettingsBlock();
-    FSink.Log(report);
-    SaveFinalList(FGrid, kept, deltas, report, FProject, FSink);
-    FSink.Log(" -------------------------------------", TLogColour::Orange);
-    FSink.Signal(TDesignSignal::ShowLog);
+    ReportFinalList(report, kept, deltas);
     listFile = FProject + FinalListFile;
   }
   SaveCombinationList({kept, uint16_t(k), uint16_t(maxHit), 0}, listFile, FSink);
@@ -354,17 +364,10 @@ TStep3Outcome TStep3::OptimizedCombinations(TArrayOfGroupsOfComb Groups, size_t 
       FSink.Log("\r\n\r\n\r\n\r\n     === JOB DONE (using optimized combinations) === \r\n",
                 TLogColour::Green);
       const std::string report =
-          std::string("\r\n== CONGRATULATIONS! ==\r\n The probe list has been compiled.\r\n\r\n") +
-          "PROJECT STATISTICS: \r\n Number of probes in one group: " +
-          std::to_string(kept.empty() ? 0 : kept.front().size()) + CrLf +
-          " Number of probe mixes that hit all targets: " + std::to_string(kept.size()) + CrLf +
-          " Hits: " + std::to_string(best) + " of " + std::to_string(T) + CrLf +
+          CrLf + CongratulationsHead("group", kept, best, T) +
           " Minimum Tm difference between probes within all groups: " + Real2Str(2, minDelta) +
           CrLf + " Maximum Tm difference: " + Real2Str(2, maxDelta) + "\r\n\r\n" + SettingsBlock();
-      FSink.Log(report);
-      SaveFinalList(FGrid, kept, deltas, report, FProject, FSink);
-      FSink.Log(" -------------------------------------", TLogColour::Orange);
-      FSink.Signal(TDesignSignal::ShowLog);
+      ReportFinalList(report, kept, deltas);
       FSink.Signal(TDesignSignal::FilesChanged);
       outcome.Result = TStep3Result::Complete;
       outcome.Groups = std::move(kept);

@@ -86,6 +86,12 @@ private:
   TDesignSink& FSink;
 
   bool CheckSize(const THitMatrix& Hits, std::string& Error) const;
+  static std::string CongratulationsHead(const std::string& Unit,
+                                         const TArrayOfGroupsOfComb& Groups, size_t Hits,
+                                         size_t Targets);
+  // Logs the report, writes the final list's text and closes the log's section.
+  void ReportFinalList(const std::string& Report, const TArrayOfGroupsOfComb& Groups,
+                       const TDeltaTm& Deltas);
 };
 
 } // namespace mixora

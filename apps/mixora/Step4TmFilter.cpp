@@ -13,19 +13,9 @@ TStep4Result OptimizeTm(TMismatchGrid& Grid, const std::string& ProjectFolder,
                         long double Threshold, long double GcConstant, TDesignSink& Sink) {
   TStep4Result result;
   Sink.Signal(TDesignSignal::ShowLog);
-  std::string error;
-  if (!Grid.LoadTable(ProjectFolder + HitMatrixFile, error)) {
-    result.Error = "Mismatch table 2 cannot be loaded!\r\n" + error;
-    Sink.Log(result.Error, TLogColour::Red);
-    return result;
-  }
   TCombinationList source;
-  ReadListForMatrix(Grid, ProjectFolder + FinalListFile, source, error);
-  Sink.Log(error, TLogColour::Red);
-  if (!error.empty()) {
-    result.Error = error;
+  if (!LoadMatrixAndList(Grid, ProjectFolder, FinalListFile, source, result.Error, Sink))
     return result;
-  }
   TDeltaTm deltas;
   long double lowest = 0, highest = 0;
   Grid.ComputeDeltaTm(source.Groups, deltas, GcConstant, lowest, highest);

@@ -121,19 +121,10 @@ TStep5Result ReduceCrossHybridization(TMismatchGrid& Grid, const std::string& Pr
   Sink.ClearCancel();
   const TStopwatch clock;
   Sink.Signal(TDesignSignal::ShowLog);
-  std::string error;
-  if (!Grid.LoadTable(ProjectFolder + HitMatrixFile, error)) {
-    result.Error = "Mismatch table 2 cannot be loaded!\r\n" + error;
-    Sink.Log(result.Error, TLogColour::Red);
-    return result;
-  }
   TCombinationList list;
-  ReadListForMatrix(Grid, ProjectFolder + (FromStep4 ? TmListFile : FinalListFile), list, error);
-  Sink.Log(error, TLogColour::Red);
-  if (!error.empty()) {
-    result.Error = error;
+  if (!LoadMatrixAndList(Grid, ProjectFolder, FromStep4 ? TmListFile : FinalListFile, list,
+                         result.Error, Sink))
     return result;
-  }
   result.Groups = std::move(list.Groups);
   const bool computed =
       ComputeCrossHybridization(Grid, ProjectFolder, result.Groups, result.Averages,

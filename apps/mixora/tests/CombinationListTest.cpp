@@ -7,20 +7,12 @@
 
 using namespace mixora;
 using mixora::testing::RecordingSink;
+using mixora::testing::Words;
 using testing_support::ReadFileBytes;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 namespace {
-
-std::string Words(std::initializer_list<unsigned> words) {
-  std::string bytes;
-  for (unsigned w : words) {
-    bytes += char(w & 0xFF);
-    bytes += char(w >> 8);
-  }
-  return bytes;
-}
 
 TCombinationList ThreeHundredGroupsOfFour() {
   TCombinationList list;

@@ -35,15 +35,6 @@ std::string X87(unsigned Value) {
   return bytes;
 }
 
-std::string Words(std::initializer_list<unsigned> words) {
-  std::string bytes;
-  for (unsigned w : words) {
-    bytes += char(w & 0xFF);
-    bytes += char(w >> 8);
-  }
-  return bytes;
-}
-
 std::string ListFile(unsigned Step, unsigned Groups, unsigned MaxHit, unsigned Length,
                      unsigned Optimized, std::initializer_list<unsigned> Columns) {
   return Words({4, Step, Groups >> 8, Groups & 255, MaxHit, Length, Optimized}) +
@@ -79,17 +70,6 @@ TStep3Settings FixtureStep3() {
   s.GcConstant = 0.8L;
   return s;
 }
-
-class CancelOnStatus : public RecordingSink {
-public:
-  explicit CancelOnStatus(std::string Prefix) : FPrefix(std::move(Prefix)) {}
-  void Status(const std::string& Text) override {
-    if (Text.rfind(FPrefix, 0) == 0) Cancel();
-  }
-
-private:
-  std::string FPrefix;
-};
 
 } // namespace
 

@@ -52,4 +52,26 @@ private:
   std::mutex FLock;
 };
 
+// Sets the cancel flag when a status line starts with Prefix.
+class CancelOnStatus : public RecordingSink {
+public:
+  explicit CancelOnStatus(std::string Prefix) : FPrefix(std::move(Prefix)) {}
+  void Status(const std::string& Text) override {
+    if (Text.rfind(FPrefix, 0) == 0) Cancel();
+  }
+
+private:
+  std::string FPrefix;
+};
+
+// 16-bit little-endian words as bytes.
+inline std::string Words(std::initializer_list<unsigned> Values) {
+  std::string bytes;
+  for (unsigned w : Values) {
+    bytes += char(w & 0xFF);
+    bytes += char(w >> 8);
+  }
+  return bytes;
+}
+
 } // namespace mixora::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 using namespace mixora;
+using mixora::testing::CancelOnStatus;
 using mixora::testing::RecordingSink;
 using testing_support::TestHome;
 
@@ -30,17 +31,6 @@ std::string Project() {
   std::filesystem::create_directories(folder);
   return folder;
 }
-
-class CancelOnStatus : public RecordingSink {
-public:
-  explicit CancelOnStatus(std::string Prefix) : FPrefix(std::move(Prefix)) {}
-  void Status(const std::string& Text) override {
-    if (Text.rfind(FPrefix, 0) == 0) Cancel();
-  }
-
-private:
-  std::string FPrefix;
-};
 
 } // namespace
 
