@@ -1,28 +1,21 @@
 #include "apps/mixora/Step2Thresholds.h"
 
 #include "apps/mixora/DesignFiles.h"
+#include "foundation/ccCore.h"
 #include "oldlib/OldRoutines.h"
 #include "oldlib/OldStrings.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace mixora {
 
 namespace {
 
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Text;
-}
+std::string Lower(std::string_view Text) { return platform::FoldCase(Text); }
 
-std::string Trim(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trim(const std::string& Text) { return std::string(foundation::TrimBlanks(Text)); }
 
 bool InClade(const std::string& Taxon, const std::vector<std::string>& Clades) {
   const std::string taxon = Lower(Taxon);
