@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <unordered_set>
 
@@ -114,6 +115,16 @@ void TStep3::ReportFinalList(const std::string& Report, const TArrayOfGroupsOfCo
   FSink.Signal(TDesignSignal::ShowLog);
 }
 
+void TStep3::GrowNotice(TArrayOfGroupsOfComb& Groups, size_t GroupLength, bool Extra) {
+  const size_t room = std::max<size_t>(1, size_t(std::llround(double(Groups.size()) * 1.6)));
+  const std::string estimate =
+      Real2Str(2, static_cast<long double>(room) * (4 * GroupLength + 4) / 1048576);
+  FSink.Caption(Extra ? "Polynucleotide probe design - Allocating extra memory: " + estimate + "MB"
+                      : "Allocating memory ~" + estimate + "MB");
+  Groups.reserve(std::max(room, Groups.size() + 1));
+  FSink.Caption("Polynucleotide probe design - Allocated memory ~" + estimate + "MB");
+}
+
 std::string TStep3::SettingsBlock() const {
   std::string block = std::string("PROJECT SETTINGS: ") + CrLf +
                       " Mismatch threshold 1: " + std::to_string(FSettings.Thresh1) + CrLf +
@@ -210,6 +221,7 @@ TStep3Outcome TStep3::StartCombinations() {
         if (n < maxHit) return true;
         if (n > maxHit) kept.clear();
         maxHit = n;
+        if (kept.size() == kept.capacity()) GrowNotice(kept, k, false);
         kept.push_back(group);
         ++count;
         return true;
@@ -344,7 +356,9 @@ TStep3Outcome TStep3::OptimizedCombinations(TArrayOfGroupsOfComb Groups, size_t 
         best = newHits;
         TCombinMX grown = members;
         grown.insert(std::upper_bound(grown.begin(), grown.end(), uint16_t(p)), uint16_t(p));
-        if (seen.insert(grown).second) kept.push_back(std::move(grown));
+        if (!seen.insert(grown).second) continue;
+        if (kept.size() == kept.capacity()) GrowNotice(kept, grown.size(), true);
+        kept.push_back(std::move(grown));
       }
     }
     long double minDelta = 0, maxDelta = 0;

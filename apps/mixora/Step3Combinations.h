@@ -89,6 +89,8 @@ private:
   static std::string CongratulationsHead(const std::string& Unit,
                                          const TArrayOfGroupsOfComb& Groups, size_t Hits,
                                          size_t Targets);
+  // Room for round(count x 1.6) groups, with the memory estimate in the window caption.
+  void GrowNotice(TArrayOfGroupsOfComb& Groups, size_t GroupLength, bool Extra);
   // Logs the report, writes the final list's text and closes the log's section.
   void ReportFinalList(const std::string& Report, const TArrayOfGroupsOfComb& Groups,
                        const TDeltaTm& Deltas);

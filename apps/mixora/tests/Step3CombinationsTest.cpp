@@ -208,3 +208,20 @@ TEST(Step3, TheTmFilterKeepsTheSmallestSpread) {
   EXPECT_EQ(groups, (TArrayOfGroupsOfComb{{1, 4}}));
   EXPECT_EQ(minDelta, 0.5L);
 }
+
+TEST(Step3, ListsGrowByHalfAgainAndMoreAndShowTheirMemory) {
+  TMismatchGrid grid;
+  FillHits(grid, 2, std::vector<std::vector<int>>(6, std::vector<int>{1}));
+  struct CaptionSink : RecordingSink {
+    std::vector<std::string> Captions;
+    void Caption(const std::string& Text) override { Captions.push_back(Text); }
+  } sink;
+  TStep3Settings settings;
+  settings.AutoStartOptimized = false;
+  TStep3 step(grid, Project(), settings, sink);
+  EXPECT_EQ(step.StartCombinations().TotalMixes, 15u); // all pairs of 6 tie
+  // Room for 1, 2, 3, 5, 8, 13 and 21 groups: seven enlargements, two captions each.
+  ASSERT_EQ(sink.Captions.size(), 14u);
+  EXPECT_EQ(sink.Captions[0], "Allocating memory ~0.00MB");
+  EXPECT_EQ(sink.Captions[1], "Polynucleotide probe design - Allocated memory ~0.00MB");
+}
