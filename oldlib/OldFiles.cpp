@@ -1,6 +1,7 @@
 #include "oldlib/OldFiles.h"
 
 #include "foundation/csExecuteShell.h"
+#include "foundation/csShell.h"
 #include "oldlib/FindFile.h"
 #include "oldlib/OldRoutines.h"
 #include "platform/Folders.h"
@@ -106,6 +107,14 @@ void PlayWavFile(const std::string& FileName) {
 }
 
 void EmptyDummy() {}
+
+bool CreateShortcut(const std::string& Name, const std::string& Target, bool OnDesktop) {
+  return foundation::CreateShortcut(Name, Target, OnDesktop);
+}
+
+bool CreateShortcutToSelf(const std::string& Name, bool OnDesktop) {
+  return foundation::CreateAppShortcut(Name, OnDesktop);
+}
 
 void ShellExplore(const std::string& Folder) { foundation::ShellExplore(Folder); }
 

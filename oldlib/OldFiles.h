@@ -34,6 +34,10 @@ void BeepLong();
 // Plays a WAV file without waiting; nothing when it is missing.
 void PlayWavFile(const std::string& FileName);
 void EmptyDummy();
+// A desktop entry Name + ".desktop" that starts Target, on the desktop or in the applications
+// menu.
+bool CreateShortcut(const std::string& Name, const std::string& Target, bool OnDesktop);
+bool CreateShortcutToSelf(const std::string& Name, bool OnDesktop);
 // Opens the folder in the file manager; no check.
 void ShellExplore(const std::string& Folder);
 
