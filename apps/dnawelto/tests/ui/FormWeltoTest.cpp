@@ -1,6 +1,7 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
 #include "EventPump.h"
+#include "WeltoWindows.h"
 #include "apps/dnawelto/ui/FileDrop.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
@@ -50,6 +51,7 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::Grids;
 using dnawelto_testing::PumpUntil;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
@@ -57,13 +59,6 @@ using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 fs::path SangerRead(const char* name) { return TestDataDir() / "sanger-pairs" / name; }
-
-std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
-  std::vector<TFrmGrid*> grids;
-  for (QWidget* child : main.MdiChildren())
-    if (auto* grid = qobject_cast<TFrmGrid*>(child)) grids.push_back(grid);
-  return grids;
-}
 
 QStringList MenuBarTitles(QMainWindow& window) {
   QStringList titles;

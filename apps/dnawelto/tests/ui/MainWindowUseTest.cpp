@@ -5,6 +5,7 @@
 
 #include "AskingUI.h"
 #include "EventPump.h"
+#include "WeltoWindows.h"
 #include "apps/dnawelto/ui/FrmBatchSeqProc.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmManager.h"
@@ -35,6 +36,7 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::Grids;
 using dnawelto_testing::PumpUntil;
 
 std::string SangerRead(const char* name) {
@@ -49,13 +51,6 @@ QAction* MenuEntry(QMenu* menu, const QString& text) {
 
 QMdiSubWindow* FrameOf(QWidget* child) {
   return qobject_cast<QMdiSubWindow*>(child->parentWidget());
-}
-
-std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
-  std::vector<TFrmGrid*> grids;
-  for (QWidget* child : main.MdiChildren())
-    if (auto* grid = qobject_cast<TFrmGrid*>(child)) grids.push_back(grid);
-  return grids;
 }
 
 class MainWindowUseTest : public ::testing::Test {
