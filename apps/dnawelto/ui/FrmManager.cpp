@@ -166,7 +166,9 @@ void TFrmManager::FitPreview(bool Expanded) {
   const int growth = std::exchange(FPreviewGrowth, 0);
   if (!resizable) return;
   if (!Expanded) {
-    if (growth > 0) frame->resize(frame->width(), frame->height() - growth);
+    if (growth > 0)
+      frame->resize(frame->width(),
+                    std::max(frame->minimumSizeHint().height(), frame->height() - growth));
     return;
   }
   layout()->activate();
