@@ -63,8 +63,9 @@ void RColumn::ClearChildren() {
   FSubIndex.clear();
 }
 
-bool WebDownloadText(const std::string& Url, std::string& Text) {
-  return legacy::DownloadToString(Url, Text, false);
+bool WebDownloadText(const std::string& Url, std::string& Text,
+                     const std::function<bool()>& Abort) {
+  return legacy::DownloadToString(Url, Text, false, Abort);
 }
 
 std::string EncodeQueryText(const std::string& Text) {
@@ -243,7 +244,8 @@ std::string TeUtilsTask::RequestUrl(const std::string& Service, const std::strin
 bool TeUtilsTask::DownloadAnswer(const std::string& Url, std::string& Text) {
   Text.clear();
   try {
-    const bool ok = FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text);
+    const bool ok =
+        FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text, [this] { return Aborted; });
     if (!ok) Text.clear();
     return ok;
   } catch (const std::invalid_argument& e) {

@@ -60,8 +60,10 @@ public:
 // Fetches Url as text; false when the download failed (Text is then empty).
 using TFetchText = std::function<bool(const std::string& Url, std::string& Text)>;
 
-// The web download, with window messages processed while it waits.
-bool WebDownloadText(const std::string& Url, std::string& Text);
+// The web download, with window messages processed while it waits; Abort (asked while it
+// waits) cancels it.
+bool WebDownloadText(const std::string& Url, std::string& Text,
+                     const std::function<bool()>& Abort = {});
 
 // Percent-encodes what would change the meaning of a query value: '&', '#', '%', blanks, control
 // characters and the bytes of non-ASCII characters. Everything else ('+', '[', ']', '/', ...)

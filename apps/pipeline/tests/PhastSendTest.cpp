@@ -15,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lets a test act while the task lets the window process its messages (as the user would).
-class ActingUI : public platform::ScopedRecordingUI {
-public:
-  void ProcessMessages() override {
-    ScopedRecordingUI::ProcessMessages();
-    if (OnProcess) OnProcess();
-  }
-  std::function<void()> OnProcess;
-};
-
 std::vector<std::string> JobFilesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
