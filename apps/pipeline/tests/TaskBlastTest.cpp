@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 using namespace pipeline;
 using namespace pipeline_test;
+using testing_support::ProcessRunsWith;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
@@ -105,16 +106,6 @@ TEST_F(BlastTask, TwoQueriesAgainstALocalDatabaseKeepTheHitsOfBoth) {
   EXPECT_EQ(testing_support::ReadFileBytes(Project("TempQuerySeq.txt")), c.substr(100, 250));
   EXPECT_EQ(testing_support::ReadFileBytes(Project("BlastCommand.cmd")),
             task.BuildCommandLine("2"));
-}
-
-// True while a process whose command line holds Text runs.
-bool ProcessRunsWith(const std::string& Text) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    const std::string cmdline = testing_support::ReadFileBytes(entry.path() / "cmdline");
-    if (cmdline.find(Text) != std::string::npos) return true;
-  }
-  return false;
 }
 
 TEST_F(BlastTask, AbortEndsTheRunningSearchAndKeepsTheFinishedQueries) {
