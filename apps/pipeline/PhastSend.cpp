@@ -40,6 +40,7 @@ const TTaskClass& TPhastSend::StaticClass() {
 void TPhastSend::Clear() {
   Aborted = true;
   ClosedJobs = 0;
+  SetAsideJobs = 0;
   Jobs.clear();
   FileList.clear();
 }
@@ -97,7 +98,7 @@ bool TPhastSend::Start() {
   Log->AddInfo(std::to_string(FileList.size()) + " jobs to submit to server.");
   platform::UI().ProcessMessages();
 
-  if (!FillJobQueue()) return false;
+  if (!FillJobQueue()) return ReportSetAside(false);
   SleepMs(FirstPauseMs);
   int ticks = 0;
   for (;;) {
@@ -120,7 +121,14 @@ bool TPhastSend::Start() {
   }
   Jobs.clear();
   FileList.clear();
-  return true;
+  return ReportSetAside(true);
+}
+
+bool TPhastSend::ReportSetAside(bool Result) {
+  if (SetAsideJobs == 0) return Result;
+  Log->AddError(std::to_string(SetAsideJobs) + (SetAsideJobs == 1 ? " job was" : " jobs were") +
+                " set aside in this run; the next run posts them again.");
+  return false;
 }
 
 bool TPhastSend::FillJobQueue() {
@@ -174,8 +182,10 @@ bool TPhastSend::FillJobQueue() {
     }
     if (post && !PostJob(*job)) {
       // Set aside for this run only: the file stays, and the next run posts it again.
-      if (!Aborted)
+      if (!Aborted) {
         Log->AddError(" Job could not be posted to the Phast server: " + job->JobName());
+        ++SetAsideJobs;
+      }
       continue;
     }
     Jobs.push_back(std::move(job));
@@ -205,6 +215,7 @@ void TPhastSend::CheckJobs() {
       // Saved as failed in the jobs folder: out of this run, posted again by the next one.
       job.SaveToFile();
       Log->AddError(" Killing failed job: " + job.JobName());
+      ++SetAsideJobs;
       RemoveJob(i);
       FillJobQueue();
     }

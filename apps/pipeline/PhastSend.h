@@ -38,9 +38,11 @@ public:
   static const TTaskClass& StaticClass();
   const TTaskClass& Class() const override { return StaticClass(); }
 
-  // Sets Aborted, forgets the running jobs and the files still to do, ClosedJobs 0.
+  // Sets Aborted, forgets the running jobs and the files still to do, ClosedJobs and
+  // SetAsideJobs 0.
   void Clear() override;
   std::string ValidateUserInput() override;
+  // True when every job file was done; false (with the count) when jobs were set aside.
   bool Start() override;
 
   // Moves job files from FileList into Jobs until MaxJobs run: new and failed jobs are posted,
@@ -60,6 +62,7 @@ public:
   std::vector<std::unique_ptr<TJob>> Jobs;
   int32_t ColOutputPos = 0;
   int32_t ClosedJobs = 0;
+  int32_t SetAsideJobs = 0; // jobs of this run that could not be posted or failed at the service
   int32_t JobInterval = 60; // ticks between two checks
   int32_t MaxJobs = 10;
   std::string JobsFolder;
@@ -77,6 +80,8 @@ protected:
 
 private:
   std::string FailedJobsFolder() const;
+  // Result, or false with an error line when jobs were set aside.
+  bool ReportSetAside(bool Result);
   void RemoveJob(size_t Index);
 };
 

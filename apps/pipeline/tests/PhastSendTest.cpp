@@ -173,6 +173,7 @@ TEST_F(PhastSendTask, JobsThatCannotBePostedWaitForTheNextRunAndNoJobFilesMoveOu
   for (int k = 1; k <= 11; ++k)
     errors.push_back(" Job could not be posted to the Phast server: Job[" + std::to_string(k) +
                      "] ");
+  errors.push_back("11 jobs were set aside in this run; the next run posts them again.");
   EXPECT_EQ(Errors(), errors);
   const std::string failed = JobsFolder() + "Failed jobs/";
   std::vector<std::string> warnings = {" Skipped " + cut + ": Stream read error. Moved to " +
@@ -201,8 +202,10 @@ TEST_F(PhastSendTask, JobsThatCannotBePostedWaitForTheNextRunAndNoJobFilesMoveOu
 TEST_F(PhastSendTask, JobsThatFailAtTheServiceStayForTheNextRun) {
   BuildJobs(2);
   fake.SetScript({{"progress", {"running", "query_failed"}}});
-  ASSERT_TRUE(sender.Start());
+  EXPECT_FALSE(sender.Start());
   EXPECT_EQ(sender.ClosedJobs, 0);
+  EXPECT_EQ(sender.SetAsideJobs, 2);
+  EXPECT_EQ(Errors().back(), "2 jobs were set aside in this run; the next run posts them again.");
   EXPECT_EQ(Load(JobsFolder() + "g1_1.job").Status, jsFailed);
   EXPECT_EQ(Load(JobsFolder() + "g2_2.job").Status, jsFailed);
   EXPECT_FALSE(Exists(JobsFolder() + "Failed jobs"));
