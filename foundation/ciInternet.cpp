@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -257,17 +258,18 @@ THttpResult HttpFetch(const THttpRequest& Request) {
     curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
   }
 
+  const auto started = std::chrono::steady_clock::now();
   const CURLcode code = curl_easy_perform(h);
+  const auto elapsed = std::chrono::steady_clock::now() - started;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.Body.clear();
     return fail("The answer is larger than " + Int2Str(maxBytes) + " bytes.");
   }
   if (code == CURLE_ABORTED_BY_CALLBACK) return fail(kAbortedText);
-  double seconds = 0;
-  curl_easy_getinfo(h, CURLINFO_TOTAL_TIME, &seconds);
+  // The client keeps its own clock: a second of slack tells the overall limit from the others.
   if (code == CURLE_OPERATION_TIMEDOUT && limits.TotalTimeoutSec > 0 &&
-      seconds >= static_cast<double>(limits.TotalTimeoutSec))
+      elapsed + std::chrono::seconds(1) >= std::chrono::seconds(limits.TotalTimeoutSec))
     return fail("The download took longer than its limit of " + Int2Str(limits.TotalTimeoutSec) +
                 " seconds.");
   if (code != CURLE_OK) return fail(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));

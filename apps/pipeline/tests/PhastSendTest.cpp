@@ -247,10 +247,9 @@ TEST_F(PhastSendTask, AbortEndsAProgressCheckThatDrips) {
   ActingUI acting;
   std::chrono::steady_clock::time_point aborted{};
   acting.OnProcess = [&] {
-    // Once the page has dripped for a while.
-    if (!sender.Aborted && fake.Requests("GET").size() == 1 &&
-        aborted == std::chrono::steady_clock::time_point{})
-      aborted = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    // A second after the post the progress page has dripped for a while.
+    if (!sender.Jobs.empty() && aborted == std::chrono::steady_clock::time_point{})
+      aborted = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     if (aborted != std::chrono::steady_clock::time_point{} &&
         std::chrono::steady_clock::now() >= aborted)
       sender.Aborted = true;
@@ -265,6 +264,7 @@ TEST_F(PhastSendTask, AbortEndsAProgressCheckThatDrips) {
   EXPECT_EQ(job.Status, jsQueue);
   EXPECT_EQ(job.Server.ID, "job1");
   EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(fake.Requests("GET").size(), 1u);
 }
 
 TEST_F(PhastSendTask, AbortedJobsAreResumedAndOldOnesPostedAgain) {
