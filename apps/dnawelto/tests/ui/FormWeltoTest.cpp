@@ -12,6 +12,7 @@
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccINIFile.h"
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMsgDispatcherUi.h"
@@ -261,6 +262,27 @@ TEST_F(FormWeltoTest, AboutBoxIsReusedAndShowsTheVersion) {
   EXPECT_TRUE(version->text().startsWith("Version 5."));
   EXPECT_EQ(ShowAboutBox(), about);
   EXPECT_EQ(main.MdiChildren().size(), 1);
+}
+
+TEST_F(FormWeltoTest, CreditsShipInTheSystemFolderAndAMissingFileIsCalledMissing) {
+  // The program's system folder is built beside it from the shipped one.
+  for (const fs::path& folder :
+       {fs::path(QUARN_SOURCE_DIR) / "apps/dnawelto/system", fs::path(QUARN_BIN_DIR) / "system"}) {
+    const std::string credits = ReadFileBytes(folder / "Credits.txt");
+    EXPECT_NE(credits.find("Credits"), std::string::npos) << folder;
+  }
+  // The tests' own program folder has no system folder.
+  ASSERT_FALSE(fs::exists(TfrmAbout::CreditsFile()));
+  std::vector<std::string> started;
+  foundation::SetProgramLauncher([&](const std::vector<std::string>& argv, const fs::path&, int&) {
+    started = argv;
+    return true;
+  });
+  TfrmAbout::btnCreditsClick();
+  foundation::SetProgramLauncher(nullptr);
+  EXPECT_TRUE(started.empty());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "File does not exist!\r\n" + TfrmAbout::CreditsFile());
 }
 
 // ---- Other programs ----
