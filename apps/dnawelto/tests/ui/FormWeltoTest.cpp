@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -668,6 +669,22 @@ TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {
   EXPECT_TRUE(main.actMainToolbar->isChecked());
   EXPECT_TRUE(main.pnlToolBar->isVisible());
   EXPECT_TRUE(main.Tutorial->isVisible());
+}
+
+TEST_F(FormWeltoTest, ViewSkinsOpensTheSkinSelector) {
+  TFrmWelto main;
+  main.show();
+  ASSERT_TRUE(main.mnuView->actions().contains(main.actSkins));
+  EXPECT_EQ(main.actSkins->text(), "&Skins...");
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = modal->windowTitle();
+      modal->close();
+    }
+  });
+  main.actSkins->trigger();
+  EXPECT_EQ(shown, "Skin selector");
 }
 
 } // namespace
