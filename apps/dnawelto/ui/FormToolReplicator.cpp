@@ -48,7 +48,8 @@ TFrmDereplic::TFrmDereplic(QWidget* parent) : QWidget(parent) {
   lblInfo->installEventFilter(this);
   btnOk = Named(new QPushButton("OK", grpInfo), "btnOk");
   info->addWidget(lblInfo, 1);
-  info->addWidget(btnOk, 0, Qt::AlignBottom);
+  // Bottom right, at its own size also when a run has hidden the text beside it.
+  info->addWidget(btnOk, 0, Qt::AlignBottom | Qt::AlignRight);
   layout->addWidget(grpInfo);
 
   edtPathIpn = Named(new foundation::TQuarnPathEdit(this), "edtPathIpn");

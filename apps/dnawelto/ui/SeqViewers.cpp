@@ -94,7 +94,8 @@ QWidget* NewSequenceWindow() {
   auto* viewer = ShowNew<TfrmSeqViewS>();
   viewer->mmoComments->setPlainText(
       QString::fromStdString("> " + foundation::AppName + " comment"));
-  viewer->mmoSeq->SetText("Enter your sequence here...");
+  // A hint, not a sequence: it is neither counted nor saved.
+  viewer->mmoSeq->setPlaceholderText("Enter your sequence here...");
   return viewer;
 }
 

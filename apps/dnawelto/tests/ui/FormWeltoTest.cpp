@@ -1,5 +1,7 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
+#include "apps/dnawelto/ui/FormToolIupac.h"
+
 #include "apps/dnawelto/ui/FileDrop.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
@@ -32,8 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -669,6 +671,29 @@ TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {
   EXPECT_TRUE(main.actMainToolbar->isChecked());
   EXPECT_TRUE(main.pnlToolBar->isVisible());
   EXPECT_TRUE(main.Tutorial->isVisible());
+}
+
+TEST_F(FormWeltoTest, TheIupacTableOpensFixedAndCentredWithoutMaximiseButton) {
+  TFrmWelto main;
+  main.resize(1000, 700);
+  main.show();
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  const QSize before = main.MdiArea->viewport()->size();
+  TFrmIUPAC* table = TFrmIUPAC::ShowIupacTable();
+  QApplication::processEvents();
+  auto* frame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+  EXPECT_TRUE(table->img->isVisible());
+  EXPECT_GE(table->img->height(), kIupacImageHeight); // the whole table shows
+  const QPoint centre = main.MdiArea->viewport()->rect().center();
+  EXPECT_LE((frame->geometry().center() - centre).manhattanLength(), 4)
+      << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+      << frame->height() << " in " << main.MdiArea->viewport()->width() << "x"
+      << main.MdiArea->viewport()->height() << " was " << before.width() << "x" << before.height();
 }
 
 TEST_F(FormWeltoTest, ViewSkinsOpensTheSkinSelector) {
