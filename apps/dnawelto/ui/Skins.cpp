@@ -7,6 +7,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"
 #include "foundation/ui/cvIniFile.h"
+#include "platform/qt/Contrast.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,12 +15,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace dnawelto {
@@ -44,6 +47,26 @@ std::map<std::string, QString>& LoadedSkins() {
   return loaded;
 }
 
+// The application's palette before the first skin.
+std::optional<QPalette>& PlainPalette() {
+  static std::optional<QPalette> palette;
+  return palette;
+}
+
+// Style sheets cannot give links their colour: it comes from the palette. Before Sheet is
+// applied, the palette's link colours become shades that read on the sheet's background.
+void MatchLinkColours(const QString& Sheet) {
+  if (!PlainPalette()) PlainPalette() = QApplication::palette();
+  QWidget probe;
+  probe.setStyleSheet(Sheet);
+  probe.ensurePolished();
+  const QColor background = probe.palette().color(QPalette::Window);
+  QPalette palette = *PlainPalette();
+  for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+    palette.setColor(role, platform::ReadableOn(palette.color(role), background));
+  qApp->setPalette(palette);
+}
+
 } // namespace
 
 std::string SkinsFolder() { return foundation::TAppData::SysDir() + "skins/"; }
@@ -54,6 +77,7 @@ std::string ActiveSkinName() {
 }
 
 void SwitchToDefaultSkin() {
+  if (PlainPalette()) qApp->setPalette(*PlainPalette());
   qApp->setStyleSheet(QString());
   qApp->setProperty(kSkinProperty, QString());
 }
@@ -69,6 +93,7 @@ bool LoadSkin(const std::string& FileName, const std::string& Folder) {
     return true;
   }
   const auto apply = [&FileName](const QString& text) {
+    MatchLinkColours(text);
     qApp->setStyleSheet(text);
     qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
   };
