@@ -53,6 +53,7 @@ QRect TextBox(const QWidget& widget, QString& text) {
   }
   if (auto* edit = qobject_cast<const QPlainTextEdit*>(&widget)) {
     text = edit->toPlainText().trimmed();
+    if (text.isEmpty()) text = edit->placeholderText().trimmed(); // shown while empty
     return edit->viewport()->geometry();
   }
   if (auto* edit = qobject_cast<const QTextEdit*>(&widget)) {

@@ -1,7 +1,6 @@
 #pragma once
 // DnaWelto's windows as a user meets them, inside the main window, in each shipped skin: the
 // readable-colours test measures their texts, the screenshots show them.
-#include "apps/dnawelto/ui/FormSeqViewS.h"
 #include "apps/dnawelto/ui/FormToolIupac.h"
 #include "apps/dnawelto/ui/FormToolRC.h"
 #include "apps/dnawelto/ui/FormWelto.h"
@@ -15,13 +14,13 @@
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ui/ccAppDataUi.h"
-#include "foundation/ui/cvMemoUi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -131,13 +130,8 @@ inline const std::vector<RSkinnedWindow>& SkinnedWindows() {
       {"iupac",
        [](TFrmWelto&) { return static_cast<QWidget*>(dnawelto::TFrmIUPAC::ShowIupacTable()); }},
       {"about", [](TFrmWelto&) { return dnawelto::ShowAboutBox(); }},
-      {"sequence-viewer",
-       [](TFrmWelto&) {
-         QWidget* window = dnawelto::NewSequenceWindow();
-         if (auto* viewer = qobject_cast<dnawelto::TfrmSeqViewS*>(window))
-           viewer->mmoSeq->setPlainText("ACGTTGCAACGTAGCTAGCTTTGACCGATAGGCTA");
-         return window;
-       }},
+      // As a new one opens: its invitation to type shows.
+      {"sequence-viewer", [](TFrmWelto&) { return dnawelto::NewSequenceWindow(); }},
       {"system-information",
        [](TFrmWelto& Main) {
          for (QAction* action : Main.mnuInfo->actions())
