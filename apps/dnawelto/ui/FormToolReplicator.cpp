@@ -76,6 +76,9 @@ TFrmDereplic::TFrmDereplic(QWidget* parent) : QWidget(parent) {
   radCopy = Named(new foundation::TQuarnRadioButton("Copy unique files", grpDuplicates), "radCopy");
   radMove = Named(new foundation::TQuarnRadioButton("Move unique files", grpDuplicates), "radMove");
   radCopy->setChecked(true);
+  // The title is longer than the choices under it: a skin's title margins must not cut it.
+  grpDuplicates->setMinimumWidth(
+      grpDuplicates->fontMetrics().horizontalAdvance(grpDuplicates->title()) + 28);
   radios->addWidget(radCopy);
   radios->addWidget(radMove);
   options->addWidget(grpDuplicates);

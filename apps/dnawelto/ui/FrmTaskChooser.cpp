@@ -360,23 +360,20 @@ QWidget* TFrmTaskChooser::BuildSidePanel() {
 
   layout->addWidget(Heading("Recent items", side));
   auto* opens = new QHBoxLayout;
+  // Links in the palette's link colour, which every skin keeps readable.
   auto link = [side](const char* name, const char* text) {
-    auto* button = Named(new QPushButton(text, side), name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    // Drawn as a link, in the link colour of the palette (which each skin makes readable).
-    button->setStyleSheet("QPushButton { color: palette(link); background: transparent;"
-                          " text-decoration: underline; border: none; padding: 2px;"
-                          " text-align: left; }");
-    return button;
+    auto* label = Named(new QLabel(QString("<a href=\"open\">%1</a>").arg(text), side), name);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setContentsMargins(2, 2, 2, 2);
+    return label;
   };
   auto* openSample = link("lblOpenSample", "Open sample");
   auto* openProject = link("lblOpenProject", "Open project");
-  connect(openSample, &QPushButton::clicked, this, [this] {
+  connect(openSample, &QLabel::linkActivated, this, [this] {
     HideWhenAutoClose();
     if (OnOpenSample) OnOpenSample();
   });
-  connect(openProject, &QPushButton::clicked, this, [this] {
+  connect(openProject, &QLabel::linkActivated, this, [this] {
     HideWhenAutoClose();
     if (OnOpenProject) OnOpenProject();
   });

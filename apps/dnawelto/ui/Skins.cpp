@@ -53,6 +53,29 @@ std::optional<QPalette>& PlainPalette() {
   return palette;
 }
 
+// The application's palette becomes Palette, and every widget takes its link colours: widgets
+// that a sheet polished keep the palette of that moment otherwise, and labels the link colour
+// their text was read with.
+void SetLinkColours(const QPalette& Palette) {
+  qApp->setPalette(Palette);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    QPalette own = widget->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+      if (own.color(role) != Palette.color(role)) {
+        own.setColor(role, Palette.color(role));
+        changed = true;
+      }
+    if (changed) widget->setPalette(own);
+    // A label's links take the application's link colour when their text is read: read again.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->text().contains("<a ")) {
+      const QString text = label->text();
+      label->clear();
+      label->setText(text);
+    }
+  }
+}
+
 // Style sheets cannot give links their colour: it comes from the palette. Before Sheet is
 // applied, the palette's link colours become shades that read on the sheet's background.
 void MatchLinkColours(const QString& Sheet) {
@@ -64,7 +87,7 @@ void MatchLinkColours(const QString& Sheet) {
   QPalette palette = *PlainPalette();
   for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
     palette.setColor(role, platform::ReadableOn(palette.color(role), background));
-  qApp->setPalette(palette);
+  SetLinkColours(palette);
 }
 
 } // namespace
@@ -77,8 +100,8 @@ std::string ActiveSkinName() {
 }
 
 void SwitchToDefaultSkin() {
-  if (PlainPalette()) qApp->setPalette(*PlainPalette());
   qApp->setStyleSheet(QString());
+  if (PlainPalette()) SetLinkColours(*PlainPalette());
   qApp->setProperty(kSkinProperty, QString());
 }
 

@@ -8,9 +8,15 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TextContrast.h"
 
+#include <QPointer>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace dnawelto {
 namespace {
@@ -27,6 +33,25 @@ protected:
   platform::ScopedRecordingUI ui;
   LaterStartApp app;
 };
+
+// The texts of Window and of every page of its page controls, as Shoot pictures Root.
+std::vector<RTextContrast> MeasureWithPages(QWidget& Window, const QWidget& Root,
+                                            const std::function<QImage()>& Shoot) {
+  std::vector<RTextContrast> texts = MeasureTexts(Window, Root, Shoot());
+  for (QTabWidget* pages : Window.findChildren<QTabWidget*>()) {
+    if (!pages->isVisible()) continue;
+    const int shown = pages->currentIndex();
+    for (int i = 0; i < pages->count(); ++i) {
+      if (i == shown || !pages->isTabVisible(i)) continue;
+      pages->setCurrentIndex(i);
+      Settle();
+      const auto page = MeasureTexts(*pages->widget(i), Root, Shoot());
+      texts.insert(texts.end(), page.begin(), page.end());
+    }
+    pages->setCurrentIndex(shown);
+  }
+  return texts;
+}
 
 // The texts of the main window's own parts and of every window it opens, below 4.5:1.
 QString LowContrastTexts(const std::string& Skin, int& Measured) {
@@ -50,7 +75,8 @@ QString LowContrastTexts(const std::string& Skin, int& Measured) {
       report += entry.Name + " did not open\n";
       continue;
     }
-    add(MeasureTexts(*window, *main, ShotAlone(*main, window)));
+    ShotAlone(*main, window);
+    add(MeasureWithPages(*window, *main, [&main] { return main->grab().toImage(); }));
     Dismiss(*main, window);
   }
   // The settings window is a window of its own.
@@ -59,7 +85,7 @@ QString LowContrastTexts(const std::string& Skin, int& Measured) {
     settings.resize(640, 520);
     settings.show();
     Settle();
-    add(MeasureTexts(settings, settings, settings.grab().toImage()));
+    add(MeasureWithPages(settings, settings, [&settings] { return settings.grab().toImage(); }));
   }
   {
     TfrmSkinDisk selector(nullptr, ShippedSkins().string());
@@ -80,7 +106,28 @@ TEST_F(ReadableColoursTest, EveryTextReadsInEverySkinAndAfterLeavingTheDarkOne) 
     int measured = 0;
     report += LowContrastTexts(skin, measured);
     // The windows' texts were found and measured.
-    EXPECT_GT(measured, 120) << SkinTitle(skin).toStdString();
+    EXPECT_GT(measured, 250) << SkinTitle(skin).toStdString();
+  }
+  EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+TEST_F(ReadableColoursTest, OpenWindowsFollowASkinChosenWhileTheyAreOpen) {
+  std::unique_ptr<TFrmWelto> main = StartedMainWindow();
+  std::vector<std::pair<QString, QPointer<QWidget>>> open;
+  for (const RSkinnedWindow& entry : SkinnedWindows())
+    open.emplace_back(entry.Name, entry.Open(*main));
+  QString report;
+  // Into the dark skin and out of it again, the windows staying open.
+  for (const std::string& skin : {std::string("Welto Dark.qss"), std::string()}) {
+    ApplySkin(skin);
+    Settle();
+    for (const auto& [name, window] : open) {
+      ASSERT_TRUE(window) << name.toStdString();
+      ShotAlone(*main, window);
+      const QString low = LowContrastReport(
+          MeasureWithPages(*window, *main, [&main] { return main->grab().toImage(); }));
+      if (!low.isEmpty()) report += "[" + SkinTitle(skin) + "] " + low;
+    }
   }
   EXPECT_TRUE(report.isEmpty()) << report.toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // DnaWelto's windows as a user meets them, inside the main window, in each shipped skin: the
 // readable-colours test measures their texts, the screenshots show them.
+#include "apps/dnawelto/tests/ui/Jobs.h"
 #include "apps/dnawelto/ui/FormToolIupac.h"
 #include "apps/dnawelto/ui/FormToolRC.h"
 #include "apps/dnawelto/ui/FormWelto.h"
@@ -91,6 +92,22 @@ struct RSkinnedWindow {
   std::function<QWidget*(TFrmWelto& Main)> Open;
 };
 
+// A project of a real forward/reverse pair, assembled once for the test.
+inline std::string PairProject() {
+  const std::filesystem::path project = testing_support::TestHome() / "Dmel_BBDCN941-10.WeltoProj";
+  if (std::filesystem::exists(project)) return project.string();
+  foundation::TRamLog log;
+  assembly::TAsmJob job(&log);
+  SetDefaultColours(job);
+  std::vector<std::string> files;
+  for (const char* read : {"Dmel_BBDCN941-10_1_F.ab1", "Dmel_BBDCN941-10_2_R.ab1"})
+    files.push_back((testing_support::TestDataDir() / "sanger-pairs" / read).string());
+  job.InputSamples = &files;
+  job.ProjName = project.string();
+  if (!job.StartAssembly(false) || !job.SaveToFile(job.ProjName)) return {};
+  return project.string();
+}
+
 inline QWidget* Child(TFrmWelto& Main, const char* ClassName) {
   return Main.FindChildWindowByClass(ClassName);
 }
@@ -137,6 +154,11 @@ inline const std::vector<RSkinnedWindow>& SkinnedWindows() {
          for (QAction* action : Main.mnuInfo->actions())
            if (action->text() == "System &information") action->trigger();
          return Child(Main, "TFrmUtil");
+       }},
+      {"assembly-window",
+       [](TFrmWelto& Main) {
+         Main.OpenFileInViewerMode(PairProject());
+         return Child(Main, "TFrmGrid");
        }},
       {"batch-processing",
        [](TFrmWelto&) {
