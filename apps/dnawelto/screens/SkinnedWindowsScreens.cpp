@@ -7,6 +7,7 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/Screens.h"
 
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace dnawelto {
@@ -34,6 +35,17 @@ TEST(SkinnedWindowsScreens, EveryWindowInEverySkin) {
       EXPECT_TRUE(shot.copy(frame.adjusted(-4, -4, 4, 4)).save(prefix + entry.Name + ".png"));
       Dismiss(*main, window);
     }
+    // The Project Manager on its "Batch options" page, and the skin selector.
+    main->ProjMan()->ShowProjManager();
+    main->ProjMan()->PageControl->setCurrentWidget(main->ProjMan()->tabBatch);
+    const QImage batch = ShotAlone(*main, main->ProjMan());
+    QWidget* frame = FrameOf(main->ProjMan());
+    EXPECT_TRUE(batch.copy(QRect(frame->mapTo(main.get(), QPoint(0, 0)), frame->size()))
+                    .save(prefix + "batch-options.png"));
+    TfrmSkinDisk selector(nullptr, ShippedSkins().string());
+    selector.show();
+    Settle();
+    EXPECT_TRUE(selector.grab().save(prefix + "skin-selector.png"));
   }
   SwitchToDefaultSkin();
 }
