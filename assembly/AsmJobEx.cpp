@@ -266,6 +266,12 @@ bool TAsmJob::BuildPrecontig(TPrecObj& Precontig, TCubeObj& Seed) {
     // A walk always removes the link it starts from; never spin on one that stayed.
     if (Seed.VeciniList.size() == before) Seed.vDeleteVecin(0);
   }
+  // Every line left is reachable from the seed; those the walk reached at a bad moment (past the
+  // precontig's end, or where only a short overlap could win the alignment) get another try.
+  std::vector<TCubeObj*> unmerged;
+  for (int i = 0; i < InputLines(); ++i)
+    if (!getCub(i)->Assembled) unmerged.push_back(getCub(i));
+  if (!unmerged.empty()) Precontig.RetryUnmerged(unmerged);
   return true;
 }
 

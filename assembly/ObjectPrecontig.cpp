@@ -205,7 +205,7 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
   // The walk starts from a read already in the precontig (the seed); its link is still there.
   const auto merged = std::find_if(Read->VeciniList.begin(), Read->VeciniList.end(),
                                    [](const TCubeObj* n) { return n->Assembled; });
-  TryRead(*Read, merged == Read->VeciniList.end() ? nullptr : *merged);
+  TryInWalk(*Read, merged == Read->VeciniList.end() ? nullptr : *merged);
   // The walk keeps the reads whose links are still being followed; every link is removed before
   // it is followed, so the walk ends. An explicit stack keeps long chains off the call stack.
   std::vector<TCubeObj*> walk{Read};
@@ -221,9 +221,14 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
     const auto link = std::find(back.begin(), back.end(), read);
     if (link != back.end()) back.erase(link);
     if (neighbour->Assembled) continue;
-    TryRead(*neighbour, read);
+    TryInWalk(*neighbour, read);
     walk.push_back(neighbour);
   }
+}
+
+void TPrecObj::TryInWalk(TCubeObj& Read, TCubeObj* From) {
+  RMerge failed;
+  if (!TryRead(Read, From, failed) && failed.Length > 0) HintMarginal(Read, failed);
 }
 
 int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const {
@@ -250,7 +255,8 @@ void TPrecObj::IndexWords() {
   FWords->Update(Bases);
 }
 
-void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
+bool TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From, RMerge& Failed) {
+  Failed.Length = 0;
   const std::string read = UpperCase(Read.GoodBases());
   IndexWords();
   int strand = StrandInPrecontig(read);
@@ -259,25 +265,61 @@ void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
   // by its link; once merged it stands in the precontig's orientation and tells the strand.
   if (strand == 0 && From != nullptr && From->Assembled)
     strand = StrandIn(UpperCase(From->GoodBases()), read);
-  if (strand == 0) return;
+  if (strand == 0) return false;
   if (AsmblProgress)
     AsmblProgress(this, "Current task: Overlapping sequences. Progress: " + Read.ScreenName());
-  if (strand < 0) {
-    MergeRead(Read, true);
-    return;
+  RMerge merge;
+  const bool aligned = WorkOutMerge(Read, strand < 0, merge);
+  if (aligned && Passes(merge)) {
+    Apply(Read, strand < 0, merge);
+    return true;
   }
-  RMerge forward;
-  const bool aligned = WorkOutMerge(Read, false, forward);
-  if (aligned && Passes(forward)) return Apply(Read, false, forward);
   // A word can occur on both strands (a palindrome, an inverted repeat): the read's reverse
   // complement gets its own try before the read is given up.
   RMerge reverse;
-  if (StrandInPrecontig(sequence::ReverseComplement(read)) == 1 &&
+  if (strand > 0 && StrandInPrecontig(sequence::ReverseComplement(read)) == 1 &&
       WorkOutMerge(Read, true, reverse)) {
-    if (Passes(reverse)) return Apply(Read, true, reverse);
-    if (!aligned || reverse.Identity > forward.Identity) return HintMarginal(Read, reverse);
+    if (Passes(reverse)) {
+      Apply(Read, true, reverse);
+      return true;
+    }
+    if (!aligned || reverse.Identity > merge.Identity) {
+      Failed.Length = reverse.Length;
+      Failed.Identity = reverse.Identity;
+      return false;
+    }
   }
-  if (aligned) HintMarginal(Read, forward);
+  if (aligned) {
+    Failed.Length = merge.Length;
+    Failed.Identity = merge.Identity;
+  }
+  return false;
+}
+
+int TPrecObj::RetryUnmerged(const std::vector<TCubeObj*>& Reads) {
+  // A read that fails pass after pass is hinted at once, after the last pass, with the outcome
+  // of its last try.
+  std::vector<RMerge> failed(Reads.size());
+  int merged = 0;
+  bool backwards = false;
+  for (;;) {
+    int mergedInPass = 0;
+    for (size_t k = 0; k < Reads.size(); ++k) {
+      const size_t i = backwards ? Reads.size() - 1 - k : k;
+      if (Reads[i]->Assembled) continue;
+      RMerge failure;
+      if (TryRead(*Reads[i], nullptr, failure))
+        ++mergedInPass;
+      else if (failure.Length > 0)
+        failed[i] = failure;
+    }
+    merged += mergedInPass;
+    if (mergedInPass == 0) break;
+    backwards = !backwards;
+  }
+  for (size_t i = 0; i < Reads.size(); ++i)
+    if (!Reads[i]->Assembled && failed[i].Length > 0) HintMarginal(*Reads[i], failed[i]);
+  return merged;
 }
 
 bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {

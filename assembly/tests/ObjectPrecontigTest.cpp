@@ -312,3 +312,52 @@ TEST_F(Precontig, TheWordIndexFollowsTheWordSizeAndAPrecontigSetFromOutside) {
   }
   EXPECT_EQ(results[0], results[1]);
 }
+
+// Reads the walk left out are tried again, pass after pass, every second pass in reverse order:
+// a read beyond the precontig's end joins once its neighbour has, whichever side it lies on. A
+// read that comes close but fails in every pass is hinted at once, at the end. Both kernels merge
+// alike.
+TEST_F(Precontig, ReadsLeftOutAreTriedAgainInAlternatingOrder) {
+  const std::string genome = RandomBases(1200, 81);
+  std::vector<std::string> results;
+  for (sequence::TAlignKernel kernel :
+       {sequence::TAlignKernel::Fast, sequence::TAlignKernel::Exact}) {
+    SCOPED_TRACE(static_cast<int>(kernel));
+    foundation::TRamLog runLog;
+    TPrecObj precontig(&runLog);
+    precontig.Scores.SetDefaultValues();
+    precontig.AsmblParam = prec.AsmblParam;
+    precontig.Kernel = kernel;
+    std::vector<std::string> progress;
+    precontig.AsmblProgress = [&](TPrecObj*, const std::string& text) { progress.push_back(text); };
+    auto seed = Read(genome.substr(400, 400), "seed");
+    auto farLeft = Read(genome.substr(0, 300), "farLeft");
+    auto left = Read(sequence::ReverseComplement(genome.substr(250, 250)), "left");
+    auto farRight = Read(sequence::ReverseComplement(genome.substr(900)), "farRight");
+    auto right = Read(genome.substr(700, 300), "right");
+    auto stray = Read(RandomBases(300, 83), "stray");
+    auto close =
+        Read(genome.substr(400, 40) + WithMismatches(genome.substr(440, 150), 56), "close");
+    precontig.Define(*seed);
+    EXPECT_EQ(precontig.RetryUnmerged({farLeft.get(), left.get(), farRight.get(), right.get(),
+                                       stray.get(), seed.get(), close.get()}),
+              4);
+    EXPECT_EQ(precontig.Bases, genome);
+    for (const auto* read : {farLeft.get(), left.get(), farRight.get(), right.get()})
+      EXPECT_TRUE(read->Assembled) << read->ShortName();
+    EXPECT_FALSE(stray->Assembled);
+    const std::string tried = "Current task: Overlapping sequences. Progress: ";
+    // Pass one in input order, pass two backwards, pass three merges none.
+    EXPECT_EQ(progress, (std::vector<std::string>{tried + "left", tried + "right", tried + "close",
+                                                  tried + "close", tried + "farRight",
+                                                  tried + "farLeft", tried + "close"}));
+    EXPECT_FALSE(close->Assembled);
+    const auto hints =
+        std::count_if(runLog.Lines().begin(), runLog.Lines().end(), [](const auto& line) {
+          return line.find("Sequence close.ab1 marginally failed") != std::string::npos;
+        });
+    EXPECT_EQ(hints, 1);
+    results.push_back(precontig.Bases);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
