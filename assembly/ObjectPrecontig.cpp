@@ -284,19 +284,22 @@ bool TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From, RMerge& Failed) {
       return true;
     }
     if (!aligned || reverse.Identity > merge.Identity) {
-      Failed.Length = reverse.Length;
-      Failed.Identity = reverse.Identity;
+      KeepFigures(reverse, Failed);
       return false;
     }
   }
-  if (aligned) {
-    Failed.Length = merge.Length;
-    Failed.Identity = merge.Identity;
-  }
+  if (aligned) KeepFigures(merge, Failed);
   return false;
 }
 
-int TPrecObj::RetryUnmerged(const std::vector<TCubeObj*>& Reads) {
+int TPrecObj::RetryUnmerged(const std::vector<TCubeObj*>& Reads,
+                            const std::vector<std::vector<TCubeObj*>>& Links) {
+  auto mergedNeighbour = [&Links](size_t i) -> TCubeObj* {
+    if (i >= Links.size()) return nullptr;
+    const auto found = std::find_if(Links[i].begin(), Links[i].end(),
+                                    [](const TCubeObj* n) { return n->Assembled; });
+    return found == Links[i].end() ? nullptr : *found;
+  };
   // A read that fails pass after pass is hinted at once, after the last pass, with the outcome
   // of its last try.
   std::vector<RMerge> failed(Reads.size());
@@ -308,7 +311,7 @@ int TPrecObj::RetryUnmerged(const std::vector<TCubeObj*>& Reads) {
       const size_t i = backwards ? Reads.size() - 1 - k : k;
       if (Reads[i]->Assembled) continue;
       RMerge failure;
-      if (TryRead(*Reads[i], nullptr, failure))
+      if (TryRead(*Reads[i], mergedNeighbour(i), failure))
         ++mergedInPass;
       else if (failure.Length > 0)
         failed[i] = failure;
@@ -356,8 +359,9 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
                                                std::to_string(F2.size()));
   const int L = static_cast<int>(F1.size());
   std::string merged(F1.size(), ' ');
-  int differences = 0;
+  int differences = 0, letters = 0;
   for (size_t k = 0; k < F1.size(); ++k) {
+    letters += !IsMark(F1[k]);
     merged[k] = MergePrecontigBase(F1[k], F2[k]);
     // Where the precontig already holds a mark the reads merged before disagree: whatever the
     // new read holds there agrees with one of them and is no difference of its own.
@@ -365,6 +369,8 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   }
   Merge.Length = L;
   Merge.Identity = L > 0 ? static_cast<float>((L - differences) * 100.0 / L) : 0.0f;
+  Merge.LetterIdentity =
+      letters > 0 ? static_cast<float>((letters - differences) * 100.0 / letters) : Merge.Identity;
   Merge.Bases.reserve(parts.OuterLeft.size() + merged.size() + parts.OuterRight.size());
   Merge.Bases.append(parts.OuterLeft).append(merged).append(parts.OuterRight);
   return true;
@@ -372,6 +378,7 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
 
 bool TPrecObj::Passes(const RMerge& Merge) const {
   return Merge.Length > 0 && Merge.Identity >= static_cast<float>(AsmblParam.IdentProc) &&
+         Merge.LetterIdentity >= static_cast<float>(AsmblParam.IdentProc) &&
          Merge.Length >= AsmblParam.MinOverlap;
 }
 
@@ -381,11 +388,21 @@ void TPrecObj::Apply(TCubeObj& Read, bool Reversed, RMerge& Merge) {
   Read.Assembled = true;
 }
 
+void TPrecObj::KeepFigures(const RMerge& From, RMerge& To) {
+  To.Length = From.Length;
+  To.Identity = From.Identity;
+  To.LetterIdentity = From.LetterIdentity;
+}
+
 void TPrecObj::HintMarginal(const TCubeObj& Read, const RMerge& Merge) const {
-  if (Merge.Length > 100 && Merge.Identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
+  // The identity that failed: over all columns, else over those with letters.
+  const float identity = Merge.Identity < static_cast<float>(AsmblParam.IdentProc)
+                             ? Merge.Identity
+                             : Merge.LetterIdentity;
+  if (Merge.Length > 100 && identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
     Log->AddHint("   Sequence " + Read.ShortName() +
                  " marginally failed to be incorporated into contig with an identity percent of " +
-                 FormatIdentity(Merge.Identity) +
+                 FormatIdentity(identity) +
                  " (cutoff threshold is: " + std::to_string(AsmblParam.IdentProc) +
                  "). If you want to incorporate this sequence please relax the assembly "
                  "parameters.");

@@ -48,8 +48,11 @@ public:
   void BuildContig(sequence::TCubeObj* Read);
   // After the walk: the reads it reached but could not merge are tried again against the finished
   // precontig, pass after pass until a pass merges none, every second pass in reverse order (so
-  // that a frontier on either side is crossed in one pass). Returns the reads merged.
-  int RetryUnmerged(const std::vector<sequence::TCubeObj*>& Reads);
+  // that a frontier on either side is crossed in one pass). Links[i], when given, are the reads
+  // that Reads[i] was linked to before the walk: a merged one tells the strand, as in the walk.
+  // Returns the reads merged.
+  int RetryUnmerged(const std::vector<sequence::TCubeObj*>& Reads,
+                    const std::vector<std::vector<sequence::TCubeObj*>>& Links = {});
   bool MergeRead(sequence::TCubeObj& Read, bool Reversed);
   // Places the read on the precontig: gaps opened in its good range and its AsmOffset set.
   bool FindOffset(sequence::TCubeObj& Read);
@@ -78,6 +81,9 @@ private:
     std::string Bases;  // the precontig after the merge
     int Length = 0;     // columns compared (L)
     float Identity = 0; // percent of them where the read does not differ
+    // The same over the columns where the precontig holds a letter or a gap, not a mark: where
+    // most columns are marks, only these can tell a read's true place from a wrong one.
+    float LetterIdentity = 0;
   };
 
   // Merge test of one read, reached by the walk from From (absent for none): the strand its
@@ -99,6 +105,8 @@ private:
   bool WorkOutMerge(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge) const;
   bool Passes(const RMerge& Merge) const;
   void Apply(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge);
+  // The figures of a merge, without its text.
+  static void KeepFigures(const RMerge& From, RMerge& To);
   // The hint for a read that came close to the identity threshold.
   void HintMarginal(const sequence::TCubeObj& Read, const RMerge& Merge) const;
 };

@@ -288,6 +288,19 @@ TEST_F(AssemblyRun, ReadsInGenomeOrderAllJoinOneContig) {
   }
 }
 
+// 140 reads of one 500-base region: every read's disagreements turn precontig columns into marks
+// for good, until a read's best local alignment can be a short stretch on a wrong diagonal, which
+// the read's differences from the precontig's remaining letters give away. Such a read is left
+// out instead of doubling part of the precontig, and the contig is the region.
+TEST_F(AssemblyRun, ADeepStackOfReadsGivesTheRegionBack) {
+  const std::string region = asm_testing::RandomBases(500, 21);
+  const std::vector<std::string> files = GenomeOrderReadFiles(region, 140, 500, 0, 0, 0.01, 21);
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_LE(fast.SetAside.size(), 1u);
+  EXPECT_EQ(ForwardStrandOf(fast.Contig, region), region);
+}
+
 TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {
   const std::string region = asm_testing::RandomBases(5000, 99);
   const std::vector<std::string> files = TilingReadFiles(region, 40, 500, 115, 0.02, 5);

@@ -278,6 +278,58 @@ TEST_F(Precontig, AReadWithoutWordsInThePrecontigTakesItsStrandFromItsNeighbour)
   EXPECT_EQ(prec.Bases.substr(400), genome.substr(400));
 }
 
+// The passes after the walk have no link left to follow, but the links the read had before the
+// walk still tell its strand where the precontig has lost the read's words among marks.
+TEST_F(Precontig, APassTakesTheStrandFromALinkTheReadHadBeforeTheWalk) {
+  const std::string genome = RandomBases(600, 61);
+  for (const bool withLinks : {false, true}) {
+    SCOPED_TRACE(withLinks);
+    auto seed = Read(genome.substr(0, 400), "seed");
+    auto read = Read(sequence::ReverseComplement(genome.substr(200, 400)), "read");
+    prec.Define(*seed);
+    prec.Bases = WithMarks(prec.Bases, 5, 8); // no run of 12 letters is left
+    std::vector<std::vector<sequence::TCubeObj*>> links;
+    if (withLinks) links.push_back({seed.get()});
+    EXPECT_EQ(prec.RetryUnmerged({read.get()}, links), withLinks ? 1 : 0);
+    EXPECT_EQ(read->Assembled, withLinks);
+  }
+}
+
+// Where many of the precontig's columns are marks, a read's differences are also weighed against
+// the letters left: a read that agrees with fewer than 75 % of them is not merged, although its
+// differences are under a fifth of all columns, and the hint names the identity over the letters.
+TEST_F(Precontig, WhereMostColumnsAreMarksTheLettersDecide) {
+  const std::string genome = RandomBases(300, 37);
+  const struct {
+    int OwnMismatches;
+    bool Merged;
+    const char* Hint;
+  } cases[] = {
+      {20, true, nullptr},
+      {60, false, "identity percent of 72.5 (cutoff threshold is: 75)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.OwnMismatches);
+    log.Clear(false);
+    prec.Bases = WithMarks(genome, 1, 3);
+    // The read's own mismatches fall on letters of the precontig, every third of them.
+    std::string bases = genome;
+    int placed = 0;
+    for (size_t p = 0, letter = 0; p < bases.size() && placed < c.OwnMismatches; ++p) {
+      if (p % 3 == 1 || letter++ % 3 != 0) continue;
+      bases[p] = bases[p] == 'A' ? 'C' : 'A';
+      ++placed;
+    }
+    ASSERT_EQ(placed, c.OwnMismatches);
+    auto read = Read(bases);
+    EXPECT_EQ(prec.MergeRead(*read, false), c.Merged);
+    EXPECT_EQ(LogHas("marginally failed"), c.Hint != nullptr);
+    if (c.Hint) {
+      EXPECT_TRUE(LogHas(c.Hint));
+    }
+  }
+}
+
 // The fast kernels keep an index of the precontig's words from read to read: a word size changed
 // between reads, and a precontig replaced from outside (in lower case), must give the strand
 // test the plain search's answers.
