@@ -62,6 +62,14 @@ const char* const kLicenseText =
     "results that matter to your work.\n\n"
     "Press \"I agree\" to accept these terms and start using the grid.";
 
+const char* const kHowToText =
+    "How to count: put the window over the image, for example a microscope picture, and set the "
+    "cell size on the \"Settings\" page so that a square holds a few cells. The \"Grid\" page "
+    "lets the image through between the lines; count the cells square by square. Lower the form "
+    "opacity to see the image through the window's frame too.\n\n"
+    "\"Paint on desktop\" (Ctrl+P) lays the grid over the whole screen, above every window, "
+    "and lets every click through; \"Clear\" (Ctrl+R) takes it away.";
+
 // The program's picture (window and tray): a small grid in the grid colour.
 QIcon GridIcon() {
   QPixmap pixmap(32, 32);
@@ -243,6 +251,10 @@ QWidget* TMainForm::BuildAboutPage() {
   layout->addWidget(lblVersion);
   layout->addWidget(lblFreeware);
   layout->addWidget(lblContact);
+  layout->addSpacing(12);
+  auto* lblHowTo = Named(new QLabel(kHowToText, page), "lblHowTo");
+  lblHowTo->setWordWrap(true);
+  layout->addWidget(lblHowTo);
   layout->addStretch();
   return page;
 }
