@@ -3,6 +3,7 @@
 #include "apps/converters/ui/ConverterControls.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "foundation-legacy/ui/HintRouter.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/QuarnIniFile.h"
 #include "foundation-legacy/ui/RichLog.h"
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -35,7 +35,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -107,11 +106,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setMinimumHeight(480);
   BuildControls();
   FRamLog.RichLog = Log;
-  qApp->installEventFilter(this);
+  FHints = new legacy::THintRouter(this, radHintsOff, radHintsStatBar);
+  FHints->ShowStatus = [this](const QString& text) { SetStatus(text.toStdString()); };
 }
 
 TMainForm::~TMainForm() {
-  qApp->removeEventFilter(this);
   SaveBeforeExit();
   FRamLog.RichLog = nullptr;
 }
@@ -550,7 +549,7 @@ void TMainForm::FileListDblClick() {
 
 void TMainForm::chkTrimEnabledClick() { grpQvParam->setVisible(chkTrimEnabled->isChecked()); }
 
-void TMainForm::spnHideHintChange() { FHintTimeMs = spnHideHint->Value(); }
+void TMainForm::spnHideHintChange() { FHints->HideMs = spnHideHint->Value(); }
 
 void TMainForm::chkAutoStartUpClick() {
   foundation::TAppData::RunSelfAtWinStartUp(chkAutoStartUp->isChecked());
@@ -590,18 +589,6 @@ void TMainForm::mnuExitClick() { close(); }
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
     imgLogoClick();
-    return true;
-  }
-  if (event->type() == QEvent::ToolTip) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this) return false;
-    if (radHintsOff->isChecked()) return true;
-    // A hint is "short|long": the short part as tool-tip, the long part in the status bar.
-    const QString hint = widget->toolTip();
-    const QString shortPart = hint.section('|', 0, 0);
-    if (radHintsStatBar->isChecked()) SetStatus(hint.section('|', -1).toStdString());
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shortPart, widget, {},
-                       FHintTimeMs);
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
