@@ -38,3 +38,8 @@ TEST_F(TallyonScreens, LicenseAtTheFirstStart) {
   OpenWindow(true);
   EXPECT_FALSE(testing_support::SaveScreen(*form, "tallyon_license").isEmpty());
 }
+
+TEST_F(TallyonScreens, SettingsInASmallWindow) {
+  OpenWindow();
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "tallyon_settings_small", 300, 220).isEmpty());
+}

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -111,7 +112,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   SetCaption("");
   setWindowOpacity(kInitialAlpha / 255.0);
-  setMinimumSize(420, 300);
+  setMinimumSize(160, 120);
   const TWindowBounds b;
   resize(b.Width, b.Height);
   move(b.Left, b.Top);
@@ -134,7 +135,11 @@ QWidget* TMainForm::BuildGridPage() {
 }
 
 QWidget* TMainForm::BuildSettingsPage() {
-  auto* page = Named(new QWidget(PageControl), "tabSettings");
+  // Scrolls in a window made small to lay a small grid over part of the screen.
+  auto* scroll = Named(new QScrollArea(PageControl), "tabSettings");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* page = Named(new QWidget(scroll), "pnlSettings");
   auto* columns = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
   columns->addLayout(left, 1);
@@ -230,7 +235,8 @@ QWidget* TMainForm::BuildSettingsPage() {
   connect(btnDesktopShortcut, &QPushButton::clicked, this, [this] { btnDesktopShortcutClick(); });
   connect(btnPaintDesktop, &QPushButton::clicked, this, [this] { btnPaintDesktopClick(); });
   connect(Clear, &QPushButton::clicked, this, [this] { ClearClick(); });
-  return page;
+  scroll->setWidget(page);
+  return scroll;
 }
 
 QWidget* TMainForm::BuildAboutPage() {
@@ -310,9 +316,11 @@ void TMainForm::LateInitialize(bool FirstRun) {
 void TMainForm::ApplySettings(const TTallyonSettings& s) {
   FLoaded = s;
   PageControl->setCurrentIndex(s.LastUsedTab);
-  if (s.HasBounds) {
-    move(s.Bounds.Left, s.Bounds.Top);
-    resize(s.Bounds.Width, s.Bounds.Height);
+  // A place on a screen that is no longer there would hide the window: it keeps its own then.
+  const QRect stored(s.Bounds.Left, s.Bounds.Top, s.Bounds.Width, s.Bounds.Height);
+  if (s.HasBounds && QGuiApplication::screenAt(stored.center()) != nullptr) {
+    move(stored.topLeft());
+    resize(stored.size());
   }
   // After the bounds, so that they are the ones the window returns to.
   if (s.Maximized) setWindowState(windowState() | Qt::WindowMaximized);

@@ -108,6 +108,22 @@ TEST_F(MainForm, ChangesComeBackAtTheNextStart) {
   EXPECT_EQ(form->size(), QSize(700, 480));
 }
 
+TEST_F(MainForm, BoundsOffEveryScreenLeaveTheWindowWhereItCanBeSeen) {
+  testing_support::WriteTestFile(".config/Grid Tallyon/Grid Tallyon.ini",
+                                 "[WindowState]\r\nLeft=9000\r\nTop=7000\r\nWidth=610\r\n"
+                                 "Height=390\r\n");
+  OpenWindow();
+  EXPECT_EQ(form->pos(), QPoint(50, 50));
+  // Tiny bounds give a window that still reads whole.
+  CloseWindow();
+  testing_support::WriteTestFile(".config/Grid Tallyon/Grid Tallyon.ini",
+                                 "[WindowState]\r\nLeft=60\r\nTop=60\r\nWidth=20\r\n"
+                                 "Height=10\r\n");
+  OpenWindow();
+  EXPECT_GE(form->width(), form->minimumWidth());
+  EXPECT_GE(form->height(), form->minimumHeight());
+}
+
 TEST_F(MainForm, SavingActsOnceWhicheverWayTheProgramEnds) {
   OpenWindow();
   form->spnDistX->setValue(30);
