@@ -6,6 +6,7 @@
 #include "foundation/ui/InternetLabel.h"
 #include "platform/IniFile.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TextContrast.h"
 
 #include <QAction>
 #include <QApplication>
@@ -271,4 +272,25 @@ TEST_F(MainForm, CaptionAndLinksComeFromTheMakersSettings) {
   EXPECT_FALSE(form->lblContact->isVisibleTo(form.get()));
   CloseWindow();
   EXPECT_EQ(Ini("Links", "WebSite"), "https://cellcount.example/");
+}
+
+TEST_F(MainForm, EveryTextOfEveryPageReads) {
+  OpenWindow(true);
+  form->show();
+  int measured = 0;
+  QString report;
+  const auto measure = [&](QWidget* page) {
+    form->PageControl->setCurrentWidget(page);
+    QApplication::processEvents();
+    const auto texts = testing_support::MeasureTexts(*page, *form, form->grab().toImage());
+    measured += int(texts.size());
+    report += testing_support::LowContrastReport(texts);
+  };
+  measure(form->tabLicense);
+  form->btnAgree->click();
+  form->chkViewStatBar->setChecked(true);
+  for (QWidget* page : {form->tabSettings, form->tabAbout})
+    measure(page);
+  EXPECT_GT(measured, 15);
+  EXPECT_TRUE(report.isEmpty()) << report.toStdString();
 }
