@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyle>
 #include <QToolTip>
 #include <QWidget>
@@ -32,6 +33,19 @@ private:
 };
 
 } // namespace
+
+THintChoice NewHintChoice(QWidget* Parent) {
+  auto radio = [Parent](const char* text, const char* name) {
+    auto* button = new QRadioButton(text, Parent);
+    button->setObjectName(name);
+    return button;
+  };
+  THintChoice choice{radio("Turn off the embeded help system", "radHintsOff"),
+                     radio("Show help as tool-tips", "radHintsTooltips"),
+                     radio("Show help in status bar also", "radHintsStatBar")};
+  choice.radHintsTooltips->setChecked(true);
+  return choice;
+}
 
 THintRouter::THintRouter(QWidget* Window, QAbstractButton* HintsOff, QAbstractButton* HintsStatBar)
     : QObject(Window), FWindow(Window), FHintsOff(HintsOff), FHintsStatBar(HintsStatBar) {

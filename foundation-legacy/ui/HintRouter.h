@@ -10,9 +10,19 @@
 #include <functional>
 
 class QAbstractButton;
+class QRadioButton;
 class QWidget;
 
 namespace legacy {
+
+// The three choices of the help system, named as the INI files know them; "Show help as
+// tool-tips" is chosen.
+struct THintChoice {
+  QRadioButton* radHintsOff;
+  QRadioButton* radHintsTooltips;
+  QRadioButton* radHintsStatBar;
+};
+THintChoice NewHintChoice(QWidget* Parent);
 
 class THintRouter : public QObject {
   Q_OBJECT

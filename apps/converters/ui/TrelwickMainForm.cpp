@@ -4,6 +4,7 @@
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/ui/HintRouter.h"
+#include "foundation-legacy/ui/ProgramPages.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/QuarnIniFile.h"
 #include "foundation-legacy/ui/RichLog.h"
@@ -285,13 +286,10 @@ QWidget* TMainForm::BuildSettingsTab() {
   chkSkins = Named(new QCheckBox("Use skins", grpSettings), "chkSkins");
   chkSkins->setVisible(false);
   chkSkins->setEnabled(false);
-  radHintsOff =
-      Named(new QRadioButton("Turn off the embeded help system", grpSettings), "radHintsOff");
-  radHintsTooltips =
-      Named(new QRadioButton("Show help as tool-tips", grpSettings), "radHintsTooltips");
-  radHintsStatBar =
-      Named(new QRadioButton("Show help in status bar also", grpSettings), "radHintsStatBar");
-  radHintsTooltips->setChecked(true);
+  const legacy::THintChoice hints = legacy::NewHintChoice(grpSettings);
+  radHintsOff = hints.radHintsOff;
+  radHintsTooltips = hints.radHintsTooltips;
+  radHintsStatBar = hints.radHintsStatBar;
   spnHideHint = Spin(grpSettings, "spnHideHint", 800, 20000, 2500);
   spnHideHint->SetIncrement(100);
   auto* hideRow = new QHBoxLayout;
@@ -323,11 +321,7 @@ QWidget* TMainForm::BuildSettingsTab() {
 QWidget* TMainForm::BuildAboutTab() {
   auto* page = Named(new QWidget(PageControl), "tabAbout");
   auto* layout = new QVBoxLayout(page);
-  lblNameAbout = Named(new QLabel(kTrelwickName, page), "lblNameAbout");
-  QFont big = lblNameAbout->font();
-  big.setPixelSize(20);
-  big.setBold(true);
-  lblNameAbout->setFont(big);
+  lblNameAbout = legacy::NewProgramNameLabel(page, kTrelwickName);
   lblVersion = Named(new QLabel(Q("Version " + legacy::GetAppVersion()), page), "lblVersion");
   lblContact = Named(new foundation::TInternetLabel(page), "lblContact");
   lblContact->setText("Contact us");
@@ -343,16 +337,11 @@ QWidget* TMainForm::BuildAboutTab() {
 }
 
 QWidget* TMainForm::BuildLicenseTab() {
-  auto* page = Named(new QWidget(PageControl), "tabLicense");
-  auto* layout = new QVBoxLayout(page);
-  mmoLicense = Named(new QPlainTextEdit(page), "mmoLicense");
-  mmoLicense->setReadOnly(true);
-  mmoLicense->setPlainText(kLicenseText);
-  btnAgree = Named(new QPushButton("I agree", page), "btnAgree");
-  layout->addWidget(mmoLicense, 1);
-  layout->addWidget(btnAgree, 0, Qt::AlignRight);
+  const legacy::TLicensePage page = legacy::NewLicensePage(PageControl, kLicenseText);
+  mmoLicense = page.mmoLicense;
+  btnAgree = page.btnAgree;
   connect(btnAgree, &QPushButton::clicked, this, [this] { btnAgreeClick(); });
-  return page;
+  return page.tabLicense;
 }
 
 // ---------------------------------------------------------------- start and end
@@ -561,9 +550,7 @@ void TMainForm::chkTrayIconClick() { FMinimizeToTray = chkTrayIcon->isChecked();
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-  if (FMinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
-    QTimer::singleShot(0, this, [this] { TrayIcon->PutIconOnlyInTray(); });
+  if (event->type() == QEvent::WindowStateChange) TrayIcon->FollowMinimize(FMinimizeToTray);
 }
 
 void TMainForm::TrayIconClick() { TrayIcon->PutIconOnlyInTask(); }

@@ -3,6 +3,7 @@
 #include "apps/tallyon/ui/CellGrid.h"
 #include "apps/tallyon/ui/DesktopGrid.h"
 #include "foundation-legacy/ui/HintRouter.h"
+#include "foundation-legacy/ui/ProgramPages.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ui/InternetLabel.h"
@@ -191,13 +192,10 @@ QWidget* TMainForm::BuildSettingsPage() {
   btnDesktopShortcut->setToolTip("Put a shortcut to the grid on your desktop");
   chkTrayIcon = Named(new QCheckBox("Minimize to tray", grpSettings), "chkTrayIcon");
   chkTrayIcon->setChecked(true);
-  radHintsOff =
-      Named(new QRadioButton("Turn off the embeded help system", grpSettings), "radHintsOff");
-  radHintsTooltips =
-      Named(new QRadioButton("Show help as tool-tips", grpSettings), "radHintsTooltips");
-  radHintsStatBar =
-      Named(new QRadioButton("Show help in status bar also", grpSettings), "radHintsStatBar");
-  radHintsTooltips->setChecked(true);
+  const legacy::THintChoice hints = legacy::NewHintChoice(grpSettings);
+  radHintsOff = hints.radHintsOff;
+  radHintsTooltips = hints.radHintsTooltips;
+  radHintsStatBar = hints.radHintsStatBar;
   spnHideHint = Spin(grpSettings, "spnHideHint", 800, 20000, 100, 4100,
                      "The hints will automatically disappear after this interval.\nIf you don't "
                      "have time to read the hints, please increase this value with few seconds.");
@@ -242,11 +240,7 @@ QWidget* TMainForm::BuildSettingsPage() {
 QWidget* TMainForm::BuildAboutPage() {
   auto* page = Named(new QWidget(PageControl), "tabAbout");
   auto* layout = new QVBoxLayout(page);
-  lblNameAbout = Named(new QLabel(kProgramName, page), "lblNameAbout");
-  QFont big = lblNameAbout->font();
-  big.setPixelSize(20);
-  big.setBold(true);
-  lblNameAbout->setFont(big);
+  lblNameAbout = legacy::NewProgramNameLabel(page, kProgramName);
   lblVersion = Named(new QLabel(Q("Version " + oldlib::GetAppVersionFull() + "  (beta)"), page),
                      "lblVersion");
   auto* lblFreeware = Named(new QLabel("Freeware", page), "lblFreeware");
@@ -266,18 +260,11 @@ QWidget* TMainForm::BuildAboutPage() {
 }
 
 QWidget* TMainForm::BuildLicensePage() {
-  auto* page = Named(new QWidget(PageControl), "tabLicense");
-  auto* layout = new QVBoxLayout(page);
-  mmoLicense = Named(new QPlainTextEdit(page), "mmoLicense");
-  mmoLicense->setReadOnly(true);
-  mmoLicense->setPlainText(kLicenseText);
-  btnAgree = Named(new QPushButton("I agree", page), "btnAgree");
-  btnAgree->setDefault(true);
-  btnAgree->setAutoDefault(true);
-  layout->addWidget(mmoLicense, 1);
-  layout->addWidget(btnAgree, 0, Qt::AlignRight);
+  const legacy::TLicensePage page = legacy::NewLicensePage(PageControl, kLicenseText);
+  mmoLicense = page.mmoLicense;
+  btnAgree = page.btnAgree;
   connect(btnAgree, &QPushButton::clicked, this, [this] { btnAgreeClick(); });
-  return page;
+  return page.tabLicense;
 }
 
 void TMainForm::BuildTray() {
@@ -469,10 +456,8 @@ void TMainForm::btnDesktopShortcutClick() { oldlib::CreateShortcutToSelf(kShortc
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-  // Without a notification area the window stays in the task bar, where it can be found again.
-  if (chkTrayIcon->isChecked() && QSystemTrayIcon::isSystemTrayAvailable())
-    QTimer::singleShot(0, this, [this] { TrayIcon->PutIconOnlyInTray(); });
+  if (event->type() == QEvent::WindowStateChange)
+    TrayIcon->FollowMinimize(chkTrayIcon->isChecked());
 }
 
 void TMainForm::TrayIconClick() { TrayIcon->PutIconOnlyInTask(); }
