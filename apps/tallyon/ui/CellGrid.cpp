@@ -71,26 +71,15 @@ void PaintGridLines(QPainter& Painter, int Width, int Height, int DistanceX, int
 
 TCellGrid::TCellGrid(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TCellGrid::SetDistanceX(int Value) {
-  Value = std::max(Value, kMinCellSize);
-  if (Value == FDistanceX) return;
-  FDistanceX = Value;
-  update();
-  emit Changed();
-}
+void TCellGrid::SetDistanceX(int Value) { Assign(FDistanceX, std::max(Value, kMinCellSize)); }
 
-void TCellGrid::SetDistanceY(int Value) {
-  Value = std::max(Value, kMinCellSize);
-  if (Value == FDistanceY) return;
-  FDistanceY = Value;
-  update();
-  emit Changed();
-}
+void TCellGrid::SetDistanceY(int Value) { Assign(FDistanceY, std::max(Value, kMinCellSize)); }
 
-void TCellGrid::SetLineWidth(int Value) {
-  Value = std::max(Value, 1);
-  if (Value == FLineWidth) return;
-  FLineWidth = Value;
+void TCellGrid::SetLineWidth(int Value) { Assign(FLineWidth, std::max(Value, 1)); }
+
+void TCellGrid::Assign(int& Field, int Value) {
+  if (Value == Field) return;
+  Field = Value;
   update();
   emit Changed();
 }

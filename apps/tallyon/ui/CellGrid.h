@@ -48,6 +48,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // Repaints and tells the window when the value changes.
+  void Assign(int& Field, int Value);
+
   int FDistanceX = 40;
   int FDistanceY = 40;
   int FLineWidth = 1;
