@@ -571,7 +571,11 @@ void TMainForm::imgLogoClick() { OpenLink("HomePage"); }
 
 void TMainForm::btnAgreeClick() { ShowLicenseTab(false); }
 
-void TMainForm::mnuExitClick() { close(); }
+void TMainForm::mnuExitClick() {
+  close();
+  // Hidden behind the tray icon the window is no visible window whose closing ends the program.
+  QCoreApplication::quit();
+}
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {

@@ -462,6 +462,10 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::TrayIconClick() { TrayIcon->PutIconOnlyInTask(); }
 
-void TMainForm::mnuExitClick() { close(); }
+void TMainForm::mnuExitClick() {
+  close();
+  // Hidden behind the tray icon the window is no visible window whose closing ends the program.
+  QCoreApplication::quit();
+}
 
 } // namespace tallyon
