@@ -233,6 +233,15 @@ TEST_F(MainForm, StartAtLoginFollowsTheBox) {
   EXPECT_FALSE(std::filesystem::exists(entry));
 }
 
+TEST_F(MainForm, CreateShortcutPutsGridTallyonOnTheDesktop) {
+  OpenWindow();
+  form->btnDesktopShortcut->click();
+  const std::string entry =
+      testing_support::ReadFileBytes(testing_support::TestHome() / "Desktop/Grid Tallyon.desktop");
+  EXPECT_NE(entry.find("Name=Grid Tallyon"), std::string::npos) << entry;
+  EXPECT_NE(entry.find(foundation::TAppData::ExePath()), std::string::npos) << entry;
+}
+
 TEST_F(MainForm, HintsFollowTheHelpChoice) {
   OpenWindow();
   form->show();
