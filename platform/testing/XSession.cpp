@@ -1,195 +1,160 @@
 #include "platform/testing/XSession.h"
 
-#include "platform/ProcessSpawn.h"
-#include "platform/testing/TestEnvironment.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace testing_support {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr const char* kOnDisplayVariable = "QUARN_TEST_ON_DISPLAY";
 
-int MsLeft(Clock::time_point deadline) {
-  return int(
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+// Runs Program to its end (at most TimeoutMs); false when it failed. Output gets its trimmed
+// standard output.
+bool Run(const QString& Program, const QStringList& Args, const QProcessEnvironment& Env,
+         QString* Output = nullptr, int TimeoutMs = 15000) {
+  QProcess process;
+  process.setProcessEnvironment(Env);
+  process.start(Program, Args);
+  if (!process.waitForFinished(TimeoutMs)) {
+    process.kill();
+    process.waitForFinished(2000);
+    return false;
+  }
+  if (Output) *Output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+void Stop(std::unique_ptr<QProcess>& Process) {
+  if (!Process || Process->state() == QProcess::NotRunning) return;
+  Process->terminate();
+  if (!Process->waitForFinished(3000)) {
+    Process->kill();
+    Process->waitForFinished(2000);
+  }
 }
 
 } // namespace
 
-XSession::XSession(int width, int height) {
-  if (const char* d = std::getenv("DISPLAY")) {
-    hadDisplay_ = true;
-    oldDisplay_ = d;
+XSession::XSession() {
+  for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"})
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+      FProblem = QString("%1 is not installed (scripts/install-deps.sh installs it)").arg(program);
+      return;
+    }
+  // Xvfb picks a free display and writes its number to standard output.
+  FServer = std::make_unique<QProcess>();
+  FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1400x900x24", "-nolisten", "tcp"});
+  QByteArray number;
+  QElapsedTimer timer;
+  timer.start();
+  while (!number.contains('\n') && timer.elapsed() < 15000 &&
+         FServer->state() != QProcess::NotRunning) {
+    FServer->waitForReadyRead(200);
+    number += FServer->readAllStandardOutput();
   }
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    error_ = "no pipe for Xvfb";
+  if (!number.contains('\n')) {
+    FProblem =
+        "no X server could start: " + QString::fromLocal8Bit(FServer->readAllStandardError());
+    Stop(FServer);
     return;
   }
-  platform::SpawnOptions options;
-  options.stdoutFd = fds[1];
-  options.newProcessGroup = true;
-  // Its complaints about display numbers in use are no news.
-  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  options.stderrFd = quiet;
-  std::string spawnError;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const bool started = platform::SpawnProcess(
-      {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, options,
-      xvfb_, spawnError);
-  close(fds[1]);
-  if (quiet >= 0) close(quiet);
-  if (!started) {
-    close(fds[0]);
-    xvfb_ = -1;
-    error_ = "Xvfb cannot start: " + spawnError;
-    return;
-  }
-  // Xvfb writes its display number once it accepts clients.
-  std::string number;
-  const auto deadline = Clock::now() + std::chrono::seconds(15);
-  while (number.find('\n') == std::string::npos && MsLeft(deadline) > 0) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, MsLeft(deadline)) <= 0) break;
-    char buffer[32];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    number.append(buffer, size_t(n));
-  }
-  close(fds[0]);
-  number = Trimmed(number);
-  if (number.empty()) {
-    error_ = "Xvfb gave no display number";
-    return;
-  }
-  display_ = ":" + number;
-  setenv("DISPLAY", display_.c_str(), 1);
+  FDisplay = ":" + QString::fromLatin1(number).trimmed();
 
-  platform::SpawnOptions wmOptions;
-  wmOptions.newProcessGroup = true;
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  wmOptions.stdoutFd = devNull;
-  wmOptions.stderrFd = devNull;
-  const bool wmStarted = platform::SpawnProcess({"openbox"}, wmOptions, wm_, spawnError);
-  if (devNull >= 0) close(devNull);
-  if (!wmStarted) {
-    wm_ = -1;
-    error_ = "openbox cannot start: " + spawnError;
-    return;
-  }
+  FWindowManager = std::make_unique<QProcess>();
+  FWindowManager->setProcessEnvironment(Environment());
+  FWindowManager->start("openbox", {});
   // The window manager is ready once it has announced itself on the root window.
-  const std::string check =
-      WaitForOutput({"xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"}, 15000, "window id");
-  if (check.empty()) error_ = "openbox did not come up on " + display_;
+  while (timer.elapsed() < 30000 && FWindowManager->state() != QProcess::NotRunning) {
+    QString root;
+    if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, Environment(), &root) &&
+        root.contains("window id"))
+      return;
+    QThread::msleep(100);
+  }
+  FProblem = "the window manager did not start";
+}
+
+XSession::XSession(Attach) : FDisplay(qEnvironmentVariable("DISPLAY")) {
+  if (FDisplay.isEmpty()) FProblem = "no display";
 }
 
 XSession::~XSession() {
-  if (wm_ > 0) platform::KillProcess(wm_, true);
-  if (xvfb_ > 0) platform::KillProcess(xvfb_, true);
-  if (hadDisplay_)
-    setenv("DISPLAY", oldDisplay_.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
+  Stop(FWindowManager);
+  Stop(FServer);
 }
 
-int XSession::Run(const std::vector<std::string>& argv, std::string* output, int timeoutMs) const {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  platform::SpawnOptions options;
-  options.stdoutFd = fds[1];
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  options.stderrFd = devNull;
-  pid_t pid = -1;
-  std::string error;
-  const bool started = platform::SpawnProcess(argv, options, pid, error);
-  close(fds[1]);
-  if (devNull >= 0) close(devNull);
-  if (!started) {
-    close(fds[0]);
-    return -1;
+QProcessEnvironment XSession::Environment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", FDisplay);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("WAYLAND_DISPLAY");
+  return env;
+}
+
+bool XSession::XDoTool(const QStringList& Args, QString* Output) const {
+  return Run("xdotool", Args, Environment(), Output);
+}
+
+QString XSession::WaitForWindow(const QString& TitlePattern, int TimeoutMs) const {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QString found;
+    if (XDoTool({"search", "--onlyvisible", "--name", TitlePattern}, &found) && !found.isEmpty())
+      return found.section('\n', 0, 0);
+    QThread::msleep(100);
+  } while (timer.elapsed() < TimeoutMs);
+  return {};
+}
+
+bool XSession::WaitUntilActive(const QString& Window, int TimeoutMs) const {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QString active;
+    if (XDoTool({"getactivewindow"}, &active) && active == Window) return true;
+    QThread::msleep(50);
+  } while (timer.elapsed() < TimeoutMs);
+  return false;
+}
+
+bool XSession::Keys(const QString& Window, const QString& Keys) const {
+  // A window that was just mapped may still take the focus from the one activated here: the
+  // keys go once the window has stayed active for a moment.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (!XDoTool({"windowactivate", "--sync", Window}) || !WaitUntilActive(Window, 2000)) continue;
+    QThread::msleep(150);
+    if (WaitUntilActive(Window, 0))
+      return XDoTool(QStringList{"key", "--clearmodifiers"} + Keys.split(' '));
   }
-  std::string text;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  // Read until the helper closes its output, so that a full pipe never stalls it.
-  while (MsLeft(deadline) > 0) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, MsLeft(deadline)) <= 0) break;
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, size_t(n));
+  return false;
+}
+
+int XSession::RunOnDisplay(const QString& TestName, QString& Output) const {
+  QProcessEnvironment env = Environment();
+  env.insert(kOnDisplayVariable, "1");
+  QProcess test;
+  test.setProcessEnvironment(env);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(),
+             {"--gtest_also_run_disabled_tests", "--gtest_filter=" + TestName});
+  const bool finished = test.waitForFinished(180000);
+  if (!finished) {
+    test.kill();
+    test.waitForFinished(2000);
   }
-  close(fds[0]);
-  int exitCode = -1;
-  const int left = std::max(MsLeft(deadline), 1);
-  if (platform::WaitForProcess(pid, exitCode, left) != platform::WaitResult::Exited) {
-    platform::KillProcess(pid, false);
-    exitCode = -1;
-  }
-  if (output != nullptr) *output = text;
-  return exitCode;
+  Output = QString::fromLocal8Bit(test.readAll());
+  if (!finished || test.exitStatus() != QProcess::NormalExit) return -1;
+  // A filter that matches nothing passes too: the one test must have run.
+  return Output.contains("[  PASSED  ] 1 test") ? test.exitCode() : 1;
 }
 
-bool XSession::Screenshot(const std::filesystem::path& pngFile) const {
-  return Run({"import", "-window", "root", pngFile.string()}, nullptr, 20000) == 0;
-}
-
-std::string XSession::WaitForOutput(const std::vector<std::string>& argv, int timeoutMs,
-                                    const std::string& mustContain) const {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (true) {
-    std::string output;
-    if (Run(argv, &output, std::max(MsLeft(deadline), 1)) == 0 && !Trimmed(output).empty() &&
-        output.find(mustContain) != std::string::npos)
-      return Trimmed(output);
-    if (MsLeft(deadline) <= 0) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-}
-
-} // namespace testing_support
-
-namespace testing_support {
-
-XProgram::XProgram(const std::vector<std::string>& argv, const std::filesystem::path& logFile)
-    : log_(logFile) {
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  const int logFd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  platform::SpawnOptions options;
-  options.stdoutFd = logFd;
-  options.stderrFd = logFd;
-  std::string error;
-  if (!platform::SpawnProcess(argv, options, pid_, error)) pid_ = -1;
-  if (logFd >= 0) close(logFd);
-}
-
-XProgram::~XProgram() {
-  if (pid_ > 0) platform::KillProcess(pid_, false);
-}
-
-bool XProgram::WaitForExit(int timeoutMs, int& exitCode) {
-  if (pid_ <= 0) return false;
-  if (platform::WaitForProcess(pid_, exitCode, timeoutMs) != platform::WaitResult::Exited)
-    return false;
-  pid_ = -1;
-  return true;
-}
-
-std::string XProgram::Log() const { return ReadFileBytes(log_); }
+bool XSession::OnDisplay() { return std::getenv(kOnDisplayVariable) != nullptr; }
 
 } // namespace testing_support

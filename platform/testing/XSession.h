@@ -1,69 +1,61 @@
 #pragma once
-// A virtual X display with a window manager for tests that try a program as a user would:
-// Xvfb on a display number it picks itself (-displayfd, so parallel tests never collide) and
-// openbox on it. DISPLAY points at it while the object lives. Tests skip with Error() when no
-// X server can start.
-#include <filesystem>
-#include <string>
-#include <sys/types.h>
-#include <vector>
+// A virtual X display with a window manager (Xvfb and openbox) for the few tests that need what
+// only a real desktop does: closing a window through the window manager, raising and activating
+// windows, a maximise that arrives late. Programs started for such a test get the session's
+// environment; xdotool drives them as a user would.
+//
+// Widget test binaries run offscreen; a test that must run its own widgets on the display starts
+// its binary again with RunOnDisplay (the test main then leaves Qt on the display).
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
 
 namespace testing_support {
 
 class XSession {
 public:
-  explicit XSession(int width = 1024, int height = 768);
+  // Starts Xvfb (a free display of its choosing) and openbox on it.
+  XSession();
+  // Uses the display the process runs on ($DISPLAY), starting nothing.
+  struct Attach {};
+  explicit XSession(Attach);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  bool Ok() const { return error_.empty(); }
-  // Why the session could not start.
-  const std::string& Error() const { return error_; }
-  // ":<number>"
-  const std::string& Display() const { return display_; }
+  // False, with the reason in Problem(), when the display or the window manager is missing.
+  bool Available() const { return FProblem.isEmpty(); }
+  const QString& Problem() const { return FProblem; }
+  // ":N".
+  const QString& Display() const { return FDisplay; }
+  // The caller's environment with the display set and Qt on it.
+  QProcessEnvironment Environment() const;
 
-  // Runs a helper (xdotool, xprop, import, ...) on the display and waits up to timeoutMs;
-  // returns its exit code (-1 when it could not start or took too long) and its standard output.
-  int Run(const std::vector<std::string>& argv, std::string* output = nullptr,
-          int timeoutMs = 10000) const;
-  // Runs the command until its exit code is 0 and its output is non-empty (and holds
-  // mustContain when given), or timeoutMs passes; returns that output with surrounding blanks
-  // removed ("" when it never came).
-  std::string WaitForOutput(const std::vector<std::string>& argv, int timeoutMs = 10000,
-                            const std::string& mustContain = "") const;
+  // Runs xdotool with Args; false when it failed. Output (when given) gets its trimmed output.
+  bool XDoTool(const QStringList& Args, QString* Output = nullptr) const;
+  // The id of a shown window whose title matches the regular expression, once there is one
+  // (empty when none came within the time).
+  QString WaitForWindow(const QString& TitlePattern, int TimeoutMs = 20000) const;
+  // True once the window is the active one (at most TimeoutMs).
+  bool WaitUntilActive(const QString& Window, int TimeoutMs = 5000) const;
+  // Activates the window (waiting until it stays active), then presses the keys ("ctrl+t").
+  bool Keys(const QString& Window, const QString& Keys) const;
 
-  // The whole screen as a PNG file (ImageMagick's import).
-  bool Screenshot(const std::filesystem::path& pngFile) const;
-
-private:
-  pid_t xvfb_ = -1;
-  pid_t wm_ = -1;
-  std::string display_;
-  std::string error_;
-  std::string oldDisplay_;
-  bool hadDisplay_ = false;
-};
-
-// A Qt program started on the session's display (QT_QPA_PLATFORM=xcb) with its output in a log
-// file; ended when the object goes, unless it has ended by itself.
-class XProgram {
-public:
-  XProgram(const std::vector<std::string>& argv, const std::filesystem::path& logFile);
-  ~XProgram();
-  XProgram(const XProgram&) = delete;
-  XProgram& operator=(const XProgram&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  // Waits up to timeoutMs for the program to end by itself; true, with its exit code, when it
-  // did.
-  bool WaitForExit(int timeoutMs, int& exitCode);
-  // What it wrote so far.
-  std::string Log() const;
+  // Runs the test TestName of the running test binary (also a disabled one) on this display;
+  // its exit code (0: passed), its output in Output.
+  int RunOnDisplay(const QString& TestName, QString& Output) const;
+  // True inside a binary that RunOnDisplay started.
+  static bool OnDisplay();
 
 private:
-  pid_t pid_ = -1;
-  std::filesystem::path log_;
+  QString FProblem;
+  QString FDisplay;
+  std::unique_ptr<QProcess> FServer;
+  std::unique_ptr<QProcess> FWindowManager;
 };
 
 } // namespace testing_support

@@ -1,4 +1,4 @@
-// The program on a virtual X display over another window (a specimen picture), as the user sees
+// The program on a virtual display over another window (a specimen picture), as the user sees
 // it: the grid page lets the picture through between the lines; then the grid painted on the
 // whole screen. Skips when no X server can start.
 #include "platform/testing/Screens.h"
@@ -7,10 +7,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 
@@ -34,43 +34,57 @@ void WriteSpecimen(const QString& file) {
   image.save(file, "PNG");
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// A program on the session's display, ended when the test is done with it.
+struct TDisplayedProgram {
+  TDisplayedProgram(const testing_support::XSession& x, const QString& program,
+                    const QStringList& args) {
+    process.setProcessEnvironment(x.Environment());
+    process.start(program, args);
+    process.waitForStarted(10000);
+  }
+  ~TDisplayedProgram() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished(3000);
+  }
+  QProcess process;
+};
+
+// The whole screen as a PNG in the screens folder (ImageMagick's import).
+bool Screenshot(const testing_support::XSession& x, const QString& name) {
+  QProcess import;
+  import.setProcessEnvironment(x.Environment());
+  import.start("import", {"-window", "root", testing_support::ScreensDir() + "/" + name + ".png"});
+  return import.waitForFinished(20000) && import.exitCode() == 0;
+}
 
 } // namespace
 
 TEST(TallyonDesktopScreens, GridOverAnotherWindowAndPaintedOnTheDesktop) {
-  testing_support::XSession x(1024, 768);
-  if (!x.Ok()) GTEST_SKIP() << "no X server: " << x.Error();
-  const auto home = testing_support::TestHome();
-  const QString specimen = QString::fromStdString((home / "specimen.png").string());
+  testing_support::XSession x;
+  if (!x.Available()) GTEST_SKIP() << x.Problem().toStdString();
+  const QString specimen =
+      QString::fromStdString((testing_support::TestHome() / "specimen.png").string());
   WriteSpecimen(specimen);
-  testing_support::XProgram viewer(
-      {"display", "-title", "Specimen", "-geometry", "+0+0", specimen.toStdString()},
-      home / "display.log");
-  if (!viewer.Started()) GTEST_SKIP() << "ImageMagick's display is missing";
-  ASSERT_FALSE(
-      x.WaitForOutput({"xdotool", "search", "--onlyvisible", "--name", "Specimen"}, 20000).empty());
+  TDisplayedProgram viewer(x, "display", {"-title", "Specimen", "-geometry", "+0+0", specimen});
+  if (viewer.process.state() == QProcess::NotRunning) GTEST_SKIP() << "no ImageMagick display";
+  ASSERT_FALSE(x.WaitForWindow("Specimen").isEmpty());
 
   testing_support::WriteTestFile(".config/Grid Tallyon/Grid Tallyon.ini",
                                  "[WindowState]\r\nLast_used_tab=0\r\nLeft=160\r\nTop=110\r\n"
                                  "Width=610\r\nHeight=390\r\n[Settings]\r\nspnDistX=60\r\n"
                                  "spnDistY=60\r\nspnLineThick=2\r\n");
-  testing_support::XProgram program({std::string(QUARN_BIN_DIR) + "/Tallyon"},
-                                    home / "tallyon.log");
-  ASSERT_TRUE(program.Started());
-  const std::string window =
-      x.WaitForOutput({"xdotool", "search", "--onlyvisible", "--name", "^Grid Tallyon$"}, 20000);
-  ASSERT_FALSE(window.empty()) << program.Log();
-  x.Run({"xdotool", "windowactivate", "--sync", window});
-  Pause(700);
-  const std::string dir = testing_support::ScreensDir().toStdString();
-  EXPECT_TRUE(x.Screenshot(dir + "/tallyon_over_window.png"));
+  TDisplayedProgram tallyon(x, QUARN_BIN_DIR "/Tallyon", {});
+  const QString window = x.WaitForWindow("^Grid Tallyon$");
+  ASSERT_FALSE(window.isEmpty());
+  x.XDoTool({"windowactivate", "--sync", window});
+  QThread::msleep(700);
+  EXPECT_TRUE(Screenshot(x, "tallyon_over_window"));
 
-  x.Run({"xdotool", "key", "--clearmodifiers", "ctrl+p"});
-  Pause(700);
-  EXPECT_TRUE(x.Screenshot(dir + "/tallyon_desktop_grid.png"));
-  x.Run({"xdotool", "key", "--clearmodifiers", "ctrl+r"});
-  x.Run({"xdotool", "key", "--clearmodifiers", "alt+F4"});
-  int exitCode = -1;
-  EXPECT_TRUE(program.WaitForExit(15000, exitCode)) << program.Log();
+  x.Keys(window, "ctrl+p");
+  QThread::msleep(700);
+  EXPECT_TRUE(Screenshot(x, "tallyon_desktop_grid"));
+  x.Keys(window, "ctrl+r");
+  x.Keys(window, "alt+F4");
+  EXPECT_TRUE(tallyon.process.waitForFinished(15000));
 }
