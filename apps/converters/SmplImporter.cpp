@@ -2,9 +2,12 @@
 
 #include "apps/converters/AbiObj.h"
 #include "apps/converters/ScfObj.h"
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "oldlib/OldRoutines.h"
 #include "platform/Assert.h"
+#include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/TextLines.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/QuarnDNA.h"
@@ -37,7 +40,17 @@ bool TMultiFasta::LoadFromFile(const std::string& FileName) {
     Log.AddError(std::string("The file does not exist or it is not valid!") + CrLf + FileName);
     return false;
   }
-  std::vector<std::string> lines = platform::SplitLines(oldlib::FileToString(FileName));
+  std::string bytes;
+  if (!foundation::ReadWholeFile(FileName, bytes)) {
+    Log.AddError(std::string(foundation::kUnreadableFile) + CrLf + FileName);
+    return false;
+  }
+  // A chromatogram or a program renamed .fasta is no sequence: its bytes are not read as letters.
+  if (foundation::HoldsNulBytes(bytes)) {
+    Log.AddError(std::string(foundation::kBinaryNotText) + CrLf + FileName);
+    return false;
+  }
+  std::vector<std::string> lines = platform::SplitLines(platform::AnsiToUtf8(bytes));
   std::erase_if(lines, [](const std::string& l) { return l.empty(); });
   size_t i = 0;
   while (i < lines.size()) {
@@ -87,6 +100,11 @@ bool TSmplImporter::Load(const std::string& FileName) {
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) {
     Log.AddError("File does not exist: " + FileName);
+    return false;
+  }
+  // A folder or a pipe is refused by what it is (a pipe would block the reader).
+  if (const std::string kind = platform::NotRegularFileReason(FileName); !kind.empty()) {
+    Log.AddError(kind + CrLf + FileName);
     return false;
   }
   bool result = false;
