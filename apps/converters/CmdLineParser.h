@@ -3,7 +3,9 @@
 // and answers typed queries. Long options with a value (--name=value, --name value), Boolean
 // switches (--enable-name, --disable-name, --name, short -abc), an optional "/" prefix, quoted
 // values, unquoted file names with blanks, and values that belong to no option. Parse errors are
-// reported and parsing goes on; reading an option never declared raises.
+// reported and parsing goes on; reading an option never declared raises. The program's own
+// arguments are read as the list they are; a command line held as one text (a text box, the
+// program's own files) is parsed by the same rules with quotes.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>

@@ -132,13 +132,24 @@ bool TSmplImporter::Load(const std::string& FileName) {
     sequence::TMultiGbk gbk(&gbkLog);
     result = gbk.LoadFromFile(FileName);
     for (int r = 0; r < gbk.Count(); ++r) {
+      sequence::TGbkObj& bank = gbk.getBank(r);
+      // A record without bases (a protein entry without its sequence, a damaged ORIGIN) is no
+      // sample; the other records still are.
+      if (bank.Bases().empty()) {
+        Log.AddWarn("Record " + std::to_string(r + 1) + " holds no bases: " + FileName);
+        continue;
+      }
       TCubObj& sample = NewSample();
-      sample.AssignGbk(gbk.getBank(r));
+      sample.AssignGbk(bank);
       sample.FileName = FileName; // the records are named after the file below
     }
     if (!result)
       for (const std::string& line : gbkLog.Lines())
         Log.AddError(foundation::TRamLog::TextOfRawLine(line));
+    else if (Count() == 0) {
+      Log.AddError("File is empty! " + FileName);
+      result = false;
+    }
   } else {
     Log.AddError(std::string("Unsupported file!") + CrLf + FileName);
   }

@@ -128,6 +128,25 @@ TEST(SmplImporter, MultiRecordFilesNameEachRecord) {
   EXPECT_EQ(importer.Sample(1).Bases(), "CCCC");
 }
 
+// A GenBank record without bases is no sample and raises nothing: the file's other records are
+// the samples, and a file of such records alone is empty.
+TEST(SmplImporter, GenBankRecordsWithoutBasesAreLeftOut) {
+  const std::string blank = "LOCUS       X\nDEFINITION  no bases.\nORIGIN\n//\n";
+  const std::string file =
+      WriteTestFile("mixed.gb", blank + ReadFileBytes(TestDataDir() / "genbank/iro.gb")).string();
+  TSmplImporter importer;
+  ASSERT_TRUE(importer.Load(file));
+  ASSERT_EQ(importer.Count(), 1);
+  EXPECT_GT(importer.Sample(0).NrOfBases(), 0);
+  EXPECT_EQ(importer.Log.Lines(), std::vector<std::string>{"#W#Record 1 holds no bases: " + file});
+
+  const std::string empty = WriteTestFile("blank.gb", blank).string();
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = importer.Load(empty));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(importer.Log.ErrorText(), "File is empty! " + empty);
+}
+
 TEST(SmplImporter, UnsupportedAndMissingFiles) {
   TSmplImporter importer;
   const std::string doc = WriteTestFile("a.doc", "x").string();
