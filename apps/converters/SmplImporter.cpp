@@ -122,11 +122,17 @@ bool TSmplImporter::Load(const std::string& FileName) {
   } else if (sequence::IsAbiFile(FileName)) {
     TAbiObj abi;
     result = abi.LoadFromFile(FileName, false);
-    if (result)
-      NewSample().AssignAbi(abi, 1);
-    else // a failed load says why in the run log
+    if (!result) {
+      // A failed load says why in the run log.
       for (const std::string& line : abi.Log.Lines())
         Log.AddError(line.substr(3));
+    } else if (abi.Set1.UsableCount() == 0) {
+      // A sample needs at least one base with its position and quality.
+      Log.AddError("This ABI file holds no bases: " + FileName);
+      result = false;
+    } else {
+      NewSample().AssignAbi(abi, 1);
+    }
   } else if (sequence::IsGenBankFile(FileName)) {
     foundation::TRamLog gbkLog;
     sequence::TMultiGbk gbk(&gbkLog);

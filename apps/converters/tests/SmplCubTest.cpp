@@ -5,6 +5,7 @@
 #include "ConvertersTestSupport.h"
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/tests/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,27 @@ TEST(SmplImporter, GenBankRecordsWithoutBasesAreLeftOut) {
   EXPECT_NO_THROW(loaded = importer.Load(empty));
   EXPECT_FALSE(loaded);
   EXPECT_EQ(importer.Log.ErrorText(), "File is empty! " + empty);
+}
+
+// An ABI file whose peak positions cannot be read (their offset points past the file) gives no
+// bases to a sample: it is refused with a message instead of raising.
+TEST(SmplImporter, AbiFileWithoutUsableBasesIsRefused) {
+  format_test::TAbifBuilder abif;
+  abif.AddRead("ACGTACGT", {10, 20, 30, 40, 50, 60, 70, 80}, 100, std::vector<uint8_t>(8, 30));
+  std::string bytes = abif.Build();
+  TSmplImporter importer;
+  ASSERT_TRUE(importer.Load(WriteTestFile("good.ab1", bytes).string()));
+  EXPECT_EQ(importer.Sample(0).Bases(), "ACGTACGT");
+
+  const size_t entry = bytes.find(std::string("PLOC\0\0\0\x01", 8));
+  ASSERT_NE(entry, std::string::npos);
+  bytes.replace(entry + 20, 4, "\x7F\xFF\xFF\xF0");
+  const std::string file = WriteTestFile("nopeaks.ab1", bytes).string();
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = importer.Load(file));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(importer.Count(), 0);
+  EXPECT_EQ(importer.Log.ErrorText(), "This ABI file holds no bases: " + file);
 }
 
 TEST(SmplImporter, UnsupportedAndMissingFiles) {
