@@ -89,12 +89,12 @@ TFrmWelto::TFrmWelto(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FrmWelto");
   setMinimumSize(700, 500);
   resize(1024, 700);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, foundation::ToQColor(kGradientBottom));
-  setPalette(palette);
 
+  // The form's colour belongs to its MDI area only: as the window's palette it would reach every
+  // window inside it, the status bar and the tool bar, under their black texts.
   MdiArea = new TWeltoMdiArea(this);
   MdiArea->setObjectName("MdiArea");
+  MdiArea->setBackground(foundation::ToQColor(kGradientBottom));
   MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // A scroll bar that comes or goes changes the room of the glued assembly windows.

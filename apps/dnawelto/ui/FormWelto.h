@@ -130,6 +130,7 @@ public:
   QMenu* mnuRecent;
   QAction *actOpenProject, *actOpenAbi, *actOpenScf, *actOpenFasta, *actOpenSeq, *actNewFasta;
   QAction *actTutorials, *actMainToolbar, *actChromaPreview;
+  QAction* actSkins;
   QAction *actCascade, *actTileHorz, *actTileVert, *actRestoreAll, *actMinimizeAll, *actCloseAll;
   QAction *actOrder, *actDebugLog, *actUsageStats, *actTrimiteStat, *actAddUninstaller;
   // Without a menu entry: the info center and the help buttons of the tool bar and the task

@@ -13,6 +13,7 @@
 #include "apps/dnawelto/ui/FrmUtil.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
+#include "apps/dnawelto/ui/Skins.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/csSystem.h"
@@ -130,6 +131,8 @@ void TFrmWelto::CreateMenus() {
     Settings->showNormal();
     Settings->raise();
   });
+  // The skins action: the skin selector, modal.
+  actSkins = Action(mnuView, "&Skins...", {}, [this] { TfrmSkinDisk::ShowEditor(this); });
   Action(mnuView, "&Log", QKeySequence(Qt::Key_F4), [] {
     if (foundation::LogWindow()) foundation::ShowLogWindow(false);
   });

@@ -527,14 +527,14 @@ bool TFrmManager::CheckSameFileType() {
   if (SettingOn(&TFrmSettings::chkDiffrentType)) return true;
   const auto problem = DifferentFileTypes(JobListEntries());
   if (!problem) return true;
-  foundation::ShowWarning(*problem);
+  foundation::ShowWarning(foundation::UnescapeEnters(*problem));
   return false;
 }
 
 bool TFrmManager::CheckEnoughSamples() {
   if (EnoughSamples(JobListEntries(), chkRefer->isChecked())) return true;
   PageControl->setCurrentWidget(tabBuilder);
-  foundation::ShowWarning(kNotEnoughSamples);
+  foundation::ShowWarning(foundation::UnescapeEnters(kNotEnoughSamples));
   NewTutorialMessage("Drag and drop AT LEAST two files into the Job List, then press the Start "
                      "Assembly button again.");
   return false;

@@ -77,7 +77,7 @@ TfrmBatchSettings* InstallBatchModule(TFrmManager& Manager) {
     panel->ShowTask(Manager.TaskID());
     panel->ImportFileName();
     if (panel->chkShowHelp->isChecked()) {
-      panel->OpenHelp();
+      panel->OpenHelp(false);
       panel->chkShowHelp->setChecked(false);
     }
   });

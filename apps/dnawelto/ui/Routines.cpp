@@ -19,8 +19,25 @@ TMainWindowHooks& Hooks() {
 void InstallMainWindowHooks(TMainWindowHooks hooks) { Hooks() = std::move(hooks); }
 const TMainWindowHooks& MainWindowHooks() { return Hooks(); }
 
+namespace {
+// The window whose message the status bar shows; compared only, never used.
+const QObject* g_statusOwner = nullptr;
+constexpr const char* kStatusWatched = "quarnStatusWatched";
+} // namespace
+
 void SetStatusText(const QString& text) {
+  g_statusOwner = nullptr;
   if (Hooks().SetStatusText) Hooks().SetStatusText(text);
+}
+
+void SetStatusText(const QString& text, QObject* Owner) {
+  SetStatusText(text);
+  g_statusOwner = Owner;
+  if (!Owner || Owner->property(kStatusWatched).toBool()) return;
+  Owner->setProperty(kStatusWatched, true);
+  QObject::connect(Owner, &QObject::destroyed, [](QObject* gone) {
+    if (gone == g_statusOwner) SetStatusText(QString());
+  });
 }
 
 void AddTutorialMessage(const QString& text) {

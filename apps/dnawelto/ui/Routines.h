@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QObject;
 class QWidget;
 
 namespace dnawelto {
@@ -47,6 +48,9 @@ void InstallMainWindowHooks(TMainWindowHooks hooks);
 const TMainWindowHooks& MainWindowHooks();
 
 void SetStatusText(const QString& text);
+// A message about Owner (a window's counts, its folder): cleared when Owner goes while the status
+// bar still shows it.
+void SetStatusText(const QString& text, QObject* Owner);
 void AddTutorialMessage(const QString& text);
 void NewTutorialMessage(const QString& text);
 void LogToProgramLog(const QString& text);

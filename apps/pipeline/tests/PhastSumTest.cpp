@@ -61,6 +61,19 @@ TEST_F(PhastSummary, CountsTheRegionsOfEachRowsOwnFolder) {
                            "REGION_POSITION\tTRNA_NUM\tTOTAL_PROTEIN_NUM"});
 }
 
+TEST_F(PhastSummary, ResultsInTheProjectsJobsFolderCountForTheirGenome) {
+  task.ProjectPath = Project();
+  const std::string genome = WriteProjectFile("Genome_A/a_genomic.fna", ">a\nACGT\n");
+  WriteProjectFile("Jobs/Results/a_genomic/job1/summary.txt", SummaryText({"intact(150)"}));
+  WriteProjectFile("Genome_A/Results/old/summary.txt", SummaryText({"incomplete(20)"}));
+  // A genome file that is gone still has its results counted.
+  WriteProjectFile("Jobs/Results/b_genomic/job2/summary.txt", SummaryText({"questionable(70)"}));
+  OneColumn("Local genome folder", {genome, Project() + "Genome_B/b_genomic.fna"});
+  ASSERT_TRUE(task.Start());
+  EXPECT_EQ(Counts(1), (std::vector<std::string>{"1", "1", "0", "2"}));
+  EXPECT_EQ(Counts(2), (std::vector<std::string>{"0", "0", "1", "1"}));
+}
+
 TEST_F(PhastSummary, FilesOfOneFolderShareOneHeader) {
   const std::string folder = Genome("g", "a1", SummaryText({"intact(150)"}));
   WriteProjectFile("genomes/g/Results/b2/summary.txt", SummaryText({"incomplete(10)"}));
@@ -85,12 +98,31 @@ TEST_F(PhastSummary, FilesThatCannotBeParsed) {
   ASSERT_TRUE(task.Start());
   EXPECT_EQ(table.FindColumn("intact"), -1);
 
-  // No completeness column: the run stops with the reason.
+  // No completeness column, or a header line 16,000 columns wide over 16,000 region lines (the
+  // padded table would take 8 GB): that row is not counted, the rows after it are.
   WriteProjectFile("genomes/nocol/Results/1/summary.txt",
                    "notes\nREGION  REGION_LENGTH\n" + std::string(40, '-') + "\n1  2Kb\n");
-  OneColumn("Local genome folder", {Project() + "genomes/nocol/"});
-  EXPECT_EQ(testing_support::MessageOf([&] { task.Start(); }),
-            "TPhastSum COMPLETENESS column not found");
+  std::string wide = "notes\nREGION_LENGTH";
+  for (int c = 0; c < 16000; ++c)
+    wide += "  C";
+  wide += "\n";
+  for (int r = 0; r < 16000; ++r)
+    wide += "1\n";
+  WriteProjectFile("genomes/wide/Results/1/summary.txt", wide);
+  const std::string good = Genome("good", "1", SummaryText({"intact(150)"}));
+  OneColumn("Local genome folder",
+            {Project() + "genomes/nocol/", Project() + "genomes/wide/", good});
+  log.Clear();
+  EXPECT_FALSE(task.Start());
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0],
+            "TPhastSum COMPLETENESS column not found (row 1: " + Project() + "genomes/nocol/)");
+  EXPECT_TRUE(errors[1].find("its rows differ too much in width") != std::string::npos)
+      << errors[1];
+  EXPECT_EQ(errors[2], "2 rows were not counted: their summaries could not be read.");
+  EXPECT_EQ(Counts(3), (std::vector<std::string>{"1", "0", "0", "1"}));
+  EXPECT_EQ(CellOf(1, "intact"), "");
 
   OneColumn("Genomes", {"x"});
   EXPECT_FALSE(task.Start());

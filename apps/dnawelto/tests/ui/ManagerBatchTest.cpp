@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QWidget>
@@ -72,6 +73,20 @@ TEST_F(ManagerBatchTest, PatternBatchFromTheBatchOptionsPage) {
   EXPECT_TRUE(fs::exists(out / "Contig - Set 02 Dmel_TDWGB557-10_1_F.FASTA"));
   EXPECT_TRUE(fs::exists(reads / "reads - Multi.fasta"));
   EXPECT_FALSE(manager.Locked());
+}
+
+TEST_F(ManagerBatchTest, OpeningTheBatchPageShowsNoBoxWithoutAHelpServer) {
+  TFrmManager manager;
+  TfrmBatchSettings* panel = BatchSettingsOf(manager);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->chkShowHelp->isChecked()); // the first visit of the page
+  manager.PageControl->setCurrentWidget(manager.tabBatch);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_FALSE(panel->chkShowHelp->isChecked());
+  // The Help button still says why no page opens.
+  panel->btnHelp->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("online help is not set up"), std::string::npos);
 }
 
 TEST_F(ManagerBatchTest, BatchConversionActionWritesTheMultiFasta) {
