@@ -85,24 +85,25 @@ TEST(FastqParser, ReadsLikeBiopython) {
   }
 }
 
-// Each malformed file is refused with a message that names the file and the record.
+// Each malformed file is refused with a message that names the file, the record and, for a byte
+// that does not belong, its position.
 TEST(FastqParser, RefusesEveryMalformedFile) {
   const std::map<std::string, std::string> expected = {
       {"error_diff_ids", "The name after '+' differs from the record's name. (record 3 "},
       {"error_double_qual", "Invalid sample at address 364 (record 3 "},
-      {"error_double_seq", "Invalid sample at address 608 (record 4 "},
+      {"error_double_seq", "Invalid base (code 64, '@') at position 26. (record 4 "},
       {"error_long_qual", "Bases/QV length doesn't match! Buffer address 364 (record 4 "},
       {"error_no_qual", "Bases/QV length doesn't match! Buffer address 0 (record 1 "},
-      {"error_qual_del", "Invalid character in the quality text (code 127). (record 4 "},
-      {"error_qual_escape", "Invalid character in the quality text (code 27). (record 5 "},
-      {"error_qual_null", "Invalid character in the quality text (code 0). (record 1 "},
-      {"error_qual_space", "Invalid character in the quality text (code 32). (record 4 "},
-      {"error_qual_tab", "Invalid character in the quality text (code 9). (record 5 "},
-      {"error_qual_unit_sep", "Invalid character in the quality text (code 31). (record 3 "},
-      {"error_qual_vtab", "Invalid character in the quality text (code 11). (record 1 "},
+      {"error_qual_del", "Invalid character in the quality text (code 127) at position 13. (record 4 "},
+      {"error_qual_escape", "Invalid character in the quality text (code 27) at position 8. (record 5 "},
+      {"error_qual_null", "This is not a text file (it holds binary data)"},
+      {"error_qual_space", "Invalid character in the quality text (code 32) at position 19. (record 4 "},
+      {"error_qual_tab", "Invalid character in the quality text (code 9) at position 11. (record 5 "},
+      {"error_qual_unit_sep", "Invalid character in the quality text (code 31) at position 6. (record 3 "},
+      {"error_qual_vtab", "Invalid character in the quality text (code 11) at position 11. (record 1 "},
       {"error_short_qual", "Bases/QV length doesn't match! Buffer address 242 (record 3 "},
-      {"error_spaces", "Invalid character in the quality text (code 32). (record 1 "},
-      {"error_tabs", "Invalid character in the quality text (code 9). (record 1 "},
+      {"error_spaces", "Invalid base (code 32, ' ') at position 10. (record 1 "},
+      {"error_tabs", "Invalid base (code 9) at position 10. (record 1 "},
       {"error_trunc_at_plus", "Unexpected end of file: the last record is incomplete. (record 5 "},
       {"error_trunc_at_qual", "Unexpected end of file: the last record is incomplete. (record 5 "},
       {"error_trunc_at_seq", "Unexpected end of file: the last record is incomplete. (record 5 "},
@@ -119,6 +120,7 @@ TEST(FastqParser, RefusesEveryMalformedFile) {
     const std::string error = PassError(reader, file.string());
     const std::string& start = expected.at(file.stem().string());
     EXPECT_EQ(error.substr(0, start.size()), start) << file;
+    if (file.stem() == "error_qual_null") continue; // a NUL byte: the file is binary
     EXPECT_NE(error.find("\"SLXA-B3_649_FC8437_R1_1_1_"), std::string::npos) << error;
     EXPECT_NE(error.find(file.string() + ")"), std::string::npos) << error;
   }

@@ -94,10 +94,38 @@ TEST_F(SffTest, SkipsTheIndexWhereverItStands) {
   more.indexBefore = 3;
   ASSERT_TRUE(Open("m.sff", BuildSff(reads, more)));
   EXPECT_EQ(ReadAll(reader).size(), 3u);
-  // No reads at all: the pass is over before it begins.
-  fewer.readCount = 0;
-  ASSERT_TRUE(Open("z.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
-  EXPECT_TRUE(ReadAll(reader).empty());
+}
+
+// A header that gives 0 reads (a writer that never finished) is read to the end of the data,
+// with a warning; zero bytes after the last read end the reads too, and a pass sets the count.
+TEST_F(SffTest, HeaderCountZeroReadsToTheEndOfTheData) {
+  const std::vector<SffRead> reads = {MakeSffRead("a", 10), MakeSffRead("b", 21),
+                                      MakeSffRead("c", 40)};
+  SffLayout zero;
+  zero.readCount = 0;
+  for (const std::string& tail : {std::string(), std::string(200, '\0')}) {
+    log.Clear();
+    ASSERT_TRUE(Open("z.sff", BuildSff(reads, zero) + tail)) << log.GetText();
+    EXPECT_NE(log.GetWarnings().find("The SFF header gives 0 reads"), std::string::npos);
+    const auto lines = ReadAll(reader);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 2), "c\t");
+    reader.setCount();
+    EXPECT_EQ(reader.Count, 3u);
+  }
+  // With an index between the reads and one at the end.
+  for (int before : {1, 3}) {
+    zero.indexBefore = before;
+    ASSERT_TRUE(Open("zi.sff", BuildSff(reads, zero) + std::string(200, '\0')));
+    EXPECT_EQ(ReadAll(reader).size(), 3u) << before;
+  }
+  // The last read of an unfinished file may be cut off: the reads before it are read.
+  const std::string whole = BuildSff(reads, SffLayout{.readCount = 0});
+  ASSERT_TRUE(Open("cut.sff", whole.substr(0, whole.size() - 20)));
+  reader.GoToFirstSample();
+  EXPECT_EQ(reader.ReadNextSample()->Name, "a");
+  EXPECT_EQ(reader.ReadNextSample()->Name, "b");
+  EXPECT_EQ(MessageOf([&] { reader.ReadNextSample(); }), "readSample - Unexpected end of file!");
 }
 
 TEST_F(SffTest, HeaderChecks) {
