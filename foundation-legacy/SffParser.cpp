@@ -188,6 +188,11 @@ bool TSffParser::ReadFileHeader() {
     AddError("Invalid SFF header offset.");
     return false;
   }
+  // Every read carries one value per flow: a header without flows belongs to no readable file.
+  if (h.NoOfFlowsPerRead == 0) {
+    AddError("File is damaged. The SFF header gives 0 flows per read.");
+    return false;
+  }
   Count = h.NoOfReads;
   // A writer that never finished its file leaves the count 0: the reads go to the end of the data.
   FCountUnknown = h.NoOfReads == 0;
@@ -260,8 +265,8 @@ void TSffParser::CheckSffRead() {
   CheckRead(read.Name, read.Bases, ngs_text::TLetters::Nucleotides);
   for (size_t i = 1; i < read.QVMX.size(); ++i)
     if (read.QVMX[i] > kHighestSffQuality)
-      throw ENgsBadRead("Invalid quality value " + std::to_string(read.QVMX[i]) +
-                        " at position " + std::to_string(i) + "." + RecordRef(read.Name));
+      throw ENgsBadRead("Invalid quality value " + std::to_string(read.QVMX[i]) + " at position " +
+                        std::to_string(i) + "." + RecordRef(read.Name));
 }
 
 RSffDetails TSffParser::GetDetails() const {

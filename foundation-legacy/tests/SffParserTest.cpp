@@ -141,6 +141,10 @@ TEST_F(SffTest, HeaderChecks) {
   EXPECT_FALSE(Open("m.sff", "XYZW" + BuildSff(reads).substr(4)));
   EXPECT_EQ(log.GetErrors(), "This is not a valid SFF file! Header magic number is 1482250839");
   log.Clear();
+  // A damaged header without flows: no read of it could be read.
+  EXPECT_FALSE(Open("f.sff", BuildSff(reads, SffLayout{.flows = 0})));
+  EXPECT_EQ(log.GetErrors(), "File is damaged. The SFF header gives 0 flows per read.");
+  log.Clear();
   SffLayout code2;
   code2.flowgramCode = 2;
   EXPECT_TRUE(Open("c.sff", BuildSff(reads, code2)));
@@ -349,4 +353,52 @@ TEST_F(SffTest, ReadOverAndOriginalClips) {
   read.RestoreOriginalClipInfo(); // a clip set further in stays
   EXPECT_EQ(read.FClipAdaptLeft, 8u);
   EXPECT_EQ(read.FClipAdaptRight, 30u);
+}
+
+// Bases that are not IUPAC letters, qualities a FASTQ file cannot hold (above 93) and control
+// bytes in a name refuse their read with its number and the position; the other reads are read,
+// and a FASTQ written from them reads back.
+TEST_F(SffTest, RefusesBytesThatAreNoReadData) {
+  auto withBase = [](const std::string& name, size_t at, char base) {
+    SffRead read = MakeSffRead(name, 12);
+    read.bases[at] = base;
+    return read;
+  };
+  SffRead highQuality = MakeSffRead("q94", 12);
+  highQuality.qual[7] = 94;
+  SffRead topQuality = MakeSffRead("q93", 3);
+  topQuality.qual = {93, 0, 93};
+  SffRead controlName = MakeSffRead("na\nme", 4);
+  std::vector<SffRead> reads = {MakeSffRead("first", 8),
+                                withBase("lf", 4, '\n'),
+                                withBase("nul", 0, '\0'),
+                                withBase("dot", 11, '.'),
+                                highQuality,
+                                topQuality,
+                                controlName,
+                                withBase("rna", 2, 'u')};
+  const std::string file = WriteTestFile("bad.sff", BuildSff(reads)).string();
+  ASSERT_TRUE(reader.OpenFile(file));
+  std::vector<std::string> lines;
+  reader.GoToFirstSample();
+  while (!reader.ReadCompleted) {
+    try {
+      lines.push_back(RecordLine(*reader.ReadNextSample(), false));
+    } catch (const ENgsBadRead& e) {
+      lines.push_back(std::string("! ") + e.what());
+    }
+  }
+  auto ref = [&](int number, const std::string& name) {
+    return " (record " + std::to_string(number) + (name.empty() ? "" : " \"" + name + "\"") +
+           " of " + file + ")";
+  };
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "first\tACGTACGT\t0,1,2,3,4,5,6,7",
+                "! Invalid base (code 10) at position 5." + ref(2, "lf"),
+                "! Invalid base (code 0) at position 1." + ref(3, "nul"),
+                "! Invalid base (code 46, '.') at position 12." + ref(4, "dot"),
+                "! Invalid quality value 94 at position 8." + ref(5, "q94"), "q93\tACG\t93,0,93",
+                "! Invalid character (code 10) at position 3 of the read name." + ref(7, ""),
+                "rna\tACUTACGTACGT\t0,1,2,3,4,5,6,7,8,9,10,11"}));
 }
