@@ -131,7 +131,8 @@ TSample* TFasParser::ReadNextSample() {
       Refill(FBuffPos);
       continue;
     }
-    name = ngs_text::TrimNameEnd(std::string_view(start + 1, static_cast<size_t>(titleEnd - start - 1)));
+    name = ngs_text::TrimNameEnd(
+        std::string_view(start + 1, static_cast<size_t>(titleEnd - start - 1)));
     const char* s = ngs_text::SkipLineEnds(titleEnd, gt);
     const char* lineEnd = ngs_text::FindLineEnd(s, gt);
     if (ngs_text::SkipLineEnds(lineEnd, gt) == gt) {

@@ -65,7 +65,7 @@ private:
   TFastqEncoding FEncoding = encUnknown;
   bool FScanning = false;         // a scan before the pass, which checks the scale itself
   bool FWarnedBelowScale = false; // once per file
-  std::string FSeqJoin; // sequences and qualities that span several lines
+  std::string FSeqJoin;           // sequences and qualities that span several lines
   std::string FQualJoin;
 };
 

@@ -90,8 +90,7 @@ protected:
   std::string RecordRef(std::string_view Name) const;
   // Raises ENgsBadRead for a name that holds a control byte or bases that are not all Letters;
   // the reader must already stand after the read.
-  void CheckRead(std::string_view Name, std::string_view Bases,
-                 ngs_text::TLetters Letters) const;
+  void CheckRead(std::string_view Name, std::string_view Bases, ngs_text::TLetters Letters) const;
   // The message about a read of more than MaxReadLength bases.
   std::string TooLong(std::string_view Name) const;
   // True when the first block of the open file holds a NUL byte (logged as an error).

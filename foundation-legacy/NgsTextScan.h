@@ -23,11 +23,24 @@ enum class TLetters : uint8_t { Nucleotides, Sequence };
 
 inline bool IsReadLetter(char c, TLetters Letters) {
   const char upper = static_cast<char>(c & ~0x20);
-  if (Letters == TLetters::Sequence)
-    return (upper >= 'A' && upper <= 'Z') || c == '-' || c == '*';
+  if (Letters == TLetters::Sequence) return (upper >= 'A' && upper <= 'Z') || c == '-' || c == '*';
   switch (upper) {
-  case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'K': case 'M': case 'N':
-  case 'R': case 'S': case 'T': case 'U': case 'V': case 'W': case 'Y':
+  case 'A':
+  case 'B':
+  case 'C':
+  case 'D':
+  case 'G':
+  case 'H':
+  case 'K':
+  case 'M':
+  case 'N':
+  case 'R':
+  case 'S':
+  case 'T':
+  case 'U':
+  case 'V':
+  case 'W':
+  case 'Y':
     return true;
   default:
     return false;
