@@ -21,36 +21,33 @@ inline constexpr size_t kTextBlock = 0x100000;
 // and "*".
 enum class TLetters : uint8_t { Nucleotides, Sequence };
 
-inline bool IsReadLetter(char c, TLetters Letters) {
-  const char upper = static_cast<char>(c & ~0x20);
-  if (Letters == TLetters::Sequence) return (upper >= 'A' && upper <= 'Z') || c == '-' || c == '*';
-  switch (upper) {
-  case 'A':
-  case 'B':
-  case 'C':
-  case 'D':
-  case 'G':
-  case 'H':
-  case 'K':
-  case 'M':
-  case 'N':
-  case 'R':
-  case 'S':
-  case 'T':
-  case 'U':
-  case 'V':
-  case 'W':
-  case 'Y':
-    return true;
-  default:
-    return false;
+// One flag per byte value and letter set (bit 0: nucleotides, bit 1: sequence letters), so that a
+// read's bases cost one table look-up each.
+inline constexpr auto kReadLetters = [] {
+  struct {
+    uint8_t flags[256] = {};
+  } table;
+  for (const char* c = "ABCDGHKMNRSTUVWY"; *c; ++c) {
+    table.flags[static_cast<uint8_t>(*c)] |= 1;
+    table.flags[static_cast<uint8_t>(*c | 0x20)] |= 1;
   }
+  for (int c = 'A'; c <= 'Z'; ++c)
+    table.flags[c] = table.flags[c | 0x20] = static_cast<uint8_t>(table.flags[c] | 2);
+  table.flags[static_cast<uint8_t>('-')] = table.flags[static_cast<uint8_t>('*')] = 2;
+  return table;
+}();
+
+inline bool IsReadLetter(char c, TLetters Letters) {
+  const uint8_t bit = Letters == TLetters::Nucleotides ? 1 : 2;
+  return (kReadLetters.flags[static_cast<uint8_t>(c)] & bit) != 0;
 }
 
 // Index of the first byte of Text that is not a read letter, or npos.
 inline size_t FirstInvalidLetter(std::string_view Text, TLetters Letters) {
+  const uint8_t bit = Letters == TLetters::Nucleotides ? 1 : 2;
+  const auto* p = reinterpret_cast<const uint8_t*>(Text.data());
   for (size_t i = 0; i < Text.size(); ++i)
-    if (!IsReadLetter(Text[i], Letters)) return i;
+    if ((kReadLetters.flags[p[i]] & bit) == 0) return i;
   return std::string_view::npos;
 }
 
