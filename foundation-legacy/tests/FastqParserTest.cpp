@@ -340,28 +340,6 @@ TEST(FastaParser, LongRecordsAreNotCut) {
   }
 }
 
-namespace {
-
-// Reads the whole file; each read as its RecordLine, each refused read as "! " + its message.
-template <class Reader>
-std::vector<std::string> PassLines(Reader& reader, const std::string& file) {
-  TRamLog log;
-  reader.Log = &log;
-  if (!reader.OpenFile(file)) return {"refused: " + log.GetErrors()};
-  std::vector<std::string> lines;
-  reader.GoToFirstSample();
-  while (!reader.ReadCompleted) {
-    try {
-      lines.push_back(RecordLine(*reader.ReadNextSample(), false));
-    } catch (const ENgsBadRead& e) {
-      lines.push_back("! " + std::string(e.what()));
-    }
-  }
-  return lines;
-}
-
-} // namespace
-
 // A FASTQ read whose bases are not IUPAC letters, or whose name holds a control byte, is refused
 // with its number and the position; the reads around it are read.
 TEST(FastqParser, RefusesBytesThatAreNoBases) {

@@ -3,6 +3,7 @@
 // same files, and a builder of small SFF files.
 #include "foundation-legacy/FastaParser.h"
 #include "foundation-legacy/NgCube.h"
+#include "foundation-legacy/RamLog.h"
 
 #include "platform/testing/TestEnvironment.h"
 #include "sequence/tests/CommandTestSupport.h"
@@ -37,6 +38,23 @@ inline std::string RecordLine(const legacy::TSample& read, bool goodOnly) {
     for (int i = from; i <= to; ++i)
       line += (i > from ? "," : "") + std::to_string(read.QVMX[i]);
   return line;
+}
+
+// Reads the whole file; each read as its RecordLine, each refused read as "! " + its message.
+inline std::vector<std::string> PassLines(legacy::TParserR& reader, const std::string& file) {
+  legacy::TRamLog log;
+  reader.Log = &log;
+  if (!reader.OpenFile(file)) return {"refused: " + log.GetErrors()};
+  std::vector<std::string> lines;
+  reader.GoToFirstSample();
+  while (!reader.ReadCompleted) {
+    try {
+      lines.push_back(RecordLine(*reader.ReadNextSample(), false));
+    } catch (const legacy::ENgsBadRead& e) {
+      lines.push_back("! " + std::string(e.what()));
+    }
+  }
+  return lines;
 }
 
 // Every record of a file read through the hub; the encoding is detected unless given.

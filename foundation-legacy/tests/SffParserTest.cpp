@@ -378,16 +378,7 @@ TEST_F(SffTest, RefusesBytesThatAreNoReadData) {
                                 controlName,
                                 withBase("rna", 2, 'u')};
   const std::string file = WriteTestFile("bad.sff", BuildSff(reads)).string();
-  ASSERT_TRUE(reader.OpenFile(file));
-  std::vector<std::string> lines;
-  reader.GoToFirstSample();
-  while (!reader.ReadCompleted) {
-    try {
-      lines.push_back(RecordLine(*reader.ReadNextSample(), false));
-    } catch (const ENgsBadRead& e) {
-      lines.push_back(std::string("! ") + e.what());
-    }
-  }
+  const auto lines = PassLines(reader, file);
   auto ref = [&](int number, const std::string& name) {
     return " (record " + std::to_string(number) + (name.empty() ? "" : " \"" + name + "\"") +
            " of " + file + ")";
