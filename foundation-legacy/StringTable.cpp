@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kTableVersion = "v1.0.0";
 constexpr size_t kMaxCsvCell = 32000;
+// Cells a table may pad beyond twice those it was given: small tables are never refused.
+constexpr size_t kPaddingSlack = 65536;
 
 // A decimal line of the table text; -1 when it is not a number.
 int64_t CountOf(const std::string& line) {
@@ -54,6 +56,23 @@ std::string CutToChars(const std::string& text, size_t maxChars) {
   const std::u32string chars = platform::Utf8ToU32(text);
   if (chars.size() <= maxChars) return text;
   return platform::U32ToUtf8(std::u32string_view(chars).substr(0, maxChars));
+}
+
+// Every row of a table holds ColCount cells. Rows of very different widths (one wide record over
+// many short ones) would make that padding many times the input, so such input is refused.
+void CheckPadding(size_t Rows, size_t Cols, size_t Cells, const std::string& Source) {
+  const size_t limit = 2 * Cells + kPaddingSlack;
+  if (Cols != 0 && Rows > limit / Cols)
+    throw EStringTableError(
+        Source + " cannot be read as a table: its rows differ too much in width (" +
+        std::to_string(Rows) + " rows, the widest with " + std::to_string(Cols) + " fields).");
+}
+
+size_t CellsOf(const std::vector<TStringRow>& Records) {
+  size_t cells = 0;
+  for (const TStringRow& record : Records)
+    cells += record.size();
+  return cells;
 }
 
 } // namespace
@@ -408,7 +427,8 @@ std::string TStringTable::AsTableText() const {
       if (c > 0) line += '\t';
       line += TableCell(row[c]);
     }
-    text += RemoveLastSpace(line) + "\r\n";
+    // Written whole: a blank at the end of the last cell is part of the cell.
+    text += line + "\r\n";
   }
   return RemoveLastEnter(text);
 }
@@ -433,6 +453,10 @@ bool TStringTable::LoadFromFile(const fs::path& aFileName) {
   // Every row has its line, but a last empty one, which loses its line break to the format.
   const int64_t rowLines = static_cast<int64_t>(lines.size()) - 4;
   if (rows < 0 || rows > std::max<int64_t>(rowLines, 0) + 1)
+    throw EStringTableError("Invalid RowCount!");
+  // Each row line holds ColCount - 1 TABs: counts that no file of this size can fill are refused
+  // before the table is sized by them.
+  if (cols > 1 && rows > 1 && (rows - 1) > size / (cols - 1))
     throw EStringTableError("Invalid RowCount!");
   FColCount = static_cast<int>(cols);
   SetRowCount(static_cast<int>(rows));
@@ -492,6 +516,7 @@ void TStringTable::ImportCSV(const fs::path& CSVFile, char Separator) {
   }
   Clear();
   if (records.empty()) return;
+  CheckPadding(records.size(), columns, CellsOf(records), CSVFile.string());
   SetColCount(static_cast<int>(columns));
   SetRowCount(static_cast<int>(records.size()));
   for (size_t r = 0; r < records.size(); ++r)
@@ -547,6 +572,7 @@ void TStringTable::ImportCSV(const std::vector<std::string>& TSL, const std::str
   const std::vector<TStringRow> records = SplitCsvLines(TSL, Separator);
   // Line 0's fields, a trailing empty one counted (the "x" keeps it).
   const std::vector<TStringRow> header = SplitCsvLines({TSL[0] + Separator + "x"}, Separator);
+  CheckPadding(records.size(), header.front().size() - 1, CellsOf(records), "The text");
   SetRowCount(static_cast<int>(records.size()));
   SetColCount(static_cast<int>(header.front().size()) - 1);
   for (size_t r = 0; r < records.size(); ++r) {
@@ -561,6 +587,9 @@ void TStringTable::AppendCSV(const std::vector<std::string>& TSL, const std::str
   platform::Assert(TSL.size() >= 2, "AppendCSV - The list must have at least two lines!");
   const std::vector<TStringRow> records = SplitCsvLines(TSL, Separator);
   const std::vector<TStringRow> header = SplitCsvLines({TSL[0] + Separator + "x"}, Separator);
+  const size_t rows = std::max(records.size(), FRows.size());
+  CheckPadding(rows, static_cast<size_t>(FColCount) + header.front().size() - 1,
+               FRows.size() * static_cast<size_t>(FColCount) + CellsOf(records), "The text");
   if (RowCount() < static_cast<int>(records.size())) SetRowCount(static_cast<int>(records.size()));
   const int first = FColCount;
   SetColCount(first + static_cast<int>(header.front().size()) - 1);

@@ -6,8 +6,8 @@
 //
 // Table text format "v1.0.0" (UTF-8 without a byte-order mark, lines separated by CR LF, none
 // after the last): "v1.0.0", the column count, the row count (header included), "0", then every
-// row's cells joined by TAB with one trailing blank of the line removed. A TAB, CR or LF inside a
-// cell is written as a blank, so that every table written can be read back.
+// row's cells joined by TAB. A TAB, CR or LF inside a cell is written as a blank, so that every
+// table written can be read back (a blank at the end of a row's last cell included).
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -137,10 +137,13 @@ public:
   // enclosed in double quotes with its double quotes doubled.
   std::string GetContent(char Delimiter) const;
   // Replaces the table by the records of a CSV file (quoted fields and line breaks in them
-  // understood): one row per record, as many columns as the widest record.
+  // understood): one row per record, as many columns as the widest record. Records of such
+  // different widths that padding them would take more than twice the cells the file holds
+  // raise EStringTableError (the table is then cleared).
   void ImportCSV(const std::filesystem::path& CSVFile, char Separator);
   // Replaces the table by the lines (at least 2): line 0 gives the column count. A quoted field
-  // may hold the separator and line breaks (its record then spans lines).
+  // may hold the separator and line breaks (its record then spans lines). Padding is bounded as
+  // for a file.
   void ImportCSV(const std::vector<std::string>& TSL, const std::string& Separator);
   // The lines' fields as new columns at the right.
   void AppendCSV(const std::vector<std::string>& TSL, const std::string& Separator);

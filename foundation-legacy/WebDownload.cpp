@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstring>
 
 namespace legacy {
 
@@ -30,23 +31,6 @@ std::vector<std::string> HeaderLines(const std::string& header) {
     from = end + 2;
   }
   return lines;
-}
-
-std::string DecodeUtf8Replacing(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size();) {
-    char32_t cp = 0;
-    const size_t length = platform::DecodeUtf8(bytes, i, cp);
-    if (length == 0) {
-      text += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      text.append(bytes, i, length);
-      i += length;
-    }
-  }
-  return text;
 }
 
 } // namespace
@@ -96,6 +80,23 @@ void TWinInetObj::Execute() {
 
 // --- Routines ---
 
+std::string DecodeUtf8Text(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t cp = 0;
+    const size_t length = platform::DecodeUtf8(bytes, i, cp);
+    if (length == 0) {
+      text += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      text.append(bytes, i, length);
+      i += length;
+    }
+  }
+  return text;
+}
+
 bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep) {
   Data.clear();
   TWinInetObj download;
@@ -116,7 +117,7 @@ bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep)
 bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep) {
   std::string bytes;
   const bool complete = DownloadToBytes(URL, bytes, PlainSleep);
-  Text = complete ? DecodeUtf8Replacing(bytes) : std::string();
+  Text = complete ? DecodeUtf8Text(bytes) : std::string();
   return complete;
 }
 
@@ -167,10 +168,13 @@ TTSL ExtractXmlTagTexts(const std::string& Xml, const std::string& Tag) {
   while (offset < Xml.size()) {
     const size_t start = lowXml.find(open, offset);
     if (start == std::string::npos) break;
-    offset = start + open.size();
-    const size_t end = lowXml.find(close, offset);
+    const size_t from = start + open.size();
+    const size_t end = lowXml.find(close, from);
     if (end == std::string::npos) break;
-    texts.Add(Xml.substr(offset, end - offset));
+    texts.Add(Xml.substr(from, end - from));
+    // Past what was taken: every byte of the answer lands in at most one text, so unclosed tags
+    // cannot make the texts grow with the square of the answer.
+    offset = end + close.size();
   }
   return texts;
 }
@@ -181,14 +185,16 @@ std::string UrlEncode(const std::string& Term) {
   encoded.reserve(Term.size() * 3);
   for (const char c : Term) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      encoded += c;
-    } else {
+    // Blanks, control bytes and the bytes of non-ASCII characters, '&' (it would start another
+    // parameter) and the characters that are no part of a query. The rest, '+' among them, is
+    // sent as typed, so NCBI's documented forms such as "gene+in+plasmid[prop]" keep their sense.
+    const bool escaped = byte <= 0x20 || byte >= 0x7F || std::strchr("#%*<>@[\\]&", c) != nullptr;
+    if (escaped) {
       encoded += '%';
       encoded += hex[byte >> 4];
       encoded += hex[byte & 0x0F];
+    } else {
+      encoded += c;
     }
   }
   return encoded;

@@ -83,6 +83,8 @@ private:
 // then holds the body, and after a failure what arrived (an error page) for the log. Raises
 // EInvalidUrl before anything is fetched.
 bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep);
+// Downloaded bytes as UTF-8 text: malformed bytes become U+FFFD.
+std::string DecodeUtf8Text(const std::string& Bytes);
 // DownloadToBytes with the body decoded as UTF-8 (malformed bytes become U+FFFD). Text is empty
 // when the download fails.
 bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep);
@@ -104,10 +106,12 @@ bool TestInternetConnection();
 // fewer than two '/'.
 std::string ExtractUrlFolder(const std::string& URL);
 // The texts inside every "<Tag>" ... "</Tag>" pair (tag case ignored, no attributes), in
-// document order, unchanged (entities stay).
+// document order, unchanged (entities stay). The search goes on after each closing tag, so a text
+// holding the tag again is taken whole, and an opening tag without a closing one ends the search.
 TTSL ExtractXmlTagTexts(const std::string& Xml, const std::string& Tag);
-// Percent-encoding of the UTF-8 bytes of Term: everything but A-Z a-z 0-9 - . _ ~ becomes "%"
-// and two upper-case hexadecimal digits, so that a term cannot add parameters to a request.
+// The one encoder of user text put into a request URL: blanks, control bytes, the bytes of
+// non-ASCII characters (UTF-8) and # % * < > @ [ \ ] & become "%" and two upper-case hexadecimal
+// digits; everything else ("+", "=", "/", "?", ":", quotes) stays as typed.
 std::string UrlEncode(const std::string& Term);
 
 } // namespace legacy

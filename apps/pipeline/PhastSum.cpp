@@ -66,6 +66,7 @@ bool TPhastSum::Start() {
     Log->AddError("Input column " + ColInput + " not found!");
     return false;
   }
+  int failed = 0;
   for (int row = 1; row < TrvTable->RowCount(); ++row) {
     const std::string cell = TrvTable->getCell(row, colInput);
     if (cell.empty()) continue;
@@ -75,9 +76,17 @@ bool TPhastSum::Start() {
       continue;
     }
     Data.clear();
-    if (ParseSummaryFolder(folder) && !Data.empty()) CountRegions(row);
+    try {
+      if (ParseSummaryFolder(folder) && !Data.empty()) CountRegions(row);
+    } catch (const std::exception& e) {
+      ++failed;
+      Log->AddError(std::string(e.what()) + " (row " + std::to_string(row) + ": " + folder + ")");
+    }
   }
-  return true;
+  if (failed == 0) return true;
+  Log->AddError(std::to_string(failed) + (failed == 1 ? " row was" : " rows were") +
+                " not counted: their summaries could not be read.");
+  return false;
 }
 
 bool TPhastSum::ParseSummaryFolder(const std::string& Folder) {

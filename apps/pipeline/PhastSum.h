@@ -20,7 +20,8 @@ public:
   void Clear() override { Data.clear(); }
   std::string ValidateUserInput() override;
   // Each row counts the summary files of its own folder; a folder without any leaves the row's
-  // cells as they were.
+  // cells as they were. A summary that cannot be read as a region table costs only its row
+  // (logged with the row); the run then ends false with the count of such rows.
   bool Start() override;
 
   // Reads the summary files below Folder (names containing "summary", sub-folders included)

@@ -49,12 +49,13 @@ std::string TEFetch::ValidateInputAndDatabase() const {
 }
 
 std::string TEFetch::RecordFileName(const std::string& Extension) const {
-  return ProjectPath + SafeFileStem("EFetch_" + DBFrom) + "/" + SafeFileStem(InputID) + Extension;
+  return ProjectPath + SafeFileStem("EFetch_" + DBFrom) + "/" + AnswerFileStem(InputID) + Extension;
 }
 
 std::string TEFetch::FetchRecord(const std::string& Params, bool WithRange) {
   platform::Assert(!InputID.empty(), "ID parameter is empty!");
-  std::string query = "db=" + DBFrom + "&id=" + legacy::UrlEncode(InputID) + Params;
+  std::string query =
+      "db=" + legacy::UrlEncode(DBFrom) + "&id=" + legacy::UrlEncode(InputID) + Params;
   if (WithRange && !SeqStart.empty() && !SeqStop.empty())
     query +=
         "&seq_start=" + legacy::UrlEncode(SeqStart) + "&seq_stop=" + legacy::UrlEncode(SeqStop);

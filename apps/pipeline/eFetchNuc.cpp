@@ -171,18 +171,23 @@ bool TEFetchNuc::Start() {
     if (SaveTempData) SaveRecord(XmlFileName(), answer);
     if (!AnswerUsable(answer, i)) continue;
 
-    doc.LoadFromXML(answer);
-    const TXMLGBSetType set = GetGBSet(doc);
-    if (!SingleResult(set.Count(), i)) continue;
-    Pause();
-    ClearColumnValues();
-    const TXMLGBSeqType seq = set.Items(0);
-    SetValues(seq);
-    AddFeatures(seq);
-    ColumnsToRow(i);
+    try {
+      doc.LoadFromXML(answer);
+      const TXMLGBSetType set = GetGBSet(doc);
+      if (!SingleResult(set.Count(), i)) continue;
+      Pause();
+      ClearColumnValues();
+      const TXMLGBSeqType seq = set.Items(0);
+      SetValues(seq);
+      AddFeatures(seq);
+      ColumnsToRow(i);
+    } catch (const EXmlError& e) {
+      RowAnswerFailed(i, InputID, e.what());
+      continue;
+    }
     ReportProgress(i + 1, TrvTable->RowCount());
   }
-  return true;
+  return RowsResult(true);
 }
 
 void TEFetchNuc::SetValues(const TXMLGBSeqType& Seq) {

@@ -68,15 +68,19 @@ bool TEFetchPubmed::Start() {
     Pause();
 
     ClearColumnValues();
-    doc.LoadFromXML(answer);
-    const TXMLPubmedArticleTypeList articles = GetPubmedArticleSet(doc).PubmedArticle();
-    for (int k = 0; k < articles.Count(); ++k) {
-      SetValues(articles.Items(k));
-      ColumnsToRow(i);
+    try {
+      doc.LoadFromXML(answer);
+      const TXMLPubmedArticleTypeList articles = GetPubmedArticleSet(doc).PubmedArticle();
+      for (int k = 0; k < articles.Count(); ++k) {
+        SetValues(articles.Items(k));
+        ColumnsToRow(i);
+      }
+    } catch (const EXmlError& e) {
+      RowAnswerFailed(i, InputID, e.what());
     }
   }
   Log->AddInfo(TaskName() + " done.");
-  return true;
+  return RowsResult(true);
 }
 
 void TEFetchPubmed::SetValues(const TXMLPubmedArticleType& Article) {

@@ -86,26 +86,31 @@ bool TEFetchTax::Start() {
       if (CellIsEmpty(InputID)) continue;
       const std::string answer = DownloadRecord();
       if (!AnswerUsable(answer, i)) continue;
-      doc.LoadFromXML(answer);
-      const TXMLTaxaSetType set = GetTaxaSet(doc);
-      if (!SingleResult(set.Count(), i)) continue;
-      Pause();
-      const TXMLTaxonType taxon = set.Items(0);
-      if (taxon.TaxId() != InputID) {
-        Log->AddError("TaxID doesn't match! " + taxon.TaxId() + " / " + InputID + ". (line " +
-                      std::to_string(i) + ")");
+      try {
+        doc.LoadFromXML(answer);
+        const TXMLTaxaSetType set = GetTaxaSet(doc);
+        if (!SingleResult(set.Count(), i)) continue;
+        Pause();
+        const TXMLTaxonType taxon = set.Items(0);
+        if (taxon.TaxId() != InputID) {
+          Log->AddError("TaxID doesn't match! " + taxon.TaxId() + " / " + InputID + ". (line " +
+                        std::to_string(i) + ")");
+          continue;
+        }
+        ClearColumnValues();
+        SetValues(taxon);
+        ColumnsToRow(i);
+      } catch (const EXmlError& e) {
+        RowAnswerFailed(i, InputID, e.what());
         continue;
       }
-      ClearColumnValues();
-      SetValues(taxon);
-      ColumnsToRow(i);
       ReportProgress(i + 1, TrvTable->RowCount() - 1);
     }
   }
   Log->AddInfo("EFetch done.");
-  if (Aborted) return true;
+  if (Aborted) return RowsResult(true);
   WriteLineages();
-  return true;
+  return RowsResult(true);
 }
 
 void TEFetchTax::SetValues(const TXMLTaxonType& Taxon) {

@@ -59,9 +59,10 @@ std::string TELink::RequestLinks(const std::string& ID) {
   platform::Assert(!ID.empty(), "ID parameter is empty!");
   TurnNucleotideIntoNuccore(DBTo);
   TurnNucleotideIntoNuccore(DBFrom);
-  std::string query = "db=" + DBTo + "&dbfrom=" + DBFrom + "&id=" + legacy::UrlEncode(ID) +
-                      NcbiLogin() + "&cmd=" + Cmd;
-  if (!Term.empty()) query += "&term=" + EncodeQueryText(Term);
+  std::string query = "db=" + legacy::UrlEncode(DBTo) + "&dbfrom=" + legacy::UrlEncode(DBFrom) +
+                      "&id=" + legacy::UrlEncode(ID) + NcbiLogin() +
+                      "&cmd=" + legacy::UrlEncode(Cmd);
+  if (!Term.empty()) query += "&term=" + legacy::UrlEncode(Term);
   const std::string url = RequestUrl("elink.fcgi", query);
   std::string answer;
   if (!DownloadAnswer(url, answer)) Log->AddError("Cannot download eLing result!   " + url);
@@ -94,7 +95,7 @@ bool TELink::Start() {
 
       const std::string answer = RequestLinks(id);
       Pause();
-      if (SaveTempData) SaveAnswer("ELink/" + SafeFileStem(id) + ".xml", answer);
+      if (SaveTempData) SaveAnswer("ELink/" + AnswerFileStem(id) + ".xml", answer);
       ReportProgress(i + 1, TrvTable->RowCount());
       if (answer.empty()) {
         Log->AddWarn("Empty NCBI answer for ID " + id + " (line " + std::to_string(i) + ")");
@@ -102,31 +103,10 @@ bool TELink::Start() {
       }
       if (CheckNcbiError(answer)) continue;
 
-      doc.LoadFromXML(answer);
-      const TXMLLinkSetTypeList sets = GetELinkResult(doc).LinkSet();
-      if (sets.Count() == 0) {
-        Log->AddWarn(" eLink returned no LinkSet results for ID " + id);
-        continue;
-      }
-      const TXMLLinkSetDbTypeList dbs = sets.Items(0).LinkSetDb();
-      if (dbs.Count() == 0) {
-        Log->AddWarn(" eLink returned no LinkSetDB results for ID " + id);
-        TrvTable->setCell(i, outCol, "N/A");
-        continue;
-      }
-      const int db = FindLinkSetDb(dbs);
-      if (db < 0) {
-        Log->AddVerb(" No link found for ID " + id);
-        continue;
-      }
-      const TXMLLinkTypeList links = dbs.Items(db).Link();
-      if (!UpdateMode || CellIsEmpty(previous)) {
-        std::string joined;
-        for (int k = 0; k < links.Count(); ++k)
-          joined += links.Items(k).Id().Text() + ",";
-        TrvTable->setCell(i, outCol, foundation::RemoveLastChar(joined));
-      } else {
-        UpdateRow(i, id, previous, links, inCol, outCol, stsCol);
+      try {
+        WriteRow(doc, answer, i, id, previous, inCol, outCol, stsCol);
+      } catch (const EXmlError& e) {
+        RowAnswerFailed(i, id, e.what());
       }
     }
   } catch (...) {
@@ -136,7 +116,37 @@ bool TELink::Start() {
   Log->AddInfo("ELink done.");
   // After an abort the joined lists stay as they are, also when it came during the last row.
   if (!Aborted) TrvTable->MultiplicateRows(ColOutput, ",");
-  return true;
+  return RowsResult(true);
+}
+
+void TELink::WriteRow(TXmlDocument& Doc, const std::string& Answer, int Row, const std::string& ID,
+                      const std::string& Previous, int InCol, int OutCol, int StsCol) {
+  Doc.LoadFromXML(Answer);
+  const TXMLLinkSetTypeList sets = GetELinkResult(Doc).LinkSet();
+  if (sets.Count() == 0) {
+    Log->AddWarn(" eLink returned no LinkSet results for ID " + ID);
+    return;
+  }
+  const TXMLLinkSetDbTypeList dbs = sets.Items(0).LinkSetDb();
+  if (dbs.Count() == 0) {
+    Log->AddWarn(" eLink returned no LinkSetDB results for ID " + ID);
+    TrvTable->setCell(Row, OutCol, "N/A");
+    return;
+  }
+  const int db = FindLinkSetDb(dbs);
+  if (db < 0) {
+    Log->AddVerb(" No link found for ID " + ID);
+    return;
+  }
+  const TXMLLinkTypeList links = dbs.Items(db).Link();
+  if (!UpdateMode || CellIsEmpty(Previous)) {
+    std::string joined;
+    for (int k = 0; k < links.Count(); ++k)
+      joined += links.Items(k).Id().Text() + ",";
+    TrvTable->setCell(Row, OutCol, foundation::RemoveLastChar(joined));
+  } else {
+    UpdateRow(Row, ID, Previous, links, InCol, OutCol, StsCol);
+  }
 }
 
 int TELink::FindLinkSetDb(const TXMLLinkSetDbTypeList& Dbs) const {

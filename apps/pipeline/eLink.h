@@ -41,6 +41,10 @@ protected:
   void WriteFields() override;
 
 private:
+  // Reads the answer of one row into the row's cells; raises EXmlError for an answer that is not
+  // a link answer.
+  void WriteRow(TXmlDocument& Doc, const std::string& Answer, int Row, const std::string& ID,
+                const std::string& Previous, int InCol, int OutCol, int StsCol);
   // The first LinkSetDb named DBFrom + "_" + DBTo (case ignored); -1 when none.
   int FindLinkSetDb(const TXMLLinkSetDbTypeList& Dbs) const;
   // Update mode on a row that holds a linked ID from an earlier run.

@@ -46,10 +46,10 @@ std::string TESearch::ValidateUserInput() {
 }
 
 std::string TESearch::QueryNcbi() {
-  std::string query = "db=" + Database + "&term=" + legacy::UrlEncode(Term);
+  std::string query = "db=" + legacy::UrlEncode(Database) + "&term=" + legacy::UrlEncode(Term);
   if (!Field.empty()) query += "&field=" + legacy::UrlEncode(Field);
-  if (!DateType.empty()) query += "&datetype=" + DateType;
-  if (!RelDate.empty()) query += "&reldate=" + RelDate;
+  if (!DateType.empty()) query += "&datetype=" + legacy::UrlEncode(DateType);
+  if (!RelDate.empty()) query += "&reldate=" + legacy::UrlEncode(RelDate);
   query += "&retmax=" + std::to_string(MaxResults) + "&retmode=xml" + NcbiLogin();
   const std::string url = RequestUrl("esearch.fcgi", query);
   std::string answer;
@@ -62,7 +62,7 @@ bool TESearch::Start() {
   bool result = true;
   const int outCol = TrvTable->FindColumn(ColOutput);
   const std::string answer = QueryNcbi();
-  if (SaveTempData) SaveAnswer("eSearch-" + SafeFileStem(Term) + ".xml", answer);
+  if (SaveTempData) SaveAnswer("eSearch-" + AnswerFileStem(Term) + ".xml", answer);
   if (answer.empty()) {
     Log->AddWarn("Empty NCBI answer!");
     return false;

@@ -120,7 +120,8 @@ std::string TESummary::ValidateUserInput() {
 
 std::string TESummary::RequestSummary(const std::string& ID) {
   const std::string url =
-      RequestUrl("esummary.fcgi", "db=" + DBFrom + "&id=" + legacy::UrlEncode(ID) + NcbiLogin());
+      RequestUrl("esummary.fcgi",
+                 "db=" + legacy::UrlEncode(DBFrom) + "&id=" + legacy::UrlEncode(ID) + NcbiLogin());
   std::string answer;
   if (!DownloadAnswer(url, answer)) Log->AddError("Cannot download " + url);
   return answer;
@@ -159,26 +160,38 @@ bool TESummary::Start() {
     if (CheckNcbiError(answer)) continue;
     Pause();
 
-    doc.LoadFromXML(answer);
-    const TXMLDocumentSummaryTypeList summaries =
-        GetESummaryResult(doc).DocumentSummarySet().DocumentSummary();
-    if (summaries.Count() == 0) {
-      Log->AddWarn("The XML for ID " + id + " is empty!");
-      continue;
+    bool written = false;
+    try {
+      written = WriteRow(doc, answer, i, id, dateCol);
+    } catch (const EXmlError& e) {
+      RowAnswerFailed(i, id, e.what());
     }
-    const TXMLDocumentSummaryType summary = summaries.Items(0);
-    ClearColumnValues();
-    if (UpdateMode) UpdateRow(i, TrvTable->getCell(i, dateCol), summary);
-    SetValues(summary, answer);
-    const TXMLInfraspeciesListType infraspecies = summary.Biosource().InfraspeciesList();
-    if (ColumnByName("Biosrc_InfraspLst"))
-      for (int k = 0; k < infraspecies.Count(); ++k)
-        AddSubColumn("Biosrc_InfraspLst", infraspecies.Items(k).Sub_type(),
-                     infraspecies.Items(k).Sub_value());
-    ColumnsToRow(i);
+    if (!written) continue;
     ReportProgress(i + 1, TrvTable->RowCount());
-    if (SaveTempData) SaveAnswer("ESummary/" + SafeFileStem(id) + ".xml", answer);
+    if (SaveTempData) SaveAnswer("ESummary/" + AnswerFileStem(id) + ".xml", answer);
   }
+  return RowsResult(true);
+}
+
+bool TESummary::WriteRow(TXmlDocument& Doc, const std::string& Answer, int Row,
+                         const std::string& ID, int DateCol) {
+  Doc.LoadFromXML(Answer);
+  const TXMLDocumentSummaryTypeList summaries =
+      GetESummaryResult(Doc).DocumentSummarySet().DocumentSummary();
+  if (summaries.Count() == 0) {
+    Log->AddWarn("The XML for ID " + ID + " is empty!");
+    return false;
+  }
+  const TXMLDocumentSummaryType summary = summaries.Items(0);
+  ClearColumnValues();
+  if (UpdateMode) UpdateRow(Row, TrvTable->getCell(Row, DateCol), summary);
+  SetValues(summary, Answer);
+  const TXMLInfraspeciesListType infraspecies = summary.Biosource().InfraspeciesList();
+  if (ColumnByName("Biosrc_InfraspLst"))
+    for (int k = 0; k < infraspecies.Count(); ++k)
+      AddSubColumn("Biosrc_InfraspLst", infraspecies.Items(k).Sub_type(),
+                   infraspecies.Items(k).Sub_value());
+  ColumnsToRow(Row);
   return true;
 }
 

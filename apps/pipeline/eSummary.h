@@ -37,6 +37,10 @@ protected:
   void WriteFields() override;
 
 private:
+  // Reads the answer of one row into the row's cells; false when it holds no summary. Raises
+  // EXmlError for an answer that is not a summary answer.
+  bool WriteRow(TXmlDocument& Doc, const std::string& Answer, int Row, const std::string& ID,
+                int DateCol);
   // One request; the answer text, empty when the download failed.
   std::string RequestSummary(const std::string& ID);
   // Empties the cells of the task's columns in row aRow.

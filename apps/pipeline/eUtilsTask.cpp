@@ -64,23 +64,10 @@ void RColumn::ClearChildren() {
 }
 
 bool WebDownloadText(const std::string& Url, std::string& Text) {
-  return legacy::DownloadToString(Url, Text, false);
-}
-
-std::string EncodeQueryText(const std::string& Text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : Text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7F || c == '&' || c == '#' || c == '%') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  std::string bytes;
+  const bool complete = legacy::DownloadToBytes(Url, bytes, false);
+  Text = legacy::DecodeUtf8Text(bytes); // also the error page of a failed download
+  return complete;
 }
 
 std::string SafeFileStem(const std::string& Text, const std::string& ReplaceWith) {
@@ -95,6 +82,28 @@ std::string SafeFileStem(const std::string& Text, const std::string& ReplaceWith
   return stem;
 }
 
+std::string AnswerFileStem(const std::string& ID) {
+  const std::string stem = SafeFileStem(ID);
+  if (stem == ID) return stem;
+  // FNV-1a over the ID's bytes: stable across runs and platforms.
+  uint32_t hash = 2166136261u;
+  for (const char c : ID) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  static const char* const kHex = "0123456789abcdef";
+  std::string suffix = "~";
+  for (int shift = 28; shift >= 0; shift -= 4)
+    suffix += kHex[(hash >> shift) & 0x0F];
+  return stem + suffix;
+}
+
+bool IsNcbiErrorAnswer(const std::string& Answer) {
+  for (const char* mark : {"Service unavailable!", "<ERROR>", "Error occurred: "})
+    if (foundation::PosInsensitive(mark, Answer) > 0) return true;
+  return false;
+}
+
 TeUtilsTask::TeUtilsTask(TTorvaneTable* Table, TTaskLog* aLog)
     : TTask(Table, aLog), EUtilitiesUrl(kDefaultEUtilitiesUrl), NcbiContact(kDefaultNcbiContact) {
   SaveTempData = true;
@@ -102,6 +111,7 @@ TeUtilsTask::TeUtilsTask(TTorvaneTable* Table, TTaskLog* aLog)
 }
 
 void TeUtilsTask::Clear() {
+  FFailedRows = 0;
   for (RColumn& column : FColumns) {
     column.Value.clear();
     column.ClearChildren();
@@ -109,7 +119,7 @@ void TeUtilsTask::Clear() {
 }
 
 std::string TeUtilsTask::NcbiLogin() const {
-  return "&email=" + ReportEmail + "&toolname=" + ReportName;
+  return "&email=" + legacy::UrlEncode(ReportEmail) + "&toolname=" + legacy::UrlEncode(ReportName);
 }
 
 bool TeUtilsTask::CheckNcbiError(const std::string& Answer) {
@@ -244,14 +254,29 @@ bool TeUtilsTask::DownloadAnswer(const std::string& Url, std::string& Text) {
   Text.clear();
   try {
     const bool ok = FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text);
-    if (!ok) Text.clear();
-    return ok;
+    if (ok || IsNcbiErrorAnswer(Text)) return true;
+    Text.clear();
+    return false;
   } catch (const std::invalid_argument& e) {
     // A wrong service address in the settings: the row fails like a download that failed.
     Log->AddError(e.what());
     Text.clear();
     return false;
   }
+}
+
+void TeUtilsTask::RowAnswerFailed(int Row, const std::string& ID, const std::string& Why) {
+  ++FFailedRows;
+  Log->AddError("Unreadable NCBI answer for ID " + ID + " (line " + std::to_string(Row) +
+                "): " + Why + ". The row is skipped.");
+}
+
+bool TeUtilsTask::RowsResult(bool Result) {
+  if (FFailedRows == 0) return Result;
+  Log->AddError(FFailedRows == 1 ? std::string("1 row was skipped: its answer could not be read.")
+                                 : std::to_string(FFailedRows) +
+                                       " rows were skipped: their answers could not be read.");
+  return false;
 }
 
 void TeUtilsTask::Pause() const {

@@ -60,18 +60,19 @@ public:
 // Fetches Url as text; false when the download failed (Text is then empty).
 using TFetchText = std::function<bool(const std::string& Url, std::string& Text)>;
 
-// The web download, with window messages processed while it waits.
+// The web download, with window messages processed while it waits. After a failed download Text
+// holds the error page the server sent, if any.
 bool WebDownloadText(const std::string& Url, std::string& Text);
-
-// Percent-encodes what would change the meaning of a query value: '&', '#', '%', blanks, control
-// characters and the bytes of non-ASCII characters. Everything else ('+', '[', ']', '/', ...)
-// stays as written, so documented forms such as "gene+in+plasmid[prop]" reach the server as they
-// are.
-std::string EncodeQueryText(const std::string& Text);
 
 // Text made safe as the stem of a file name in a folder: the characters that file names refuse
 // become ReplaceWith, never "." or "..", at most 200 bytes.
 std::string SafeFileStem(const std::string& Text, const std::string& ReplaceWith = " ");
+// The stem of the file that keeps the answer for ID: SafeFileStem, followed by "~" and a short
+// hash of ID when making it safe changed it, so that IDs such as "A/1" and "A:1" never share a
+// file.
+std::string AnswerFileStem(const std::string& ID);
+// True when Answer is one of NCBI's error pages or error answers (as CheckNcbiError knows them).
+bool IsNcbiErrorAnswer(const std::string& Answer);
 
 class TeUtilsTask : public TTask {
 public:
@@ -80,7 +81,7 @@ public:
   // Every column's value and sub-columns go.
   void Clear() override;
 
-  // "&email=" + ReportEmail + "&toolname=" + ReportName.
+  // "&email=" + ReportEmail + "&toolname=" + ReportName, both URL-encoded.
   std::string NcbiLogin() const;
   // True (with its lines logged) when Answer is one of NCBI's error answers.
   bool CheckNcbiError(const std::string& Answer);
@@ -129,8 +130,9 @@ protected:
 
   // EUtilitiesUrl + "/entrez/eutils/" + Service + "?" + Query.
   std::string RequestUrl(const std::string& Service, const std::string& Query) const;
-  // Fetches Url; false (Text empty) when the download failed. An address that the download
-  // refuses counts as a failed download and is logged.
+  // Fetches Url; false (Text empty) when the download failed. An error page of NCBI's that came
+  // with a failed download is the answer (true), so that CheckNcbiError names it. An address that
+  // the download refuses counts as a failed download and is logged.
   bool DownloadAnswer(const std::string& Url, std::string& Text);
   // The pause between two requests: DelayInterval milliseconds.
   void Pause() const;
@@ -144,7 +146,16 @@ protected:
   // trailing '/'. A folder elsewhere is left alone, with a warning.
   TObsoleteFolder RenameObsoleteFolder(const std::string& Folder, std::string& NewPath);
 
+  // A row whose answer could not be read (not XML, or not the expected answer): logged with its
+  // row and ID and counted; nothing is written into the row and the run goes on.
+  void RowAnswerFailed(int Row, const std::string& ID, const std::string& Why);
+  // Result, or false with the count logged when rows failed during this run.
+  bool RowsResult(bool Result);
+
   TColumns FColumns;
+
+private:
+  int FFailedRows = 0;
 };
 
 } // namespace pipeline

@@ -80,14 +80,15 @@ TEST(StringTable, TableTextFormatByteForByte) {
   const std::string expected = "v1.0.0\r\n3\r\n3\r\n0\r\n"
                                "a\tb\tc\r\n"
                                "x1\ttwo  lines\t\r\n"
-                               "tab here\t\tend";
+                               "tab here\t\tend ";
   EXPECT_EQ(ReadFileBytes(file), expected);
   EXPECT_EQ(table.FileName, file);
 
   TStringTable loaded;
   ASSERT_TRUE(loaded.LoadFromFile(file));
-  EXPECT_EQ(Rows(loaded), (std::vector<legacy::TStringRow>{
-                              {"a", "b", "c"}, {"x1", "two  lines", ""}, {"tab here", "", "end"}}));
+  EXPECT_EQ(Rows(loaded),
+            (std::vector<legacy::TStringRow>{
+                {"a", "b", "c"}, {"x1", "two  lines", ""}, {"tab here", "", "end "}}));
   loaded.Save();
   EXPECT_EQ(ReadFileBytes(file), expected);
 
@@ -112,6 +113,8 @@ TEST(StringTable, LoadRefusesWhatIsNoTable) {
       {"v1.0.0\r\n999999999\r\n1\r\n0\r\na", "Invalid ColCount!"},
       {"v1.0.0\r\n1\r\n999999999\r\n0\r\na", "Invalid RowCount!"},
       {"v1.0.0\r\n2\r\n2\r\n0\r\na\tb\r\nc", "Invalid ColumnsArray count."},
+      // Counts that fit the file one by one but not together: 3 rows of 60 columns need 118 TABs.
+      {"v1.0.0\r\n60\r\n3\r\n0\r\n" + std::string(59, '\t') + "\r\n\r\n", "Invalid RowCount!"},
   };
   for (const auto& [text, message] : bad)
     EXPECT_EQ(MessageOf([&] { table.LoadFromFile(WriteTestFile("bad.trv", text)); }), message)
@@ -207,6 +210,40 @@ TEST(StringTable, ImportCsvKeepsEveryRecordAndTheWidestRow) {
   EXPECT_EQ(fromLines.getRow(2), (legacy::TStringRow{"x", "y", "z"}));
   EXPECT_THROW(fromLines.ImportCSV(std::vector<std::string>{"a,b", "1,2,3"}, ","),
                platform::EAssertionFailed);
+}
+
+TEST(StringTable, ImportCsvRefusesPaddingManyTimesTheFile) {
+  // 16,001 short records and one of 16,000 fields (266 KB): padded, 256 million cells (8 GB).
+  std::string wide;
+  for (int f = 0; f < 16000; ++f)
+    wide += f == 0 ? "abcdefghijklmn" : ",abcdefghijklmn";
+  std::string text;
+  for (int r = 0; r < 16001; ++r)
+    text += "1\n";
+  text += wide + "\n";
+  const fs::path file = WriteTestFile("wide.csv", text);
+  EXPECT_EQ(fs::file_size(file) / 1024, 265u);
+  TStringTable table = MakeTable({{"1", "2", "3"}});
+  EXPECT_EQ(MessageOf([&] { table.ImportCSV(file, ','); }),
+            file.string() + " cannot be read as a table: its rows differ too much in width (16002 "
+                            "rows, the widest with 16000 fields).");
+  EXPECT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.ColCount(), 1);
+
+  // The same from lines: a wide first line over many short ones.
+  std::vector<std::string> lines(16001, "1");
+  lines.insert(lines.begin(), wide);
+  EXPECT_THROW(table.ImportCSV(lines, ","), legacy::EStringTableError);
+  TStringTable appended = MakeTable({{"1", "2", "3"}});
+  EXPECT_THROW(appended.AppendCSV(lines, ","), legacy::EStringTableError);
+
+  // A short preamble over a wide table is read.
+  std::string ragged = "title\n";
+  for (int r = 0; r < 3000; ++r)
+    ragged += "a,b,c,d,e,f,g,h,i,j\n";
+  table.ImportCSV(WriteTestFile("ragged.csv", ragged), ',');
+  EXPECT_EQ(table.RowCount(), 3001);
+  EXPECT_EQ(table.ColCount(), 10);
 }
 
 TEST(StringTable, ColumnsAreFoundByNameAfterEveryKindOfHeaderChange) {

@@ -157,13 +157,19 @@ TEST_F(WebDownloadTest, ConnectionTestShowsWhatIsWrong) {
             "The program cannot access the Internet. Please check your antivirus/firewall.");
 }
 
-TEST(UrlEncode, EncodesEverythingButUnreservedCharacters) {
+TEST(UrlEncode, KeepsQuerySyntaxAndEncodesWhatWouldBreakTheRequest) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a&db=x \xC3\xBC", "a%26db%3Dx%20%C3%BC"},
+      // NCBI's own forms reach the server as typed.
+      {"gene+in+plasmid[prop]", "gene+in+plasmid%5Bprop%5D"},
+      {"srcdb+ddbj/embl/genbank", "srcdb+ddbj/embl/genbank"},
+      {"=+/?:\"'AZaz09-._~!$(),;", "=+/?:\"'AZaz09-._~!$(),;"},
       {"Homo sapiens[orgn]", "Homo%20sapiens%5Borgn%5D"},
-      {"AZaz09-._~", "AZaz09-._~"},
-      {"#\t+/?:\"'%", "%23%09%2B%2F%3F%3A%22%27%25"},
-      {"\xE2\x82\xAC\xE2\x84\xA2", "%E2%82%AC%E2%84%A2"}, // U+20AC, U+2122
+      {"# % * < > @ [ \\ ]", "%23%20%25%20%2A%20%3C%20%3E%20%40%20%5B%20%5C%20%5D"},
+      {std::string("\t\r\n\x01\x7F", 5), "%09%0D%0A%01%7F"},
+      // '&' would start another parameter.
+      {"a&db=x", "a%26db=x"},
+      // Letters beyond ASCII as their UTF-8 bytes: e-acute, u-umlaut, the euro sign, U+2122.
+      {"\xC3\xA9\xC3\xBC\xE2\x82\xAC\xE2\x84\xA2", "%C3%A9%C3%BC%E2%82%AC%E2%84%A2"},
       {"", ""},
   };
   for (const auto& [term, encoded] : cases)
@@ -174,8 +180,26 @@ TEST(ExtractXmlTagTexts, FindsPlainTagsInOrderIgnoringCase) {
   const std::string xml = "<IdList><Id>12</Id><id>34</id><Id attr=\"1\">56</Id>"
                           "<ID>a &amp; b</ID><Id>open";
   EXPECT_EQ(ExtractXmlTagTexts(xml, "ID"), (TTSL{{"12", "34", "a &amp; b"}}));
-  EXPECT_EQ(ExtractXmlTagTexts("<a><a>x</a></a>", "a"), (TTSL{{"<a>x", "x"}}));
+  // The search goes on after the closing tag of what it took.
+  EXPECT_EQ(ExtractXmlTagTexts("<a><a>x</a></a><a>y</a>", "a"), (TTSL{{"<a>x", "y"}}));
   EXPECT_TRUE(ExtractXmlTagTexts("", "Id").empty());
+}
+
+TEST(ExtractXmlTagTexts, UnclosedTagsCostNoMoreThanTheAnswer) {
+  // 480 KB of opening tags: before, each one ran to the one far closing tag (gigabytes).
+  std::string xml = "<eSearchResult><IdList>";
+  while (xml.size() < 480 * 1024)
+    xml += "<Id>12345";
+  const std::string open = xml;
+  xml += "</Id></IdList></eSearchResult>";
+  const TTSL texts = ExtractXmlTagTexts(xml, "Id");
+  size_t total = 0;
+  for (const std::string& text : texts)
+    total += text.size();
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_LE(total, xml.size());
+  // Without any closing tag nothing is taken.
+  EXPECT_TRUE(ExtractXmlTagTexts(open, "Id").empty());
 }
 
 TEST(ExtractUrlFolder, GivesTheLastFolder) {

@@ -1,10 +1,12 @@
 // pipetask TASKTYPE --base URL --folder DIR [--ids ID,ID,...] [--term TEXT] [--db NAME]
-//          [--all-columns]
+//          [--all-columns | --columns NAME,NAME,...]
 //
 // Runs one registered task (by its TaskType) with its defaults on a results table whose input
 // column holds the IDs, against the E-utilities base address URL, with DIR as the project
 // folder; --term sets the search or link term, --db the searched or queried database;
-// --all-columns ticks every selectable output column. Prints one JSON object:
+// --all-columns ticks every selectable output column, --columns exactly the named ones (a
+// column's name such as GBSeq_locus or its caption such as "Seq length", case ignored; an
+// unknown name is a wrong command line). Prints one JSON object:
 //   {"ok": bool, "header": [...], "rows": [[...], ...], "log": [{"level", "text"}, ...]}
 // Exit status 0 when the task succeeded, 1 when it did not, 2 for a wrong command line.
 #include "apps/pipeline/PipelineSettings.h"
@@ -15,6 +17,7 @@
 #include "apps/pipeline/eSearch.h"
 #include "apps/pipeline/eSummary.h"
 #include "foundation-legacy/RamLog.h"
+#include "platform/IniFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,18 +41,25 @@ struct Options {
   std::optional<std::string> term;
   std::optional<std::string> db;
   bool allColumns = false;
+  std::optional<std::vector<std::string>> columns;
 };
 
 const char* const kUsage =
     "usage: pipetask TASKTYPE --base URL --folder DIR [--ids ID,ID,...] [--term TEXT] "
-    "[--db NAME] [--all-columns]\n";
+    "[--db NAME] [--all-columns | --columns NAME,NAME,...]\n";
 
-std::vector<std::string> SplitIds(const std::string& text) {
-  std::vector<std::string> ids;
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
   std::stringstream in(text);
-  for (std::string id; std::getline(in, id, ',');)
-    ids.push_back(id);
-  return ids;
+  for (std::string item; std::getline(in, item, ',');)
+    items.push_back(item);
+  return items;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -65,7 +75,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--folder" && hasValue) {
       o.folder = argv[++i];
     } else if (arg == "--ids" && hasValue) {
-      o.ids = SplitIds(argv[++i]);
+      o.ids = SplitList(argv[++i]);
+    } else if (arg == "--columns" && hasValue) {
+      o.columns = SplitList(argv[++i]);
     } else if (arg == "--term" && hasValue) {
       o.term = argv[++i];
     } else if (arg == "--db" && hasValue) {
@@ -74,7 +86,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  return !o.base.empty() && !o.folder.empty();
+  return !o.base.empty() && !o.folder.empty() && !(o.allColumns && o.columns);
 }
 
 // The level name of a raw log line ("#3#..." is "info").
@@ -85,10 +97,29 @@ std::string LevelOf(const std::string& line) {
   return line[1] == 'b' ? "bold" : "plain";
 }
 
-// Settings that only some tasks have.
-void ApplyOptions(pipeline::TTask& task, const Options& o) {
+// Ticks exactly the named columns (name or caption, the caption's padding blanks and ASCII case
+// ignored); the message for a name that the task does not have.
+std::string TickColumns(pipeline::TColumns& columns, const std::vector<std::string>& names) {
+  for (pipeline::RColumn& column : columns)
+    column.Show = false;
+  for (const std::string& name : names) {
+    bool found = false;
+    for (pipeline::RColumn& column : columns) {
+      if (platform::SameTextAscii(column.Name, Trimmed(name)) ||
+          platform::SameTextAscii(Trimmed(column.Descr), Trimmed(name))) {
+        column.Show = true;
+        found = true;
+      }
+    }
+    if (!found) return "no such column: " + name;
+  }
+  return {};
+}
+
+// Settings that only some tasks have; the message for a setting the task refuses.
+std::string ApplyOptions(pipeline::TTask& task, const Options& o) {
   auto* eutils = dynamic_cast<pipeline::TeUtilsTask*>(&task);
-  if (!eutils) return;
+  if (!eutils) return o.columns ? "the task has no output columns to choose" : "";
   std::string base = o.base;
   while (!base.empty() && base.back() == '/')
     base.pop_back();
@@ -97,6 +128,10 @@ void ApplyOptions(pipeline::TTask& task, const Options& o) {
   if (o.allColumns)
     for (pipeline::RColumn& column : eutils->Columns())
       column.Show = true;
+  if (o.columns) {
+    const std::string wrong = TickColumns(eutils->Columns(), *o.columns);
+    if (!wrong.empty()) return wrong;
+  }
   if (auto* search = dynamic_cast<pipeline::TESearch*>(&task)) {
     if (o.term) search->Term = *o.term;
     if (o.db) search->Database = *o.db;
@@ -106,6 +141,7 @@ void ApplyOptions(pipeline::TTask& task, const Options& o) {
   } else if (o.db) {
     eutils->DBFrom = *o.db;
   }
+  return {};
 }
 
 } // namespace
@@ -128,11 +164,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const std::string refused = ApplyOptions(*task, o);
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s\n%s", refused.c_str(), kUsage);
+    return 2;
+  }
   std::error_code ec;
   std::filesystem::create_directories(o.folder, ec);
   task->ProjectPath = std::filesystem::absolute(o.folder).string();
   if (task->ProjectPath.back() != '/') task->ProjectPath += '/';
-  ApplyOptions(*task, o);
   if (o.ids) {
     const int column = table.FindColumnCreate(task->ColInput);
     for (const std::string& id : *o.ids)

@@ -84,7 +84,7 @@ TEST_F(FetchNuc, RequestsWithAndWithoutTheRangeAndTheRecordFiles) {
                 frame + "X1&complexity=0&rettype=gb&retmode=xml&seq_start=1&seq_stop=100"
                         "&email=E&toolname=T",
                 frame + "X2&complexity=0&rettype=gb&retmode=xml&email=E&toolname=T",
-                frame + "a%2Fb%7Cc&complexity=0&rettype=gb&retmode=xml&email=E&toolname=T"}));
+                frame + "a/b|c&complexity=0&rettype=gb&retmode=xml&email=E&toolname=T"}));
   // A new task shows only the primary accession.
   EXPECT_EQ(table.GetHeaderRow(),
             (legacy::TStringRow{"nucleotide_ID", "start", "stop", "Primary accession"}));
@@ -92,7 +92,7 @@ TEST_F(FetchNuc, RequestsWithAndWithoutTheRangeAndTheRecordFiles) {
   EXPECT_EQ(Cell(3, "Primary accession"), "");
   EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/X1.xml"), ThreeFeatureRecord());
   // The identifier names a file inside the record folder, never a path.
-  EXPECT_TRUE(fs::exists(Project() + "EFetch_nuccore/a b c.xml"));
+  EXPECT_TRUE(fs::exists(Project() + "EFetch_nuccore/" + AnswerFileStem("a/b|c") + ".xml"));
   EXPECT_EQ(Infos().back(), "EFetch done.");
 
   fake.ClearAnswers();
@@ -206,13 +206,13 @@ TEST_F(FetchNuc, FailedDownloadsNameTheRequestAndLeaveEmptyRecords) {
   Table({"nucleotide_ID", "n/a"});
   Show(nuc, "GBSeq_sequenceF");
   ASSERT_TRUE(nuc.Start());
-  const std::string request = "Cannot download " + fake.BaseUrl() + kRequestFrame +
-                              "nuccore&id=n%2Fa&complexity=0&rettype=";
+  const std::string request =
+      "Cannot download " + fake.BaseUrl() + kRequestFrame + "nuccore&id=n/a&complexity=0&rettype=";
   EXPECT_EQ(Errors(), (std::vector<std::string>{request + "fasta&retmode=text&email=E&toolname=T",
                                                 request + "gb&retmode=xml&email=E&toolname=T"}));
   EXPECT_EQ(Warnings(), (std::vector<std::string>{"Empty NCBI answer for ID n/a (line 1)"}));
-  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/n a.fasta"), "");
-  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/n a.xml"), "");
+  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/" + AnswerFileStem("n/a") + ".fasta"), "");
+  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/" + AnswerFileStem("n/a") + ".xml"), "");
   EXPECT_EQ(table.ColCount(), 1);
 }
 
@@ -332,8 +332,31 @@ TEST_F(FetchNuc, BaseChecksAndRecordFileNames) {
   EXPECT_EQ(base.FastaFileName(), "/P/EFetch_nuccore/NC_000913.3.fasta");
   EXPECT_EQ(base.GbkFileName(), "/P/EFetch_nuccore/NC_000913.3.gbk");
   base.InputID = "..";
-  EXPECT_EQ(base.XmlFileName(), "/P/EFetch_nuccore/_...xml");
+  EXPECT_EQ(base.XmlFileName(), "/P/EFetch_nuccore/_..~a3d4a70d.xml");
   // The descendants need no output column.
   nuc.DBFrom.clear();
   EXPECT_EQ(nuc.ValidateUserInput(), "\"Database\" field is empty!");
+}
+
+TEST_F(FetchNuc, MalformedAnswerCostsOnlyItsRow) {
+  for (TEFetchNuc* task : {static_cast<TEFetchNuc*>(&nuc), static_cast<TEFetchNuc*>(&prot)}) {
+    fake.ClearAnswers();
+    log.Clear();
+    Table({task->ColInput, "1", "2", "3"});
+    fake.Serve("efetch.fcgi", GBSeqAnswer("<GBSeq_primary-accession>P1</GBSeq_primary-accession>"),
+               {{"id", "1"}});
+    fake.Serve("efetch.fcgi", "<GBSet><GBSeq>", {{"id", "2"}});
+    fake.Serve("efetch.fcgi", GBSeqAnswer("<GBSeq_primary-accession>P3</GBSeq_primary-accession>"),
+               {{"id", "3"}});
+    EXPECT_FALSE(task->Start()) << task->DBFrom;
+    EXPECT_EQ(table.GetColumnData("Primary accession"), (std::vector<std::string>{"P1", "", "P3"}));
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): The XML answer is "
+                                      "not well-formed"))
+        << errors[0];
+    EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
+    EXPECT_EQ(Infos().back(), "EFetch done.");
+  }
+  EXPECT_EQ(fake.Requests().size(), 6u);
 }

@@ -132,3 +132,22 @@ TEST_F(FetchPubmed, RealAnswersReadAsBiopythonReadsThem) {
       EXPECT_EQ(Cell(1, column), last.at(key).get<std::string>()) << name << ": " << column;
   }
 }
+
+TEST_F(FetchPubmed, MalformedAnswerCostsOnlyItsRow) {
+  Table({"Pubmed_ID", "1", "2", "3"});
+  const auto titled = [](const std::string& title) {
+    return ArticleSet("<PubmedArticle><MedlineCitation><Article><ArticleTitle>" + title +
+                      "</ArticleTitle></Article></MedlineCitation></PubmedArticle>");
+  };
+  fake.Serve("efetch.fcgi", titled("One"), {{"id", "1"}});
+  fake.Serve("efetch.fcgi", "<PubmedArticleSet><PubmedArticle>", {{"id", "2"}});
+  fake.Serve("efetch.fcgi", titled("Three"), {{"id", "3"}});
+  EXPECT_FALSE(pubmed.Start());
+  EXPECT_EQ(fake.Requests().size(), 3u);
+  EXPECT_EQ(table.GetColumnData(" Article Title    "),
+            (std::vector<std::string>{"One", "", "Three"}));
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): ")) << errors[0];
+  EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
+}

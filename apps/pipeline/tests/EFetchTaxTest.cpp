@@ -279,3 +279,29 @@ TEST(LineageComparer, ManyNoRankEntriesNeverPushTheLadderOut) {
   EXPECT_EQ(comparer.SciName(60, 1), "Canis");
   EXPECT_TRUE(comparer.Test());
 }
+
+TEST_F(FetchTax, IdsThatCleanAlikeKeepTheirOwnRecordsAndAMalformedOneCostsOnlyItsRow) {
+  // "A/1" and "A:1" make the same safe name: each keeps its own record file and lineage.
+  Table({"taxonomy_ID", "A/1", "bad", "A:1"});
+  fake.Serve(
+      "efetch.fcgi",
+      TaxonAnswer("A/1", "", {{"cellular organisms", "no rank"}, {"Eukaryota", "superkingdom"}}),
+      {{"id", "A/1"}});
+  fake.Serve("efetch.fcgi", "<TaxaSet><Taxon>", {{"id", "bad"}});
+  fake.Serve(
+      "efetch.fcgi",
+      TaxonAnswer("A:1", "", {{"cellular organisms", "no rank"}, {"Bacteria", "superkingdom"}}),
+      {{"id", "A:1"}});
+  EXPECT_FALSE(tax.Start());
+  EXPECT_EQ(fake.Requests().size(), 3u);
+  EXPECT_EQ(Cell(1, "Lineage + superkingdom"), "Eukaryota");
+  EXPECT_EQ(Cell(2, "Lineage + superkingdom"), "");
+  EXPECT_EQ(Cell(3, "Lineage + superkingdom"), "Bacteria");
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID bad (line 2): ")) << errors[0];
+  EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
+  EXPECT_NE(AnswerFileStem("A/1"), AnswerFileStem("A:1"));
+  EXPECT_TRUE(fs::exists(Project() + "EFetch_taxonomy/" + AnswerFileStem("A/1") + ".xml"));
+  EXPECT_TRUE(fs::exists(Project() + "EFetch_taxonomy/" + AnswerFileStem("A:1") + ".xml"));
+}

@@ -136,12 +136,12 @@ TEST_F(Link, TermKeepsItsFormsAndIdsAreEncoded) {
   link.Term = "a b&c";
   Table({"Genome_ID", "../x"});
   ASSERT_TRUE(link.Start());
-  EXPECT_EQ(fake.Requests(),
-            (std::vector<std::string>{kRequest + "..%2Fx" + kLogin + "&term=gene+in+plasmid[prop]",
-                                      kRequest + "7%208" + kLogin + "&term=gene+in+plasmid[prop]",
-                                      kRequest + "..%2Fx" + kLogin + "&term=a%20b%26c"}));
+  EXPECT_EQ(fake.Requests(), (std::vector<std::string>{
+                                 kRequest + "../x" + kLogin + "&term=gene+in+plasmid%5Bprop%5D",
+                                 kRequest + "7%208" + kLogin + "&term=gene+in+plasmid%5Bprop%5D",
+                                 kRequest + "../x" + kLogin + "&term=a%20b%26c"}));
   // The ID names a file inside the answers' folder, never a path.
-  EXPECT_TRUE(fs::exists(Project() + "ELink/.. x.xml"));
+  EXPECT_TRUE(fs::exists(Project() + "ELink/" + AnswerFileStem("../x") + ".xml"));
   EXPECT_TRUE(fs::exists(Project() + "ELink/7 8.xml"));
   EXPECT_FALSE(fs::exists(Project() + "x.xml"));
 }
@@ -213,17 +213,28 @@ TEST_F(Link, AbortFinishesTheRowAndLeavesListsJoined) {
   EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"10,11", "20"}));
 }
 
-TEST_F(Link, MalformedAnswerLeavesTheRunAfterItsLastLine) {
-  Table({"Genome_ID", "1", "2"});
-  Answer("1", LinkAnswer("genome_assembly", {"10", "11"}));
-  Answer("2", "<eLinkResult><LinkSet>");
-  EXPECT_THROW(link.Start(), EXmlError);
-  EXPECT_EQ(Infos().back(), "ELink done.");
-  EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"10,11", ""}));
-  // The same for a root of another name.
-  fake.ClearAnswers();
-  Answer("2", "<eSummaryResult/>");
-  EXPECT_THROW(link.Start(), EXmlError);
+TEST_F(Link, MalformedAnswerCostsOnlyItsRow) {
+  const std::vector<std::string> malformed = {"<eLinkResult><LinkSet>", "<eSummaryResult/>",
+                                              "busy, try later"};
+  size_t requests = 0;
+  for (const std::string& bad : malformed) {
+    Table({"Genome_ID", "1", "2", "3"});
+    fake.ClearAnswers();
+    log.Clear();
+    Answer("1", LinkAnswer("genome_assembly", {"5", "6"}));
+    Answer("2", bad);
+    Answer("3", LinkAnswer("genome_assembly", {"7"}));
+    EXPECT_FALSE(link.Start()) << bad;
+    requests += 3;
+    EXPECT_EQ(fake.Requests().size(), requests) << bad;
+    EXPECT_EQ(Column("Genome_ID"), (std::vector<std::string>{"1", "1", "2", "3"})) << bad;
+    EXPECT_EQ(Column("Assembly_ID"), (std::vector<std::string>{"5", "6", "", "7"})) << bad;
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 2u) << bad;
+    EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): ")) << errors[0];
+    EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
+    EXPECT_EQ(Infos().back(), "ELink done.");
+  }
 }
 
 TEST_F(Link, ValidationReportsTheLastEmptyField) {

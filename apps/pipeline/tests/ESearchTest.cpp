@@ -5,6 +5,8 @@
 #include "apps/pipeline/eSearch.h"
 #include "foundation-legacy/CachedFileStream.h"
 
+#include <sys/resource.h>
+
 using namespace pipeline;
 using namespace pipeline_test;
 using testing_support::ReadFileBytes;
@@ -58,9 +60,9 @@ TEST_F(Search, OptionalParametersAndSafeFileName) {
   ASSERT_TRUE(search.Start());
   EXPECT_EQ(fake.Requests(),
             (std::vector<std::string>{
-                "/entrez/eutils/esearch.fcgi?db=pubmed&term=a%2Fb%3Ac%20d%26e&retmax=20&"
+                "/entrez/eutils/esearch.fcgi?db=pubmed&term=a/b:c%20d%26e&retmax=20&"
                 "retmode=xml&email=E&toolname=T",
-                "/entrez/eutils/esearch.fcgi?db=pubmed&term=a%2Fb%3Ac%20d%26e&datetype=pdat&"
+                "/entrez/eutils/esearch.fcgi?db=pubmed&term=a/b:c%20d%26e&datetype=pdat&"
                 "reldate=30&retmax=20&retmode=xml&email=E&toolname=T"}));
   // The real answer: a total of 63, twenty IDs in answer order.
   EXPECT_EQ(Infos()[1], "Total IDs: 63");
@@ -69,7 +71,24 @@ TEST_F(Search, OptionalParametersAndSafeFileName) {
   EXPECT_EQ(ids.front(), "41282813");
   EXPECT_EQ(ids.back(), "37810457");
   // Slash and colon become blanks in the file name, which stays in the project folder.
-  EXPECT_TRUE(std::filesystem::exists(Project() + "eSearch-a b c d&e.xml"));
+  EXPECT_TRUE(
+      std::filesystem::exists(Project() + "eSearch-" + AnswerFileStem("a/b:c d&e") + ".xml"));
+}
+
+TEST_F(Search, TermsAreSentTheWayNcbiDocumentsThem) {
+  // '+' stands for a blank in NCBI's own examples; '&' and non-ASCII letters are encoded.
+  fake.Serve("esearch.fcgi", SearchAnswer("1", {"7"}));
+  for (const std::string term :
+       {"gene+in+plasmid[prop]", "Escherichia coli&db=x", "M\xC3\xBCller"}) {
+    search.Term = term;
+    search.Field = "";
+    ASSERT_TRUE(search.Start()) << term;
+  }
+  const std::string frame = "/entrez/eutils/esearch.fcgi?db=Genome&term=";
+  const std::string tail = "&retmax=100&retmode=xml&email=E&toolname=T";
+  EXPECT_EQ(fake.Requests(), (std::vector<std::string>{frame + "gene+in+plasmid%5Bprop%5D" + tail,
+                                                       frame + "Escherichia%20coli%26db=x" + tail,
+                                                       frame + "M%C3%BCller" + tail}));
 }
 
 TEST_F(Search, UpdateModeAppendsOnlyNewIdsAndANewRunReplacesTheRows) {
@@ -130,6 +149,41 @@ TEST_F(Search, FailedDownloadNamesTheRequest) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{"Empty NCBI answer!"});
   // The empty answer is still kept.
   EXPECT_EQ(ReadFileBytes(Project() + "eSearch-x.xml"), "");
+}
+
+TEST_F(Search, ErrorPageOfAFailedDownloadIsNamedAsNcbiError) {
+  // NCBI's "Service unavailable!" page comes with status 503.
+  fake.Serve("esearch.fcgi", ServiceUnavailablePage(), {}, 503);
+  search.Term = "x";
+  EXPECT_FALSE(search.Start());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"NCBI server is down! Please try again a bit later  "
+                                               "or contact NCBI at: info@ncbi.nlm.nih.gov"});
+  EXPECT_EQ(Infos().back(), ServiceUnavailablePage().substr(560));
+  EXPECT_TRUE(Warnings().empty());
+  // The same page of a row task skips that row only.
+  fake.ClearAnswers();
+  fake.Serve("esearch.fcgi", "<eSearchResult><ERROR>Search Backend failed</ERROR></eSearchResult>",
+             {}, 500);
+  log.Clear();
+  EXPECT_FALSE(search.Start());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Search Backend failed"});
+}
+
+TEST_F(Search, UnclosedIdTagsStayWithinMemory) {
+  // 480 KB of unclosed <Id> tags before one closing tag: each used to copy the rest of the
+  // answer (24 GB).
+  std::string ids;
+  while (ids.size() < 480 * 1024)
+    ids += "<Id>1234567";
+  fake.Serve("esearch.fcgi",
+             "<eSearchResult><Count>5</Count><IdList>" + ids + "</Id></IdList></eSearchResult>");
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  EXPECT_TRUE(search.Start());
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024); // kilobytes
+  EXPECT_EQ(table.RowCount(), 2);
 }
 
 TEST_F(Search, ValidationReportsTheLastEmptyField) {

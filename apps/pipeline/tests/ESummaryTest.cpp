@@ -43,13 +43,13 @@ TEST_F(Summary, DefaultRequestWritesOnlyTheRefSeqId) {
   EXPECT_EQ(fake.Requests(),
             (std::vector<std::string>{
                 "/entrez/eutils/esummary.fcgi?db=Assembly&id=79781&email=E&toolname=T",
-                "/entrez/eutils/esummary.fcgi?db=Assembly&id=..%2Fx&email=E&toolname=T"}));
+                "/entrez/eutils/esummary.fcgi?db=Assembly&id=../x&email=E&toolname=T"}));
   EXPECT_EQ(table.GetHeaderRow(), (legacy::TStringRow{"Assembly_ID", "RefSeq ID"}));
   EXPECT_EQ(Cell(1, "RefSeq ID"), "1755381");
   EXPECT_EQ(ReadFileBytes(Project() + "ESummary/79781.xml"),
             ReadFileBytes(FixtureFile("esummary_assembly.xml")));
   // The ID names a file inside the answers' folder, never a path.
-  EXPECT_TRUE(fs::exists(Project() + "ESummary/.. x.xml"));
+  EXPECT_TRUE(fs::exists(Project() + "ESummary/" + AnswerFileStem("../x") + ".xml"));
   EXPECT_FALSE(fs::exists(Project() + "x.xml"));
 }
 
@@ -172,15 +172,22 @@ TEST_F(Summary, MissingColumnsStopTheRunBeforeTheFirstRow) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
-TEST_F(Summary, MalformedAnswerOrOtherRootLeavesTheRunWithEarlierRowsWritten) {
-  Table({"assembly_ID", "1", "2"});
-  Answer("1", SummaryAnswer("<RsUid>9</RsUid>"));
-  Answer("2", "<eSummaryResult><DocumentSummarySet>");
-  EXPECT_THROW(summary.Start(), EXmlError);
-  EXPECT_EQ(Column("RefSeq ID"), (std::vector<std::string>{"9", ""}));
-  fake.ClearAnswers();
-  Answer("2", "<eLinkResult/>");
-  EXPECT_THROW(summary.Start(), EXmlError);
+TEST_F(Summary, MalformedAnswerOrOtherRootCostsOnlyItsRow) {
+  for (const std::string bad : {"<eSummaryResult><DocumentSummarySet>", "<eLinkResult/>"}) {
+    Table({"assembly_ID", "1", "2", "3"});
+    fake.ClearAnswers();
+    log.Clear();
+    Answer("1", SummaryAnswer("<RsUid>9</RsUid>"));
+    Answer("2", bad);
+    Answer("3", SummaryAnswer("<RsUid>7</RsUid>"));
+    EXPECT_FALSE(summary.Start()) << bad;
+    EXPECT_EQ(Column("RefSeq ID"), (std::vector<std::string>{"9", "", "7"})) << bad;
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 2u) << bad;
+    EXPECT_TRUE(errors[0].starts_with("Unreadable NCBI answer for ID 2 (line 2): ")) << errors[0];
+    EXPECT_EQ(errors[1], "1 row was skipped: its answer could not be read.");
+  }
+  EXPECT_EQ(fake.Requests().size(), 6u);
 }
 
 TEST_F(Summary, UpdateModeMarksNewerAssembliesAndSetsTheirFoldersAside) {

@@ -60,9 +60,10 @@ TEST_F(EUtilsBase, DefaultsAndIdentification) {
   EXPECT_EQ(task.DelayInterval, 300);
   EXPECT_EQ(task.EUtilitiesUrl, "https://eutils.ncbi.nlm.nih.gov");
   task.ReportEmail = "me@example.org";
-  EXPECT_EQ(task.NcbiLogin(), "&email=me@example.org&toolname=");
-  task.ReportName = "Quenby";
-  EXPECT_EQ(task.NcbiLogin(), "&email=me@example.org&toolname=Quenby");
+  EXPECT_EQ(task.NcbiLogin(), "&email=me%40example.org&toolname=");
+  // The settings are user text: they cannot add parameters to a request.
+  task.ReportName = "Quenby&db=x";
+  EXPECT_EQ(task.NcbiLogin(), "&email=me%40example.org&toolname=Quenby%26db=x");
 }
 
 TEST_F(EUtilsBase, RecognisesNcbiErrorAnswers) {
@@ -170,15 +171,22 @@ TEST_F(EUtilsBase, MoreStoredColumnsThanDeclaredWarnAndKeepTheFirst) {
   EXPECT_FALSE(task.Columns()[1].Show);
 }
 
-TEST(EUtilsText, QueryValuesAndFileStems) {
-  EXPECT_EQ(EncodeQueryText("gene+in+plasmid[prop]"), "gene+in+plasmid[prop]");
-  EXPECT_EQ(EncodeQueryText("srcdb+ddbj/embl/genbank[prop]"), "srcdb+ddbj/embl/genbank[prop]");
-  EXPECT_EQ(EncodeQueryText("a b&c=d#e%f\t\x7F"), "a%20b%26c=d%23e%25f%09%7F");
-  EXPECT_EQ(EncodeQueryText("\xC3\xA9"), "%C3%A9");
-
+TEST(EUtilsText, FileStems) {
   EXPECT_EQ(SafeFileStem("../x"), ".. x");
   EXPECT_EQ(SafeFileStem(".."), "_..");
   EXPECT_EQ(SafeFileStem(""), "_");
   EXPECT_EQ(SafeFileStem("a/b:c"), "a b c");
   EXPECT_EQ(SafeFileStem(std::string(300, 'z')).size(), 200u);
+
+  // Answer files: an ID that is already a safe name stays as it is; one that cleaning changed
+  // gets a hash of the ID, so IDs that clean alike keep their own files.
+  EXPECT_EQ(AnswerFileStem("NC_000913.3"), "NC_000913.3");
+  EXPECT_EQ(AnswerFileStem("A 1"), "A 1");
+  const std::string slash = AnswerFileStem("A/1");
+  const std::string colon = AnswerFileStem("A:1");
+  EXPECT_TRUE(slash.starts_with("A 1~")) << slash;
+  EXPECT_EQ(slash.size(), 12u);
+  EXPECT_NE(slash, colon);
+  EXPECT_EQ(AnswerFileStem("A/1"), slash); // the same every time
+  EXPECT_NE(AnswerFileStem(std::string(300, 'z')), AnswerFileStem(std::string(301, 'z')));
 }

@@ -85,12 +85,31 @@ TEST_F(PhastSummary, FilesThatCannotBeParsed) {
   ASSERT_TRUE(task.Start());
   EXPECT_EQ(table.FindColumn("intact"), -1);
 
-  // No completeness column: the run stops with the reason.
+  // No completeness column, or a header line 16,000 columns wide over 16,000 region lines (the
+  // padded table would take 8 GB): that row is not counted, the rows after it are.
   WriteProjectFile("genomes/nocol/Results/1/summary.txt",
                    "notes\nREGION  REGION_LENGTH\n" + std::string(40, '-') + "\n1  2Kb\n");
-  OneColumn("Local genome folder", {Project() + "genomes/nocol/"});
-  EXPECT_EQ(testing_support::MessageOf([&] { task.Start(); }),
-            "TPhastSum COMPLETENESS column not found");
+  std::string wide = "notes\nREGION_LENGTH";
+  for (int c = 0; c < 16000; ++c)
+    wide += "  C";
+  wide += "\n";
+  for (int r = 0; r < 16000; ++r)
+    wide += "1\n";
+  WriteProjectFile("genomes/wide/Results/1/summary.txt", wide);
+  const std::string good = Genome("good", "1", SummaryText({"intact(150)"}));
+  OneColumn("Local genome folder",
+            {Project() + "genomes/nocol/", Project() + "genomes/wide/", good});
+  log.Clear();
+  EXPECT_FALSE(task.Start());
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0],
+            "TPhastSum COMPLETENESS column not found (row 1: " + Project() + "genomes/nocol/)");
+  EXPECT_TRUE(errors[1].find("its rows differ too much in width") != std::string::npos)
+      << errors[1];
+  EXPECT_EQ(errors[2], "2 rows were not counted: their summaries could not be read.");
+  EXPECT_EQ(Counts(3), (std::vector<std::string>{"1", "0", "0", "1"}));
+  EXPECT_EQ(CellOf(1, "intact"), "");
 
   OneColumn("Genomes", {"x"});
   EXPECT_FALSE(task.Start());

@@ -121,3 +121,31 @@ TEST_F(Pipetask, FetchTasksOnTheGivenIds) {
   EXPECT_EQ(out.at("log").back(), LogEntry("info", "NCBI Fetch PubMed done."));
   EXPECT_TRUE(std::filesystem::exists(Project() + "EFetch_pubmed/11748933.xml"));
 }
+
+TEST_F(Pipetask, ProteinFetchWithChosenColumns) {
+  // A real RefSeq protein record (NP_034640, mouse interferon beta) in GBSeq form. The GenBank
+  // column, which protein refuses, stays unticked.
+  fake.ServeFile("efetch.fcgi", FixtureFile("efetch_protein_NP_034640.xml"), {{"db", "protein"}});
+  auto args = Common("eFetchProt");
+  args.insert(args.end(), {"--ids", "NP_034640.1", "--columns", "GBSeq_locus,Seq length,organism"});
+  const json out = Run(args);
+  EXPECT_TRUE(out.at("ok").get<bool>()) << out.dump();
+  EXPECT_EQ(out.at("header"), json({"protein_ID", "Organism", "Locus", "Seq length"}));
+  EXPECT_EQ(out.at("rows"),
+            json::array({json::array({"NP_034640.1", "Mus musculus", "NP_034640", "182"})}));
+  EXPECT_EQ(fake.Requests(),
+            std::vector<std::string>{"/entrez/eutils/efetch.fcgi?db=protein&id=NP_034640.1&"
+                                     "complexity=0&rettype=gp&retmode=xml&email=&toolname=Quenby"});
+
+  // An unknown column, or both column options, is a wrong command line.
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{"--columns", "GBSeq_locus,Weight"},
+        std::vector<std::string>{"--columns", "Locus", "--all-columns"}}) {
+    std::vector<std::string> wrong = Common("eFetchProt");
+    wrong.insert(wrong.begin(), std::string(QUARN_BIN_DIR) + "/pipetask");
+    wrong.insert(wrong.end(), extra.begin(), extra.end());
+    int exitCode = 0;
+    platform::ConsoleRunner::RunAndCapture(wrong, exitCode);
+    EXPECT_EQ(exitCode, 2) << extra.front();
+  }
+}
