@@ -402,3 +402,22 @@ TEST(NgCube, WrittenReadsReadBackEqualInBiopython) {
   for (const TWrittenReads& out : written)
     EXPECT_EQ(reference.at({out.file, out.format}), out.lines) << out.file << " as " << out.format;
 }
+
+// A read that a reader refuses costs only itself: the driver's conversion writes the others and
+// says how many it left out; its detection reports the file as not clean.
+TEST(NgCube, RefusedReadsAreLeftOutOfAConversion) {
+  using json = nlohmann::json;
+  const auto input = WriteTestFile("refused.fastq", "@a\nACGT\n+\nII#I\n@b\nAC\x01T\n+\nIIII\n"
+                                                    "@c\nGGCC\n+\nIIII\n");
+  const std::string out = Path("refused.fasta");
+  json result = json::parse(Ngsdump("convert '" + input.string() + "' '" + out + "'"));
+  EXPECT_EQ(result["ok"], true);
+  EXPECT_EQ(result["reads"], 2);
+  const std::string log = result["log"].dump();
+  EXPECT_NE(log.find("Invalid base (code 1) at position 3. (record 2"), std::string::npos) << log;
+  EXPECT_NE(log.find("1 read was refused and left out."), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(out), ">a\nACGT\n>c\nGGCC\n");
+  result = json::parse(Ngsdump("detect '" + input.string() + "'"));
+  EXPECT_EQ(result["ok"], false);
+  EXPECT_EQ(result["reads"], 2);
+}
