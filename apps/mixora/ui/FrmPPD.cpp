@@ -639,8 +639,9 @@ bool TfrmPPD::LoadProjectFiles(const std::string& ProjectFolder) {
   FProject = oldlib::TrailPathDelimiter(ProjectFolder);
   ProbeFiles.clear();
   TargetFiles.clear();
-  oldlib::FindFiles(FProject + "Probes", "*.FAS*", ProbeFiles, false, true);
-  oldlib::FindFiles(FProject + "Targets", "*.FAS*", TargetFiles, false, true);
+  for (auto [folder, list] : {std::pair{FProject + "Probes", &ProbeFiles},
+                              std::pair{FProject + "Targets", &TargetFiles}})
+    if (oldlib::FolderExists(folder)) oldlib::FindFiles(folder, "*.FAS*", *list, false, true);
   if (ProbeFiles.empty() || TargetFiles.empty()) {
     oldlib::ShowError("Please load at least one FASTA sequence as probes/targets! Please use the "
                       "\"Import Probes\" button.");
