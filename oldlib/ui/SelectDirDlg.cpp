@@ -100,6 +100,16 @@ TSelectDirDlg::TSelectDirDlg(QWidget* Parent) : QDialog(Parent) {
   bottom->addWidget(btnCancel);
   layout->addLayout(bottom);
 
+  // The model reads folders in the background: follow the current folder once its parents are in.
+  connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& Loaded) {
+    if (!QString::fromStdString(FCurrent).startsWith(Loaded)) return;
+    const QModelIndex index = FModel->index(QString::fromStdString(FCurrent));
+    if (!index.isValid()) return;
+    FSyncing = true;
+    DirList->setCurrentIndex(index);
+    DirList->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    FSyncing = false;
+  });
   connect(DriveList, &QComboBox::currentTextChanged, this,
           [this](const QString& drive) { GoTo(drive.toStdString()); });
   connect(DirList->selectionModel(), &QItemSelectionModel::currentChanged, this,

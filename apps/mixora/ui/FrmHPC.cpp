@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -417,6 +419,10 @@ void TfrmHPC::btnStartClick() {
   if (!run.Warnings.empty()) oldlib::ShowError(run.Warnings.front());
   for (const std::string& line : run.Report)
     mmoReport->appendPlainText(QString::fromStdString(line));
+  // The rule lines are wide: show the block from its first column.
+  mmoReport->moveCursor(QTextCursor::End);
+  mmoReport->moveCursor(QTextCursor::StartOfLine);
+  mmoReport->horizontalScrollBar()->setValue(0);
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   for (const THpcSeries& s : run.Series) {
     auto* line = new QLineSeries;

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -193,7 +194,6 @@ void TfrmPPD::BuildWindow() {
 QWidget* TfrmPPD::BuildLeftPanel() {
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
-  scroll->setMinimumWidth(330);
   pnlModules = scroll;
   pnlModules->setObjectName("pnlModules");
   auto* inner = new QWidget;
@@ -234,6 +234,10 @@ QWidget* TfrmPPD::BuildLeftPanel() {
   layout->addWidget(BuildHitMapPanel());
   layout->addStretch();
   scroll->setWidget(inner);
+  // Wide enough for every step's buttons; only the height scrolls.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(inner->sizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width() + 6);
 
   connect(radMultiProbe, &QRadioButton::toggled, this, &TfrmPPD::UpdatePanels);
   connect(btnAuto, &QPushButton::clicked, this, &TfrmPPD::btnAutoClick);

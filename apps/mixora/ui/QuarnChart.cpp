@@ -60,7 +60,8 @@ void TQuarnChart::DrawDot(int X, int Y, int Kind) {
 void TQuarnChart::DrawLabel(int X, bool Black, const QString& Text) {
   QPainter p(&FImage);
   p.setFont(ChartFont());
-  p.setPen(Black ? TextColor : QColor(255, 0, 0));
+  // A darker red than the dots, so that the label stays readable on white.
+  p.setPen(Black ? TextColor : QColor(0xC8, 0, 0));
   const QFontMetrics metrics(p.font());
   const int textWidth = metrics.horizontalAdvance(Text);
   p.save();
