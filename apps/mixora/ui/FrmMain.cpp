@@ -171,16 +171,20 @@ void TfrmMain::FormCreate() {
   adjustSize();
   resize(std::max(width(), 520), height());
   if (FFirstRun) {
-    // The settings file marks that the question was asked.
+    // The settings file marks that the shortcut question has been asked.
     SaveSettings();
     FSaved = false;
-    if (platform::UI().MessageBox("Create a shortcut to Mixora on your desktop?",
-                                  platform::ApplicationTitle(),
-                                  platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                      platform::MB_DEFBUTTON2) == platform::IDYES)
-      oldlib::CreateShortcutToSelf("Mixora", true);
   }
   UpdateButtons();
+}
+
+void TfrmMain::OfferShortcut() {
+  if (!FFirstRun) return;
+  if (platform::UI().MessageBox("Create a shortcut to Mixora on your desktop?",
+                                platform::ApplicationTitle(),
+                                platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                    platform::MB_DEFBUTTON2) == platform::IDYES)
+    oldlib::CreateShortcutToSelf("Mixora", true);
 }
 
 std::string TfrmMain::GetProjectFolder() const {

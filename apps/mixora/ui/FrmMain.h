@@ -24,8 +24,10 @@ public:
   explicit TfrmMain(QWidget* Parent = nullptr);
   ~TfrmMain() override;
 
-  // Reads the settings, sets the project, and offers the desktop shortcut on the first run.
+  // Reads the settings and sets the project; on the first run it writes the settings file.
   void FormCreate();
+  // On the first run, asks whether to put a shortcut on the desktop.
+  void OfferShortcut();
   std::string GetProjectFolder() const;
   bool CheckProjectFolder(const std::string& Folder) const;
   void SetProjectFolder(const std::string& Folder);

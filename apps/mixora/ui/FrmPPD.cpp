@@ -454,6 +454,7 @@ void TfrmPPD::BuildPages() {
   MGridView->setObjectName("MGrid");
   MGridView->Model().Editable = false;
   MGridView->Model().CellColour = [this](int c, int r) {
+    if (!FHasValues) return QColor(); // no mismatches computed yet
     const TCellColour colour = MGrid.CellColour(c, r);
     if (colour == NoColour) return QColor();
     return QColor(colour.R, colour.G, colour.B);
@@ -666,6 +667,7 @@ bool TfrmPPD::LoadProjectFiles(const std::string& ProjectFolder) {
     MGrid.SetCell(0, int(i) + 1, fs::path(TargetFiles[i]).filename().string());
   MGrid.FixedRows = MGrid.FixedCols = 1;
   MGrid.MismatchThresh1 = spnMismThres1->value();
+  FHasValues = false;
   lblCurProj->setText(QString::fromStdString("  Current project: " + FProject + " "));
   grpClade->setEnabled(false);
   chkThDiffSel->setChecked(false);
@@ -797,6 +799,7 @@ void TfrmPPD::ComputeMisTable() {
         *result = mixora::ComputeMisTable(Grid, project, thresh1, FJob->Sink());
       },
       [this, result] {
+        FHasValues = result->Saved;
         if (result->Saved) SetStatus("Mismatch table saved as MismatchTable_Full.st1");
         CladeFollowsTaxonomy();
         btnCompMisTbl->setEnabled(result->Saved || result->Cancelled);
@@ -814,6 +817,7 @@ bool TfrmPPD::LoadMismatchTable1() {
   if (!Busy() && fs::exists(FProject + FullTableFile, ec) &&
       MGrid.LoadTable(FProject + FullTableFile, error)) {
     SetStatus("Mismatch table 1 succesfuly loaded from disk. (MismatchTable_Full.st1)");
+    FHasValues = true;
     cmbTaxonom->setCurrentIndex(0);
     MGrid.FixedRows = MGrid.FixedCols = 1;
     MGridView->Model().Reload();
@@ -842,6 +846,7 @@ void TfrmPPD::LoadMisTable2() {
     MGrid.FixedRows = MGrid.FixedCols = 1;
     MGridView->Model().Reload();
     SetStatus("Mismatch table succesfuly loaded from disk. (MismatchTable_Comb.st2)");
+    FHasValues = true;
     btn3StartComb->setEnabled(true);
     btnApplyDiez->setEnabled(false);
     spnMismThres1->setEnabled(false);

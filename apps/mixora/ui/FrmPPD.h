@@ -160,6 +160,7 @@ private:
   TDesignJob* FJob;
   std::unique_ptr<TMismatchGrid> FWork; // the table a running step works on
   std::function<void()> FAfterJob;      // the next part of AUTO
+  bool FHasValues = false;              // the table holds computed mismatches
 
   void BuildWindow();
   QWidget* BuildLeftPanel();

@@ -8,6 +8,7 @@
 #include "platform/qt/UiFont.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +38,8 @@ int RunMixora(int argc, char** argv) {
                    [window = main.get()] { window->SaveSettings(); });
   main->FormCreate();
   main->show();
+  // Asked once the window is on screen.
+  QTimer::singleShot(0, main.get(), [window = main.get()] { window->OfferShortcut(); });
   const int result = QApplication::exec();
   main->SaveSettings();
   main.reset();

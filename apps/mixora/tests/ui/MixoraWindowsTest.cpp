@@ -46,6 +46,8 @@ TEST(MixoraStart, FreshHomeCreatesTheDemoProjectItsFoldersAndTheSettingsFile) {
     EXPECT_EQ(main.lblCurProj->text().toStdString(), "Current project: " + demo);
     EXPECT_TRUE(main.btnPPD->isEnabled());
     // The only box is the shortcut question, and its default answer makes no shortcut.
+    EXPECT_TRUE(ui.Boxes().empty());
+    main.OfferShortcut();
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Create a shortcut to Mixora on your desktop?");
     EXPECT_TRUE(!fs::exists(TestHome() / "Desktop") || fs::is_empty(TestHome() / "Desktop"));
