@@ -43,8 +43,8 @@ std::vector<std::string> TaxonomyCells(const std::string& Text, bool& TooMany) {
   size_t from = 0;
   for (;;) {
     const size_t at = Text.find(';', from);
-    pieces.push_back(Trim(Text.substr(from, at == std::string::npos ? std::string::npos
-                                                                     : at - from)));
+    pieces.push_back(
+        Trim(Text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
     if (at == std::string::npos) break;
     from = at + 1;
   }
@@ -134,9 +134,8 @@ public:
     const auto& f = rec.Records.FEATURES;
     std::string gene = f.gene;
     if (gene.empty() && FOptions.ForceProduct) gene = f.product;
-    const std::string taxonomy = FOptions.ArbFormat
-                                     ? rec.Records.SOURCE.Default
-                                     : NcbiLineage(rec.Records.SOURCE.Organism.Data);
+    const std::string taxonomy = FOptions.ArbFormat ? rec.Records.SOURCE.Default
+                                                    : NcbiLineage(rec.Records.SOURCE.Organism.Data);
     bool tooMany = false;
     const std::vector<std::string> taxa = TaxonomyCells(taxonomy, tooMany);
     std::string row = CellText(gene) + " | ";
@@ -179,8 +178,7 @@ public:
         oldlib::Int2Str(FResult.Created));
     Log("Overwritten files: " + oldlib::Int2Str(FResult.Overwritten));
     if (FResult.FailedFiles)
-      Log("Files that could not be read: " + oldlib::Int2Str(FResult.FailedFiles),
-          TLogColour::Red);
+      Log("Files that could not be read: " + oldlib::Int2Str(FResult.FailedFiles), TLogColour::Red);
     Log("The output has been saved to " + FProject + "Converted Fasta", TLogColour::Blue);
     FResult.Ok = true;
     return FResult;

@@ -18,10 +18,10 @@ THybridConstants ConstantsOf(THybridType Type);
 
 // What a run knows of the probe and the current target.
 struct TProbeTerms {
-  int L = 0;       // probe length in bases
-  double GC = 0;   // % G+C of the probe
-  double mm = 0;   // % mismatch against the target
-  double x = 1;    // degrees of Tm lost per 1 % mismatch
+  int L = 0;     // probe length in bases
+  double GC = 0; // % G+C of the probe
+  double mm = 0; // % mismatch against the target
+  double x = 1;  // degrees of Tm lost per 1 % mismatch
 };
 
 // Tm at F % formamide and M mol/L sodium.

@@ -8,8 +8,8 @@
 
 namespace mixora {
 
-inline constexpr const char* ProjectSubfolders[] = {"GBK Samples", "Targets", "Probes",
-                                                    "Taxonomy", "Converted Fasta"};
+inline constexpr const char* ProjectSubfolders[] = {"GBK Samples", "Targets", "Probes", "Taxonomy",
+                                                    "Converted Fasta"};
 inline constexpr const char* HpcReportsSubfolder = "HPC Reports";
 inline constexpr const char* IniFileName = "Mixora.INI";
 

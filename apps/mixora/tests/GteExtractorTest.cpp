@@ -16,18 +16,36 @@ namespace {
 std::string Record(const std::string& Locus, const std::string& Organism,
                    const std::string& Lineage, const std::string& Gene,
                    const std::string& Product) {
-  return "LOCUS       " + Locus + "                 24 bp    DNA     linear   BCT 01-JAN-2020\n"
-         "DEFINITION  " + Organism + " test sequence.\n"
-         "ACCESSION   " + Locus + "\n"
-         "VERSION     " + Locus + ".1\n"
-         "SOURCE      " + Organism + "\n"
-         "  ORGANISM  " + Organism + "\n"
-         "            " + Lineage + "\n"
+  return "LOCUS       " + Locus +
+         "                 24 bp    DNA     linear   BCT 01-JAN-2020\n"
+         "DEFINITION  " +
+         Organism +
+         " test sequence.\n"
+         "ACCESSION   " +
+         Locus +
+         "\n"
+         "VERSION     " +
+         Locus +
+         ".1\n"
+         "SOURCE      " +
+         Organism +
+         "\n"
+         "  ORGANISM  " +
+         Organism +
+         "\n"
+         "            " +
+         Lineage +
+         "\n"
          "FEATURES             Location/Qualifiers\n"
          "     source          1..24\n"
-         "                     /organism=\"" + Organism + "\"\n" +
-         (Gene.empty() ? "" : "     gene            1..24\n                     /gene=\"" + Gene + "\"\n") +
-         (Product.empty() ? "" : "     CDS             1..24\n                     /product=\"" + Product + "\"\n") +
+         "                     /organism=\"" +
+         Organism + "\"\n" +
+         (Gene.empty()
+              ? ""
+              : "     gene            1..24\n                     /gene=\"" + Gene + "\"\n") +
+         (Product.empty()
+              ? ""
+              : "     CDS             1..24\n                     /product=\"" + Product + "\"\n") +
          "ORIGIN\n"
          "        1 acgtacgtac gtacgtacgt acgt\n"
          "//\n";
@@ -77,8 +95,7 @@ TEST(GteExtractor, TwoRecordsGiveTwoFastaFilesAndTheTaxonomyTable) {
 TEST(GteExtractor, BadFilesAndOddLineagesCostOnlyTheirRows) {
   WriteTestFile("Proj/GBK Samples/a.gb",
                 Record("X1", "Homo sapiens", "Eukaryota; Metazoa; Chordata.", "g1", "") +
-                    Record("X2", "Seven levels",
-                           "Bacteria; A; B; C; D; E; F.", "g2", ""));
+                    Record("X2", "Seven levels", "Bacteria; A; B; C; D; E; F.", "g2", ""));
   WriteTestFile("Proj/GBK Samples/broken.gb", "this is not a GenBank file\n");
   const std::string project = (TestHome() / "Proj").string() + "/";
   TGteOptions options;

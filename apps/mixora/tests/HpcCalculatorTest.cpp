@@ -95,8 +95,8 @@ TEST(HpcCalculator, FormamideAndSodiumSolveBackToTheirInputs) {
 TEST(HpcCalculator, WorkedExampleAndUnreachableConcentrations) {
   TProbeTerms p;
   p.L = 20, p.GC = 50, p.mm = 0, p.x = 1;
-  EXPECT_NEAR(ComputeTm(THybridType::DnaRna, 0, p, 1.0),
-              16.6 * std::log10(1 / 1.7) + 67 + 40 - 25, 1e-12);
+  EXPECT_NEAR(ComputeTm(THybridType::DnaRna, 0, p, 1.0), 16.6 * std::log10(1 / 1.7) + 67 + 40 - 25,
+              1e-12);
   // 0.7 x 10^m above 1: no sodium concentration reaches such a Tt.
   EXPECT_FALSE(ComputeSodium(THybridType::DnaRna, 0, 100, p));
   // A Tt above Tm at 0 % formamide would need negative formamide.
@@ -124,8 +124,7 @@ TEST(HpcCalculator, RunWritesTheReportWithNotReachableValues) {
   ASSERT_EQ(run.Series.size(), 1u);
   EXPECT_EQ(run.Series[0].Points.size(), 3u);
   EXPECT_EQ(run.Series[0].Title, "T1");
-  EXPECT_NE(std::find(run.Report.begin(), run.Report.end(),
-                      " Formamide concentration: 10-12 %"),
+  EXPECT_NE(std::find(run.Report.begin(), run.Report.end(), " Formamide concentration: 10-12 %"),
             run.Report.end());
 
   // Inputs below the lowest concentrations are refused instead of computed.

@@ -16,7 +16,7 @@ TDesignJob::~TDesignJob() {
 
 bool TDesignJob::Start(std::function<void()> Work, std::function<void()> Done) {
   if (FThread) return false;
-  FSink->ClearCancel();
+  FSink->Reset();
   FThread = QThread::create(std::move(Work));
   connect(FThread, &QThread::finished, this, [this, Done = std::move(Done)] {
     FThread->deleteLater();

@@ -20,12 +20,20 @@ public:
   void Log(const std::string& Text, TLogColour Colour) override {
     emit Logged(QString::fromStdString(Text), int(Colour));
   }
-  void Status(const std::string& Text) override { emit StatusChanged(QString::fromStdString(Text)); }
+  void Status(const std::string& Text) override {
+    emit StatusChanged(QString::fromStdString(Text));
+  }
   void Progress(size_t Done, size_t Total) override {
     emit ProgressChanged(qint64(Done), qint64(Total));
   }
   void Signal(TDesignSignal S) override { emit Signalled(int(S)); }
-  void Caption(const std::string& Text) override { emit CaptionChanged(QString::fromStdString(Text)); }
+  void Caption(const std::string& Text) override {
+    emit CaptionChanged(QString::fromStdString(Text));
+  }
+  // The job clears the flag when it starts the step; a Stop pressed before the step's own start
+  // must not be lost.
+  void ClearCancel() override {}
+  void Reset() { TDesignSink::ClearCancel(); }
 
 signals:
   void Logged(const QString& Text, int Colour);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -103,6 +104,16 @@ void TEnhancedStrGridView::mouseReleaseEvent(QMouseEvent* Event) {
     FModel->Grid().SortByColumn(index.column(), true);
     FModel->Reload();
   }
+}
+
+void TEnhancedStrGridView::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState &&
+      FModel->Editable) {
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+      FModel->setData(index, QString(), Qt::EditRole);
+    return;
+  }
+  QTableView::keyPressEvent(Event);
 }
 
 bool TEnhancedStrGridView::viewportEvent(QEvent* Event) {

@@ -48,6 +48,8 @@ public:
 
 protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  // Delete empties the selected cells.
+  void keyPressEvent(QKeyEvent* Event) override;
   bool viewportEvent(QEvent* Event) override;
 
 private:

@@ -52,8 +52,8 @@ TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent
 
   auto* fields = new QGroupBox(this);
   auto* f = new QGridLayout(fields);
-  auto* lblFields = new QLabel("Fields to include in the name/comment of the output FASTA file:",
-                               fields);
+  auto* lblFields =
+      new QLabel("Fields to include in the name/comment of the output FASTA file:", fields);
   lblFields->setToolTip("If a field is not available then its corresponding checkbox will be "
                         "disabled.");
   f->addWidget(lblFields, 0, 0, 1, 5);
@@ -200,7 +200,9 @@ void TfrmGTE::btnOKClick() {
         progress.Log = [sink](const std::string& Text, TLogColour Colour) {
           sink->Log(Text, Colour);
         };
-        progress.Total = [sink](int Done, int Total) { sink->Progress(size_t(Done), size_t(Total)); };
+        progress.Total = [sink](int Done, int Total) {
+          sink->Progress(size_t(Done), size_t(Total));
+        };
         progress.Local = [sink](int Done, int Total) {
           sink->Status(std::to_string(Done) + "/" + std::to_string(Total));
         };
@@ -231,8 +233,8 @@ void TfrmGTE::LoadSettings() {
     resize(750, 550);
   chkCheckDupe->setChecked(ini.ReadBool("GTE", "chkCheckDupe", false));
   (ini.ReadBool("GTE", "radARB", false) ? radARB : radNCBI)->setChecked(true);
-  for (QCheckBox* c : {chkStrain, chkDefinit, chkClone, chkIsolate, chkGene, chkProduct,
-                       chkVersion, chkOrganism, chkIgnore, chkForceProduct})
+  for (QCheckBox* c : {chkStrain, chkDefinit, chkClone, chkIsolate, chkGene, chkProduct, chkVersion,
+                       chkOrganism, chkIgnore, chkForceProduct})
     c->setChecked(ini.ReadBool("GTE", c->objectName().toStdString(), true));
 }
 
@@ -244,8 +246,8 @@ void TfrmGTE::SaveSettings() {
   ini.WriteInteger("frmGTE", "Height", height());
   ini.WriteBool("GTE", "chkCheckDupe", chkCheckDupe->isChecked());
   ini.WriteBool("GTE", "radARB", radARB->isChecked());
-  for (QCheckBox* c : {chkStrain, chkDefinit, chkClone, chkIsolate, chkGene, chkProduct,
-                       chkVersion, chkOrganism, chkIgnore, chkForceProduct})
+  for (QCheckBox* c : {chkStrain, chkDefinit, chkClone, chkIsolate, chkGene, chkProduct, chkVersion,
+                       chkOrganism, chkIgnore, chkForceProduct})
     ini.WriteBool("GTE", c->objectName().toStdString(), c->isChecked());
   ini.Save();
 }

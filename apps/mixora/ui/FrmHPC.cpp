@@ -21,10 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -86,8 +86,7 @@ void TfrmHPC::BuildWindow() {
     oldlib::CreateFolder(GetHpcReportsFolder(FProject));
     QString name = QFileDialog::getSaveFileName(
         this, "Save Tm chart",
-        QString::fromStdString(GetHpcReportsFolder(FProject) + "Chart_01.bmp"),
-        "Bitmaps (*.bmp)");
+        QString::fromStdString(GetHpcReportsFolder(FProject) + "Chart_01.bmp"), "Bitmaps (*.bmp)");
     if (name.isEmpty()) return;
     if (!name.endsWith(".bmp", Qt::CaseInsensitive)) name += ".bmp";
     SaveChart(name.toStdString());
@@ -442,7 +441,8 @@ void TfrmHPC::btnStartClick() {
       double best = 1e300;
       const auto points = line->points();
       for (int i = 0; i < points.size(); ++i)
-        if (std::abs(points[i].x() - point.x()) < best) best = std::abs(points[i].x() - point.x()), index = i;
+        if (std::abs(points[i].x() - point.x()) < best)
+          best = std::abs(points[i].x() - point.x()), index = i;
       StatusBar->showMessage(line->name() + "  X:" + QString::number(index) + "   Y:" +
                              QString::fromStdString(oldlib::Real2Str(1, points[index].y())));
     });
@@ -492,8 +492,8 @@ void TfrmHPC::LoadSettings() {
     move(ini.ReadInteger("HPC", "left", 230), ini.ReadInteger("HPC", "top", 70));
     resize(ini.ReadInteger("HPC", "ClientWidth", 950), ini.ReadInteger("HPC", "ClientHeight", 680));
   }
-  const char* keys[] = {"radTm_F", "chk2", "radTm_Na", "radF_Na", "radF_Z",
-                        "radF",    "radTh", "radZ",    "radNa"};
+  const char* keys[] = {"radTm_F", "chk2",  "radTm_Na", "radF_Na", "radF_Z",
+                        "radF",    "radTh", "radZ",     "radNa"};
   const bool defaults[] = {true, false, false, false, false, false, false, false, false};
   // Restored in the order of the file's table; the last one checked wins.
   const int order[] = {0, 1, 2, 3, 4, 5, 6, 8, 7};
@@ -521,8 +521,8 @@ void TfrmHPC::SaveSettings() {
   ini.WriteInteger("HPC", "top", y());
   ini.WriteInteger("HPC", "ClientWidth", width());
   ini.WriteInteger("HPC", "ClientHeight", height());
-  const char* keys[] = {"radTm_F", "chk2", "radTm_Na", "radF_Na", "radF_Z",
-                        "radF",    "radTh", "radZ",    "radNa"};
+  const char* keys[] = {"radTm_F", "chk2",  "radTm_Na", "radF_Na", "radF_Z",
+                        "radF",    "radTh", "radZ",     "radNa"};
   for (size_t m = 0; m < ModeButtons.size(); ++m)
     ini.WriteBool("HPC", keys[m], ModeButtons[m]->isChecked());
   ini.WriteBool("HPC", "RNARNA", RNARNA->isChecked());

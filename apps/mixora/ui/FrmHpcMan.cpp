@@ -125,7 +125,8 @@ std::string TfrmHpcMan::ProbesFolder() const { return FProject + "Probes/"; }
 std::string TfrmHpcMan::TargetsFolder() const { return FProject + "Targets/"; }
 
 void TfrmHpcMan::ReadProjectLists() {
-  for (auto [list, folder] : {std::pair{flsProbes, ProbesFolder()}, {flsTargets, TargetsFolder()}}) {
+  for (auto [list, folder] :
+       {std::pair{flsProbes, ProbesFolder()}, {flsTargets, TargetsFolder()}}) {
     list->clear();
     std::vector<std::string> files;
     if (oldlib::FolderExists(folder)) oldlib::FindFiles(folder, "*.FASTA", files, false, false);
@@ -209,7 +210,8 @@ void TfrmHpcMan::btnAddAllClick() {
   btnClearAllClick();
   if (FSets.empty()) return;
   for (int i = 0; i < flsTargets->count(); ++i)
-    FSets[0].Targets->addItem(QString::fromStdString(TargetsFolder()) + flsTargets->item(i)->text());
+    FSets[0].Targets->addItem(QString::fromStdString(TargetsFolder()) +
+                              flsTargets->item(i)->text());
 }
 
 void TfrmHpcMan::btnClearAllClick() {

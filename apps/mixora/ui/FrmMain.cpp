@@ -87,8 +87,8 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
   lblCurProj->setTextInteractionFlags(Qt::TextSelectableByMouse);
   btnDefineProj = Button(project, "btnDefineProj", "Define new project");
   btnLoadProj = Button(project, "btnLoadProj", "Load existing project");
-  btnExploreCur = Button(project, "btnExploreCur", "Explore this folder",
-                         "Navigate to project's folder");
+  btnExploreCur =
+      Button(project, "btnExploreCur", "Explore this folder", "Navigate to project's folder");
   p->addWidget(lblCurProj, 0, 0, 1, 3);
   p->addWidget(btnDefineProj, 1, 0);
   p->addWidget(btnLoadProj, 1, 1);
@@ -214,8 +214,8 @@ void TfrmMain::SetProjectFolder(const std::string& Folder) {
 
 bool TfrmMain::ChooseProjectFolder(const std::string& Caption) {
   std::string folder = GetProjectFolder();
-  const bool ok = PickFolder ? PickFolder(Caption, folder)
-                             : oldlib::SelectFolder(Caption, folder, 1, this);
+  const bool ok =
+      PickFolder ? PickFolder(Caption, folder) : oldlib::SelectFolder(Caption, folder, 1, this);
   if (ok) SetProjectFolder(folder);
   return ok;
 }
@@ -258,9 +258,9 @@ void TfrmMain::Import(const char* Subfolder, const QString& Filter, const QStrin
                       bool StatusEachFile, const char* Noun) {
   if (!CheckProjectReady()) return;
   CreateProjectSubfolders(FProjectFolder);
-  const QStringList files =
-      PickFiles ? PickFiles(Filter, StartFolder)
-                : QFileDialog::getOpenFileNames(this, "Open", StartFolder, Filter);
+  const QStringList files = PickFiles
+                                ? PickFiles(Filter, StartFolder)
+                                : QFileDialog::getOpenFileNames(this, "Open", StartFolder, Filter);
   if (!files.isEmpty())
     FDialogFolder = fs::path(files.front().toStdString()).parent_path().string() + "/";
   std::vector<std::string> list;
@@ -299,14 +299,12 @@ void TfrmMain::btnImportGBKClick() {
 }
 
 void TfrmMain::btnImpTargClick() {
-  Import("Targets",
-         "FASTA files (*.fasta *.fts *.fst *.fa *.fas *.fna *.fsa *.fsta *.gb*)",
+  Import("Targets", "FASTA files (*.fasta *.fts *.fst *.fa *.fas *.fna *.fsa *.fsta *.gb*)",
          QString::fromStdString(FProjectFolder + "Converted Fasta"), true, "files were");
 }
 
 void TfrmMain::btnImpProbClick() {
-  Import("Probes",
-         "FASTA files (*.fasta *.fts *.fst *.fa *.fas *.fna *.fsa *.fsta *.gb*)",
+  Import("Probes", "FASTA files (*.fasta *.fts *.fst *.fa *.fas *.fna *.fsa *.fsta *.gb*)",
          QString::fromStdString(FProjectFolder + "Converted Fasta"), true, "file(s) were");
 }
 
@@ -357,7 +355,8 @@ void TfrmMain::btnAboutClick() {
   about.setWindowTitle("About");
   auto* layout = new QVBoxLayout(&about);
   auto* name = new QLabel("<b>Mixora</b> - polynucleotide probe design", &about);
-  auto* lblVersion = new QLabel(QString::fromStdString("Version " + oldlib::GetAppVersion()), &about);
+  auto* lblVersion =
+      new QLabel(QString::fromStdString("Version " + oldlib::GetAppVersion()), &about);
   lblVersion->setObjectName("lblVersion");
   auto* credits = new QLabel("Designs probe mixes that together hit a set of targets.", &about);
   auto* ok = new QPushButton("OK", &about);

@@ -392,8 +392,7 @@ QWidget* TfrmPPD::BuildStepsPanel() {
     if (cmbTaxonom->currentIndex() < 1 || Busy()) return;
     std::string error;
     if (!MarkCladeOutsiders(MGrid, TaxoGrid, cmbTaxonom->currentIndex(),
-                            edtTaxoExclusion->text().toStdString(), spnMismThres2->value(),
-                            error))
+                            edtTaxoExclusion->text().toStdString(), spnMismThres2->value(), error))
       oldlib::ShowError(error);
     MGridView->viewport()->update();
   };
@@ -461,8 +460,8 @@ void TfrmPPD::BuildPages() {
   };
   MGridView->Model().CellHint = [this](int c, int r) -> QString {
     if (r == 0 && c > 0)
-      return QString::fromStdString("Probe: " + MGrid.Cells(c, 0) + "\r\nTm: " +
-                                    oldlib::Real2Str(2, MGrid.ProbeTm(c)));
+      return QString::fromStdString("Probe: " + MGrid.Cells(c, 0) +
+                                    "\r\nTm: " + oldlib::Real2Str(2, MGrid.ProbeTm(c)));
     if (c == 0 && r > 0) return QString::fromStdString("Target: " + MGrid.Cells(0, r));
     if (c > 0 && r > 0)
       return QString::fromStdString("Proc. mismatch: " + oldlib::Real2Str(2, MGrid.GetValue(c, r)));
@@ -508,13 +507,18 @@ void TfrmPPD::BuildPages() {
   auto* btnLoadHitTable = Button(tabTaxonomy, "btnLoadHitTable", "Load...");
   auto* btnAddRow = Button(tabTaxonomy, "btnAddRow", "Add row");
   auto* btnDeleteRow = Button(tabTaxonomy, "btnDeleteRow", "Remove row");
+  btnSelect = Button(tabTaxonomy, "btnSelect", "Multi select");
+  btnSelect->setCheckable(true); // pressed: selection mode, no editing
+  btnShowHints = Button(tabTaxonomy, "btnShowHints", "Show hints");
+  btnShowHints->setCheckable(true);
   chkAutoSave = new QCheckBox("Auto save", tabTaxonomy);
   chkAutoSave->setObjectName("chkAutoSave");
   chkAutoSave->setChecked(true);
   spnCellWidthTax = Spin(tabTaxonomy, "spnCellWidthTax", 1, 500, 55);
   spnCellHeigtTax = Spin(tabTaxonomy, "spnCellHeigtTax", 1, 300, 16);
-  for (QWidget* w : std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable,
-                                                   btnAddRow, btnDeleteRow, chkAutoSave})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable, btnAddRow,
+                                       btnDeleteRow, btnSelect, btnShowHints, chkAutoSave})
     taxRow->addWidget(w);
   taxRow->addWidget(new QLabel("Cells width:", tabTaxonomy));
   taxRow->addWidget(spnCellWidthTax);
@@ -545,6 +549,16 @@ void TfrmPPD::BuildPages() {
     for (int r : rows)
       if (r >= TaxoGrid.FixedRows) TaxoGrid.DeleteRow(r);
     TaxoGridView->Model().Reload();
+  });
+  connect(btnSelect, &QPushButton::toggled, this, [this](bool Selecting) {
+    TaxoGridView->Model().Editable = !Selecting;
+    setWindowTitle(Selecting ? "Multi selection mode" : "Editing mode");
+    btnSelect->setText(Selecting ? "Select mode" : "Edit mode");
+  });
+  connect(btnShowHints, &QPushButton::toggled, this,
+          [this](bool On) { TaxoGridView->AlowContentHints = On; });
+  connect(TaxoGridView, &QTableView::clicked, this, [this](const QModelIndex& Index) {
+    setWindowTitle(QString("Row: %1  Col: %2").arg(Index.row()).arg(Index.column()));
   });
   auto applyTax = [this] {
     TaxoGridView->SetDefaultSizes(spnCellWidthTax->value(), spnCellHeigtTax->value());
@@ -615,8 +629,7 @@ void TfrmPPD::BuildMenus() {
   mnuShowModules->setCheckable(true);
   mnuShowModules->setChecked(true);
   connect(mnuShowModules, &QAction::toggled, pnlModules, &QWidget::setVisible);
-  options->addAction("&Cancel job", QKeySequence(Qt::CTRL | Qt::Key_Q), this,
-                     &TfrmPPD::CancelJob);
+  options->addAction("&Cancel job", QKeySequence(Qt::CTRL | Qt::Key_Q), this, &TfrmPPD::CancelJob);
 
   connect(FSettings.spnGridFont, &QSpinBox::valueChanged, this, &TfrmPPD::ApplyGridFont);
 }
@@ -644,8 +657,8 @@ bool TfrmPPD::LoadProjectFiles(const std::string& ProjectFolder) {
   FProject = oldlib::TrailPathDelimiter(ProjectFolder);
   ProbeFiles.clear();
   TargetFiles.clear();
-  for (auto [folder, list] : {std::pair{FProject + "Probes", &ProbeFiles},
-                              std::pair{FProject + "Targets", &TargetFiles}})
+  for (auto [folder, list] :
+       {std::pair{FProject + "Probes", &ProbeFiles}, std::pair{FProject + "Targets", &TargetFiles}})
     if (oldlib::FolderExists(folder)) oldlib::FindFiles(folder, "*.FAS*", *list, false, true);
   if (ProbeFiles.empty() || TargetFiles.empty()) {
     oldlib::ShowError("Please load at least one FASTA sequence as probes/targets! Please use the "
@@ -737,12 +750,13 @@ void TfrmPPD::ClearLog() {
   lblStatus->clear();
 }
 
-void TfrmPPD::SetStatus(const std::string& Text) { lblStatus->setText(QString::fromStdString(Text)); }
+void TfrmPPD::SetStatus(const std::string& Text) {
+  lblStatus->setText(QString::fromStdString(Text));
+}
 
 void TfrmPPD::SaveLog() {
   if (FProject.empty()) return;
-  const std::string name =
-      FProject + "Log - " + oldlib::ExtractLastFolder(FProject) + ".LOG.RTF";
+  const std::string name = FProject + "Log - " + oldlib::ExtractLastFolder(FProject) + ".LOG.RTF";
   platform::RtfWriter rtf;
   for (const QString& line : Log->toPlainText().split('\n'))
     rtf.AddLine(line.toStdString(), 0, false);
@@ -944,15 +958,13 @@ void TfrmPPD::LoadCombinationsSt4() {
 
 void TfrmPPD::btn4OptimizeTmClick() {
   PageCtrl->setCurrentWidget(tabLog);
-  const long double threshold = TmTolerance(edtTolerance3->text().toStdString(),
-                                            edtTolerance4->text().toStdString());
+  const long double threshold =
+      TmTolerance(edtTolerance3->text().toStdString(), edtTolerance4->text().toStdString());
   const long double gc = GetGcConstant();
   const std::string project = FProject;
-  RunStep(
-      [this, threshold, gc, project](TMismatchGrid& Grid) {
-        OptimizeTm(Grid, project, threshold, gc, FJob->Sink());
-      },
-      {});
+  RunStep([this, threshold, gc, project](
+              TMismatchGrid& Grid) { OptimizeTm(Grid, project, threshold, gc, FJob->Sink()); },
+          {});
 }
 
 void TfrmPPD::btn6ReduceCrossClick() {
@@ -1004,18 +1016,16 @@ void TfrmPPD::btnComputeTaxoClick() {
   auto taxonomy = std::make_shared<TEnhancedStrGrid>(TaxoGrid);
   auto hitTable = std::make_shared<TMismatchGrid>(std::move(table));
   const std::string project = FProject;
-  RunStep(
-      [this, s, project, taxonomy, hitTable](TMismatchGrid&) {
-        ComputeHitMaps(*hitTable, *taxonomy, project, s, FJob->Sink());
-      },
-      [this, taxonomy] {
-        TaxoGrid = *taxonomy;
-        TaxoGridView->Model().Reload();
-        for (QRadioButton* r : RankButtons)
-          r->setEnabled(true);
-        RankButtons[0]->setChecked(true);
-        LoadChart(0);
-      });
+  RunStep([this, s, project, taxonomy, hitTable](
+              TMismatchGrid&) { ComputeHitMaps(*hitTable, *taxonomy, project, s, FJob->Sink()); },
+          [this, taxonomy] {
+            TaxoGrid = *taxonomy;
+            TaxoGridView->Model().Reload();
+            for (QRadioButton* r : RankButtons)
+              r->setEnabled(true);
+            RankButtons[0]->setChecked(true);
+            LoadChart(0);
+          });
 }
 
 void TfrmPPD::LoadChart(int Rank) {
@@ -1092,7 +1102,8 @@ void TfrmPPD::LoadSettings() {
   radTaxonomy->setChecked(ini.ReadBool("PPD_Stage", "radTaxonomy", false));
   if (ini.ReadBool("PPD_Stage", "radMultiProbe", true)) radMultiProbe->setChecked(true);
   (ini.ReadBool("PPD_CrossHyb", "radStep3", true) ? radStep3 : radStep4)->setChecked(true);
-  FSettings.move(ini.ReadInteger("PPD_Settings", "left", 1), ini.ReadInteger("PPD_Settings", "top", 255));
+  FSettings.move(ini.ReadInteger("PPD_Settings", "left", 1),
+                 ini.ReadInteger("PPD_Settings", "top", 255));
   spnBottDistance->setValue(ini.ReadInteger("PPD_Settings", "BottomDistance", 270));
   spnMaxYAxis->setValue(ini.ReadInteger("PPD_Settings", "MaxYAxis", 50));
   spnThreshLine->setValue(ini.ReadInteger("PPD_Settings", "spnThreshLine", 20));

@@ -136,6 +136,8 @@ public:
   QSpinBox* spnCellHeigtTax;
   QLabel* lblTaxoFile;
   QPushButton* btnSaveTaxo;
+  QPushButton* btnSelect;
+  QPushButton* btnShowHints;
   QCheckBox* chkAutoSave;
   std::vector<QRadioButton*> RankButtons;
   QLabel* imgChart;

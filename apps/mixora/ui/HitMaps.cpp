@@ -16,7 +16,7 @@ namespace mixora {
 
 namespace {
 
-const char* const RankNames[] = {"gene",  "domain", "phylum",  "class", "order",
+const char* const RankNames[] = {"gene",   "domain", "phylum",  "class", "order",
                                  "family", "genus",  "species", "strain"};
 
 bool SameText(const std::string& A, const std::string& B) {
@@ -40,8 +40,8 @@ int CompareTaxa(const std::string& ProbeTaxon, const std::string& TargetTaxon) {
 } // namespace
 
 std::string RankCaption(int Index) {
-  static const char* const captions[] = {"Gene",   "Domain", "Phylum", "Class",
-                                         "Order",  "Family", "Genus",  "Species"};
+  static const char* const captions[] = {"Gene",  "Domain", "Phylum", "Class",
+                                         "Order", "Family", "Genus",  "Species"};
   return Index >= 0 && Index < 8 ? captions[Index] : "Unknown!";
 }
 

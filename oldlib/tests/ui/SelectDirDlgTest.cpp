@@ -3,9 +3,9 @@
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
-#include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <filesystem>

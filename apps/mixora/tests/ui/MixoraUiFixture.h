@@ -27,11 +27,15 @@ inline std::string TaxonomyTable(const std::vector<std::pair<std::string, std::s
 // The design fixture with its taxonomy table; returns the project folder.
 inline std::string WriteDesignProject() {
   const std::string project = WriteFixtureProject();
-  testing_support::WriteTestFile(
-      "Proj/Taxonomy/Taxonomy.TAX",
-      TaxonomyTable({{"P1", "Bacillus"}, {"P2", "Vibrio"}, {"P3", "Vibrio"}, {"P4", "Bacillus"},
-                     {"T1", "Bacillus"}, {"T2", "Vibrio"}, {"T3", "Vibrio"}, {"T4", "Listeria"},
-                     {"T5", "Bacillus"}}));
+  testing_support::WriteTestFile("Proj/Taxonomy/Taxonomy.TAX", TaxonomyTable({{"P1", "Bacillus"},
+                                                                              {"P2", "Vibrio"},
+                                                                              {"P3", "Vibrio"},
+                                                                              {"P4", "Bacillus"},
+                                                                              {"T1", "Bacillus"},
+                                                                              {"T2", "Vibrio"},
+                                                                              {"T3", "Vibrio"},
+                                                                              {"T4", "Listeria"},
+                                                                              {"T5", "Bacillus"}}));
   return project;
 }
 
@@ -45,12 +49,11 @@ inline std::string WriteHitMapProject() {
   for (int i = 0; i < 2; ++i)
     testing_support::WriteTestFile("Hit/Targets/S" + std::to_string(i + 1) + ".fasta",
                                    ">S\r\n" + std::string(targets[i]) + "\r\n");
-  testing_support::WriteTestFile("Hit/Taxonomy/Taxonomy.TAX",
-                                 TaxonomyTable({{"Q1", "Bacillus"},
-                                                {"Q2", "Vibrio"},
-                                                {"Q3", "Vibrio"},
-                                                {"S1", "Bacillus"},
-                                                {"S2", "Vibrio"}}));
+  testing_support::WriteTestFile("Hit/Taxonomy/Taxonomy.TAX", TaxonomyTable({{"Q1", "Bacillus"},
+                                                                             {"Q2", "Vibrio"},
+                                                                             {"Q3", "Vibrio"},
+                                                                             {"S1", "Bacillus"},
+                                                                             {"S2", "Vibrio"}}));
   return (testing_support::TestHome() / "Hit").string() + "/";
 }
 
