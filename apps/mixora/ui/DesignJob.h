@@ -4,6 +4,7 @@
 // flag, and the window hears when the job has finished (on its own thread).
 #include "apps/mixora/DesignSink.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,9 @@
 class QThread;
 
 namespace mixora {
+
+// The log colours on screen: dark enough to read on white.
+QColor LogColourOf(int Colour);
 
 class TQtDesignSink : public QObject, public TDesignSink {
   Q_OBJECT

@@ -1,6 +1,7 @@
 #include "apps/mixora/ui/FrmGTE.h"
 
 #include "apps/mixora/GteExtractor.h"
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/DesignJob.h"
 #include "platform/IniFile.h"
 
@@ -19,30 +20,6 @@
 
 namespace mixora {
 
-namespace {
-
-QCheckBox* Check(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* c = new QCheckBox(Caption, Parent);
-  c->setObjectName(Name);
-  c->setChecked(true);
-  return c;
-}
-
-QColor GteColour(int Colour) {
-  switch (TLogColour(Colour)) {
-  case TLogColour::Red:
-    return QColor(0xC0, 0, 0);
-  case TLogColour::Blue:
-    return QColor(0, 0, 0xC0);
-  case TLogColour::Orange:
-    return QColor(0xA8, 0x50, 0);
-  default:
-    return QColor(Qt::black);
-  }
-}
-
-} // namespace
-
 TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent)
     : QDialog(Parent), FProject(std::move(ProjectFolder)), FIniFile(std::move(IniFile)),
       FJob(new TDesignJob(this)) {
@@ -57,15 +34,15 @@ TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent
   lblFields->setToolTip("If a field is not available then its corresponding checkbox will be "
                         "disabled.");
   f->addWidget(lblFields, 0, 0, 1, 5);
-  chkStrain = Check(fields, "chkStrain", "Strain");
-  chkClone = Check(fields, "chkClone", "Clone");
-  chkIsolate = Check(fields, "chkIsolate", "Isolate");
-  chkGene = Check(fields, "chkGene", "Gene");
-  chkProduct = Check(fields, "chkProduct", "Product");
-  chkVersion = Check(fields, "chkVersion", "Version");
-  chkOrganism = Check(fields, "chkOrganism", "Organism");
-  chkDefinit = Check(fields, "chkDefinit", "Definition");
-  chkIgnore = Check(fields, "chkIgnore", "Ignore 'Product' if 'Gene' present");
+  chkStrain = NamedCheck(fields, "chkStrain", "Strain", true);
+  chkClone = NamedCheck(fields, "chkClone", "Clone", true);
+  chkIsolate = NamedCheck(fields, "chkIsolate", "Isolate", true);
+  chkGene = NamedCheck(fields, "chkGene", "Gene", true);
+  chkProduct = NamedCheck(fields, "chkProduct", "Product", true);
+  chkVersion = NamedCheck(fields, "chkVersion", "Version", true);
+  chkOrganism = NamedCheck(fields, "chkOrganism", "Organism", true);
+  chkDefinit = NamedCheck(fields, "chkDefinit", "Definition", true);
+  chkIgnore = NamedCheck(fields, "chkIgnore", "Ignore 'Product' if 'Gene' present", true);
   int i = 0;
   for (QCheckBox* c : {chkOrganism, chkDefinit, chkStrain, chkClone, chkIsolate, chkGene,
                        chkProduct, chkVersion}) {
@@ -77,8 +54,8 @@ TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent
 
   auto* gene = new QHBoxLayout;
   gene->addWidget(new QLabel("Taxonomy DB - Gene column:", this));
-  chkForceProduct =
-      Check(this, "chkForceProduct", "Add 'Product' if 'Gene' not present in GenBank file");
+  chkForceProduct = NamedCheck(this, "chkForceProduct",
+                               "Add 'Product' if 'Gene' not present in GenBank file", true);
   gene->addWidget(chkForceProduct);
   gene->addStretch();
   layout->addLayout(gene);
@@ -140,7 +117,7 @@ TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent
   connect(btnStop, &QPushButton::clicked, this, [this] { FJob->Stop(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(&FJob->Sink(), &TQtDesignSink::Logged, this, [this](const QString& Text, int Colour) {
-    LogFile->setTextColor(GteColour(Colour));
+    LogFile->setTextColor(LogColourOf(Colour));
     LogFile->append(Text);
   });
   connect(&FJob->Sink(), &TQtDesignSink::ProgressChanged, this, [this](qint64 Done, qint64 Total) {

@@ -1,6 +1,7 @@
 #include "apps/mixora/ui/FrmHPC.h"
 
 #include "apps/mixora/MixoraProject.h"
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/FrmHpcMan.h"
 #include "oldlib/OldFiles.h"
 #include "oldlib/OldRoutines.h"
@@ -36,17 +37,6 @@
 namespace mixora {
 
 namespace {
-
-QSpinBox* Spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, int Digits) {
-  auto* spin = new QSpinBox(Parent);
-  spin->setObjectName(Name);
-  spin->setRange(Min, Max);
-  spin->setValue(Value);
-  spin->setMaximumWidth(80);
-  // Typed text is limited like the original boxes.
-  (void)Digits;
-  return spin;
-}
 
 const char* const ModeNames[] = {"radTm_F", "radTm_Z", "radTm_Na", "radF_Na", "radF_Z",
                                  "radF",    "radTh",   "radZ",     "radNa"};
@@ -194,13 +184,13 @@ void TfrmHPC::BuildWindow() {
   spnX->setObjectName("spnX");
   spnX->setToolTip("Decimal values are accepted");
   spnX->setMaximumWidth(80);
-  spnF1 = Spin(inputs, "spnF1", MinFormamide, 100, 1, 3);
-  spnF2 = Spin(inputs, "spnF2", 1, 100, 100, 3);
-  spnZ1 = Spin(inputs, "spnZ1", 0, 100, 1, 3);
-  spnZ2 = Spin(inputs, "spnZ2", 1, 100, 100, 3);
-  spnT = Spin(inputs, "spnT", 1, 100, 37, 3);
-  spnNa1 = Spin(inputs, "spnNa1", MinSodium, 10000, 1, 3);
-  spnNa2 = Spin(inputs, "spnNa2", 1, 10000, 100, 4);
+  spnF1 = NamedSpin(inputs, "spnF1", MinFormamide, 100, 1);
+  spnF2 = NamedSpin(inputs, "spnF2", 1, 100, 100);
+  spnZ1 = NamedSpin(inputs, "spnZ1", 0, 100, 1);
+  spnZ2 = NamedSpin(inputs, "spnZ2", 1, 100, 100);
+  spnT = NamedSpin(inputs, "spnT", 1, 100, 37);
+  spnNa1 = NamedSpin(inputs, "spnNa1", MinSodium, 10000, 1);
+  spnNa2 = NamedSpin(inputs, "spnNa2", 1, 10000, 100);
   auto pair = [inputs](QSpinBox* a, QSpinBox* b) {
     auto* w = new QWidget(inputs);
     auto* h = new QHBoxLayout(w);
@@ -211,6 +201,8 @@ void TfrmHPC::BuildWindow() {
     h->addStretch();
     return w;
   };
+  for (QSpinBox* s : {spnF1, spnF2, spnZ1, spnZ2, spnT, spnNa1, spnNa2})
+    s->setMaximumWidth(80);
   il->addRow("°C decrease in Tm for 1% mismatch:", spnX);
   il->addRow("Formamide (%):", pair(spnF1, spnF2));
   il->addRow("Criterion (°C):", pair(spnZ1, spnZ2));

@@ -1,6 +1,7 @@
 #include "apps/mixora/ui/FrmMain.h"
 
 #include "apps/mixora/MixoraProject.h"
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/FrmGTE.h"
 #include "apps/mixora/ui/FrmHPC.h"
 #include "apps/mixora/ui/FrmHpcMan.h"
@@ -56,18 +57,7 @@ bool StartupChecks() {
   return ok;
 }
 
-namespace {
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption,
-                    const QString& Hint = {}) {
-  auto* b = new QPushButton(Caption, Parent);
-  b->setObjectName(Name);
-  if (!Hint.isEmpty()) b->setToolTip(Hint);
-  b->setMinimumHeight(28);
-  return b;
-}
-
-} // namespace
+namespace {} // namespace
 
 TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("frmMain");
@@ -85,10 +75,10 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
   lblCurProj->setObjectName("lblCurProj");
   lblCurProj->setWordWrap(true);
   lblCurProj->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  btnDefineProj = Button(project, "btnDefineProj", "Define new project");
-  btnLoadProj = Button(project, "btnLoadProj", "Load existing project");
+  btnDefineProj = NamedButton(project, "btnDefineProj", "Define new project");
+  btnLoadProj = NamedButton(project, "btnLoadProj", "Load existing project");
   btnExploreCur =
-      Button(project, "btnExploreCur", "Explore this folder", "Navigate to project's folder");
+      NamedButton(project, "btnExploreCur", "Explore this folder", "Navigate to project's folder");
   p->addWidget(lblCurProj, 0, 0, 1, 3);
   p->addWidget(btnDefineProj, 1, 0);
   p->addWidget(btnLoadProj, 1, 1);
@@ -97,9 +87,9 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
 
   auto* inputs = new QGroupBox("1. Import your sequences into the project", central);
   auto* i = new QGridLayout(inputs);
-  btnImportGBK = Button(inputs, "btnImportGBK", "Import GB");
-  btnImpTarg = Button(inputs, "btnImpTarg", "Import targets");
-  btnImpProb = Button(inputs, "btnImpProb", "Import probes");
+  btnImportGBK = NamedButton(inputs, "btnImportGBK", "Import GB");
+  btnImpTarg = NamedButton(inputs, "btnImpTarg", "Import targets");
+  btnImpProb = NamedButton(inputs, "btnImpProb", "Import probes");
   i->addWidget(btnImportGBK, 0, 0);
   i->addWidget(btnImpTarg, 0, 1);
   i->addWidget(btnImpProb, 0, 2);
@@ -107,9 +97,9 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
 
   auto* tools = new QGroupBox("2. Tools", central);
   auto* t = new QGridLayout(tools);
-  btnGTE = Button(tools, "btnGTE", "Start GTE", "GenBank Taxonomy Extractor");
-  btnPPD = Button(tools, "btnPPD", "Start PPD", "Polynucleotide Probe Design");
-  btnHPC = Button(tools, "btnHPC", "Start HPC", "Hybridization parameters calculator");
+  btnGTE = NamedButton(tools, "btnGTE", "Start GTE", "GenBank Taxonomy Extractor");
+  btnPPD = NamedButton(tools, "btnPPD", "Start PPD", "Polynucleotide Probe Design");
+  btnHPC = NamedButton(tools, "btnHPC", "Start HPC", "Hybridization parameters calculator");
   t->addWidget(btnGTE, 0, 0);
   t->addWidget(btnPPD, 0, 1);
   t->addWidget(btnHPC, 0, 2);
@@ -119,7 +109,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
   chkSkins = new QCheckBox("Use skins", central);
   chkSkins->setObjectName("chkSkins");
   chkSkins->setToolTip("May require program restart");
-  btnAbout = Button(central, "btnAbout", "About");
+  btnAbout = NamedButton(central, "btnAbout", "About");
   bottom->addWidget(chkSkins);
   bottom->addStretch();
   bottom->addWidget(btnAbout);

@@ -7,6 +7,7 @@
 #include "apps/mixora/Step3Combinations.h"
 #include "apps/mixora/Step4TmFilter.h"
 #include "apps/mixora/Step5CrossHybridization.h"
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/DesignJob.h"
 #include "apps/mixora/ui/EnhancedStrGridView.h"
 #include "apps/mixora/ui/FrmSettings.h"
@@ -52,52 +53,7 @@ namespace mixora {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-QColor LogColour(int Colour) {
-  switch (TLogColour(Colour)) {
-  case TLogColour::Red:
-    return QColor(0xC0, 0, 0);
-  case TLogColour::Blue:
-    return QColor(0, 0, 0xC0);
-  case TLogColour::Purple:
-    return QColor(0x80, 0, 0x80);
-  case TLogColour::Green:
-    return QColor(0, 0x70, 0);
-  case TLogColour::DarkGreen:
-    return QColor(0, 0x50, 0);
-  case TLogColour::Orange:
-    return QColor(0xA8, 0x50, 0);
-  case TLogColour::Grey:
-    return QColor(0x60, 0x60, 0x60);
-  default:
-    return QColor(Qt::black);
-  }
-}
-
-QSpinBox* Spin(QWidget* Parent, const char* Name, int Min, int Max, int Value, int Step = 1) {
-  auto* spin = new QSpinBox(Parent);
-  spin->setObjectName(Name);
-  spin->setRange(Min, Max);
-  spin->setSingleStep(Step);
-  spin->setValue(Value);
-  return spin;
-}
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* button = new QPushButton(Caption, Parent);
-  button->setObjectName(Name);
-  return button;
-}
-
-QLineEdit* Edit(QWidget* Parent, const char* Name, const QString& Text, int Width = 0) {
-  auto* edit = new QLineEdit(Text, Parent);
-  edit->setObjectName(Name);
-  if (Width) edit->setMaximumWidth(Width);
-  return edit;
-}
-
-} // namespace
+namespace {} // namespace
 
 TfrmPPD::TfrmPPD(std::string IniFile, TfrmSettings& Settings, QWidget* Parent)
     : QMainWindow(Parent), FIniFile(std::move(IniFile)), FSettings(Settings),
@@ -158,8 +114,8 @@ void TfrmPPD::BuildWindow() {
   pnlToolBar->setObjectName("pnlToolBar");
   auto* tools = new QHBoxLayout(pnlToolBar);
   tools->setContentsMargins(0, 0, 0, 0);
-  btnClearLog = Button(pnlToolBar, "btnClearLog", "Clea&r log");
-  btnCancelJob = Button(pnlToolBar, "btnCancelJob", "&Cancel job");
+  btnClearLog = NamedButton(pnlToolBar, "btnClearLog", "Clea&r log");
+  btnCancelJob = NamedButton(pnlToolBar, "btnCancelJob", "&Cancel job");
   btnCancelJob->setEnabled(false);
   lblCurProj = new QLabel("   No project loaded.  ", pnlToolBar);
   lblCurProj->setObjectName("lblCurProj");
@@ -207,7 +163,7 @@ QWidget* TfrmPPD::BuildLeftPanel() {
   radMultiProbe->setChecked(true);
   radTaxonomy = new QRadioButton("Hit maps", grpModules);
   radTaxonomy->setObjectName("radTaxonomy");
-  btnAuto = Button(grpModules, "btnAuto", "AUTO");
+  btnAuto = NamedButton(grpModules, "btnAuto", "AUTO");
   modules->addWidget(radMultiProbe);
   modules->addWidget(radTaxonomy);
   modules->addWidget(btnAuto);
@@ -252,9 +208,9 @@ QWidget* TfrmPPD::BuildStepsPanel() {
 
   auto* step1 = new QGroupBox("Step 1. Generate mismatch table", pnlMultiProbe);
   auto* s1 = new QGridLayout(step1);
-  btnCompMisTbl = Button(step1, "btnCompMisTbl", "Calculate mismatches");
-  btnLoadMisTable1 = Button(step1, "btnLoadMisTable1", "Load Mismatch Table");
-  spnMismThres1 = Spin(step1, "spnMismThres1", 0, 99, 8);
+  btnCompMisTbl = NamedButton(step1, "btnCompMisTbl", "Calculate mismatches");
+  btnLoadMisTable1 = NamedButton(step1, "btnLoadMisTable1", "Load Mismatch Table");
+  spnMismThres1 = NamedSpin(step1, "spnMismThres1", 0, 99, 8);
   s1->addWidget(btnCompMisTbl, 0, 0);
   s1->addWidget(btnLoadMisTable1, 0, 1);
   s1->addWidget(new QLabel("Mismatch threshold 1", step1), 1, 0);
@@ -270,8 +226,8 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   cmbTaxonom->setObjectName("cmbTaxonom");
   cmbTaxonom->addItems({"N/A", "gene", "domain", "phylum", "class", "order", "family", "genus",
                         "species", "strain"});
-  edtTaxoExclusion = Edit(grpClade, "edtTaxoExclusion", "");
-  spnMismThres2 = Spin(grpClade, "spnMismThres2", 0, 99, 15);
+  edtTaxoExclusion = NamedEdit(grpClade, "edtTaxoExclusion", "");
+  spnMismThres2 = NamedSpin(grpClade, "spnMismThres2", 0, 99, 15);
   spnMismThres2->setEnabled(false);
   clade->addRow("Keep only this taxonomy:", cmbTaxonom);
   clade->addRow("Clade name:", edtTaxoExclusion);
@@ -279,15 +235,15 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   grpClade->setEnabled(false);
   s2->addWidget(grpClade);
   auto* s2row = new QHBoxLayout;
-  edtTmDiff = Edit(step2, "edtTmDiff", "0.05", 60);
+  edtTmDiff = NamedEdit(step2, "edtTmDiff", "0.05", 60);
   s2row->addWidget(new QLabel("Tm difference:", step2));
   s2row->addWidget(edtTmDiff);
   s2row->addStretch();
   s2->addLayout(s2row);
   auto* s2buttons = new QHBoxLayout;
-  btnApplyDiez = Button(step2, "btnApplyDiez", "Apply thresholds");
+  btnApplyDiez = NamedButton(step2, "btnApplyDiez", "Apply thresholds");
   btnApplyDiez->setEnabled(false);
-  btnLoadMisTable2 = Button(step2, "btnLoadMisTable2", "Load Hit Matrix");
+  btnLoadMisTable2 = NamedButton(step2, "btnLoadMisTable2", "Load Hit Matrix");
   s2buttons->addWidget(btnApplyDiez);
   s2buttons->addWidget(btnLoadMisTable2);
   s2->addLayout(s2buttons);
@@ -309,9 +265,9 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   s3->addWidget(chkBy4, 1, 0);
   s3->addWidget(chkBy5, 1, 1);
   auto* tol = new QHBoxLayout;
-  edtTolerance1 = Edit(step3, "edtTolerance1", "0", 50);
+  edtTolerance1 = NamedEdit(step3, "edtTolerance1", "0", 50);
   edtTolerance1->setToolTip("Integer value");
-  edtTolerance2 = Edit(step3, "edtTolerance2", "0", 50);
+  edtTolerance2 = NamedEdit(step3, "edtTolerance2", "0", 50);
   edtTolerance2->setToolTip("Decimal value");
   tol->addWidget(new QLabel("Tm tolerance:", step3));
   tol->addWidget(edtTolerance1);
@@ -323,11 +279,11 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   chkThDiffSel->setObjectName("chkThDiffSel");
   chkThDiffSel->setEnabled(false);
   s3->addWidget(chkThDiffSel, 3, 0, 1, 2);
-  btn3StartComb = Button(step3, "btn3StartComb", "Start &combinations");
+  btn3StartComb = NamedButton(step3, "btn3StartComb", "Start &combinations");
   btn3StartComb->setEnabled(false);
   s3->addWidget(btn3StartComb, 4, 0, 1, 2);
-  btnLoadStep3 = Button(step3, "btnLoadStep3", "Load standard && start optimized");
-  btnLoadStep4 = Button(step3, "btnLoadStep4", "Load optimized && continue");
+  btnLoadStep3 = NamedButton(step3, "btnLoadStep3", "Load standard && start optimized");
+  btnLoadStep4 = NamedButton(step3, "btnLoadStep4", "Load optimized && continue");
   s3->addWidget(btnLoadStep3, 5, 0);
   s3->addWidget(btnLoadStep4, 5, 1);
   layout->addWidget(step3);
@@ -335,11 +291,11 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   grpStep4 = new QGroupBox("Step 4. Tm optimization ", pnlMultiProbe);
   grpStep4->setObjectName("grpStep4");
   auto* s4 = new QHBoxLayout(grpStep4);
-  edtTolerance3 = Edit(grpStep4, "edtTolerance3", "0", 50);
+  edtTolerance3 = NamedEdit(grpStep4, "edtTolerance3", "0", 50);
   edtTolerance3->setToolTip("Integer value");
-  edtTolerance4 = Edit(grpStep4, "edtTolerance4", "0", 50);
+  edtTolerance4 = NamedEdit(grpStep4, "edtTolerance4", "0", 50);
   edtTolerance4->setToolTip("Decimal value");
-  btn4OptimizeTm = Button(grpStep4, "btn4OptimizeTm", "Optimize Tm");
+  btn4OptimizeTm = NamedButton(grpStep4, "btn4OptimizeTm", "Optimize Tm");
   s4->addWidget(new QLabel("deltaTm threshold:", grpStep4));
   s4->addWidget(edtTolerance3);
   s4->addWidget(new QLabel(".", grpStep4));
@@ -354,7 +310,7 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   radStep3->setChecked(true);
   radStep4 = new QRadioButton("Probe mixes from step 4", step5);
   radStep4->setObjectName("radStep4");
-  btn6ReduceCross = Button(step5, "btn6ReduceCross", "Reduce cross hybridizations");
+  btn6ReduceCross = NamedButton(step5, "btn6ReduceCross", "Reduce cross hybridizations");
   s5->addWidget(radStep3);
   s5->addWidget(radStep4);
   s5->addWidget(btn6ReduceCross);
@@ -413,17 +369,17 @@ QWidget* TfrmPPD::BuildHitMapPanel() {
   pnlHitMaps = new QGroupBox("Taxonomy chart settings");
   pnlHitMaps->setObjectName("pnlHitMaps");
   auto* form = new QFormLayout(pnlHitMaps);
-  btnComputeTaxo = Button(pnlHitMaps, "btnComputeTaxo", "Compute hit maps");
+  btnComputeTaxo = NamedButton(pnlHitMaps, "btnComputeTaxo", "Compute hit maps");
   chkTmCorrections = new QCheckBox("Apply Tm corrections", pnlHitMaps);
   chkTmCorrections->setObjectName("chkTmCorrections");
-  spnGraphHeight = Spin(pnlHitMaps, "spnGraphHeight", 50, 10000, 900, 10);
-  spnCompactDist = Spin(pnlHitMaps, "spnCompactDist", 0, 100, 2);
+  spnGraphHeight = NamedSpin(pnlHitMaps, "spnGraphHeight", 50, 10000, 900, 10);
+  spnCompactDist = NamedSpin(pnlHitMaps, "spnCompactDist", 0, 100, 2);
   chkAutoSpatiate = new QCheckBox("Auto space probes", pnlHitMaps);
   chkAutoSpatiate->setObjectName("chkAutoSpatiate");
   chkAutoSpatiate->setChecked(true);
-  spnBottDistance = Spin(pnlHitMaps, "spnBottDistance", 0, 2000, 270);
-  spnMaxYAxis = Spin(pnlHitMaps, "spnMaxYAxis", 1, 100, 50);
-  spnThreshLine = Spin(pnlHitMaps, "spnThreshLine", 0, 100, 20);
+  spnBottDistance = NamedSpin(pnlHitMaps, "spnBottDistance", 0, 2000, 270);
+  spnMaxYAxis = NamedSpin(pnlHitMaps, "spnMaxYAxis", 1, 100, 50);
+  spnThreshLine = NamedSpin(pnlHitMaps, "spnThreshLine", 0, 100, 20);
   form->addRow(btnComputeTaxo);
   form->addRow(chkTmCorrections);
   form->addRow("Chart height:", spnGraphHeight);
@@ -469,9 +425,9 @@ void TfrmPPD::BuildPages() {
   };
   mis->addWidget(MGridView, 1);
   auto* misRow = new QHBoxLayout;
-  spnFirstColWidth = Spin(tabMismatch, "spnFirstColWidth", 1, 500, 160, 10);
-  spnCellWidthMis = Spin(tabMismatch, "spnCellWidthMis", 1, 300, 36, 3);
-  spnCellHghtMis = Spin(tabMismatch, "spnCellHghtMis", 1, 300, 14);
+  spnFirstColWidth = NamedSpin(tabMismatch, "spnFirstColWidth", 1, 500, 160, 10);
+  spnCellWidthMis = NamedSpin(tabMismatch, "spnCellWidthMis", 1, 300, 36, 3);
+  spnCellHghtMis = NamedSpin(tabMismatch, "spnCellHghtMis", 1, 300, 14);
   misRow->addWidget(new QLabel("Header width:", tabMismatch));
   misRow->addWidget(spnFirstColWidth);
   misRow->addWidget(new QLabel("Cells width:", tabMismatch));
@@ -500,22 +456,22 @@ void TfrmPPD::BuildPages() {
   TaxoGridView->AlowMouseSort = true;
   tax->addWidget(TaxoGridView, 1);
   auto* taxRow = new QHBoxLayout;
-  auto* btnLoadTaxo = Button(tabTaxonomy, "btnLoadTaxo", "Load");
+  auto* btnLoadTaxo = NamedButton(tabTaxonomy, "btnLoadTaxo", "Load");
   btnLoadTaxo->setToolTip("Reload Taxonomy DB from disk");
-  btnSaveTaxo = Button(tabTaxonomy, "btnSaveTaxo", "Save");
+  btnSaveTaxo = NamedButton(tabTaxonomy, "btnSaveTaxo", "Save");
   btnSaveTaxo->setEnabled(false);
-  auto* btnLoadHitTable = Button(tabTaxonomy, "btnLoadHitTable", "Load...");
-  auto* btnAddRow = Button(tabTaxonomy, "btnAddRow", "Add row");
-  auto* btnDeleteRow = Button(tabTaxonomy, "btnDeleteRow", "Remove row");
-  btnSelect = Button(tabTaxonomy, "btnSelect", "Multi select");
+  auto* btnLoadHitTable = NamedButton(tabTaxonomy, "btnLoadHitTable", "Load...");
+  auto* btnAddRow = NamedButton(tabTaxonomy, "btnAddRow", "Add row");
+  auto* btnDeleteRow = NamedButton(tabTaxonomy, "btnDeleteRow", "Remove row");
+  btnSelect = NamedButton(tabTaxonomy, "btnSelect", "Multi select");
   btnSelect->setCheckable(true); // pressed: selection mode, no editing
-  btnShowHints = Button(tabTaxonomy, "btnShowHints", "Show hints");
+  btnShowHints = NamedButton(tabTaxonomy, "btnShowHints", "Show hints");
   btnShowHints->setCheckable(true);
   chkAutoSave = new QCheckBox("Auto save", tabTaxonomy);
   chkAutoSave->setObjectName("chkAutoSave");
   chkAutoSave->setChecked(true);
-  spnCellWidthTax = Spin(tabTaxonomy, "spnCellWidthTax", 1, 500, 55);
-  spnCellHeigtTax = Spin(tabTaxonomy, "spnCellHeigtTax", 1, 300, 16);
+  spnCellWidthTax = NamedSpin(tabTaxonomy, "spnCellWidthTax", 1, 500, 55);
+  spnCellHeigtTax = NamedSpin(tabTaxonomy, "spnCellHeigtTax", 1, 300, 16);
   for (QWidget* w :
        std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable, btnAddRow,
                                        btnDeleteRow, btnSelect, btnShowHints, chkAutoSave})
@@ -740,7 +696,7 @@ void TfrmPPD::CladeFollowsTaxonomy() {
 }
 
 void TfrmPPD::AddLog(const QString& Text, int Colour) {
-  Log->setTextColor(LogColour(Colour));
+  Log->setTextColor(LogColourOf(Colour));
   Log->append(Text);
   QApplication::restoreOverrideCursor();
 }
@@ -914,46 +870,34 @@ void TfrmPPD::AfterStep3(const TStep3Outcome& Outcome) {
   if (!Outcome.Error.empty()) PageCtrl->setCurrentWidget(tabLog);
 }
 
-void TfrmPPD::btn3StartCombClick() {
+void TfrmPPD::RunStep3(std::function<TStep3Outcome(TStep3&, const std::string&)> Pass) {
   ClearLog();
   PageCtrl->setCurrentWidget(tabLog);
   const TStep3Settings s = Step3Settings();
   const std::string project = FProject;
   auto outcome = std::make_shared<TStep3Outcome>();
   RunStep(
-      [this, s, project, outcome](TMismatchGrid& Grid) {
+      [this, s, project, outcome, Pass = std::move(Pass)](TMismatchGrid& Grid) {
         TStep3 step(Grid, project, s, FJob->Sink());
-        *outcome = step.StartCombinations();
+        *outcome = Pass(step, project);
       },
       [this, outcome] { AfterStep3(*outcome); });
+}
+
+void TfrmPPD::btn3StartCombClick() {
+  RunStep3([](TStep3& Step, const std::string&) { return Step.StartCombinations(); });
 }
 
 void TfrmPPD::btnLoadStep3Click() {
-  ClearLog();
-  PageCtrl->setCurrentWidget(tabLog);
-  const TStep3Settings s = Step3Settings();
-  const std::string project = FProject;
-  auto outcome = std::make_shared<TStep3Outcome>();
-  RunStep(
-      [this, s, project, outcome](TMismatchGrid& Grid) {
-        TStep3 step(Grid, project, s, FJob->Sink());
-        *outcome = step.ContinueFromFile(project + StandardListFile);
-      },
-      [this, outcome] { AfterStep3(*outcome); });
+  RunStep3([](TStep3& Step, const std::string& Project) {
+    return Step.ContinueFromFile(Project + StandardListFile);
+  });
 }
 
 void TfrmPPD::LoadCombinationsSt4() {
-  ClearLog();
-  PageCtrl->setCurrentWidget(tabLog);
-  const TStep3Settings s = Step3Settings();
-  const std::string project = FProject;
-  auto outcome = std::make_shared<TStep3Outcome>();
-  RunStep(
-      [this, s, project, outcome](TMismatchGrid& Grid) {
-        TStep3 step(Grid, project, s, FJob->Sink());
-        *outcome = step.ContinueFromFile(project + OptimizedListFile);
-      },
-      [this, outcome] { AfterStep3(*outcome); });
+  RunStep3([](TStep3& Step, const std::string& Project) {
+    return Step.ContinueFromFile(Project + OptimizedListFile);
+  });
 }
 
 void TfrmPPD::btn4OptimizeTmClick() {

@@ -32,6 +32,7 @@ class TEnhancedStrGridView;
 class TfrmSettings;
 struct TStep3Settings;
 struct TStep3Outcome;
+class TStep3;
 
 class TfrmPPD : public QMainWindow {
   Q_OBJECT
@@ -179,6 +180,8 @@ private:
   void RunStep(std::function<void(TMismatchGrid&)> Work, std::function<void()> Done);
   TStep3Settings Step3Settings() const;
   void AfterStep3(const TStep3Outcome& Outcome);
+  // One of step 3's passes on a worker thread, with the log in front.
+  void RunStep3(std::function<TStep3Outcome(TStep3&, const std::string&)> Pass);
   void CancelJob();
   void ApplyGridFont(int Size);
 };
