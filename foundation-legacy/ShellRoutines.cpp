@@ -31,7 +31,8 @@ size_t IncompleteUtf8Tail(std::string_view chunk) {
 } // namespace
 
 int CaptureConsoleOutput(const std::string& CommandLine, const TConsoleSink& Sink,
-                         bool ProcessMessages, bool /*NoWindow*/, int /*WaitMs*/) {
+                         bool ProcessMessages, bool /*NoWindow*/, int /*WaitMs*/,
+                         const std::function<bool()>& Abort) {
   platform::ConsoleRunner runner(foundation::SplitParams(CommandLine));
   runner.SetChunkSize(kConsoleChunkSize);
   std::string carried; // the start of a character that the next chunk completes
@@ -44,10 +45,10 @@ int CaptureConsoleOutput(const std::string& CommandLine, const TConsoleSink& Sin
     bytes.resize(bytes.size() - tail);
     if (!bytes.empty()) Sink(platform::AnsiToUtf8(bytes));
   });
-  if (ProcessMessages)
-    runner.SetAbortCheck([] {
-      platform::UI().ProcessMessages();
-      return false;
+  if (ProcessMessages || Abort)
+    runner.SetAbortCheck([&] {
+      if (ProcessMessages) platform::UI().ProcessMessages();
+      return Abort && Abort();
     });
   if (runner.Run() == platform::ConsoleRunner::Status::StartFailed)
     throw EOSError(runner.ErrorText());

@@ -31,9 +31,12 @@ inline constexpr size_t kConsoleChunkSize = 1023;
 // signal number when a signal ended it). ProcessMessages keeps the window alive between chunks;
 // NoWindow and WaitMs are kept for the callers (a console program has no window here, and the
 // pipe is polled every few milliseconds). A chunk's text is cut at a zero byte; 8-bit output that
-// is not UTF-8 is read as Windows-1252. Raises EOSError when the program cannot be started.
+// is not UTF-8 is read as Windows-1252. Abort is asked about every 50 ms while the program runs:
+// true ends the program and its children (its process group) and returns at once. Raises
+// EOSError when the program cannot be started.
 int CaptureConsoleOutput(const std::string& CommandLine, const TConsoleSink& Sink,
-                         bool ProcessMessages, bool NoWindow, int WaitMs);
+                         bool ProcessMessages, bool NoWindow, int WaitMs,
+                         const std::function<bool()>& Abort = {});
 
 // Window show modes that callers pass along.
 inline constexpr int SW_HIDE = 0;

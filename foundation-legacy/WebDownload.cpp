@@ -65,6 +65,8 @@ void TWinInetObj::Execute() {
     request.UserAgent = UserAgent;
     request.ExtraHeaders = HeaderLines(Header);
     request.MaxRedirects = kMaxRedirects;
+    request.FormFields = FormFields;
+    request.Cancel = &FCancel;
     foundation::THttpResult result = foundation::HttpFetch(request);
     FData = std::move(result.Body);
     FError = result.Error;
@@ -97,34 +99,41 @@ std::string DecodeUtf8Text(const std::string& bytes) {
   return text;
 }
 
-bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep) {
-  Data.clear();
-  TWinInetObj download;
-  download.UserAgent = "IEXPLORE";
-  download.SetURL(URL);
-  download.Start();
+void RunDownload(TWinInetObj& Download, bool PlainSleep, const TAbortCheck& Abort) {
+  Download.Start();
   do {
     if (PlainSleep)
       std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadPollMs));
     else
       Delay(kDownloadPollMs);
-  } while (!download.DownloadEnded());
-  download.WaitFor();
+    if (Abort && Abort()) Download.Cancel();
+  } while (!Download.DownloadEnded());
+  Download.WaitFor();
+}
+
+bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep,
+                     const TAbortCheck& Abort) {
+  Data.clear();
+  TWinInetObj download;
+  download.UserAgent = "IEXPLORE";
+  download.SetURL(URL);
+  RunDownload(download, PlainSleep, Abort);
   Data = download.Data();
   return download.DownloadComplete();
 }
 
-bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep) {
+bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep,
+                      const TAbortCheck& Abort) {
   std::string bytes;
-  const bool complete = DownloadToBytes(URL, bytes, PlainSleep);
+  const bool complete = DownloadToBytes(URL, bytes, PlainSleep, Abort);
   Text = complete ? DecodeUtf8Text(bytes) : std::string();
   return complete;
 }
 
 bool DownloadToFile(const std::string& URL, const std::filesystem::path& FileName, bool PlainSleep,
-                    bool ForceFolder) {
+                    bool ForceFolder, const TAbortCheck& Abort) {
   std::string bytes;
-  if (!DownloadToBytes(URL, bytes, PlainSleep)) return false;
+  if (!DownloadToBytes(URL, bytes, PlainSleep, Abort)) return false;
   if (ForceFolder && !CreateFolder(ExtractFolder(FileName.string()))) return false;
   // Replaced through a temporary file, so that a failed write leaves the old file.
   return AppendBytesToFile(FileName, bytes, true);

@@ -5,8 +5,9 @@
 //
 // The transfer is the newer library's request core (foundation::HttpFetch): the URL's scheme
 // decides TLS with certificates checked, only http and https are fetched (also after a
-// redirect, at most kMaxRedirects of them), connect and stall time-outs and a size cap bound
-// every download, and proxies come from the environment. A status outside 200..299 or a
+// redirect, at most kMaxRedirects of them), connect and stall time-outs, the program's overall
+// time limit (foundation::HttpLimits) and a size cap bound every download, and proxies come from
+// the environment. A status outside 200..299 or a
 // transfer that breaks off is a failed download; what arrived is kept in Data for the log.
 #include "foundation-legacy/StringList.h"
 
@@ -16,8 +17,13 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace legacy {
+
+// Asked on the waiting thread after each wait step; true cancels the download.
+using TAbortCheck = std::function<bool()>;
 
 inline constexpr int kMaxRedirects = 10;
 inline constexpr int kDownloadPollMs = 100;
@@ -55,6 +61,8 @@ public:
   std::string UserAgent;
   // Extra request header lines, separated by CR LF.
   std::string Header;
+  // Not empty: the request is a POST of these fields as an HTML form.
+  std::vector<std::pair<std::string, std::string>> FormFields;
 
   // A 2xx answer arrived whole.
   bool DownloadComplete() const { return FComplete.load(std::memory_order_acquire); }
@@ -65,6 +73,8 @@ public:
   void Start();
   // Waits for the thread to end.
   void WaitFor();
+  // Asks the transfer to stop (any thread); it then ends within about a second as a failure.
+  void Cancel() { FCancel.store(true, std::memory_order_release); }
 
 private:
   void Execute();
@@ -74,27 +84,33 @@ private:
   std::string FError;
   std::atomic<bool> FComplete{false};
   std::atomic<bool> FEnded{false};
+  std::atomic<bool> FCancel{false};
   bool FStarted = false;
   std::thread FThread;
 };
 
-// Downloads URL into Data, waiting in 100 ms steps (a plain sleep with PlainSleep, else with
-// window messages processed) until the download has ended. True for a complete download; Data
-// then holds the body, and after a failure what arrived (an error page) for the log. Raises
-// EInvalidUrl before anything is fetched.
-bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep);
+// Starts the download and waits in 100 ms steps (a plain sleep with PlainSleep, else with window
+// messages processed) until it has ended. Abort is asked after each step: once it says true the
+// transfer is cancelled and the wait ends within about a second.
+void RunDownload(TWinInetObj& Download, bool PlainSleep, const TAbortCheck& Abort = {});
+// Downloads URL into Data with RunDownload. True for a complete download; Data then holds the
+// body, and after a failure what arrived (an error page) for the log. Raises EInvalidUrl before
+// anything is fetched.
+bool DownloadToBytes(const std::string& URL, std::string& Data, bool PlainSleep,
+                     const TAbortCheck& Abort = {});
 // Downloaded bytes as UTF-8 text: malformed bytes become U+FFFD.
 std::string DecodeUtf8Text(const std::string& Bytes);
 // DownloadToBytes with the body decoded as UTF-8 (malformed bytes become U+FFFD). Text is empty
 // when the download fails.
-bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep);
+bool DownloadToString(const std::string& URL, std::string& Text, bool PlainSleep,
+                      const TAbortCheck& Abort = {});
 // DownloadToBytes into FileName, which it replaces (through a temporary file); true when the
 // download was complete and the file written. A failed download leaves the file untouched; with
 // ForceFolder the file's folder is created first (false without writing when that fails).
 // Callers that name the file after a server's answer keep that name one component inside their
 // folder (SafeChildPath).
 bool DownloadToFile(const std::string& URL, const std::filesystem::path& FileName, bool PlainSleep,
-                    bool ForceFolder);
+                    bool ForceFolder, const TAbortCheck& Abort = {});
 
 // The system reports a network connection other than loopback.
 bool IsInternetConnected();

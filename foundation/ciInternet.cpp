@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -72,6 +73,11 @@ struct BodySink {
   std::int64_t maxBytes;
   bool tooLarge = false;
 };
+
+// Ends the transfer once the request's cancel flag is set.
+int CancelWhenAsked(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancel)->load(std::memory_order_acquire) ? 1 : 0;
+}
 
 size_t AppendBody(char* bytes, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
@@ -224,6 +230,12 @@ THttpResult HttpFetch(const THttpRequest& Request) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.ConnectTimeoutSec);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.StallTimeoutSec);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.TotalTimeoutSec);
+  if (Request.Cancel) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CancelWhenAsked);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, Request.Cancel);
+  }
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
@@ -246,12 +258,20 @@ THttpResult HttpFetch(const THttpRequest& Request) {
     curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
   }
 
+  const auto started = std::chrono::steady_clock::now();
   const CURLcode code = curl_easy_perform(h);
+  const auto elapsed = std::chrono::steady_clock::now() - started;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.Body.clear();
     return fail("The answer is larger than " + Int2Str(maxBytes) + " bytes.");
   }
+  if (code == CURLE_ABORTED_BY_CALLBACK) return fail(kAbortedText);
+  // The client keeps its own clock: a second of slack tells the overall limit from the others.
+  if (code == CURLE_OPERATION_TIMEDOUT && limits.TotalTimeoutSec > 0 &&
+      elapsed + std::chrono::seconds(1) >= std::chrono::seconds(limits.TotalTimeoutSec))
+    return fail("The download took longer than its limit of " + Int2Str(limits.TotalTimeoutSec) +
+                " seconds.");
   if (code != CURLE_OK) return fail(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
   if (result.Status < 200 || result.Status > 299)
     return fail("HTTP status " + Int2Str(result.Status) + ".");

@@ -5,10 +5,11 @@
 //
 // Requests go through libcurl. The URL's scheme decides TLS (https is always encrypted and its
 // certificate checked); only http and https are allowed, also after a redirect; a status outside
-// 200..299 is a failure; connect and stall time-outs and a size cap bound every request; proxies
-// come from the environment (http_proxy, https_proxy, no_proxy).
+// 200..299 is a failure; connect and stall time-outs, an overall time limit and a size cap bound
+// every request; proxies come from the environment (http_proxy, https_proxy, no_proxy).
 //
 // Everything here blocks the calling thread until the request ends.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,9 @@ struct THttpLimits {
   long ConnectTimeoutSec = 15;
   // The request ends when no byte arrives for this long.
   long StallTimeoutSec = 30;
+  // The whole request ends after this long, however steadily bytes arrive (a server that drips
+  // a byte now and then passes the stall time-out). 0: no limit.
+  long TotalTimeoutSec = 300;
   // A larger body ends the request as a failure.
   std::int64_t MaxBytes = 32 * 1024 * 1024;
   int MaxRedirects = 5;
@@ -69,7 +73,12 @@ struct THttpRequest {
   bool Secure = false;        // demands https
   int MaxRedirects = -1;      // -1: HttpLimits().MaxRedirects
   std::int64_t MaxBytes = -1; // -1: HttpLimits().MaxBytes
+  // Set (by another thread) to cancel the request, which then fails within about a second with
+  // kAbortedText.
+  const std::atomic<bool>* Cancel = nullptr;
 };
+
+inline constexpr const char* kAbortedText = "The download was aborted.";
 
 struct THttpResult {
   // A 2xx answer whose body arrived whole.

@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
+  # desktop tests: a window manager on the virtual display, and keys and clicks as a user's
+  openbox xdotool x11-utils
   staden-io-lib-utils python3-biopython unrtf openssl
   # the striped alignment library the kernel benchmark compares with
   libparasail-dev

@@ -1,10 +1,12 @@
 #include "apps/pipeline/FtpClient.h"
 
+#include "foundation/ciInternet.h"
 #include "platform/Assert.h"
 #include "platform/UserInteraction.h"
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -92,6 +94,11 @@ size_t AppendToString(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
+// Ends the transfer once the waiting thread has asked for it.
+int CancelWhenAsked(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(cancel)->load(std::memory_order_acquire) ? 1 : 0;
+}
+
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(target)) * size;
 }
@@ -159,6 +166,11 @@ int TFtpClient::Perform(TTransfer& Transfer) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSec);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallTimeoutSec);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, foundation::HttpLimits().TotalTimeoutSec);
+  std::atomic<bool> cancel{false};
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelWhenAsked);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_NOBODY, Transfer.NoBody ? 1L : 0L);
@@ -187,16 +199,18 @@ int TFtpClient::Perform(TTransfer& Transfer) {
   while (!ended.wait_for(lock, kWaitStep, [&] { return done; })) {
     lock.unlock();
     platform::UI().ProcessMessages();
+    if (AbortCheck && AbortCheck()) cancel.store(true, std::memory_order_release);
     lock.lock();
   }
   lock.unlock();
   worker.join();
   if (code != CURLE_OK) {
-    FLastError = curl_easy_strerror(code);
+    FLastError = code == CURLE_ABORTED_BY_CALLBACK ? "Aborted." : curl_easy_strerror(code);
     // Whatever broke, the next request starts with a fresh connection.
     if (code == CURLE_COULDNT_CONNECT || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR ||
         code == CURLE_OPERATION_TIMEDOUT || code == CURLE_GOT_NOTHING ||
-        code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED)
+        code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED ||
+        code == CURLE_ABORTED_BY_CALLBACK)
       Disconnect();
   }
   return code;

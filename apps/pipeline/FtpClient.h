@@ -5,9 +5,11 @@
 // usable during long downloads.
 //
 // Only ftp:// is spoken (also after a redirect); binary transfers, passive mode, IPv4, TCP
-// keep-alive every 15 s, a connect time-out and a stall time-out. Names that go into a request
-// must be single path components without control characters (IsSafeFtpName).
+// keep-alive every 15 s, a connect time-out, a stall time-out and the program's overall download
+// limit (foundation::HttpLimits().TotalTimeoutSec). Names that go into a request must be single
+// path components without control characters (IsSafeFtpName).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,9 @@ public:
   std::string Host;
   long ConnectTimeoutSec = 15;
   long StallTimeoutSec = 60;
+  // Asked while a request runs (after each message pump); true cancels the request, which then
+  // fails within about a second with "Aborted." and leaves the client disconnected.
+  std::function<bool()> AbortCheck;
 
   // Logs in anonymously; false with the reason in LastError when that fails. The client must
   // not be connected yet.

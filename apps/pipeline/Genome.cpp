@@ -105,6 +105,8 @@ bool TGenome::Start() {
   }
   TBusyCursor busy;
   Aborted = false;
+  FailedRows = 0;
+  FTP.AbortCheck = [this] { return Aborted; };
   // Nothing can be downloaded without the server: the run stops here.
   if (!ConnectFtp()) return false;
 
@@ -119,6 +121,11 @@ bool TGenome::Start() {
   FTP.Disconnect();
   AddEmptyRow(*Log);
   Log->AddVerb("Done. Genome data downloaded to " + ProjectPath + DirPrefix + "/");
+  if (FailedRows > 0) {
+    Log->AddError(std::to_string(FailedRows) + (FailedRows == 1 ? " row" : " rows") +
+                  " could not be downloaded completely.");
+    return false;
+  }
   return true;
 }
 
@@ -131,8 +138,8 @@ bool TGenome::RunRows() {
     const std::string url = TrvTable->getCellByCol(r, identical ? kColRefSeqFtp : kColGenBankFtp);
     if (CellIsEmpty(url))
       TrvTable->setCell(r, ColOutputPos, "");
-    else
-      DownloadGenomeFolder(url, r);
+    else if (!DownloadGenomeFolder(url, r) && !Aborted)
+      ++FailedRows;
     ReportProgress(r + 1, TrvTable->RowCount());
   }
   return true;
@@ -151,7 +158,7 @@ bool TGenome::ConnectFtp() {
   return FTP.Connected();
 }
 
-void TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
+bool TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
   // An address written with a trailing '/' names the same folder.
   std::string url = FolderUrl;
   while (url.ends_with('/'))
@@ -159,17 +166,17 @@ void TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
   const std::string assembly = legacy::ExtractUrlFolder(url + "/");
   if (!IsSafeFtpName(assembly)) {
     Log->AddWarn("Refused the genome folder name of " + FolderUrl);
-    return;
+    return true;
   }
   const std::string folder = ProjectPath + DirPrefix + assembly + "/";
   if (!legacy::CreateFolder(folder)) {
     Log->AddWarn("Cannot create folder " + folder);
-    return;
+    return true;
   }
   Log->AddHint(" ");
   Log->AddHint("-> NCBI genome: " + FolderUrl);
   while (!FTP.Connected()) {
-    if (Aborted) return;
+    if (Aborted) return true;
     Log->AddPath(FTP.Host + "/genomes/all/" + assembly);
     Log->AddWarn("FTP server connection lost. Tryin to reconnect in 5 seconds...");
     AddEmptyRow(*Log);
@@ -178,8 +185,17 @@ void TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
   }
 
   const std::string serverFolder = "/genomes/all/" + assembly + "/";
+  const std::string rowText = " (row " + std::to_string(Row) + ")";
+  std::vector<TFtpItem> items;
+  try {
+    items = FTP.List(serverFolder);
+  } catch (const EFtpError& e) {
+    if (!Aborted) Log->AddError("Cannot list " + serverFolder + rowText + ": " + e.what());
+    return false;
+  }
   bool preferred = false;
-  for (const TFtpItem& item : FTP.List(serverFolder)) {
+  bool complete = true;
+  for (const TFtpItem& item : items) {
     if (Aborted) break;
     if (!item.IsFile || Lower(item.Name).find("md5") != std::string::npos || item.Name == "README")
       continue;
@@ -191,7 +207,16 @@ void TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
     std::error_code ec;
     if (fs::exists(local, ec)) continue;
     Log->AddVerb("Downloading " + item.Name + " Size: " + legacy::FormatBytes(1, item.Size));
-    FTP.Download(serverFolder, item.Name, local);
+    try {
+      FTP.Download(serverFolder, item.Name, local);
+    } catch (const EFtpError& e) {
+      if (Aborted) break;
+      Log->AddError("Cannot download " + item.Name + rowText + ": " + e.what());
+      complete = false;
+      // A lost connection is made again for the next row.
+      if (!FTP.Connected()) break;
+      continue;
+    }
     const size_t stats = item.Name.find("assembly_stats.txt");
     if (stats != std::string::npos && stats > 0) ParseAssemblyStats(local, Row, *TrvTable);
     if (Lower(local).find("fna") != std::string::npos) {
@@ -202,6 +227,7 @@ void TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
       preferred = preferred || genomic;
     }
   }
+  return complete;
 }
 
 std::string TGenome::UnpackFile(const std::string& ArchiveName) {

@@ -8,6 +8,11 @@
 // port are taken). Names from the table and from server listings must be single, plain path
 // components: anything else is refused, so that nothing is written outside the genome folders and
 // no name adds FTP commands.
+//
+// One row never ends the run: a folder missing on the server, or a listed file that cannot be
+// fetched or written, fails that row (an error naming it); the run goes on, and the task reports
+// failure at the end with the count of failed rows. The pipeline's abort also stops a transfer
+// under way.
 #include "apps/pipeline/FtpClient.h"
 #include "apps/pipeline/PipelineSettings.h"
 #include "apps/pipeline/Task.h"
@@ -29,11 +34,13 @@ public:
 
   void Clear() override {}
   std::string ValidateUserInput() override;
-  // The run; false when a column or the extractor is missing or the first connection fails.
+  // The run; false when a column or the extractor is missing, the first connection fails or a
+  // row failed.
   bool Start() override;
 
   bool ConnectFtp();
-  void DownloadGenomeFolder(const std::string& FolderUrl, int Row);
+  // False when the folder could not be listed or one of its files not fetched (logged).
+  bool DownloadGenomeFolder(const std::string& FolderUrl, int Row);
   // The unpacked file's name, or "ERROR".
   std::string UnpackFile(const std::string& ArchiveName);
   static bool UnpackLogIsOk(const std::string& LogName);
@@ -52,6 +59,8 @@ public:
   std::string Extractor;
   // The wait before reconnecting after a lost connection.
   int ReconnectDelayMs = 5000;
+  // Rows of the last run that failed.
+  int FailedRows = 0;
 
 protected:
   void ReadFields() override;

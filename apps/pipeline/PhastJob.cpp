@@ -42,6 +42,12 @@ bool IsValidServerID(const std::string& ID) {
   return !ID.empty() && allowed && !dotsOnly;
 }
 
+std::string PhastResultsName(const std::string& GenomeFile) {
+  // Both separators end a folder: a job file may come from Windows.
+  return foundation::SanitizeFileName(
+      foundation::ExtractOnlyName(GenomeFile.substr(GenomeFile.find_last_of("/\\") + 1)));
+}
+
 std::string ReplaceBreaks(const std::string& Page) {
   return foundation::ReplaceString(foundation::ReplaceString(Page, "<br>", "\r\n"), "<br/>",
                                    "\r\n");
@@ -73,7 +79,8 @@ void TJob::Clear() {
 std::string TJob::JobName() const { return "Job[" + std::to_string(ID) + "] " + Server.ID; }
 
 std::string TJob::ResultsFolder() const {
-  return foundation::ExtractFolder(ParentFile, true) + "Results/";
+  return foundation::ExtractFolder(FileName, true) + "Results/" + PhastResultsName(ParentFile) +
+         "/";
 }
 
 std::string TJob::ResultsIDFolder() const { return ResultsFolder() + Server.ID + "/"; }
@@ -160,13 +167,15 @@ void TJob::CheckProgress() {
   std::string bytes;
   bool complete = false;
   try {
-    complete = legacy::DownloadToBytes(CommandUrl() + "?acc=" + Server.ID, bytes, true);
+    complete =
+        legacy::DownloadToBytes(CommandUrl() + "?acc=" + Server.ID, bytes, !AbortCheck, AbortCheck);
   } catch (const std::exception& e) {
     Log->AddWarn(" " + std::string(e.what()) + "  Job: " + JobName());
     return;
   }
   std::string page = platform::AnsiToUtf8(bytes);
   const bool notFound = Contains(page, kNotFoundTitle);
+  if (AbortCheck && AbortCheck()) return; // asked again by the next run
   if (!complete && !notFound) {
     // No answer is no news: the job is asked again at the next check.
     Log->AddWarn(" The Phast server did not answer.  Job: " + JobName());
@@ -221,7 +230,9 @@ bool TJob::FetchResult(const std::string& Line, const std::string& Name) {
     return false;
   }
   try {
-    if (legacy::DownloadToFile(url, ResultsIDFolder() + Name, true, true)) return true;
+    if (legacy::DownloadToFile(url, ResultsIDFolder() + Name, !AbortCheck, true, AbortCheck))
+      return true;
+    if (AbortCheck && AbortCheck()) return false;
     Log->AddWarn(" Cannot download " + Name + "  " + JobName());
   } catch (const std::exception& e) {
     Log->AddWarn(" " + std::string(e.what()) + "  " + JobName());
@@ -239,6 +250,8 @@ bool TJob::FinishIt() {
   if (!FetchResult(Server.URL1, "summary.txt")) return false;
   FetchResult(Server.URL2, "detail.txt");
   FetchResult(Server.URL3, "image.png");
+  // Stopped half way: the job is finished by the next run.
+  if (AbortCheck && AbortCheck()) return false;
   SaveToFile();
   if (!legacy::MoveFileToFolder(FileName, ResFinishedJobs(), true))
     Log->AddWarn(" Cannot move " + FileName + " to " + ResFinishedJobs());

@@ -16,6 +16,7 @@
 #include "apps/pipeline/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pipeline {
@@ -39,6 +40,9 @@ inline constexpr double kPhastKeepDays = 4.0;
 
 // An identifier of the service can name a folder: only A-Z a-z 0-9 . _ - and not dots alone.
 bool IsValidServerID(const std::string& ID);
+// The folder name under "<jobs folder>/Results/" that holds the results of the jobs built from
+// GenomeFile: its file name without the last extension, made safe as one component.
+std::string PhastResultsName(const std::string& GenomeFile);
 // "<br>", then "<br/>" (case ignored) replaced by CR LF.
 std::string ReplaceBreaks(const std::string& Page);
 // The address of an answer line when it is one ("http://" or "https://", blanks around it
@@ -51,22 +55,28 @@ public:
   bool SaveTempData = false;
   RServer Server;
   TRestoreTable RestoreTbl;
-  std::string ParentFile; // the genome file the job was built from
-  std::string Bases;      // the joined bases that are posted (8-bit)
-  std::string Comment;    // 8-bit
-  std::string FileName;   // the job's own file
-  double StartDate = 0;   // when the job was posted
+  // The genome file the job was built from: a name to show (and to name the results folder by),
+  // never a place to write to.
+  std::string ParentFile;
+  std::string Bases;    // the joined bases that are posted (8-bit)
+  std::string Comment;  // 8-bit
+  std::string FileName; // the job's own file, in the project's jobs folder
+  double StartDate = 0; // when the job was posted
   TJobStatus Status = jsNotSubmited;
   int32_t ID = 0; // the builder's job number
   // The service's address (scheme, host and port), without a trailing '/'.
   std::string PhastUrl;
+  // The owning task's abort: asked while a download waits (with window messages processed);
+  // true cancels it. Empty: the downloads wait with plain sleeps, as nothing can abort them.
+  std::function<bool()> AbortCheck;
 
   // Empties everything but Log, SaveTempData and PhastUrl; ID becomes -1.
   void Clear();
 
   // "Job[" + ID + "] " + Server.ID.
   std::string JobName() const;
-  // Folder of ParentFile + "Results/".
+  // Folder of FileName (the jobs folder) + "Results/" + PhastResultsName(ParentFile) + "/": the
+  // results stay inside the project whatever a job file says its genome file is.
   std::string ResultsFolder() const;
   // ResultsFolder() + Server.ID + "/".
   std::string ResultsIDFolder() const;

@@ -5,7 +5,7 @@
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/WebDownload.h"
 #include "foundation/ccCore.h"
-#include "foundation/ciInternet.h"
+#include "foundation/cvStringGrid.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/UserInteraction.h"
@@ -40,6 +40,7 @@ const TTaskClass& TPhastSend::StaticClass() {
 void TPhastSend::Clear() {
   Aborted = true;
   ClosedJobs = 0;
+  SetAsideJobs = 0;
   Jobs.clear();
   FileList.clear();
 }
@@ -89,13 +90,15 @@ bool TPhastSend::Start() {
                       "Plese make sure you run \"Build Jobs\" first.");
     return false;
   }
-  // In name order, as the builder numbered them.
+  // In the order the builder numbered them: x_2.job before x_10.job.
   FileList.assign(files->begin(), files->end());
-  std::sort(FileList.begin(), FileList.end());
+  std::sort(FileList.begin(), FileList.end(), [](const std::string& a, const std::string& b) {
+    return foundation::gridutil::CompareLogical(a, b) < 0;
+  });
   Log->AddInfo(std::to_string(FileList.size()) + " jobs to submit to server.");
   platform::UI().ProcessMessages();
 
-  if (!FillJobQueue()) return false;
+  if (!FillJobQueue()) return ReportSetAside(false);
   SleepMs(FirstPauseMs);
   int ticks = 0;
   for (;;) {
@@ -118,18 +121,26 @@ bool TPhastSend::Start() {
   }
   Jobs.clear();
   FileList.clear();
-  return true;
+  return ReportSetAside(true);
+}
+
+bool TPhastSend::ReportSetAside(bool Result) {
+  if (SetAsideJobs == 0) return Result;
+  Log->AddError(std::to_string(SetAsideJobs) + (SetAsideJobs == 1 ? " job was" : " jobs were") +
+                " set aside in this run; the next run posts them again.");
+  return false;
 }
 
 bool TPhastSend::FillJobQueue() {
   bool added = false;
-  while (!FileList.empty() && static_cast<int64_t>(Jobs.size()) < MaxJobs) {
+  while (!FileList.empty() && static_cast<int64_t>(Jobs.size()) < MaxJobs && !Aborted) {
     const std::string file = FileList.front();
     FileList.pop_front();
     auto job = std::make_unique<TJob>();
     job->Log = Log;
     job->SaveTempData = SaveTempData;
     job->PhastUrl = PhastUrl;
+    job->AbortCheck = [this] { return Aborted; };
     std::string why = "not a job file";
     bool loaded = false;
     try {
@@ -138,7 +149,11 @@ bool TPhastSend::FillJobQueue() {
       why = e.what();
     }
     if (!loaded) {
-      Log->AddWarn(" Skipped " + file + ": " + why);
+      // It would be read again by every run.
+      const std::string failed = FailedJobsFolder();
+      const bool moved = legacy::MoveFileToFolder(file, failed, true);
+      Log->AddWarn(" Skipped " + file + ": " + why +
+                   (moved ? ". Moved to " + failed : ". Cannot move it to " + failed));
       continue;
     }
 
@@ -166,7 +181,11 @@ bool TPhastSend::FillJobQueue() {
       break;
     }
     if (post && !PostJob(*job)) {
-      PutAside(*job, " Job could not be posted to the Phast server: ");
+      // Set aside for this run only: the file stays, and the next run posts it again.
+      if (!Aborted) {
+        Log->AddError(" Job could not be posted to the Phast server: " + job->JobName());
+        ++SetAsideJobs;
+      }
       continue;
     }
     Jobs.push_back(std::move(job));
@@ -179,7 +198,7 @@ void TPhastSend::CheckJobs() {
   Log->AddVerb(" > " + TimeText() + " Checking Phast server for finished jobs...");
   // The list changes during the pass: a job added by a refill is asked about in the same pass,
   // and the job that followed a removed one waits for the next pass.
-  for (size_t i = 0; i < Jobs.size(); ++i) {
+  for (size_t i = 0; i < Jobs.size() && !Aborted; ++i) {
     TJob& job = *Jobs[i];
     if (job.Server.ID.empty()) {
       Log->AddWarn(" Job has not server ID yet. " + job.JobName());
@@ -193,8 +212,10 @@ void TPhastSend::CheckJobs() {
       FillJobQueue();
       ReportProgress(ClosedJobs, static_cast<int32_t>(FileList.size()));
     } else if (job.Status == jsFailed) {
+      // Saved as failed in the jobs folder: out of this run, posted again by the next one.
       job.SaveToFile();
-      PutAside(job, " Killing failed job: ");
+      Log->AddError(" Killing failed job: " + job.JobName());
+      ++SetAsideJobs;
       RemoveJob(i);
       FillJobQueue();
     }
@@ -208,16 +229,23 @@ bool TPhastSend::PostJob(TJob& Job) {
   Log->AddVerb(" Submiting new job to server: " + Job.JobName());
   if (sequence.size() > kPhastLongPost) Log->AddVerb(" This may take a while");
 
-  foundation::THttpRequest request;
-  request.Url = Job.CommandUrl();
-  request.FormFields = {{"fasta_seq", std::move(sequence)}};
-  const foundation::THttpResult answer = foundation::HttpFetch(request);
-  if (!answer.Ok) {
-    Log->AddWarn(" " + answer.Error);
+  legacy::TWinInetObj post;
+  try {
+    post.SetURL(Job.CommandUrl());
+  } catch (const legacy::EInvalidUrl& e) {
+    Log->AddWarn(" " + std::string(e.what()));
     foundation::BeepError();
     return false;
   }
-  const std::string text = platform::AnsiToUtf8(answer.Body);
+  post.FormFields = {{"fasta_seq", std::move(sequence)}};
+  legacy::RunDownload(post, false, [this] { return Aborted; });
+  if (!post.DownloadComplete()) {
+    if (Aborted) return false;
+    Log->AddWarn(" " + post.Error());
+    foundation::BeepError();
+    return false;
+  }
+  const std::string text = platform::AnsiToUtf8(post.Data());
   const std::string page = ReplaceBreaks(text);
   Job.Server.Rspns = page;
   // The answer decides the identifier: one left from an earlier post is no longer the job's.
@@ -234,11 +262,8 @@ bool TPhastSend::PostJob(TJob& Job) {
   return !Job.Server.ID.empty();
 }
 
-void TPhastSend::PutAside(TJob& Job, const std::string& Why) {
-  const std::string failed = legacy::TrailPathDelimiter(JobsFolder) + "Failed jobs/";
-  if (!legacy::MoveFileToFolder(Job.FileName, failed, true))
-    Log->AddWarn(" Cannot move " + Job.FileName + " to " + failed);
-  Log->AddError(Why + Job.JobName());
+std::string TPhastSend::FailedJobsFolder() const {
+  return legacy::TrailPathDelimiter(JobsFolder) + "Failed jobs/";
 }
 
 void TPhastSend::RemoveJob(size_t Index) {

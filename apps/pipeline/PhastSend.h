@@ -2,8 +2,13 @@
 // The PHAST send task: works through the job files that the builder left in the jobs folder. It
 // keeps at most MaxJobs jobs running at the service, posts new ones, resumes jobs an earlier run
 // left running, asks the service every JobInterval ticks how each running job is doing, fetches
-// the results of finished jobs and moves finished and failed job files out of the jobs folder.
-// Every job keeps its state in its job file, so an aborted run is resumed by the next one.
+// the results of finished jobs and moves finished job files out of the jobs folder. Every job
+// keeps its state in its job file, so an aborted run is resumed by the next one.
+//
+// A job that cannot be posted, or that fails at the service, is set aside for this run only: its
+// file stays in the jobs folder and the next run posts it again. Only files that are no job files
+// are moved out (into "Failed jobs"), so that runs do not read them again. The pipeline's abort
+// also ends a post, progress check or result download under way.
 //
 // Block level after TTask's: JobInterval, ClosedJobs, MaxJobs (int32), JobsFolder (StringU),
 // ResendJobs (0xFF/0x00), 1024 zero bytes.
@@ -33,16 +38,18 @@ public:
   static const TTaskClass& StaticClass();
   const TTaskClass& Class() const override { return StaticClass(); }
 
-  // Sets Aborted, forgets the running jobs and the files still to do, ClosedJobs 0.
+  // Sets Aborted, forgets the running jobs and the files still to do, ClosedJobs and
+  // SetAsideJobs 0.
   void Clear() override;
   std::string ValidateUserInput() override;
+  // True when every job file was done; false (with the count) when jobs were set aside.
   bool Start() override;
 
   // Moves job files from FileList into Jobs until MaxJobs run: new and failed jobs are posted,
   // running ones resumed, ready ones posted again (ResendJobs) or moved to their finished
-  // folder. A file that is no job file stays where it is, with a warning; a job that cannot be
-  // posted (or gets no identifier) goes to "Failed jobs". Every file leaves FileList, so the
-  // queue never reads one file twice in a run. True when a job was added.
+  // folder. A file that is no job file goes to "Failed jobs", with a warning; a job that cannot
+  // be posted (or gets no identifier) stays in the jobs folder for the next run. Every file
+  // leaves FileList, so the queue never reads one file twice in a run. True when a job was added.
   bool FillJobQueue();
   bool AllJobsDone() const { return Jobs.empty() && FileList.empty(); }
   // One pass of progress checks over the running jobs, finishing, failing and refilling.
@@ -55,6 +62,7 @@ public:
   std::vector<std::unique_ptr<TJob>> Jobs;
   int32_t ColOutputPos = 0;
   int32_t ClosedJobs = 0;
+  int32_t SetAsideJobs = 0; // jobs of this run that could not be posted or failed at the service
   int32_t JobInterval = 60; // ticks between two checks
   int32_t MaxJobs = 10;
   std::string JobsFolder;
@@ -71,7 +79,9 @@ protected:
   void WriteFields() override;
 
 private:
-  void PutAside(TJob& Job, const std::string& Why);
+  std::string FailedJobsFolder() const;
+  // Result, or false with an error line when jobs were set aside.
+  bool ReportSetAside(bool Result);
   void RemoveJob(size_t Index);
 };
 

@@ -1,5 +1,6 @@
 #include "apps/pipeline/PhastSum.h"
 
+#include "apps/pipeline/PhastJob.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/StringTable.h"
@@ -70,14 +71,18 @@ bool TPhastSum::Start() {
   for (int row = 1; row < TrvTable->RowCount(); ++row) {
     const std::string cell = TrvTable->getCell(row, colInput);
     if (cell.empty()) continue;
+    std::vector<std::string> folders;
     const std::string folder = legacy::ExtractFolder(cell);
-    if (!legacy::FolderExists(folder)) {
+    if (legacy::FolderExists(folder))
+      folders.push_back(folder);
+    else
       Log->AddWarn("Folder not found: " + folder);
-      continue;
-    }
+    const std::string results = JobResultsFolder(cell);
+    if (!results.empty() && legacy::FolderExists(results)) folders.push_back(results);
+    if (folders.empty()) continue;
     Data.clear();
     try {
-      if (ParseSummaryFolder(folder) && !Data.empty()) CountRegions(row);
+      if (ParseSummaryFolder(folders) && !Data.empty()) CountRegions(row);
     } catch (const std::exception& e) {
       ++failed;
       Log->AddError(std::string(e.what()) + " (row " + std::to_string(row) + ": " + folder + ")");
@@ -89,9 +94,18 @@ bool TPhastSum::Start() {
   return false;
 }
 
-bool TPhastSum::ParseSummaryFolder(const std::string& Folder) {
-  std::vector<std::string> files =
-      legacy::ListFilesOf(Folder, "*.txt", true, true).value_or(std::vector<std::string>());
+std::string TPhastSum::JobResultsFolder(const std::string& GenomeFile) const {
+  if (ProjectPath.empty()) return "";
+  return legacy::TrailPathDelimiter(ProjectPath) + "Jobs/Results/" + PhastResultsName(GenomeFile) +
+         "/";
+}
+
+bool TPhastSum::ParseSummaryFolder(const std::vector<std::string>& Folders) {
+  std::vector<std::string> files;
+  for (const std::string& folder : Folders)
+    for (std::string& file :
+         legacy::ListFilesOf(folder, "*.txt", true, true).value_or(std::vector<std::string>()))
+      files.push_back(std::move(file));
   // By the file's own name: a folder named "summary" does not make every text file one.
   std::erase_if(files, [](const std::string& file) {
     return fs::path(file).filename().string().find("summary") == std::string::npos;

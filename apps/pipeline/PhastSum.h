@@ -1,8 +1,9 @@
 #pragma once
 // The PHAST summary task: for each row whose input cell points into a genome folder, reads the
-// region table of every PHAST "summary.txt" below that folder and writes into the row how many
-// prophage regions are rated intact, incomplete and questionable, and their total. Its block is
-// the TTask level alone.
+// region table of every PHAST "summary.txt" below that folder, and below the results folder of
+// its genome file in the project's jobs folder ("Jobs/Results/<name>/", where the sending task
+// puts them), and writes into the row how many prophage regions are rated intact, incomplete
+// and questionable, and their total. Its block is the TTask level alone.
 #include "apps/pipeline/Task.h"
 
 #include <string>
@@ -26,7 +27,13 @@ public:
 
   // Reads the summary files below Folder (names containing "summary", sub-folders included)
   // into Data, the header line once. False when one cannot be parsed.
-  bool ParseSummaryFolder(const std::string& Folder);
+  bool ParseSummaryFolder(const std::string& Folder) {
+    return ParseSummaryFolder(std::vector<std::string>{Folder});
+  }
+  bool ParseSummaryFolder(const std::vector<std::string>& Folders);
+  // The folder where the sending task leaves the results of jobs built from GenomeFile; empty
+  // without a project folder.
+  std::string JobResultsFolder(const std::string& GenomeFile) const;
   // Appends the region lines of one file to Data (its header line first with KeepHeader), each
   // with its columns separated by single TABs. False, with an error line, for a file without a
   // "REGION_LENGTH" header after its first line.

@@ -1,6 +1,9 @@
 #include "apps/pipeline/PipelineSettings.h"
 
+#include "foundation/ciInternet.h"
 #include "platform/IniFile.h"
+
+#include <algorithm>
 
 namespace pipeline {
 namespace {
@@ -21,6 +24,9 @@ void TPipelineSettings::Load(const platform::IniFile& ini) {
   NcbiContact = ini.ReadString(kServicesSection, "NcbiContact", kDefaultNcbiContact);
   PhastUrl = WithoutTrailingSlash(ini.ReadString(kServicesSection, "Phast", ""));
   BlastBinFolder = ini.ReadString(kServicesSection, "BlastBinFolder", "");
+  DownloadTimeLimitSec =
+      std::max(0, ini.ReadInteger(kServicesSection, "DownloadTimeLimit",
+                                  static_cast<int>(kDefaultDownloadTimeLimitSec)));
 }
 
 void TPipelineSettings::Save(platform::IniFile& ini) const {
@@ -29,6 +35,11 @@ void TPipelineSettings::Save(platform::IniFile& ini) const {
   ini.WriteString(kServicesSection, "NcbiContact", NcbiContact);
   ini.WriteString(kServicesSection, "Phast", PhastUrl);
   ini.WriteString(kServicesSection, "BlastBinFolder", BlastBinFolder);
+  ini.WriteInteger(kServicesSection, "DownloadTimeLimit", static_cast<int>(DownloadTimeLimitSec));
+}
+
+void TPipelineSettings::ApplyLimits() const {
+  foundation::HttpLimits().TotalTimeoutSec = DownloadTimeLimitSec;
 }
 
 } // namespace pipeline

@@ -17,13 +17,15 @@ std::string ScaffoldIdOf(const std::string& RecordName) {
   return id;
 }
 
-void SplitScaffolds(const std::string& FileName, const std::string& Folder) {
+void SplitScaffolds(const std::string& FileName, const std::string& Folder,
+                    const std::function<bool()>& Aborted) {
   if (!legacy::ForceDirectoriesMsg(Folder)) return;
   const std::string folder = legacy::TrailPathDelimiter(Folder);
   legacy::TFasParser parser;
   parser.SetMaxSeqLen(0xA00000);
   if (!parser.OpenFile(FileName)) throw std::runtime_error("Cannot open: " + FileName);
   while (!parser.ReadCompleted) {
+    if (Aborted && Aborted()) return;
     parser.ReadNextSample();
     const legacy::TFastaRead& record = *parser.PermaSample;
     record.SaveAsFasta(folder + ScaffoldIdOf(record.Name) + ".fna");

@@ -1,6 +1,7 @@
 #pragma once
 // Splits a large FASTA file of scaffolds into one FASTA file per scaffold, named after the
 // scaffold's ID, so that the IMG importer can gather each genome's scaffolds by ID.
+#include <functional>
 #include <string>
 
 namespace pipeline {
@@ -11,8 +12,10 @@ namespace pipeline {
 std::string ScaffoldIdOf(const std::string& RecordName);
 
 // Writes every record of FileName as Folder + ScaffoldIdOf(name) + ".fna", replacing a file of
-// that name; creates Folder when missing (nothing more when that fails). Raises
+// that name; creates Folder when missing (nothing more when that fails). Aborted is asked before
+// each record: true stops the split there (the records written so far stay). Raises
 // std::runtime_error("Cannot open: " + FileName) when the file cannot be opened.
-void SplitScaffolds(const std::string& FileName, const std::string& Folder);
+void SplitScaffolds(const std::string& FileName, const std::string& Folder,
+                    const std::function<bool()>& Aborted = {});
 
 } // namespace pipeline

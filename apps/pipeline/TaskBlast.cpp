@@ -82,7 +82,7 @@ bool TEBlastTask::Start() {
   bool imported = false;
   bool cleared = false;
   cube.ParserR->GoToFirstSample();
-  for (int i = 1; !cube.ParserR->ReadCompleted; ++i) {
+  for (int i = 1; !cube.ParserR->ReadCompleted && !Aborted; ++i) {
     legacy::TSample* read = cube.ParserR->ReadNextSample();
     if (read == nullptr) break;
     std::string bases = read->Bases;
@@ -102,7 +102,14 @@ bool TEBlastTask::Start() {
     std::error_code ec;
     fs::remove(resultFile, ec);
     legacy::CaptureConsoleOutput(
-        cmd, [this](const std::string& chunk) { LogConsoleOutput(chunk); }, false, false, 100);
+        cmd, [this](const std::string& chunk) { LogConsoleOutput(chunk); }, true, false, 100,
+        [this] { return Aborted; });
+    if (Aborted) {
+      // The stopped search's output is incomplete: only the finished queries count.
+      fs::remove(resultFile, ec);
+      Log->AddWarn("Blast aborted at sequence " + std::to_string(i) + ".");
+      break;
+    }
     // The table shows the hits of this run only, also when no query finds any; it is kept when
     // the program cannot even be started.
     if (!cleared) TrvTable->Clear();

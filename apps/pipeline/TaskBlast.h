@@ -5,7 +5,10 @@
 //
 // The program runs from an argv vector (the command line split by the quote-aware tokenizer);
 // "BlastCommand.cmd" only records the command line of the last query and is never run. The
-// task's settings live in memory only: its block in the project file is the TTask level.
+// window keeps processing its messages while a search runs, and the pipeline's abort ends the
+// running program (and its children) at once: the table keeps the hits of the queries that
+// finished before. The task's settings live in memory only: its block in the project file is
+// the TTask level.
 #include "apps/pipeline/Task.h"
 
 #include <cstdint>
@@ -36,7 +39,8 @@ public:
 
   void Clear() override {}
   std::string ValidateUserInput() override;
-  // Searches every read of InputFile; true when at least one result file was imported.
+  // Searches every read of InputFile until the end or an abort; true when at least one result
+  // file was imported.
   bool Start() override;
 
   // Replaces the results table by a result file (Append: adds its hits under the existing BLAST

@@ -5,7 +5,9 @@
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "platform/Assert.h"
+#include "platform/UserInteraction.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -56,11 +58,26 @@ std::string TTaskIMG::InProject(const std::string& Name) const {
   return fs::path(Name).is_absolute() ? Name : ProjectPath + Name;
 }
 
+bool TTaskIMG::ServeWindowAndAsk(bool Always) {
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  if (Always || now - FLastServedMs >= 50) {
+    FLastServedMs = now;
+    platform::UI().ProcessMessages();
+  }
+  return Aborted;
+}
+
 bool TTaskIMG::Start() {
   platform::Assert(TrvTable != nullptr, "The task has no results table!");
   Aborted = false;
+  FLastServedMs = 0;
   legacy::ForceDirectoriesMsg(ProjectPath + OutputDir);
-  if (SplitHuge) SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits);
+  if (SplitHuge)
+    SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits,
+                   [this] { return ServeWindowAndAsk(); });
+  if (Aborted) return true;
   csvFile1.ImportCSV(fs::path(InProject(CSV1)), ',');
   csvFile2.ImportCSV(fs::path(InProject(CSV2)), ',');
 
@@ -175,6 +192,8 @@ void TTaskIMG::MatchNcbiGenomes() {
 void TTaskIMG::MatchImgGenomes() {
   for (int row = 1; row < TrvTable->RowCount(); ++row) {
     if (!CellIsEmpty(TrvTable->AsmID(row))) continue;
+    // Before the row is touched: an abort leaves it as it was.
+    if (ServeWindowAndAsk(true)) break;
     TrvTable->SetInIMG(row, "No");
     const int csvRow = FindCsvTaxon(TrvTable->TaxID(row));
     if (csvRow < 0) continue;
@@ -189,6 +208,7 @@ void TTaskIMG::MatchImgGenomes() {
 
 void TTaskIMG::AddImgOnlyGenomes() {
   for (int csvRow = csvFile1.RowCount() - 1; csvRow >= 1; --csvRow) {
+    if (ServeWindowAndAsk(true)) break;
     const int row = TrvTable->AddRow();
     TrvTable->SetTaxID(row, csvFile1.getCell(csvRow, cTaxonIdCsv));
     TrvTable->SetStrain(row, csvFile1.getCellByCol(csvRow, "Strain"));

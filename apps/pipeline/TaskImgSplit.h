@@ -6,7 +6,9 @@
 // count, and IMG genomes that match no row are appended.
 //
 // Names read from the lists (genome names, scaffold IDs) become file names inside their folders
-// only: they never lead out of the project folder.
+// only: they never lead out of the project folder. The window keeps processing its messages
+// during the split and between genomes, and the pipeline's abort stops the import there: rows
+// already merged keep their files.
 #include "apps/pipeline/Task.h"
 #include "apps/pipeline/TorvaneTable.h"
 
@@ -67,6 +69,10 @@ private:
   int FindCsvTaxon(const std::string& TaxonID) const;
   void CopyImgCounts(int Row, int CsvRow);
   std::string InProject(const std::string& Name) const;
+  // Lets the window process its messages (at most every 50 ms unless Always); true once the task
+  // is aborted.
+  bool ServeWindowAndAsk(bool Always = false);
+  long long FLastServedMs = 0;
 
   int cGenName = -1, cGenome = -1, cGenomeSrc = -1, cLocGenFol = -1, cScaffold = -1;
   int cGenomeSizeIMG = -1, cScaffoldCntIMG = -1, cTaxonIdCsv = -1, GenSizeCSV = -1;

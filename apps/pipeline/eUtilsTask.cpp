@@ -63,9 +63,10 @@ void RColumn::ClearChildren() {
   FSubIndex.clear();
 }
 
-bool WebDownloadText(const std::string& Url, std::string& Text) {
+bool WebDownloadText(const std::string& Url, std::string& Text,
+                     const std::function<bool()>& Abort) {
   std::string bytes;
-  const bool complete = legacy::DownloadToBytes(Url, bytes, false);
+  const bool complete = legacy::DownloadToBytes(Url, bytes, false, Abort);
   Text = legacy::DecodeUtf8Text(bytes); // also the error page of a failed download
   return complete;
 }
@@ -253,7 +254,8 @@ std::string TeUtilsTask::RequestUrl(const std::string& Service, const std::strin
 bool TeUtilsTask::DownloadAnswer(const std::string& Url, std::string& Text) {
   Text.clear();
   try {
-    const bool ok = FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text);
+    const bool ok =
+        FetchText ? FetchText(Url, Text) : WebDownloadText(Url, Text, [this] { return Aborted; });
     if (ok || IsNcbiErrorAnswer(Text)) return true;
     Text.clear();
     return false;

@@ -60,9 +60,10 @@ public:
 // Fetches Url as text; false when the download failed (Text is then empty).
 using TFetchText = std::function<bool(const std::string& Url, std::string& Text)>;
 
-// The web download, with window messages processed while it waits. After a failed download Text
-// holds the error page the server sent, if any.
-bool WebDownloadText(const std::string& Url, std::string& Text);
+// The web download, with window messages processed while it waits; Abort (asked while it
+// waits) cancels it. After a failed download Text holds the error page the server sent, if any.
+bool WebDownloadText(const std::string& Url, std::string& Text,
+                     const std::function<bool()>& Abort = {});
 
 // Text made safe as the stem of a file name in a folder: the characters that file names refuse
 // become ReplaceWith, never "." or "..", at most 200 bytes.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -60,6 +62,22 @@ TEST(ConsoleRunner, AMissingProgramRaisesAndCallsNoSink) {
           "/no/such/program --x", [&](const std::string&) { called = true; }, false, false, 100),
       EOSError);
   EXPECT_FALSE(called);
+}
+
+TEST(ConsoleRunner, AbortEndsTheProgramAndItsChildren) {
+  platform::ScopedRecordingUI ui;
+  // A child that would outlive its parent, and a parent that waits for it.
+  const std::string marker = "31." + std::to_string(::getpid());
+  const auto start = std::chrono::steady_clock::now();
+  int asked = 0;
+  CaptureConsoleOutput("sh -c \"sleep " + marker + " & wait\"", {}, true, false, 100, [&] {
+    ++asked;
+    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_GE(asked, 3);
+  EXPECT_GE(ui.ProcessMessagesCalls(), 3);
+  EXPECT_FALSE(testing_support::ProcessRunsWith(marker));
 }
 
 TEST(ShellRoutines, WaitsForProgramsAndReportsStartFailures) {

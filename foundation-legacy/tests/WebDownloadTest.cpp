@@ -118,6 +118,35 @@ TEST_F(WebDownloadTest, WaitingKeepsTheWindowAliveAndTakesAtLeastOnePoll) {
   EXPECT_GT(ui.ProcessMessagesCalls(), 0);
 }
 
+TEST_F(WebDownloadTest, ADrippingServerEndsAtTheOverallLimitOrOnAbort) {
+  // One byte every 0.2 s never trips the stall time-out.
+  foundation::HttpLimits().TotalTimeoutSec = 2;
+  auto start = std::chrono::steady_clock::now();
+  std::string data;
+  TWinInetObj limited;
+  limited.SetURL(server.Url("/_drip"));
+  RunDownload(limited, true);
+  EXPECT_FALSE(limited.DownloadComplete());
+  EXPECT_EQ(limited.Error(), "The download took longer than its limit of 2 seconds.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+
+  // Without a limit, the caller's abort ends the wait, with and without window messages.
+  foundation::HttpLimits().TotalTimeoutSec = 0;
+  for (const bool plain : {true, false}) {
+    SCOPED_TRACE(plain);
+    start = std::chrono::steady_clock::now();
+    const auto abortAfter = start + std::chrono::milliseconds(500);
+    int asked = 0;
+    EXPECT_FALSE(DownloadToBytes(server.Url("/_drip"), data, plain, [&] {
+      ++asked;
+      return std::chrono::steady_clock::now() >= abortAfter;
+    }));
+    EXPECT_LT(std::chrono::steady_clock::now() - abortAfter, std::chrono::milliseconds(2500));
+    EXPECT_GE(asked, 5);
+    EXPECT_LT(data.size(), 100u);
+  }
+}
+
 TEST_F(WebDownloadTest, ExtraHeaderLinesAreSentButCannotBeForged) {
   TWinInetObj download;
   download.SetURL(server.Url("/_echo"));

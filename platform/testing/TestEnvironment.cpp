@@ -68,6 +68,13 @@ std::string ReadFileBytes(const fs::path& path) {
   return ss.str();
 }
 
+bool ProcessRunsWith(const std::string& Text) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec))
+    if (ReadFileBytes(entry.path() / "cmdline").find(Text) != std::string::npos) return true;
+  return false;
+}
+
 void InstallTestEnvironment() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
 }

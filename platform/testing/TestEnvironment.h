@@ -20,6 +20,9 @@ std::filesystem::path WriteTestFile(const std::string& relativeName, const std::
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// True while a process runs whose command line (its arguments joined by zero bytes) holds Text.
+bool ProcessRunsWith(const std::string& Text);
+
 // The message of the exception that fn throws, or "(no exception)".
 template <class F> std::string MessageOf(F&& fn) {
   try {

@@ -4,6 +4,7 @@
 #include "apps/pipeline/Genome.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/CachedFileStream.h"
+#include "foundation/ciInternet.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/testing/TestEnvironment.h"
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -174,11 +176,86 @@ TEST_F(GenomeTask, AFilePresentLocallyIsNeitherFetchedNorUnpacked) {
   EXPECT_EQ(ReadFileBytes(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.gz"), "kept");
 }
 
-TEST_F(GenomeTask, AFolderMissingOnTheServerStopsTheRunAfterClosing) {
-  AddRow("N/A", Url("GCF_0_missing"), "");
-  EXPECT_THROW(task.Start(), EFtpError);
+TEST_F(GenomeTask, AMissingFolderOrAnUnfetchableFileFailsOnlyItsRow) {
+  const std::string longName = std::string(300, 'n') + ".fna.gz";
+  ServeFolder("GCF_1_A", {{"a_genomic.fna.gz", ">a\nAC\n"}});
+  // Listed, harmless names that cannot be fetched (gone from the server) or written (too long).
+  ServeFolder("GCF_2_B", {{"b_genomic.fna.gz", ">b\nGG\n"},
+                          {"extra-listing.txt", "type=file;size=5; ghost.fna.gz\n"
+                                                "type=file;size=5; " +
+                                                    longName + "\n"}});
+  ServeFolder("GCF_4_D", {{"d_genomic.fna.gz", ">d\nTT\n"}});
+  for (const char* assembly : {"GCF_1_A", "GCF_0_missing", "GCF_2_B", "GCF_4_D"})
+    AddRow("N/A", Url(assembly), "");
+
+  EXPECT_FALSE(task.Start());
+  EXPECT_EQ(task.FailedRows, 2);
+  EXPECT_EQ(table.getCellByCol(1, "Local genome folder"),
+            task.ProjectPath + "Genome_GCF_1_A/a_genomic.fna");
+  EXPECT_EQ(table.getCellByCol(2, "Local genome folder"), "");
+  EXPECT_EQ(table.getCellByCol(3, "Local genome folder"),
+            task.ProjectPath + "Genome_GCF_2_B/b_genomic.fna");
+  EXPECT_EQ(table.getCellByCol(4, "Local genome folder"),
+            task.ProjectPath + "Genome_GCF_4_D/d_genomic.fna");
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_TRUE(errors[0].starts_with("Cannot list /genomes/all/GCF_0_missing/ (row 2): "))
+      << errors[0];
+  EXPECT_TRUE(errors[1].starts_with("Cannot download ghost.fna.gz (row 3): ")) << errors[1];
+  EXPECT_TRUE(errors[2].starts_with("Cannot download " + longName + " (row 3): Cannot write"))
+      << errors[2];
+  EXPECT_EQ(errors[3], "2 rows could not be downloaded completely.");
   EXPECT_FALSE(task.FTP.Connected());
   EXPECT_TRUE(Logged("Done. Genome data downloaded to "));
+  EXPECT_TRUE(fs::is_empty(task.ProjectPath + "Genome_GCF_0_missing"));
+}
+
+// A server that sends 2 KB a second: a 200 KB file would take 100 s.
+class SlowGenomeServer : public GenomeTask {
+protected:
+  SlowGenomeServer() {
+    task.NcbiFtpUrl = slow.Address();
+    saved = foundation::HttpLimits();
+    ServeFolder("GCF_5_E", {{"e_genomic.fna", std::string(200000, 'A')}});
+    ServeFolder("GCF_6_F", {{"f_genomic.fna", ">f\nACGT\n"}});
+    AddRow("N/A", Url("GCF_5_E"), "");
+    AddRow("N/A", Url("GCF_6_F"), "");
+  }
+  ~SlowGenomeServer() override { foundation::HttpLimits() = saved; }
+
+  FakeFtpServer slow{2000};
+  foundation::THttpLimits saved;
+};
+
+TEST_F(SlowGenomeServer, TheOverallLimitEndsADownloadAndTheRunGoesOn) {
+  foundation::HttpLimits().TotalTimeoutSec = 2;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(task.Start());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(task.FailedRows, 1);
+  EXPECT_TRUE(Logged("Cannot download e_genomic.fna (row 1): "));
+  EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna"));
+  EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.part"));
+  // The next row reconnects and gets its file.
+  EXPECT_TRUE(fs::exists(task.ProjectPath + "Genome_GCF_6_F/f_genomic.fna"));
+}
+
+TEST_F(SlowGenomeServer, AbortStopsATransferUnderWay) {
+  ActingUI acting;
+  std::chrono::steady_clock::time_point aborted{};
+  acting.OnProcess = [&] {
+    if (!task.Aborted && fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.part")) {
+      task.Aborted = true;
+      aborted = std::chrono::steady_clock::now();
+    }
+  };
+  EXPECT_TRUE(task.Start());
+  ASSERT_TRUE(task.Aborted);
+  EXPECT_LT(std::chrono::steady_clock::now() - aborted, std::chrono::seconds(3));
+  EXPECT_EQ(task.FailedRows, 0);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.part"));
+  EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_6_F"));
 }
 
 TEST_F(GenomeTask, AFailedFirstConnectionFailsTheTask) {

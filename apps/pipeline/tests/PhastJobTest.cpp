@@ -160,10 +160,19 @@ TEST_F(PhastJobFile, NamesAndFolders) {
   EXPECT_EQ(job.JobName(), "Job[3] ");
   job.Server.ID = "123abc";
   job.ParentFile = "/p/genomes/x.fna";
+  job.FileName = "/p/Jobs/x_3.job";
   EXPECT_EQ(job.JobName(), "Job[3] 123abc");
-  EXPECT_EQ(job.ResultsFolder(), "/p/genomes/Results/");
-  EXPECT_EQ(job.ResultsIDFolder(), "/p/genomes/Results/123abc/");
-  EXPECT_EQ(job.ResFinishedJobs(), "/p/genomes/Results/Finished jobs/");
+  EXPECT_EQ(job.ResultsFolder(), "/p/Jobs/Results/x/");
+  EXPECT_EQ(job.ResultsIDFolder(), "/p/Jobs/Results/x/123abc/");
+  EXPECT_EQ(job.ResFinishedJobs(), "/p/Jobs/Results/x/Finished jobs/");
+  // The genome file is only a name: the results stay beside the job file whatever it says.
+  for (const char* parent : {"/etc/../../tmp/x.fna", "C:\\data\\x.fna", "..\\..\\x.fna"}) {
+    job.ParentFile = parent;
+    EXPECT_EQ(job.ResultsFolder(), "/p/Jobs/Results/x/") << parent;
+  }
+  job.ParentFile = "/p/genomes/..";
+  EXPECT_EQ(job.ResultsFolder().rfind("/p/Jobs/Results/", 0), 0u);
+  EXPECT_EQ(job.ResultsFolder().find(".."), std::string::npos);
   EXPECT_EQ(MessageOf([] { TJob().SaveToFile(); }), "The job has no file name!");
 
   for (const char* good : {"123abc", "a.b_c-D9", "..a"})

@@ -15,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lets a test act while the task lets the window process its messages (as the user would).
-class ActingUI : public platform::ScopedRecordingUI {
-public:
-  void ProcessMessages() override {
-    ScopedRecordingUI::ProcessMessages();
-    if (OnProcess) OnProcess();
-  }
-  std::function<void()> OnProcess;
-};
-
 std::vector<std::string> JobFilesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -60,10 +50,8 @@ protected:
     ASSERT_TRUE(builder.Start());
     log.Clear();
   }
-  static std::string Genome(int k) {
-    const std::string name = "g" + std::to_string(k);
-    return Project() + "genomes/" + name + "/";
-  }
+  // Where the results of the jobs of genome gk go: the project's own jobs folder.
+  static std::string Results(int k) { return JobsFolder() + "Results/g" + std::to_string(k) + "/"; }
   static TJob Load(const std::string& file) {
     TJob job;
     EXPECT_TRUE(job.LoadFromFile(file)) << file;
@@ -94,12 +82,12 @@ TEST_F(PhastSendTask, FiveJobsTwoAtATimeAllFinish) {
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE(k);
     const std::string name = "g" + std::to_string(k) + "_" + std::to_string(k) + ".job";
-    const TJob job = Load(Genome(k) + "Results/Finished jobs/" + name);
+    const TJob job = Load(Results(k) + "Finished jobs/" + name);
     EXPECT_EQ(job.Status, jsReady);
     EXPECT_EQ(job.Server.ID, "job" + std::to_string(k));
-    EXPECT_EQ(ReadFileBytes(job.ResultsIDFolder() + "summary.txt"), "S");
-    EXPECT_EQ(ReadFileBytes(job.ResultsIDFolder() + "image.png"), "P");
-    EXPECT_TRUE(Exists(job.ResultsFolder() + job.JobName() + " Post.txt"));
+    EXPECT_EQ(ReadFileBytes(Results(k) + job.Server.ID + "/summary.txt"), "S");
+    EXPECT_EQ(ReadFileBytes(Results(k) + job.Server.ID + "/image.png"), "P");
+    EXPECT_TRUE(Exists(Results(k) + job.JobName() + " Post.txt"));
   }
 
   // Never more than two jobs at the service; the files were posted in their order.
@@ -144,7 +132,7 @@ TEST_F(PhastSendTask, PostTakesTheServerIdFromTheSummaryLine) {
   // 20 bases and 99,980 blanks.
   EXPECT_EQ(posts[0].fastaSeq, job.Bases + std::string(99980, ' '));
   // The answer as it came, whatever SaveTempData says.
-  const std::string answer = ReadFileBytes(Project() + "genomes/Results/Job[1] 123abc Post.txt");
+  const std::string answer = ReadFileBytes(JobsFolder() + "Results/x/Job[1] 123abc Post.txt");
   EXPECT_NE(answer.find(fake.BaseUrl() + "/tmp/123abc/summary.txt<br/>"), std::string::npos);
   EXPECT_NE(job.Server.Rspns.find("/tmp/123abc/summary.txt\r\n"), std::string::npos);
   EXPECT_EQ(Verbose(), (std::vector<std::string>{" Submiting new job to server: Job[1] ",
@@ -160,7 +148,7 @@ TEST_F(PhastSendTask, PostTakesTheServerIdFromTheSummaryLine) {
     EXPECT_FALSE(sender.PostJob(other)) << mode;
     EXPECT_EQ(other.Server.ID, "");
     EXPECT_EQ(Errors(), std::vector<std::string>{" The Phast server gave no job ID for Job[1] "});
-    EXPECT_TRUE(Exists(Project() + "genomes/Results/Job[1]  Post.txt"));
+    EXPECT_TRUE(Exists(JobsFolder() + "Results/x/Job[1]  Post.txt"));
     EXPECT_FALSE(Exists(Project() + "genomes/stale Post.txt"));
   }
   fake.SetScript({{"post", 500}});
@@ -170,8 +158,8 @@ TEST_F(PhastSendTask, PostTakesTheServerIdFromTheSummaryLine) {
   EXPECT_FALSE(ui.Beeps().empty());
 }
 
-TEST_F(PhastSendTask, PostsThatFailAndFilesThatAreNoJobsAreSetAside) {
-  BuildJobs(3);
+TEST_F(PhastSendTask, JobsThatCannotBePostedWaitForTheNextRunAndNoJobFilesMoveOut) {
+  BuildJobs(11);
   const std::string junk = WriteProjectFile("Jobs/junk.job", "not a job\n");
   const std::string good = ReadFileBytes(JobsFolder() + "g1_1.job");
   const std::string cut = WriteProjectFile("Jobs/cut.job", good.substr(0, good.size() - 100));
@@ -179,35 +167,104 @@ TEST_F(PhastSendTask, PostsThatFailAndFilesThatAreNoJobsAreSetAside) {
 
   // Nothing could be started: the run ends at once, and no file is read twice.
   EXPECT_FALSE(sender.Start());
-  EXPECT_EQ(fake.Requests("POST").size(), 3u);
-  EXPECT_EQ(JobFilesIn(JobsFolder() + "Failed jobs/"),
-            (std::vector<std::string>{"g1_1.job", "g2_2.job", "g3_3.job"}));
-  EXPECT_EQ(JobFilesIn(JobsFolder()), (std::vector<std::string>{"cut.job", "junk.job"}));
-  EXPECT_EQ(Errors(),
-            (std::vector<std::string>{" Job could not be posted to the Phast server: Job[1] ",
-                                      " Job could not be posted to the Phast server: Job[2] ",
-                                      " Job could not be posted to the Phast server: Job[3] "}));
-  // In name order: the damaged file first, then the three posts, then the text file.
-  const std::vector<std::string> warnings = {
-      " Skipped " + cut + ": Stream read error", " HTTP status 503.", " HTTP status 503.",
-      " HTTP status 503.", " Skipped " + junk + ": not a job file"};
+  EXPECT_EQ(fake.Requests("POST").size(), 11u);
+  // In the builder's order: g2_2 before g10_10.
+  std::vector<std::string> errors;
+  for (int k = 1; k <= 11; ++k)
+    errors.push_back(" Job could not be posted to the Phast server: Job[" + std::to_string(k) +
+                     "] ");
+  errors.push_back("11 jobs were set aside in this run; the next run posts them again.");
+  EXPECT_EQ(Errors(), errors);
+  const std::string failed = JobsFolder() + "Failed jobs/";
+  std::vector<std::string> warnings = {" Skipped " + cut + ": Stream read error. Moved to " +
+                                       failed};
+  for (int k = 1; k <= 11; ++k)
+    warnings.push_back(" HTTP status 503.");
+  warnings.push_back(" Skipped " + junk + ": not a job file. Moved to " + failed);
   EXPECT_EQ(Warnings(), warnings);
-  EXPECT_EQ(ReadFileBytes(junk), "not a job\n");
+  EXPECT_EQ(JobFilesIn(failed), (std::vector<std::string>{"cut.job", "junk.job"}));
+  EXPECT_EQ(ReadFileBytes(failed + "junk.job"), "not a job\n");
+  EXPECT_EQ(JobFilesIn(JobsFolder()).size(), 11u);
+  EXPECT_EQ(Load(JobsFolder() + "g10_10.job").Status, jsNotSubmited);
+
+  // The service is back: the next run posts every job again and finishes them.
+  fake.SetScript({{"progress", {"ready"}}, {"files", ResultFiles()}});
+  log.Clear();
+  ASSERT_TRUE(sender.Start());
+  EXPECT_EQ(sender.ClosedJobs, 11);
+  EXPECT_EQ(fake.Requests("POST").size(), 22u);
+  EXPECT_TRUE(JobFilesIn(JobsFolder()).empty());
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(ReadFileBytes(Results(10) + "job10/summary.txt"), "S");
 }
 
-TEST_F(PhastSendTask, FailedJobsMoveToFailedJobs) {
+TEST_F(PhastSendTask, JobsThatFailAtTheServiceStayForTheNextRun) {
   BuildJobs(2);
   fake.SetScript({{"progress", {"running", "query_failed"}}});
-  ASSERT_TRUE(sender.Start());
+  EXPECT_FALSE(sender.Start());
   EXPECT_EQ(sender.ClosedJobs, 0);
-  EXPECT_TRUE(JobFilesIn(JobsFolder()).empty());
-  EXPECT_EQ(Load(JobsFolder() + "Failed jobs/g1_1.job").Status, jsFailed);
-  EXPECT_EQ(Load(JobsFolder() + "Failed jobs/g2_2.job").Status, jsFailed);
+  EXPECT_EQ(sender.SetAsideJobs, 2);
+  EXPECT_EQ(Errors().back(), "2 jobs were set aside in this run; the next run posts them again.");
+  EXPECT_EQ(Load(JobsFolder() + "g1_1.job").Status, jsFailed);
+  EXPECT_EQ(Load(JobsFolder() + "g2_2.job").Status, jsFailed);
+  EXPECT_FALSE(Exists(JobsFolder() + "Failed jobs"));
   const auto errors = Errors();
   EXPECT_NE(std::find(errors.begin(), errors.end(), " Killing failed job: Job[1] job1"),
             errors.end());
   EXPECT_NE(std::find(errors.begin(), errors.end(), " Killing failed job: Job[2] job2"),
             errors.end());
+
+  fake.SetScript({{"progress", {"ready"}}, {"files", ResultFiles()}});
+  ASSERT_TRUE(sender.Start());
+  EXPECT_EQ(sender.ClosedJobs, 2);
+  EXPECT_EQ(fake.Requests("POST").size(), 4u);
+}
+
+TEST_F(PhastSendTask, ResultsStayInTheProjectWhateverTheJobFileSays) {
+  std::filesystem::create_directories(JobsFolder());
+  const std::string outside = (testing_support::TestHome() / "outside").string() + "/";
+  TJob crafted;
+  crafted.ID = 1;
+  crafted.ParentFile = outside + "../outside/victim.fna";
+  crafted.Bases = "ACGT";
+  crafted.SaveToFile(JobsFolder() + "victim_1.job");
+  fake.SetScript({{"progress", {"ready"}}, {"files", ResultFiles()}});
+
+  ASSERT_TRUE(sender.Start());
+  EXPECT_EQ(sender.ClosedJobs, 1);
+  EXPECT_FALSE(Exists(outside));
+  const std::string results = JobsFolder() + "Results/victim/";
+  EXPECT_EQ(ReadFileBytes(results + "job1/summary.txt"), "S");
+  EXPECT_TRUE(Exists(results + "Job[1] job1 Post.txt"));
+  // The stored path is still the name the job shows.
+  EXPECT_EQ(Load(results + "Finished jobs/victim_1.job").ParentFile, crafted.ParentFile);
+}
+
+TEST_F(PhastSendTask, AbortEndsAProgressCheckThatDrips) {
+  BuildJobs(1);
+  fake.SetScript({{"progress", {"drip"}}});
+  ActingUI acting;
+  std::chrono::steady_clock::time_point aborted{};
+  acting.OnProcess = [&] {
+    // A second after the post the progress page has dripped for a while.
+    if (!sender.Jobs.empty() && aborted == std::chrono::steady_clock::time_point{})
+      aborted = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    if (aborted != std::chrono::steady_clock::time_point{} &&
+        std::chrono::steady_clock::now() >= aborted)
+      sender.Aborted = true;
+  };
+  EXPECT_FALSE(sender.Start());
+  EXPECT_LT(std::chrono::steady_clock::now() - aborted, std::chrono::seconds(3));
+  ASSERT_EQ(acting.Boxes().size(), 1u);
+  EXPECT_NE(acting.Boxes()[0].text.find("Task aborted. 1 jobs were still running."),
+            std::string::npos);
+  // Nothing was decided about the job: the next run asks again.
+  const TJob job = Load(JobsFolder() + "g1_1.job");
+  EXPECT_EQ(job.Status, jsQueue);
+  EXPECT_EQ(job.Server.ID, "job1");
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(fake.Requests("GET").size(), 1u);
 }
 
 TEST_F(PhastSendTask, AbortedJobsAreResumedAndOldOnesPostedAgain) {
@@ -217,7 +274,8 @@ TEST_F(PhastSendTask, AbortedJobsAreResumedAndOldOnesPostedAgain) {
     ActingUI acting;
     int calls = 0;
     acting.OnProcess = [&] {
-      if (++calls == 5) sender.Aborted = true;
+      // Some ticks after both jobs were posted.
+      if (sender.Jobs.size() == 2 && ++calls == 5) sender.Aborted = true;
     };
     EXPECT_FALSE(sender.Start());
     ASSERT_EQ(acting.Boxes().size(), 1u);
@@ -245,8 +303,8 @@ TEST_F(PhastSendTask, AbortedJobsAreResumedAndOldOnesPostedAgain) {
   ASSERT_TRUE(next.Start());
   const auto posts = fake.Requests("POST");
   ASSERT_EQ(posts.size(), 3u); // two first posts, then only the old job again
-  EXPECT_EQ(Load(Genome(1) + "Results/Finished jobs/g1_1.job").Server.ID, "job1");
-  EXPECT_EQ(Load(Genome(2) + "Results/Finished jobs/g2_2.job").Server.ID, "job3");
+  EXPECT_EQ(Load(Results(1) + "Finished jobs/g1_1.job").Server.ID, "job1");
+  EXPECT_EQ(Load(Results(2) + "Finished jobs/g2_2.job").Server.ID, "job3");
 }
 
 TEST_F(PhastSendTask, ReadyJobsArePostedAgainOrPutWithTheFinished) {
@@ -263,11 +321,11 @@ TEST_F(PhastSendTask, ReadyJobsArePostedAgainOrPutWithTheFinished) {
   sender.FileList = {JobsFolder() + "r_1.job"};
   EXPECT_FALSE(sender.FillJobQueue());
   EXPECT_TRUE(sender.FileList.empty());
-  EXPECT_TRUE(Exists(Project() + "genomes/Results/Finished jobs/r_1.job"));
+  EXPECT_TRUE(Exists(JobsFolder() + "Results/r/Finished jobs/r_1.job"));
   EXPECT_EQ(LinesOf('4'), std::vector<std::string>{" Job " + JobsFolder() +
                                                    "r_1.job was already done in a previous "
                                                    "session. Moved to " +
-                                                   Project() + "genomes/Results/Finished jobs/"});
+                                                   JobsFolder() + "Results/r/Finished jobs/"});
 
   ready.SaveToFile(JobsFolder() + "r_1.job");
   sender.ResendJobs = true;

@@ -61,6 +61,19 @@ TEST_F(PhastSummary, CountsTheRegionsOfEachRowsOwnFolder) {
                            "REGION_POSITION\tTRNA_NUM\tTOTAL_PROTEIN_NUM"});
 }
 
+TEST_F(PhastSummary, ResultsInTheProjectsJobsFolderCountForTheirGenome) {
+  task.ProjectPath = Project();
+  const std::string genome = WriteProjectFile("Genome_A/a_genomic.fna", ">a\nACGT\n");
+  WriteProjectFile("Jobs/Results/a_genomic/job1/summary.txt", SummaryText({"intact(150)"}));
+  WriteProjectFile("Genome_A/Results/old/summary.txt", SummaryText({"incomplete(20)"}));
+  // A genome file that is gone still has its results counted.
+  WriteProjectFile("Jobs/Results/b_genomic/job2/summary.txt", SummaryText({"questionable(70)"}));
+  OneColumn("Local genome folder", {genome, Project() + "Genome_B/b_genomic.fna"});
+  ASSERT_TRUE(task.Start());
+  EXPECT_EQ(Counts(1), (std::vector<std::string>{"1", "1", "0", "2"}));
+  EXPECT_EQ(Counts(2), (std::vector<std::string>{"0", "0", "1", "1"}));
+}
+
 TEST_F(PhastSummary, FilesOfOneFolderShareOneHeader) {
   const std::string folder = Genome("g", "a1", SummaryText({"intact(150)"}));
   WriteProjectFile("genomes/g/Results/b2/summary.txt", SummaryText({"incomplete(10)"}));

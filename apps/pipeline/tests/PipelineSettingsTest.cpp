@@ -1,4 +1,5 @@
 #include "apps/pipeline/PipelineSettings.h"
+#include "foundation/ciInternet.h"
 #include "platform/IniFile.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -40,4 +41,21 @@ TEST(PipelineSettings, AddressesComeFromTheIniFile) {
   loaded.Load(again);
   EXPECT_EQ(loaded.BlastBinFolder, "/opt/blast/bin/");
   EXPECT_EQ(loaded.PhastUrl, "http://127.0.0.1:9000/cgi");
+}
+
+TEST(PipelineSettings, TheDownloadTimeLimitIsASettingOfEveryDownload) {
+  const foundation::THttpLimits saved = foundation::HttpLimits();
+  platform::IniFile empty(testing_support::TestHome() / "empty.ini");
+  TPipelineSettings settings;
+  settings.Load(empty);
+  EXPECT_EQ(settings.DownloadTimeLimitSec, 300);
+
+  const auto file = testing_support::WriteTestFile("TorvaneFlowrigline.ini",
+                                                   "[Services]\r\nDownloadTimeLimit=20\r\n");
+  platform::IniFile ini(file);
+  settings.Load(ini);
+  EXPECT_EQ(settings.DownloadTimeLimitSec, 20);
+  settings.ApplyLimits();
+  EXPECT_EQ(foundation::HttpLimits().TotalTimeoutSec, 20);
+  foundation::HttpLimits() = saved;
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ inline const pipeline::TTaskClass& LaterTaskClass() {
   }();
   return c;
 }
+
+// Lets a test act while a task lets the window process its messages (as the user would: an
+// abort, for one).
+class ActingUI : public platform::ScopedRecordingUI {
+public:
+  void ProcessMessages() override {
+    ScopedRecordingUI::ProcessMessages();
+    if (OnProcess) OnProcess();
+  }
+  std::function<void()> OnProcess;
+};
 
 class PipelineTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include "foundation-legacy/ShellRoutines.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -12,6 +14,7 @@
 namespace fs = std::filesystem;
 using namespace pipeline;
 using namespace pipeline_test;
+using testing_support::ProcessRunsWith;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
@@ -43,6 +46,11 @@ protected:
   std::string Project(const std::string& name) const { return task.ProjectPath + name; }
   std::vector<std::string> Column(const std::string& name) const {
     return table.GetColumnData(name);
+  }
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : log.Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
   }
 
   TTorvaneTable table;
@@ -98,6 +106,58 @@ TEST_F(BlastTask, TwoQueriesAgainstALocalDatabaseKeepTheHitsOfBoth) {
   EXPECT_EQ(testing_support::ReadFileBytes(Project("TempQuerySeq.txt")), c.substr(100, 250));
   EXPECT_EQ(testing_support::ReadFileBytes(Project("BlastCommand.cmd")),
             task.BuildCommandLine("2"));
+}
+
+TEST_F(BlastTask, AbortEndsTheRunningSearchAndKeepsTheFinishedQueries) {
+  // 10 MB of random bases: a long query with short words takes many seconds to search.
+  std::string fasta;
+  for (uint32_t s = 0; s < 40; ++s)
+    fasta += ">big" + std::to_string(s) + "\n" + RandomBases(100 + s, 250000) + "\n";
+  const fs::path db = WriteTestFile("bigdb/big.fasta", fasta);
+  const std::string dbName = (db.parent_path() / "big").string();
+  ASSERT_EQ(legacy::CaptureConsoleOutput("makeblastdb -in \"" + db.string() +
+                                             "\" -dbtype nucl -parse_seqids -out \"" + dbName +
+                                             "\"",
+                                         {}, false, false, 100),
+            0);
+  const std::string first = fasta.substr(fasta.find('\n') + 1001, 300);
+  task.InputFile = WriteTestFile("queries.fasta", ">quick\n" + first + "\n>slow\n" +
+                                                      RandomBases(7, 80000) + "\n>never\nACGT\n")
+                       .string();
+  task.CmdLine = "\"/usr/bin/blastn\" -db \"" + dbName + "\" -word_size 7 -evalue 1e-20";
+
+  ActingUI acting;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point slowStarted{}, aborted{}, last = Clock::now();
+  Clock::duration longestGap{};
+  task.SetOnProgress([&](TTask*, int32_t current, int32_t) {
+    if (current == 2) slowStarted = Clock::now();
+  });
+  acting.OnProcess = [&] {
+    const Clock::time_point now = Clock::now();
+    if (slowStarted != Clock::time_point{} && !task.Aborted)
+      longestGap = std::max(longestGap, now - last);
+    last = now;
+    if (slowStarted != Clock::time_point{} && !task.Aborted &&
+        now - slowStarted > std::chrono::seconds(1)) {
+      ASSERT_TRUE(ProcessRunsWith(dbName));
+      task.Aborted = true;
+      aborted = now;
+    }
+  };
+
+  EXPECT_TRUE(task.Start());
+  ASSERT_TRUE(task.Aborted);
+  // Ended within a second, program and all.
+  EXPECT_LT(Clock::now() - aborted, std::chrono::seconds(2));
+  EXPECT_FALSE(ProcessRunsWith(dbName));
+  // The window was served all along.
+  EXPECT_LT(longestGap, std::chrono::milliseconds(500));
+  // The hit of the finished query; the stopped one left nothing.
+  EXPECT_EQ(Column("sAcc-NucCore"), std::vector<std::string>{"big0"});
+  EXPECT_EQ(Column("qlen"), std::vector<std::string>{"300"});
+  EXPECT_FALSE(fs::exists(Project("Blast.result")));
+  EXPECT_TRUE(Logged("Blast aborted at sequence 2."));
 }
 
 TEST_F(BlastTask, ARunThatWritesNoResultDoesNotImportAStaleOne) {

@@ -92,6 +92,32 @@ TEST_F(ImgImporter, ASecondRunRecreatesTheMergedFile) {
             "\r\n> sc1 first scaffold\r\nAAAA\r\n> sc2 second\r\nCCCC");
 }
 
+TEST_F(ImgImporter, AbortStopsTheSplitOrTheMergesAndKeepsWhatIsDone) {
+  {
+    // During the split: nothing is written after it, the table stays as it was.
+    ActingUI acting;
+    acting.OnProcess = [&] { task.Aborted = true; };
+    EXPECT_TRUE(task.Start());
+    EXPECT_EQ(acting.ProcessMessagesCalls(), 1);
+    EXPECT_TRUE(fs::is_empty(task.ProjectPath + "split samples"));
+    EXPECT_EQ(table.ColCount(), 3);
+  }
+  {
+    // After the first merged genome: its row keeps the merged file, no genome is appended.
+    ActingUI acting;
+    const std::string merged = task.ProjectPath + "scaffolds/N/N_ASM_multi.fasta";
+    acting.OnProcess = [&] {
+      if (fs::exists(merged)) task.Aborted = true;
+    };
+    EXPECT_TRUE(task.Start());
+    EXPECT_TRUE(task.Aborted);
+    EXPECT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(Cell(2, "Local genome folder"), merged);
+    EXPECT_EQ(Cell(2, "Genome Source"), "IMG");
+    EXPECT_FALSE(fs::exists(task.ProjectPath + "scaffolds/First only"));
+  }
+}
+
 TEST_F(ImgImporter, DuplicateTaxaAreRefused) {
   table.ImportCSV(std::vector<std::string>{"Assembly_ID;Taxonomy_ID;Infrasp: strain;Local "
                                            "genome folder",

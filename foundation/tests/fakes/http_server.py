@@ -8,6 +8,7 @@ Prints its port on the first line of stdout, then serves until it is ended:
   GET  /_bytes/<n>        200 with n bytes of 'x' and a Content-Length
   GET  /_stream/<n>       200 with n bytes of 'x', no Content-Length (ends by closing)
   GET  /_stall            200 announcing 10 bytes, sends one and then nothing for a minute
+  GET  /_drip             200 announcing 1000 bytes, sends one every 0.2 s (never stalls)
   GET  /_short/<n>        200 announcing n bytes of 'x', sends half of them and closes
   GET  /_redirect?to=URL  302 to URL
   GET  /_hops/<k>         302 to /_hops/<k-1>; /_hops/0 answers 200 "arrived"
@@ -80,6 +81,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"x")
             self.wfile.flush()
             time.sleep(60)
+        elif path == "/_drip":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            try:
+                for _ in range(1000):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                pass  # the client gave up
         elif path.startswith("/_short/"):
             n = int(path.rsplit("/", 1)[1])
             self.close_connection = True

@@ -1,6 +1,7 @@
 #pragma once
 // Starts ftp_server.py (Debian's python3-pyftpdlib) on 127.0.0.1 for the length of a test: an
-// anonymous, read-only server over a folder of the test's home, with a log of every command.
+// anonymous, read-only server over a folder of the test's home, with a log of every command;
+// RateBytesPerSec > 0 sends files that slowly.
 #include "foundation/tests/fakes/FakeHttpServer.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -13,10 +14,10 @@ namespace pipeline_test {
 
 class FakeFtpServer {
 public:
-  FakeFtpServer()
+  explicit FakeFtpServer(int RateBytesPerSec = 0)
       : root_(testing_support::TestHome() / "ftp-root"),
         log_(testing_support::TestHome() / "ftp-commands.log"),
-        process_(Argv(root_, log_), "fake FTP server") {}
+        process_(Argv(root_, log_, RateBytesPerSec), "fake FTP server") {}
 
   std::string Address() const { return "ftp://127.0.0.1:" + std::to_string(process_.Port()); }
   const std::filesystem::path& Root() const { return root_; }
@@ -35,10 +36,11 @@ public:
 
 private:
   static std::vector<std::string> Argv(const std::filesystem::path& root,
-                                       const std::filesystem::path& log) {
+                                       const std::filesystem::path& log, int rate) {
     std::filesystem::create_directories(root);
     // The Debian interpreter, which has the Debian package's modules.
-    return {"/usr/bin/python3", Script(), "--root", root.string(), "--log", log.string()};
+    return {"/usr/bin/python3",  Script(), "--root", root.string(), "--log", log.string(), "--rate",
+            std::to_string(rate)};
   }
 
   std::filesystem::path root_;

@@ -41,7 +41,9 @@ public:
     std::vector<PhastRequest> requests;
     std::ifstream in(log_);
     for (std::string line; std::getline(in, line);) {
-      const auto entry = nlohmann::json::parse(line);
+      // A line the server is still writing is left for the next look.
+      const auto entry = nlohmann::json::parse(line, nullptr, false);
+      if (entry.is_discarded()) continue;
       requests.push_back({entry.at("method"), entry.at("path"), entry.at("content_type"),
                           entry.value("fasta_seq", std::string())});
     }

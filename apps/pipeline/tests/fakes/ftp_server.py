@@ -5,7 +5,8 @@ Prints its port on the first line of standard output. A file "extra-listing.txt"
 folder is not listed itself: its lines are added verbatim to that folder's machine listing (MLSD),
 so that tests can offer names no file system holds (e.g. "../evil"). Listings are sorted by
 name. Every command received is
-appended to the log file (--log), one per line.
+appended to the log file (--log), one per line. With --rate N files are sent at N bytes a second
+(a slow or dripping server).
 """
 import argparse
 import os
@@ -13,7 +14,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 EXTRA = "extra-listing.txt"
@@ -36,6 +37,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
+    parser.add_argument("--rate", type=int, default=0)
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -49,6 +51,10 @@ def main():
             log.write(line + "\n")
             return super().pre_process_command(line, cmd, arg)
 
+    if args.rate > 0:
+        class Throttled(ThrottledDTPHandler):
+            write_limit = args.rate
+        Handler.dtp_handler = Throttled
     Handler.authorizer = authorizer
     Handler.banner = "fake ftp ready"
     import logging

@@ -19,7 +19,8 @@ Prints its port on the first line of stdout, then serves until it is ended:
                                line), query_failed_last (on the last line), only_one,
                                not_found (status 404 with the 404 page), not_found_ok (the 404
                                page with status 200), no_phrase, running_then_ready (running,
-                               and a ready line after it), down (status 503 with a page)
+                               and a ready line after it), down (status 503 with a page),
+                               drip (a page that arrives one byte every 0.2 s)
    "jobs": {"ID": [...]},    per-job states, in place of "progress" (also for IDs never posted)
    "files": {"summary.txt": "text"},   result files; a name not listed answers 404
    "file_status": 200}       the status of result files
@@ -33,6 +34,7 @@ import http.server
 import json
 import sys
 import threading
+import time
 import urllib.parse
 
 LOCK = threading.Lock()
@@ -150,6 +152,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(404, NOT_FOUND_PAGE)
         elif state == "not_found_ok":
             self._send(200, NOT_FOUND_PAGE)
+        elif state == "drip":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            try:
+                for _ in range(1000):
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                pass  # the client gave up
         elif state == "down":
             self._send(503, "<html><body>Service unavailable</body></html>")
         else:
