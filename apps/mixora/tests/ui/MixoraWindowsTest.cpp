@@ -243,3 +243,38 @@ TEST(CalculatorFiles, DraggingOverASetRemovesTheTargetPlaceholder) {
   EXPECT_EQ(manager.TargetCount(), 0);
   EXPECT_FALSE(manager.IsReady());
 }
+
+namespace {
+class TQuietSink : public TDesignSink {
+public:
+  void Log(const std::string&, TLogColour) override {}
+};
+} // namespace
+
+TEST(HitMaps, TmCorrectionsRaiseEveryProbeToTheLargestTmTerm) {
+  const std::string project = WriteHitMapProject();
+  TMismatchGrid grid;
+  grid.SetSize(3, 2);
+  grid.SetCell(1, 0, "Q1.fasta");
+  grid.SetCell(2, 0, "Q2.fasta");
+  grid.SetCell(0, 1, "S1.fasta");
+  grid.ResizeMarks();
+  grid.GcConstant = 0.8L;
+  grid.SetProbeGc(1, 50); // Tm term 40
+  grid.SetProbeGc(2, 40); // Tm term 32
+  grid.SetValue(1, 1, 10);
+  grid.SetValue(2, 1, 10);
+  TEnhancedStrGrid taxonomy;
+  ASSERT_TRUE(taxonomy.LoadFromFile(project + "Taxonomy/Taxonomy.TAX"));
+  THitMapSettings settings;
+  settings.TmCorrections = true;
+  TQuietSink sink;
+  const THitMapResult result = ComputeHitMaps(grid, taxonomy, project, settings, sink);
+  EXPECT_TRUE(result.Ok);
+  EXPECT_EQ(result.Charts, 8);
+  EXPECT_EQ(result.HitTables, 2);
+  EXPECT_NEAR(double(grid.GetValue(1, 1)), 10.0, 1e-12);
+  EXPECT_NEAR(double(grid.GetValue(2, 1)), 18.0, 1e-12);
+  const int s1 = taxonomy.FindInCol(8, "S1", false);
+  EXPECT_EQ(taxonomy.Cells(9, s1), "18"); // the last probe's value stays in the table
+}
