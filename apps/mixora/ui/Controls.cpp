@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QWidget>
 
 namespace mixora {
 
@@ -36,6 +38,20 @@ QCheckBox* NamedCheck(QWidget* Parent, const char* Name, const QString& Caption,
   check->setObjectName(Name);
   check->setChecked(Checked);
   return check;
+}
+
+void KeepOnScreen(QWidget& Window) {
+  const QScreen* screen = Window.screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  QRect bounds = Window.geometry();
+  bounds.setWidth(std::min(bounds.width(), free.width() - 20));
+  bounds.setHeight(std::min(bounds.height(), free.height() - 40));
+  if (bounds.right() > free.right()) bounds.moveRight(free.right());
+  if (bounds.bottom() > free.bottom() - 20) bounds.moveBottom(free.bottom() - 20);
+  if (bounds.left() < free.left()) bounds.moveLeft(free.left());
+  if (bounds.top() < free.top()) bounds.moveTop(free.top());
+  Window.setGeometry(bounds);
 }
 
 } // namespace mixora

@@ -17,4 +17,7 @@ QSpinBox* NamedSpin(QWidget* Parent, const char* Name, int Min, int Max, int Val
 QLineEdit* NamedEdit(QWidget* Parent, const char* Name, const QString& Text, int MaxWidth = 0);
 QCheckBox* NamedCheck(QWidget* Parent, const char* Name, const QString& Caption, bool Checked);
 
+// Shrinks and moves a window so that it lies whole on its screen's free area.
+void KeepOnScreen(QWidget& Window);
+
 } // namespace mixora

@@ -483,6 +483,7 @@ void TfrmHPC::LoadSettings() {
   else {
     move(ini.ReadInteger("HPC", "left", 230), ini.ReadInteger("HPC", "top", 70));
     resize(ini.ReadInteger("HPC", "ClientWidth", 950), ini.ReadInteger("HPC", "ClientHeight", 680));
+    KeepOnScreen(*this);
   }
   const char* keys[] = {"radTm_F", "chk2",  "radTm_Na", "radF_Na", "radF_Z",
                         "radF",    "radTh", "radZ",     "radNa"};

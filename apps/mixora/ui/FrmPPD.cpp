@@ -1,5 +1,6 @@
 #include "apps/mixora/ui/FrmPPD.h"
 
+#include "apps/mixora/CombinationList.h"
 #include "apps/mixora/DesignFiles.h"
 #include "apps/mixora/MixoraProject.h"
 #include "apps/mixora/Step1Mismatches.h"
@@ -587,6 +588,9 @@ void TfrmPPD::BuildMenus() {
   connect(mnuShowModules, &QAction::toggled, pnlModules, &QWidget::setVisible);
   options->addAction("&Cancel job", QKeySequence(Qt::CTRL | Qt::Key_Q), this, &TfrmPPD::CancelJob);
 
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction("[BT] &Convert 'combinations' file to TXT", this, &TfrmPPD::mnuConvComb2TxtClick);
+  help->addAction("[BT] &Show stats for 'combinations' file...", this, &TfrmPPD::mnuShowStatsClick);
   connect(FSettings.spnGridFont, &QSpinBox::valueChanged, this, &TfrmPPD::ApplyGridFont);
 }
 
@@ -717,6 +721,60 @@ void TfrmPPD::SaveLog() {
   for (const QString& line : Log->toPlainText().split('\n'))
     rtf.AddLine(line.toStdString(), 0, false);
   if (!oldlib::SaveBytesToFile(name, rtf.Document())) oldlib::ShowError("Cannot save " + name);
+}
+
+namespace {
+
+QString AskCombinationFile(QWidget* Parent, const QString& Folder) {
+  return QFileDialog::getOpenFileName(Parent, "Open", Folder,
+                                      "All \"Combinations\" files (*.step?);;All files (*)");
+}
+
+} // namespace
+
+void TfrmPPD::mnuConvComb2TxtClick() {
+  if (Busy()) return;
+  SetStatus("Loading combinations file from disk and converting it to TXT file.");
+  PageCtrl->setCurrentWidget(tabLog);
+  const QString folder = QString::fromStdString(FProject);
+  const QString file =
+      PickCombinationFile ? PickCombinationFile(folder) : AskCombinationFile(this, folder);
+  if (file.isEmpty()) return;
+  TCombinationList list;
+  std::string error;
+  LoadCombinations(MGrid, FProject, file.toStdString(), list, error, FJob->Sink());
+  MGridView->Model().Reload();
+  AddLog(QString::fromStdString(error), int(TLogColour::Red));
+  if (!error.empty()) return;
+  const std::string name = "Combinations-Crosshybrid removed.TXT";
+  oldlib::StringToFile(FProject + name, CombinationsText(list.Groups), true, true);
+  SetStatus("\r\n\r\n\r\n\r\n\r\n\r\nSaved as: " + name);
+}
+
+void TfrmPPD::mnuShowStatsClick() {
+  if (Busy()) return;
+  PageCtrl->setCurrentWidget(tabLog);
+  const QString folder = QString::fromStdString(FProject);
+  const QString file =
+      PickCombinationFile ? PickCombinationFile(folder) : AskCombinationFile(this, folder);
+  if (file.isEmpty()) return;
+  TCombinationList list;
+  std::string error;
+  LoadCombinations(MGrid, FProject, file.toStdString(), list, error, FJob->Sink());
+  MGridView->Model().Reload();
+  if (!error.empty()) {
+    AddLog(QString::fromStdString(error), int(TLogColour::Red));
+    return;
+  }
+  TDeltaTm deltas;
+  long double low = 0, high = 0;
+  MGrid.ComputeDeltaTm(list.Groups, deltas, GetGcConstant(), low, high);
+  AddLog(QString::fromStdString("Lowest  Tm difference among all probe mixes: " +
+                                oldlib::Real2Str(2, low)),
+         int(TLogColour::Black));
+  AddLog(QString::fromStdString("Highest Tm difference among all probe mixes: " +
+                                oldlib::Real2Str(2, high)),
+         int(TLogColour::Black));
 }
 
 bool TfrmPPD::Busy() const { return FJob->Busy(); }
@@ -1017,6 +1075,7 @@ void TfrmPPD::LoadSettings() {
   else
     setGeometry(ini.ReadInteger("PPD", "left", 230), ini.ReadInteger("PPD", "top", 70),
                 ini.ReadInteger("PPD", "width", 980), ini.ReadInteger("PPD", "height", 900));
+  KeepOnScreen(*this);
   mnuShowModules->setChecked(ini.ReadBool("PPD", "mnuShowModules", true));
   pnlModules->setVisible(mnuShowModules->isChecked());
   chkBy2->setChecked(ini.ReadBool("PPD", "Comb of 2", true));

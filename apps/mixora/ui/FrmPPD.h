@@ -67,6 +67,10 @@ public:
   void ClearLog();
   void SetStatus(const std::string& Text);
   void SaveLog();
+  void mnuConvComb2TxtClick();
+  void mnuShowStatsClick();
+  // The open dialog of the combination files (tests answer it).
+  std::function<QString(const QString& Folder)> PickCombinationFile;
   long double GetGcConstant() const;
 
   TMismatchGrid MGrid;

@@ -136,6 +136,16 @@ TEST(DesignWindow, StepsOneToThreeOnTheFixtureProject) {
   EXPECT_TRUE(ppd.Log->toPlainText().contains(" Maximum hit: 4 of 4"));
   EXPECT_TRUE(ppd.btn4OptimizeTm->isEnabled());
   EXPECT_TRUE(fs::exists(project + "Log - Proj.LOG.RTF"));
+
+  // The Help menu's tools on the final list.
+  ppd.PickCombinationFile = [&](const QString&) {
+    return QString::fromStdString(project + FinalListFile);
+  };
+  ppd.mnuShowStatsClick();
+  EXPECT_TRUE(ppd.Log->toPlainText().contains("Lowest  Tm difference among all probe mixes: 0"));
+  EXPECT_TRUE(ppd.Log->toPlainText().contains("Highest Tm difference among all probe mixes: 8"));
+  ppd.mnuConvComb2TxtClick();
+  EXPECT_TRUE(fs::exists(project + "Combinations-Crosshybrid removed.TXT"));
   ppd.close();
   platform::IniFile ini((TestHome() / "Mixora.INI").string());
   EXPECT_EQ(ini.ReadInteger("PPD_Trshld", "MismatchTrshld1", 0), 25);
