@@ -120,6 +120,7 @@ void TfrmPPD::BuildWindow() {
   btnCancelJob->setEnabled(false);
   lblCurProj = new QLabel("   No project loaded.  ", pnlToolBar);
   lblCurProj->setObjectName("lblCurProj");
+  lblCurProj->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   tools->addWidget(btnClearLog);
   tools->addWidget(btnCancelJob);
   tools->addWidget(lblCurProj, 1);
@@ -135,6 +136,8 @@ void TfrmPPD::BuildWindow() {
   auto* bottom = new QHBoxLayout;
   lblStatus = new QLabel("Status:", central);
   lblStatus->setObjectName("lblStatus");
+  // Long statuses and project paths must not widen the window.
+  lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   prgJob = new QProgressBar(central);
   prgJob->setObjectName("prgJob");
   prgJob->setMaximumWidth(220);
@@ -477,12 +480,15 @@ void TfrmPPD::BuildPages() {
        std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable, btnAddRow,
                                        btnDeleteRow, btnSelect, btnShowHints, chkAutoSave})
     taxRow->addWidget(w);
-  taxRow->addWidget(new QLabel("Cells width:", tabTaxonomy));
-  taxRow->addWidget(spnCellWidthTax);
-  taxRow->addWidget(new QLabel("Cells height:", tabTaxonomy));
-  taxRow->addWidget(spnCellHeigtTax);
   taxRow->addStretch();
   tax->addLayout(taxRow);
+  auto* sizeRow = new QHBoxLayout;
+  sizeRow->addWidget(new QLabel("Cells width:", tabTaxonomy));
+  sizeRow->addWidget(spnCellWidthTax);
+  sizeRow->addWidget(new QLabel("Cells height:", tabTaxonomy));
+  sizeRow->addWidget(spnCellHeigtTax);
+  sizeRow->addStretch();
+  tax->addLayout(sizeRow);
   connect(btnLoadTaxo, &QPushButton::clicked, this, &TfrmPPD::actLoadTaxoExecute);
   connect(btnSaveTaxo, &QPushButton::clicked, this, &TfrmPPD::btnSaveTaxoClick);
   connect(btnLoadHitTable, &QPushButton::clicked, this, [this] {
