@@ -158,7 +158,9 @@ TEST_F(GenomeTask, UpdateModeSkipsRowsThatHaveAFileAndUnsafeFoldersAreRefused) {
                                            "N/A;ftp://ftp.example/genomes/all/..;;"},
                   ";");
   task.UpdateMode = true;
-  ASSERT_TRUE(task.Start());
+  // The refused row counts as failed; the others are done.
+  EXPECT_FALSE(task.Start());
+  EXPECT_EQ(task.FailedRows, 1);
   EXPECT_EQ(table.getCellByCol(1, "Local genome folder"), "/kept/path");
   EXPECT_EQ(table.getCellByCol(2, "Local genome folder"),
             task.ProjectPath + "Genome_GCF_4_D/d_genomic.fna");
