@@ -51,8 +51,6 @@ namespace {
 
 QString ToQ(const std::string& Text) { return QString::fromStdString(Text); }
 
-inline constexpr const char* kHomePage = "https://quarn.example.org/torvane";
-
 std::string FirstRunText() {
   const std::string t = kProgramTitle;
   return "About " + t + "\r\n\r\n" + t +
@@ -307,6 +305,7 @@ QWidget* TfrmMain::BuildBuilderPage() {
   auto* paramLayout = new QGridLayout(pnlTaskParam);
   auto* hint = new QLabel("Click a current task to see its parameters", pnlTaskParam);
   hint->setObjectName("lblTaskParamHint");
+  lblTaskParamHint = hint;
   hint->setAlignment(Qt::AlignCenter);
   hint->setStyleSheet("QLabel { color: #505050; }");
   paramLayout->addWidget(hint, 0, 0, Qt::AlignCenter);
@@ -432,7 +431,8 @@ QWidget* TfrmMain::BuildSettingsPage() {
   edtBlastPath = new QLineEdit(grpBlast);
   edtBlastPath->setObjectName("edtBlastPath");
   edtBlastPath->setToolTip("Folder where Blast programs are located.");
-  edtBlastPath->setEnabled(false);
+  // Shown, not edited: the folder comes from the settings file or the installed BLAST+.
+  edtBlastPath->setReadOnly(true);
   blast->addWidget(edtBlastPath, 1);
   grid->addWidget(grpBlast, 0, 0, 1, 2);
 
@@ -475,6 +475,9 @@ QWidget* TfrmMain::BuildSettingsPage() {
     w->setEnabled(false);
     every->addWidget(w);
   }
+  // Shown disabled, still readable.
+  for (QLabel* label : {everyLabel, minutes})
+    label->setStyleSheet("QLabel:disabled { color: #5f5f5f; }");
   every->addStretch();
   project->addLayout(every);
   project->addStretch();
@@ -572,7 +575,13 @@ void TfrmMain::InitializeApp() {
   SetMainCaption("");
   lblName->setText(kProgramTitle);
   lblVersion->setText(ToQ("Version: " + legacy::GetAppVersion() + " (pre-release)"));
-  lblHomePage->setText(QString("<a href=\"%1\">Home</a>").arg(kHomePage));
+  // The maker's home page is a setting ("Web pages", "HomePage"), empty until set.
+  const std::string home =
+      platform::IniFile(legacy::GetAppIniFileName(false)).ReadString("Web pages", "HomePage", "");
+  const bool webAddress = home.starts_with("https://") || home.starts_with("http://");
+  lblHomePage->setText(
+      webAddress ? QString("<a href=\"%1\">Home</a>").arg(ToQ(home).toHtmlEscaped()) : QString());
+  lblHomePage->setVisible(webAddress);
 
   FTable = std::make_unique<TTorvaneTable>();
   FFactory = std::make_unique<TTaskFactory>(FTable.get());

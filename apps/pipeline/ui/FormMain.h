@@ -152,6 +152,7 @@ public:
   QPushButton* btnAddTask;
   QPushButton* btnRemTask;
   QWidget* pnlTaskParam;
+  QLabel* lblTaskParamHint;
   QSpinBox* spnStartFrom;
   QPushButton* btnStart1;
   QPushButton* btnStart;

@@ -69,6 +69,7 @@ void TfrmMain::SelectTaskLine(int Line) {
 
 void TfrmMain::UnparentTaskPanels() {
   if (FPanels) FPanels->UnparentAll();
+  lblTaskParamHint->show();
 }
 
 void TfrmMain::ShowTaskParams() {
@@ -80,6 +81,7 @@ void TfrmMain::ShowTaskParams() {
     eutils->ReportEmail = edtEmail->text().toStdString();
     eutils->ReportName = edtToolName->text().toStdString();
   }
+  lblTaskParamHint->hide();
   FPanels->Show(pnlTaskParam, &task);
 }
 

@@ -3,6 +3,7 @@
 #include "apps/pipeline/ProjectFiles.h"
 #include "apps/pipeline/TorvaneTable.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,7 +31,14 @@ void TTorvaneTableModel::Reset() {
   beginResetModel();
   FRows = FTable ? FTable->RowCount() - 1 : 0;
   FCols = FTable ? FTable->ColCount() : 0;
+  KeepHeaders();
   endResetModel();
+}
+
+void TTorvaneTableModel::KeepHeaders() {
+  FHeaders.clear();
+  for (int c = 0; FTable && c < FCols && c < FTable->ColCount(); ++c)
+    FHeaders.push_back(ToQ(FTable->getCell(0, c)));
 }
 
 void TTorvaneTableModel::RowsChanged(int FirstDataRow) {
@@ -57,6 +65,7 @@ void TTorvaneTableModel::RowsChanged(int FirstDataRow) {
     FRows = rows;
     endRemoveRows();
   }
+  KeepHeaders();
   if (FCols > 0) emit headerDataChanged(Qt::Horizontal, 0, FCols - 1);
   if (FRows > 0 && FCols > 0 && first < FRows)
     emit dataChanged(index(first, 0), index(FRows - 1, FCols - 1));
@@ -178,16 +187,32 @@ void TTorvaneGrid::AssignTable(TTorvaneTable* Table) {
 
 void TTorvaneGrid::RefreshData() {
   if (!FModel.Table()) throw std::runtime_error("TrvTable not assigned!");
-  const std::vector<int> widths = ColumnWidths();
+  // Columns keep their widths by name (a column inserted in front shifts the others); new ones
+  // get room for their name.
+  QHash<QString, int> widths;
+  for (int c = 0; c < FModel.columnCount(); ++c) {
+    const QString name = FModel.ShownHeader(c);
+    if (!widths.contains(name)) widths.insert(name, columnWidth(c));
+  }
   FModel.Reset();
-  // Columns that stay keep their widths.
-  for (int c = 0; c < static_cast<int>(widths.size()) && c < FModel.columnCount(); ++c)
-    setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  for (int c = 0; c < FModel.columnCount(); ++c) {
+    const QString name = FModel.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    setColumnWidth(c, widths.value(name, NewColumnWidth(c)));
+  }
+}
+
+int TTorvaneGrid::NewColumnWidth(int Col) const {
+  const QString name = FModel.headerData(Col, Qt::Horizontal, Qt::DisplayRole).toString();
+  const int text = horizontalHeader()->fontMetrics().horizontalAdvance(name) + 16;
+  return std::clamp(text, horizontalHeader()->defaultSectionSize(), 240);
 }
 
 void TTorvaneGrid::RefreshRows(int Row) {
   if (!FModel.Table()) throw std::runtime_error("TrvTable not assigned!");
+  const int before = FModel.columnCount();
   FModel.RowsChanged(Row - 1);
+  for (int c = before; c < FModel.columnCount(); ++c)
+    setColumnWidth(c, NewColumnWidth(c));
   const int dataRow = std::min(Row, FModel.rowCount()) - 1;
   if (dataRow >= 0 && FModel.columnCount() > 0)
     scrollTo(FModel.index(dataRow, std::max(0, currentIndex().column())),

@@ -5,6 +5,7 @@
 // nothing is copied. Cells longer than 4000 characters are shown cut, but an edit works on the
 // whole value, so editing never shortens a cell.
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -30,6 +31,11 @@ public:
   // The table may have grown or shrunk; rows from FirstDataRow (0-based, data rows) on changed.
   void RowsChanged(int FirstDataRow);
 
+  // The column names as the view was last told them (the table may have changed since).
+  QString ShownHeader(int Col) const {
+    return Col >= 0 && Col < FHeaders.size() ? FHeaders[Col] : QString();
+  }
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   // DisplayRole: the cell cut to kMaxShownChars; EditRole and ToolTipRole: the whole cell.
@@ -41,10 +47,12 @@ public:
 
 private:
   bool InTable(int DataRow, int Col) const;
+  void KeepHeaders();
 
   TTorvaneTable* FTable = nullptr;
   int FRows = 0; // data rows the view knows of
   int FCols = 0;
+  QStringList FHeaders;
 };
 
 // A line editor for ordinary cells; a plain-text editor for cells too long for a line edit.
@@ -91,6 +99,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  // The default width, or more when the column's name needs it (up to a limit).
+  int NewColumnWidth(int Col) const;
+
   TTorvaneTableModel FModel;
   TCellDelegate FDelegate;
 };
