@@ -7,6 +7,7 @@
 #include "apps/pipeline/TorvaneCommon.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "apps/pipeline/ui/FormEGenome.h"
+#include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +119,7 @@ TfrmMain::TfrmMain() {
   pnlShutDown->hide();
 
   FRamLog.RichLog = Log;
+  frmFindText = new TfrmFindText(Grid, this);
   FPanels = std::make_unique<TTaskPanels>();
   FPanels->Register(std::make_unique<TfrmGenome>());
   FPanels->Register(std::make_unique<TfrmRemoveNA>());
@@ -206,6 +209,13 @@ void TfrmMain::BuildActions() {
        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SortByCurrentColumn(); });
   make(actClearTbl, "actClearTbl", "C&lear table",
        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Backspace), [this] { ClearTable(); });
+  make(actFindText, "actFindText", "Find text...", QKeySequence(Qt::Key_F3), [this] {
+    frmFindText->show();
+    frmFindText->raise();
+    frmFindText->activateWindow();
+  });
+  make(actFindCol, "actFindCol", "Find column...", QKeySequence(Qt::CTRL | Qt::Key_F), [] {});
+  actFindCol->setEnabled(false);
 }
 
 void TfrmMain::BuildMenus() {
@@ -235,6 +245,9 @@ void TfrmMain::BuildMenus() {
   table->addSeparator();
   for (QAction* action : {actNewRow, actNewCol, actCopyCol, actSortCol, actClearTbl})
     table->addAction(action);
+  table->addSeparator();
+  table->addAction(actFindText);
+  table->addAction(actFindCol);
   table->addSeparator();
   table->addAction(actLoadTrvFile);
   table->addAction(actSaveTrvFile);
@@ -390,6 +403,11 @@ QWidget* TfrmMain::BuildResultsPage() {
   spltLog->addWidget(pnlLog);
   spltLog->setStretchFactor(0, 1);
   spltLog->setStretchFactor(1, 0);
+  // The log's width is the user's: it changes only when the splitter is moved.
+  connect(spltLog, &QSplitter::splitterMoved, this, [this] {
+    if (spltLog->sizes().size() == 2 && spltLog->sizes()[1] > 0)
+      FSettings.pnlLog = spltLog->sizes()[1];
+  });
   box->addWidget(spltLog, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -668,7 +686,6 @@ void TfrmMain::ControlsToSettings() {
   FSettings.LastTask = pgTasks->currentIndex();
   FSettings.trkVerbosity = trkVerbosity->value();
   FSettings.chkAutoSwitch = chkAutoSwitch->isChecked();
-  if (pnlLog->width() > 0) FSettings.pnlLog = pnlLog->width();
   FSettings.edtBlastPath = edtBlastPath->text().toStdString();
   FSettings.chkSaveEndTsk = chkSaveEndTsk->isChecked();
   FSettings.chkAutoSave = chkAutoSave->isChecked();
@@ -693,6 +710,7 @@ void TfrmMain::Cleanup() {
   if (chkAutoSave->isChecked() && FTaskList->Count() > 0) ProjSave();
   SaveIniFile();
   FCurrentTask = nullptr;
+  delete std::exchange(frmFindText, nullptr); // saves its place and text
   Grid->Model().SetTable(nullptr);
   FTaskList.reset();
   FTable.reset();

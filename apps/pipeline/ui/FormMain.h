@@ -35,6 +35,7 @@ class TRichLog;
 
 namespace pipeline {
 
+class TfrmFindText;
 class TPredefTasks;
 class TTask;
 class TTaskFactory;
@@ -212,6 +213,10 @@ public:
   QAction* actCopyCol;
   QAction* actSortCol;
   QAction* actClearTbl;
+  QAction* actFindText;
+  QAction* actFindCol;
+  // Created with the window, shown (not modal) by "Find text...".
+  TfrmFindText* frmFindText = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

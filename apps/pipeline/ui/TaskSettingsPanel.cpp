@@ -138,8 +138,9 @@ void TfrmGeneric::Obj2Gui() {
   chkSaveXML->setChecked(FTask->SaveTempData);
   chkColumns->clear();
   auto* eutils = dynamic_cast<TeUtilsTask*>(FTask);
-  lblColumns->setVisible(eutils != nullptr);
-  chkColumns->setVisible(eutils != nullptr);
+  const bool columns = eutils && !eutils->Columns().empty();
+  lblColumns->setVisible(columns);
+  chkColumns->setVisible(columns);
   if (!eutils) return;
   for (const RColumn& column : eutils->Columns()) {
     auto* item = new QListWidgetItem(ToQ(column.Descr), chkColumns);

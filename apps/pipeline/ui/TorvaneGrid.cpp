@@ -229,6 +229,28 @@ int TTorvaneGrid::CurrentCol() const {
   return index.isValid() ? index.column() : -1;
 }
 
+bool TTorvaneGrid::FindNext(const QString& Text, bool CaseSensitive) {
+  const int rows = FModel.rowCount();
+  const int cols = FModel.columnCount();
+  const long long cells = static_cast<long long>(rows) * cols;
+  if (Text.isEmpty() || cells == 0) return false;
+  const QModelIndex current = currentIndex();
+  const long long start =
+      current.isValid() ? static_cast<long long>(current.row()) * cols + current.column() : -1;
+  const Qt::CaseSensitivity sensitivity = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (long long step = 1; step <= cells; ++step) {
+    const long long at = (start + step) % cells;
+    const QModelIndex index =
+        FModel.index(static_cast<int>(at / cols), static_cast<int>(at % cols));
+    if (index.data(Qt::EditRole).toString().contains(Text, sensitivity)) {
+      setCurrentIndex(index);
+      scrollTo(index);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<int> TTorvaneGrid::ColumnWidths() const {
   std::vector<int> widths;
   for (int c = 0; c < FModel.columnCount(); ++c)

@@ -88,6 +88,10 @@ public:
   int CurrentTableRow() const;
   int CurrentCol() const;
 
+  // Selects the next data cell after the current one (row by row, from the last cell on to the
+  // first) that contains Text; false when none does (the current cell stays).
+  bool FindNext(const QString& Text, bool CaseSensitive);
+
   std::vector<int> ColumnWidths() const;
   void SetColumnWidths(const std::vector<int>& Widths);
   bool SaveHeaderWidths(const std::filesystem::path& FileName) const;

@@ -100,3 +100,21 @@ TEST_F(ResultsGrid, ARunsRowsAreAnnouncedWithoutResets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResultsGrid, FindNextGoesOnFromTheCurrentCellAndWraps) {
+  table.ImportCSV(std::vector<std::string>{"A,B", "Listeria,x", "y,listeria", "z,w"}, ",");
+  grid.RefreshData();
+  grid.setCurrentIndex(grid.Model().index(0, 0));
+  ASSERT_TRUE(grid.FindNext("listeria", false));
+  EXPECT_EQ(grid.currentIndex(), grid.Model().index(1, 1));
+  ASSERT_TRUE(grid.FindNext("listeria", false)); // from the last match on, round to the first
+  EXPECT_EQ(grid.currentIndex(), grid.Model().index(0, 0));
+  ASSERT_TRUE(grid.FindNext("listeria", true));
+  EXPECT_EQ(grid.currentIndex(), grid.Model().index(1, 1));
+  EXPECT_FALSE(grid.FindNext("absent", false));
+  EXPECT_EQ(grid.currentIndex(), grid.Model().index(1, 1));
+}
+
+} // namespace
