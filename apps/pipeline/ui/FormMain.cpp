@@ -229,6 +229,7 @@ void TfrmMain::BuildMenus() {
   cur->setShortcut(actExecCur->shortcut());
   cur->setShortcutContext(Qt::WidgetShortcut); // the action itself owns the key
   connect(cur, &QAction::triggered, actExecCur, &QAction::trigger);
+  connect(actExecCur, &QAction::enabledChanged, cur, &QAction::setEnabled);
   tasks->addAction(actProjAbort);
   tasks->addSeparator();
   for (QAction* action : {actMoveUp, actMoveDown, actClearTsk})

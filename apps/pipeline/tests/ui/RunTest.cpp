@@ -11,6 +11,7 @@
 #include "platform/Folders.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -185,6 +186,46 @@ TEST_F(Run, SearchLinkAndSummaryFillTheTable) {
   EXPECT_GE(seen.rowsInserted, 1);
   EXPECT_LE(seen.resets, 8);
   EXPECT_EQ(fake.Requests().size(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Run, AbortStopsTheChainAndACloseWaitsForTheRunsEnd) {
+  FakeEUtilsServer fake;
+  fake.Serve("esearch.fcgi", "<eSearchResult><Count>3</Count><IdList><Id>11</Id><Id>22</Id>"
+                             "<Id>33</Id></IdList></eSearchResult>");
+  fake.Serve("elink.fcgi", LinkAnswer("genome_assembly", {"79781"}));
+  form->Services().EUtilitiesUrl = fake.BaseUrl();
+  form->snpTaskDelay->setValue(20);
+  // At the first row of the link task the user closes the window, then aborts.
+  bool closed = true;
+  int progress = 0;
+  const pipeline::TProgressEvent shown = form->Tasks().OnProgress;
+  form->Tasks().OnProgress = [&](pipeline::TTask* sender, int32_t current, int32_t max) {
+    shown(sender, current, max);
+    if (++progress == 1) {
+      closed = form->close();
+      form->Abort();
+    }
+  };
+  AddPrimary("Search for IDs in NCBI databases");
+  AddPrimary("Get linked IDs in NCBI databases");
+  AddPrimary("NCBI Summary");
+  form->spnStartFrom->setValue(1);
+  form->ExecuteAll();
+
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(form->Running());
+  for (const std::string& request : fake.Requests())
+    EXPECT_EQ(request.find("esummary"), std::string::npos) << request;
+  EXPECT_NE(form->RamLog().GetText().find("Task 2: Get linked IDs in NCBI databases aborted by "
+                                          "user!"),
+            std::string::npos);
+  EXPECT_EQ(form->pnlShutDown->text(), "You can shut down the program now.");
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(form->Cleaned());
 }
 
 } // namespace
