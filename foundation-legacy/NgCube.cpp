@@ -3,6 +3,7 @@
 #include "foundation-legacy/FastaParser.h"
 #include "foundation-legacy/SffParser.h"
 #include "platform/Assert.h"
+#include "platform/RegularFile.h"
 #include "sequence/QuarnDNA.h"
 
 #include <filesystem>
@@ -35,6 +36,8 @@ void TNgCube::Clear() {
 
 bool TNgCube::OpenFileR(const std::string& InpFileName) {
   Clear();
+  if (const std::string kind = platform::NotRegularFileReason(InpFileName); !kind.empty())
+    throw ENgsError(kind + ": " + InpFileName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(InpFileName, ec))
     throw ENgsError("File does not exist: " + InpFileName);

@@ -3,6 +3,7 @@
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
+#include "foundation/cmWrapString.h"
 #include "platform/Assert.h"
 #include "platform/CodePage.h"
 #include "platform/TextLines.h"
@@ -286,7 +287,12 @@ std::string TMultiFasta::GetAllSequences() const {
   std::string text;
   for (const auto& fasta : List) {
     if (!NoComments) text += fasta->Comment() + CrLf;
-    text += fasta->Bases() + separator;
+    std::string bases = fasta->Bases();
+    if (WrapAfter > 0) {
+      bases = foundation::WrapString(bases, WrapAfter);
+      if (bases.ends_with(CrLf)) bases.resize(bases.size() - 2); // the separator ends the row
+    }
+    text += bases + separator;
   }
   return text;
 }
@@ -349,7 +355,9 @@ void TMultiFasta::Split2Fasta() {
     used.insert(platform::FoldCase(name));
   for (int i = 0; i < Count(); ++i) {
     const auto path = foundation::SafeChildPath(OutputFolder, UniqueVisibleName(i, used));
-    List[size_t(i)]->SaveAsFasta(path.string(), false);
+    TFastaObj& fasta = *List[size_t(i)];
+    if (WrapAfter > 0) fasta.RowLength = WrapAfter;
+    fasta.SaveAsFasta(path.string(), WrapAfter > 0);
   }
 }
 

@@ -28,6 +28,8 @@ public:
   bool AllowProtein = false;
   bool ExtraSeparator = false; // an empty line between records when writing
   bool NoComments = false;     // write the bases only
+  // Bases per line of the written files (GetAllSequences, Split2Fasta); 0: one line per record.
+  int WrapAfter = 0;
   // File names Split2Fasta must not use (files already in OutputFolder that must stay).
   std::set<std::string> ReservedNames;
 

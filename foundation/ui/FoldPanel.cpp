@@ -418,7 +418,7 @@ void TFoldPanel::Paint(QPainter& painter) {
   if (isCollapsed() && !FCaption.isEmpty()) {
     painter.save();
     painter.setFont(FCaptionFont);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(CaptionColour());
     const QFontMetrics metrics(FCaptionFont);
     const int textHeight = metrics.height();
     if (Horizontal()) {

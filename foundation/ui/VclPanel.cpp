@@ -1,6 +1,7 @@
 #include "foundation/ui/VclPanel.h"
 
 #include "foundation/ui/cGraphUtilUi.h"
+#include "platform/qt/Contrast.h"
 
 #include <QPainter>
 
@@ -103,6 +104,13 @@ void TPanel::Paint(QPainter& painter) {
   PaintCaption(painter);
 }
 
+QColor TPanel::CaptionColour() const {
+  const QColor text =
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+  // The panel paints its own colour whatever a skin's text colour is: the text must read on it.
+  return isEnabled() ? platform::ReadableOn(text, ToQColor(FColor)) : text;
+}
+
 void TPanel::PaintBackground(QPainter& painter, const QRect& rect) {
   painter.fillRect(rect, ToQColor(FColor));
 }
@@ -125,8 +133,7 @@ void TPanel::PaintCaption(QPainter& painter) {
   else
     flags |= Qt::AlignHCenter;
   painter.setFont(font());
-  painter.setPen(
-      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.setPen(CaptionColour());
   painter.drawText(InnerRect(), flags, FCaption);
 }
 

@@ -30,6 +30,8 @@ public:
   void SetAlignment(TAlignment value);
   // clBtnFace (the palette's button colour) by default.
   TColor Color() const { return FColor; }
+  // The text colour of the palette, or the nearest shade of it that reads on the panel's colour.
+  QColor CaptionColour() const;
   void SetColor(TColor value);
   TBevelCut BevelInner() const { return FBevelInner; }
   TBevelCut BevelOuter() const { return FBevelOuter; }

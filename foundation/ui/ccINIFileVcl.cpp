@@ -9,10 +9,12 @@
 #include "foundation/ui/ccCoreUi.h"
 #include "foundation/ui/cvSplitter.h"
 #include "platform/Assert.h"
+#include "platform/qt/Contrast.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -531,6 +533,13 @@ bool TQuarnIniFileVcl::ReadComp(QObject* Comp) {
   return binding->read(Slot{*this, Comp, section, name});
 }
 
+namespace {
+bool UnderStyleSheet(const QWidget& Form) {
+  const auto* app = qobject_cast<const QApplication*>(QCoreApplication::instance());
+  return !Form.styleSheet().isEmpty() || (app && !app->styleSheet().isEmpty());
+}
+} // namespace
+
 int StoredWindowState(const QWidget& Form) {
   if (Form.isMaximized()) return 2;
   return Form.isMinimized() ? 1 : 0;
@@ -554,8 +563,10 @@ void TQuarnIniFileVcl::WriteFormValues(QWidget* Form) {
   Write("Left", Form->x());
   Write("Width", Form->width());
   Write("Height", Form->height());
+  // A style sheet's text colour is the skin's, not the form's own: it is not kept.
   const QColor text = Form->palette().color(QPalette::WindowText);
-  const bool ownText = text != QGuiApplication::palette().color(QPalette::WindowText);
+  const bool ownText =
+      text != QGuiApplication::palette().color(QPalette::WindowText) && !UnderStyleSheet(*Form);
   WriteFont(*this, "FormFont", Form->font(), ownText ? FromQColor(text) : clWindowText);
   if (Form == MainForm())
     if (const TAppData* app = CurrentAppData()) Write("LastUsedFolder", app->LastUsedFolder());
@@ -576,7 +587,10 @@ void TQuarnIniFileVcl::ReadFormValues(QWidget* Form) {
   TColor color = clWindowText;
   if (ReadFont(*this, "FormFont", font, color)) {
     Form->setFont(font);
-    if ((color & clSystemColor) != clSystemColor) {
+    // A stored colour that would not read on the form's background (a skin's, kept by an
+    // older version) is left out.
+    if ((color & clSystemColor) != clSystemColor &&
+        platform::Readable(ToQColor(color), Form->palette().color(QPalette::Window))) {
       QPalette colours = Form->palette();
       colours.setColor(QPalette::WindowText, ToQColor(color));
       Form->setPalette(colours);

@@ -26,6 +26,9 @@ QPushButton* SmallButton(QWidget* parent, const QString& caption, const QString&
   auto* button = new QPushButton(caption, parent);
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(hint);
+  // A skin's padding and least height are for full-size buttons: in this small square they
+  // would push the letter out.
+  button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; min-height: 0px; }"));
   return button;
 }
 
@@ -57,6 +60,8 @@ TMsgDispatcher::TMsgDispatcher(QWidget* parent)
   QPalette colours = FMainText->palette();
   colours.setColor(QPalette::WindowText, Qt::black);
   FMainText->setPalette(colours);
+  // The strip keeps its own light gradient in every skin, so its text stays black on it.
+  FMainText->setStyleSheet(QStringLiteral("QLabel { color: black; background: transparent; }"));
   FMainText->setWordWrap(true);
   FMainText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FMainText->setAttribute(Qt::WA_TranslucentBackground);

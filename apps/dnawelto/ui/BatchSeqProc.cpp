@@ -72,6 +72,8 @@ RBatchSeqResult TBatchSeqProcessor::Run(const RBatchSeqOptions& Options) {
   multi.Name_UseComments = Options.NameComments;
   multi.ExtraSeparator = Options.ExtraSeparator;
   multi.NoComments = Options.NoComments;
+  // "Wrap after" shapes the written files, not only the importer's own text.
+  multi.WrapAfter = Options.WrapAfter;
   multi.Name_CustomName = Options.CustomName;
 
   std::string invalidFiles;

@@ -107,6 +107,9 @@ TContigGrid::TContigGrid(QWidget* AOwner) : foundation::TBaseStrGrid(AOwner) {
   hintPalette.setColor(QPalette::Window, QColor::fromRgb(RgbOf(kHintColor)));
   hintPalette.setColor(QPalette::WindowText, Qt::black);
   HNT->setPalette(hintPalette);
+  // Inside the viewport a label would take the viewport's roles (Base, Text): white.
+  HNT->setBackgroundRole(QPalette::Window);
+  HNT->setForegroundRole(QPalette::WindowText);
   HNT->setMinimumSize(22, 12);
   HNT->setAttribute(Qt::WA_TransparentForMouseEvents);
   HNT->hide();
@@ -850,6 +853,10 @@ void TContigGrid::DrawCell(int aCol, int aRow, const QRect& rect, foundation::TG
   DrawDataCell(aCol, aRow, rect);
 }
 
+QString TContigGrid::FittedName(const QString& Name, const QFont& Font, int Width) {
+  return QFontMetrics(Font).elidedText(Name, Qt::ElideMiddle, std::max(Width, 0));
+}
+
 void TContigGrid::DrawNameCell(int aRow, const QRect& rect) {
   QPainter& p = *Canvas();
   p.fillRect(rect, aRow == Row() ? QColor(Qt::yellow) : palette().color(QPalette::Button));
@@ -858,14 +865,17 @@ void TContigGrid::DrawNameCell(int aRow, const QRect& rect) {
     p.save();
     p.setClipRect(rect);
     p.setFont(font());
-    p.setPen(palette().color(QPalette::ButtonText));
+    // The current row's cell is yellow in every skin: its text stays black.
+    p.setPen(aRow == Row() ? QColor(Qt::black) : palette().color(QPalette::ButtonText));
     const QFontMetrics metrics(font());
     if (aRow == RulerLine) {
       p.drawText(rect.left() + 4, rect.top() + metrics.ascent(), QStringLiteral("Ruler (x10)"));
     } else {
       const QString name =
           cube->IsContig ? QStringLiteral("Contig") : QString::fromStdString(cube->ShortName());
-      p.drawText(rect.left() + bmpCircleRev.width() + 3, rect.top() + metrics.ascent(), name);
+      const int left = bmpCircleRev.width() + 3;
+      p.drawText(rect.left() + left, rect.top() + metrics.ascent(),
+                 FittedName(name, font(), rect.width() - left - 2));
       p.drawImage(rect.left() + 1, rect.top() + 1, cube->Reversed() ? bmpCircleRev : bmpCircleNor);
     }
     p.restore();

@@ -191,6 +191,9 @@ public:
   std::string HintText(int aCol, int aRow) const;
   // The floating hint label (hidden unless the mouse rests on a cell).
   QLabel* HintLabel() const { return HNT; }
+  // A read's name as its header cell shows it in Width pixels: cut in the middle, so that the
+  // start and the end (the read's direction, as in "_F" and "_R") both stay visible.
+  static QString FittedName(const QString& Name, const QFont& Font, int Width);
   QLineEdit* Editor() const { return MyEditor; }
 
   // ---- Editing, navigation and export ----

@@ -163,7 +163,7 @@ void TfrmSeqViewS::Save() {
   if (comment != kCommentsPlaceholder) fasta.SetComment(comment);
   fasta.SaveAsFasta(FFileName, btnWrap->isChecked());
   setWindowTitle(Q(FFileName));
-  SetStatusText(Q("File saved as " + FFileName));
+  SetStatusText(Q("File saved as " + FFileName), this);
 }
 
 void TfrmSeqViewS::SaveAs(const std::string& FileName) {
@@ -230,7 +230,7 @@ void TfrmSeqViewS::mmoSeqChange() {
   Timer->stop();
   if (chkCount->isChecked()) {
     const QString text = Q(CountText());
-    SetStatusText(text);
+    SetStatusText(text, this);
     StatusBar->showMessage(text);
   }
   Timer->start();

@@ -177,7 +177,9 @@ TfrmGbkConv::~TfrmGbkConv() {
 
 TfrmGbkConv* TfrmGbkConv::ShowNew() { return ShowNewMdiChild<TfrmGbkConv>(); }
 
-void TfrmGbkConv::ShowTotal() { SetStatusText(QString("Total: %1 files").arg(FileList->Count())); }
+void TfrmGbkConv::ShowTotal() {
+  SetStatusText(QString("Total: %1 files").arg(FileList->Count()), this);
+}
 
 void TfrmGbkConv::DirectoryChange() {
   ShowTotal();

@@ -5,6 +5,7 @@
 #include "foundation/ui/ccCoreUi.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -137,6 +138,16 @@ TFrmIUPAC* TFrmIUPAC::ShowIupacTable() {
   auto* form = new TFrmIUPAC;
   foundation::CenterFormOnScreen(form);
   ShowAsMdiChild(form);
+  // Inside the main window the frame is the window: a fixed table with no maximise button, in
+  // the middle of the main window's area.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+    frame->setFixedSize(frame->sizeHint());
+    if (frame->parentWidget()) foundation::CenterFormInParent(frame, frame->parentWidget());
+    frame->show();
+  }
   form->raise();
   return form;
 }

@@ -93,7 +93,11 @@ TFrmRC::TFrmRC(QWidget* parent) : QWidget(parent) {
   lblAmbiguity = Named(new QLabel("Note: IUPAC ambiguity code is also supported", tabReverseSeq),
                        "lblAmbiguity");
   lblAmbiguity->setCursor(Qt::PointingHandCursor);
-  lblAmbiguity->setStyleSheet("color: #0000C0; text-decoration: underline;");
+  // Drawn as a link, in the palette's link colour (which every skin keeps readable).
+  lblAmbiguity->setForegroundRole(QPalette::Link);
+  QFont underlined = lblAmbiguity->font();
+  underlined.setUnderline(true);
+  lblAmbiguity->setFont(underlined);
   lblAmbiguity->installEventFilter(this);
   seq->addWidget(lblAmbiguity, 1, 0, 1, 2);
   PageControl1->addTab(tabReverseSeq, "Reverse sequence");

@@ -48,7 +48,8 @@ TFrmDereplic::TFrmDereplic(QWidget* parent) : QWidget(parent) {
   lblInfo->installEventFilter(this);
   btnOk = Named(new QPushButton("OK", grpInfo), "btnOk");
   info->addWidget(lblInfo, 1);
-  info->addWidget(btnOk, 0, Qt::AlignBottom);
+  // Bottom right, at its own size also when a run has hidden the text beside it.
+  info->addWidget(btnOk, 0, Qt::AlignBottom | Qt::AlignRight);
   layout->addWidget(grpInfo);
 
   edtPathIpn = Named(new foundation::TQuarnPathEdit(this), "edtPathIpn");
@@ -75,6 +76,9 @@ TFrmDereplic::TFrmDereplic(QWidget* parent) : QWidget(parent) {
   radCopy = Named(new foundation::TQuarnRadioButton("Copy unique files", grpDuplicates), "radCopy");
   radMove = Named(new foundation::TQuarnRadioButton("Move unique files", grpDuplicates), "radMove");
   radCopy->setChecked(true);
+  // The title is longer than the choices under it: a skin's title margins must not cut it.
+  grpDuplicates->setMinimumWidth(
+      grpDuplicates->fontMetrics().horizontalAdvance(grpDuplicates->title()) + 28);
   radios->addWidget(radCopy);
   radios->addWidget(radMove);
   options->addWidget(grpDuplicates);

@@ -13,6 +13,7 @@
 #include "apps/dnawelto/ui/FrmUtil.h"
 #include "apps/dnawelto/ui/Routines.h"
 #include "apps/dnawelto/ui/SeqViewers.h"
+#include "apps/dnawelto/ui/Skins.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccCore.h"
 #include "foundation/csSystem.h"
@@ -130,6 +131,8 @@ void TFrmWelto::CreateMenus() {
     Settings->showNormal();
     Settings->raise();
   });
+  // The skins action: the skin selector, modal.
+  actSkins = Action(mnuView, "&Skins...", {}, [this] { TfrmSkinDisk::ShowEditor(this); });
   Action(mnuView, "&Log", QKeySequence(Qt::Key_F4), [] {
     if (foundation::LogWindow()) foundation::ShowLogWindow(false);
   });
@@ -170,27 +173,9 @@ void TFrmWelto::CreateMenus() {
 
   mnuWindow = bar->addMenu("&Window");
   actCascade = Action(mnuWindow, "&Cascade", {}, [this] { MdiArea->cascadeSubWindows(); });
-  actTileHorz = Action(mnuWindow, "Tile &horizontally", {}, [this] {
-    // One window above the other, each as wide as the area.
-    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty()) return;
-    const QRect area = MdiArea->viewport()->rect();
-    const int height = area.height() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(0, i * height, area.width(), height);
-    }
-  });
-  actTileVert = Action(mnuWindow, "Tile &vertically", {}, [this] {
-    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty()) return;
-    const QRect area = MdiArea->viewport()->rect();
-    const int width = area.width() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(i * width, 0, width, area.height());
-    }
-  });
+  // Horizontally: one window above the other; vertically: side by side.
+  actTileHorz = Action(mnuWindow, "Tile &horizontally", {}, [this] { TileWindows(Qt::Vertical); });
+  actTileVert = Action(mnuWindow, "Tile &vertically", {}, [this] { TileWindows(Qt::Horizontal); });
   actRestoreAll = Action(mnuWindow, "&Restore all", {}, [this] { RestoreAll(); });
   actMinimizeAll =
       Action(mnuWindow, "&Minimize all", QKeySequence("Shift+Ctrl+M"), [this] { MinimizeAll(); });

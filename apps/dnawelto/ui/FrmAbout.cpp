@@ -44,13 +44,18 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent) {
   layout->addWidget(lblHomePage);
   btnCredits = new QPushButton("Credits", this);
   btnCredits->setObjectName("btnCredits");
-  connect(btnCredits, &QPushButton::clicked, this, [] {
-    foundation::ShellExecuteWithMessages(foundation::TAppData::SysDir() + "Credits.txt", "", true,
-                                         foundation::SW_SHOWNORMAL);
-  });
+  connect(btnCredits, &QPushButton::clicked, this, [] { btnCreditsClick(); });
   layout->addWidget(btnCredits, 0, Qt::AlignLeft);
   layout->addStretch(1);
   resize(320, 180);
+}
+
+std::string TfrmAbout::CreditsFile() { return foundation::TAppData::SysDir() + "Credits.txt"; }
+
+void TfrmAbout::btnCreditsClick() {
+  // A missing file is named as such, not as a program that could not be started.
+  if (!foundation::FileExistsMsg(CreditsFile())) return;
+  foundation::ShellExecuteWithMessages(CreditsFile(), "", true, foundation::SW_SHOWNORMAL);
 }
 
 QString TfrmAbout::VersionText() {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,6 +18,9 @@ public:
   explicit TfrmAbout(QWidget* parent = nullptr);
   // "Version " and the program's version, "BT" added in tester mode.
   static QString VersionText();
+  // "Credits.txt" in the system folder, opened with the shell.
+  static std::string CreditsFile();
+  static void btnCreditsClick();
 
   QLabel* lblVersion;
   QLabel* lblHomePage;

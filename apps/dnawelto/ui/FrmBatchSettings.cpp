@@ -118,7 +118,7 @@ TfrmBatchSettings::TfrmBatchSettings(TBatchPanelSources aSources, QWidget* paren
       if (on) ShowSets();
     });
   connect(edtTestBox1, &QLineEdit::textChanged, this, [this] { GuiChanged(); });
-  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenHelp(); });
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenHelp(true); });
 
   // The first look follows the restored choices, without telling the manager.
   FUpdating = true;
@@ -242,10 +242,12 @@ TBatchWindows TfrmBatchSettings::WindowChoice() const {
   return bwKeepAll;
 }
 
-void TfrmBatchSettings::OpenHelp() {
+void TfrmBatchSettings::OpenHelp(bool AskedFor) {
   const std::string server =
       foundation::AppName.empty() ? "" : foundation::TQuarnIniFile("Help").Read("Server", "");
   if (server.empty()) {
+    // Only the Help button says so: merely opening the page is no reason for a box.
+    if (!AskedFor) return;
     foundation::ShowInfo("The online help is not set up: no help server is given in the "
                          "program's settings file.");
     return;

@@ -56,7 +56,9 @@ public:
   // Ticks the grouping that belongs to a batch task (7 pattern, 8 folders) without side effects.
   void ShowTask(int TaskID);
   TBatchWindows WindowChoice() const;
-  void OpenHelp();
+  // The batch help page in the browser. Without a help server only a requested page (AskedFor,
+  // the Help button) says that the help is not set up.
+  void OpenHelp(bool AskedFor);
 
   TBatchPanelSources Sources;
 

@@ -318,7 +318,7 @@ void TFrmGrid::BindStripButtons() {
   });
   connect(trkInfoLine, &QSlider::valueChanged, this, [this](int position) {
     ChromatogramSup->SetInfoLinePos(position);
-    SetStatusText(QString("Info line position: %1%").arg(position));
+    SetStatusText(QString("Info line position: %1%").arg(position), this);
   });
   connect(cmbInfoLine, &QComboBox::currentIndexChanged, this,
           [this](int index) { InfoLineTypeChanged(index); });

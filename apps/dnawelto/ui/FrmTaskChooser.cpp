@@ -49,6 +49,18 @@ QString DisplayCaption(const char* caption) {
   return QString::fromUtf8(caption).replace("&&", "&");
 }
 
+// Text colours of the chooser's own look. They lie in the palette, not in style sheets: a skin's
+// text colour then takes their place, on the skin's background.
+const QColor kAccentColour(0x8E, 0x12, 0x16);
+const QColor kSubHeadingColour(0x44, 0x44, 0x44);
+const QColor kDescriptionColour(0x55, 0x55, 0x55);
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
 QColor KindColor(TTaskKind kind) {
   switch (kind) {
   case TTaskKind::Assembly:
@@ -135,13 +147,7 @@ public:
     setObjectName(QString("lblTask%1").arg(task.ID));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet("TTaskLabel, QFrame#" + objectName() +
-                  " { border: 1px solid transparent; border-radius: 4px; }"
-                  "QFrame#" +
-                  objectName() +
-                  ":hover { background: #FBEDEA; border-color: #E2B7AF; }"
-                  "QFrame#" +
-                  objectName() + ":disabled { background: transparent; }");
+    setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 3, 4, 3);
     layout->setSpacing(8);
@@ -149,13 +155,20 @@ public:
     badge->setPixmap(TaskBadge(task));
     badge->setFixedSize(30, 30);
     layout->addWidget(badge, 0, Qt::AlignTop);
-    auto* text = new QLabel(this);
-    text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
-    text->setText(QString("<b>%1</b><br><span style='color:#555555'>%2</span>")
-                      .arg(DisplayCaption(task.Caption).toHtmlEscaped(),
-                           QString::fromUtf8(task.Description).toHtmlEscaped()));
-    layout->addWidget(text, 1);
+    // The caption in the text colour, the line below it in grey: both from the palette, so that
+    // a skin's text colour replaces them.
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* caption = new QLabel(this);
+    caption->setTextFormat(Qt::RichText);
+    caption->setWordWrap(true);
+    caption->setText("<b>" + DisplayCaption(task.Caption).toHtmlEscaped() + "</b>");
+    auto* description = new QLabel(QString::fromUtf8(task.Description), this);
+    description->setWordWrap(true);
+    SetTextColour(description, kDescriptionColour);
+    texts->addWidget(caption);
+    texts->addWidget(description);
+    layout->addLayout(texts, 1);
   }
 
   void Click() {
@@ -163,6 +176,20 @@ public:
   }
 
 protected:
+  // Under the mouse a tint of the text colour: it reads in every skin.
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    if (!isEnabled() || !underMouse()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = palette().color(QPalette::WindowText);
+    tint.setAlpha(20);
+    QColor edge = tint;
+    edge.setAlpha(70);
+    painter.setPen(edge);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
   }
@@ -181,14 +208,16 @@ private:
 QLabel* Heading(const QString& text, QWidget* parent, const char* name = nullptr) {
   auto* label = new QLabel(text, parent);
   if (name) label->setObjectName(name);
-  label->setStyleSheet("QLabel { color: #8E1216; font-weight: bold; font-size: 13px;"
+  label->setStyleSheet("QLabel { font-weight: bold; font-size: 13px;"
                        " border-bottom: 1px solid #E2B7AF; padding-bottom: 2px; }");
+  SetTextColour(label, kAccentColour);
   return label;
 }
 
 QLabel* SubHeading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setStyleSheet("QLabel { color: #444444; font-style: italic; padding-left: 3px; }");
+  label->setStyleSheet("QLabel { font-style: italic; padding-left: 3px; }");
+  SetTextColour(label, kSubHeadingColour);
   return label;
 }
 
@@ -331,21 +360,20 @@ QWidget* TFrmTaskChooser::BuildSidePanel() {
 
   layout->addWidget(Heading("Recent items", side));
   auto* opens = new QHBoxLayout;
+  // Links in the palette's link colour, which every skin keeps readable.
   auto link = [side](const char* name, const char* text) {
-    auto* button = Named(new QPushButton(text, side), name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet("QPushButton { color: #1F4FA8; text-decoration: underline;"
-                          " border: none; padding: 2px; text-align: left; }");
-    return button;
+    auto* label = Named(new QLabel(QString("<a href=\"open\">%1</a>").arg(text), side), name);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setContentsMargins(2, 2, 2, 2);
+    return label;
   };
   auto* openSample = link("lblOpenSample", "Open sample");
   auto* openProject = link("lblOpenProject", "Open project");
-  connect(openSample, &QPushButton::clicked, this, [this] {
+  connect(openSample, &QLabel::linkActivated, this, [this] {
     HideWhenAutoClose();
     if (OnOpenSample) OnOpenSample();
   });
-  connect(openProject, &QPushButton::clicked, this, [this] {
+  connect(openProject, &QLabel::linkActivated, this, [this] {
     HideWhenAutoClose();
     if (OnOpenProject) OnOpenProject();
   });
@@ -371,8 +399,8 @@ QWidget* TFrmTaskChooser::BuildSidePanel() {
 
   pnlInfoCenter = Named(new QFrame(side), "pnlInfoCenter");
   pnlInfoCenter->setFrameShape(QFrame::StyledPanel);
-  pnlInfoCenter->setStyleSheet("QFrame#pnlInfoCenter { background: #FFFFFF;"
-                               " border: 1px solid #E2B7AF; border-radius: 4px; }");
+  pnlInfoCenter->setStyleSheet("QFrame#pnlInfoCenter { border: 1px solid #E2B7AF;"
+                               " border-radius: 4px; }");
   auto* info = new QGridLayout(pnlInfoCenter);
   info->setContentsMargins(8, 6, 8, 8);
   info->setSpacing(4);
@@ -401,7 +429,8 @@ QWidget* TFrmTaskChooser::BuildSidePanel() {
     if (++column == 2) column = 0, ++row;
   }
   lblPrice = Named(new QLabel(pnlInfoCenter), "lblPrice");
-  lblPrice->setStyleSheet("QLabel { color: #8E1216; font-weight: bold; }");
+  lblPrice->setStyleSheet("QLabel { font-weight: bold; }");
+  SetTextColour(lblPrice, kAccentColour);
   info->addWidget(lblPrice, row, 0, 1, 2, Qt::AlignHCenter);
   layout->addWidget(pnlInfoCenter);
   return side;
@@ -530,9 +559,10 @@ void TFrmTaskChooser::FixCentration() {
   if (frame->y() < -10 || frame->x() < -10 || frame->x() > client.width() - 10) Center();
 }
 
-void TFrmTaskChooser::Center() {
+void TFrmTaskChooser::Center() { CenterIn(ClientSize()); }
+
+void TFrmTaskChooser::CenterIn(const QSize& client) {
   QWidget* frame = Frame();
-  const QSize client = ClientSize();
   if (client.isEmpty()) return;
   // The MDI area already lies between the tool bar and the status bar.
   const int left = (client.width() - frame->width()) / 2;

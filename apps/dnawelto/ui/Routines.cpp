@@ -5,6 +5,8 @@
 #include "foundation/ccRegistry.h"
 #include "platform/Folders.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace dnawelto {
@@ -19,8 +21,25 @@ TMainWindowHooks& Hooks() {
 void InstallMainWindowHooks(TMainWindowHooks hooks) { Hooks() = std::move(hooks); }
 const TMainWindowHooks& MainWindowHooks() { return Hooks(); }
 
+namespace {
+// The window whose message the status bar shows; compared only, never used.
+const QObject* g_statusOwner = nullptr;
+constexpr const char* kStatusWatched = "quarnStatusWatched";
+} // namespace
+
 void SetStatusText(const QString& text) {
+  g_statusOwner = nullptr;
   if (Hooks().SetStatusText) Hooks().SetStatusText(text);
+}
+
+void SetStatusText(const QString& text, QObject* Owner) {
+  SetStatusText(text);
+  g_statusOwner = Owner;
+  if (!Owner || Owner->property(kStatusWatched).toBool()) return;
+  Owner->setProperty(kStatusWatched, true);
+  QObject::connect(Owner, &QObject::destroyed, [](QObject* gone) {
+    if (gone == g_statusOwner) SetStatusText(QString());
+  });
 }
 
 void AddTutorialMessage(const QString& text) {
@@ -56,6 +75,19 @@ void ShowAsMdiChild(QWidget* Child) {
     return;
   }
   Child->show();
+}
+
+void BringToFront(QWidget* Child) {
+  auto* frame = qobject_cast<QMdiSubWindow*>(Child->parentWidget());
+  QWidget* window = frame ? static_cast<QWidget*>(frame) : Child;
+  if (window->isMinimized() || Child->isMinimized()) window->showNormal();
+  Child->show();
+  window->show();
+  window->raise();
+  if (frame && frame->mdiArea())
+    frame->mdiArea()->setActiveSubWindow(frame);
+  else
+    window->activateWindow();
 }
 
 void OpenFileInViewerMode(const QString& FileName) {

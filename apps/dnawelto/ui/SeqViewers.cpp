@@ -9,8 +9,10 @@
 #include "foundation/csExecuteProc.h"
 #include "foundation/ui/cvMemoUi.h"
 #include "platform/Folders.h"
+#include "platform/qt/Contrast.h"
 #include "sequence/QuarnDNA.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 
 namespace dnawelto {
@@ -18,6 +20,39 @@ namespace dnawelto {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A placeholder text in a grey between the memo's text and its background that still reads on
+// it (4.5:1), kept so whenever a skin changes the memo's colours.
+class TReadablePlaceholder : public QObject {
+public:
+  explicit TReadablePlaceholder(QPlainTextEdit* Memo) : QObject(Memo), FMemo(Memo) {
+    Memo->installEventFilter(this);
+    Update();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FMemo &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::Polish))
+      Update();
+    return false;
+  }
+
+private:
+  void Update() {
+    QPalette palette = FMemo->palette();
+    const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
+    const QColor grey((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                      (text.blue() + base.blue()) / 2);
+    const QColor placeholder = platform::ReadableOn(grey, base);
+    if (palette.color(QPalette::PlaceholderText) == placeholder) return;
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    FMemo->setPalette(palette);
+  }
+  QPlainTextEdit* FMemo;
+};
+
 fs::path& QuillonOverride() {
   static fs::path program;
   return program;
@@ -94,7 +129,9 @@ QWidget* NewSequenceWindow() {
   auto* viewer = ShowNew<TfrmSeqViewS>();
   viewer->mmoComments->setPlainText(
       QString::fromStdString("> " + foundation::AppName + " comment"));
-  viewer->mmoSeq->SetText("Enter your sequence here...");
+  // A hint, not a sequence: it is neither counted nor saved.
+  viewer->mmoSeq->setPlaceholderText("Enter your sequence here...");
+  new TReadablePlaceholder(viewer->mmoSeq);
   return viewer;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"
 #include "foundation/ui/cvIniFile.h"
+#include "platform/qt/Contrast.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,12 +15,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace dnawelto {
@@ -44,6 +47,49 @@ std::map<std::string, QString>& LoadedSkins() {
   return loaded;
 }
 
+// The application's palette before the first skin.
+std::optional<QPalette>& PlainPalette() {
+  static std::optional<QPalette> palette;
+  return palette;
+}
+
+// The application's palette becomes Palette, and every widget takes its link colours: widgets
+// that a sheet polished keep the palette of that moment otherwise, and labels the link colour
+// their text was read with.
+void SetLinkColours(const QPalette& Palette) {
+  qApp->setPalette(Palette);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    QPalette own = widget->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+      if (own.color(role) != Palette.color(role)) {
+        own.setColor(role, Palette.color(role));
+        changed = true;
+      }
+    if (changed) widget->setPalette(own);
+    // A label's links take the application's link colour when their text is read: read again.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->text().contains("<a ")) {
+      const QString text = label->text();
+      label->clear();
+      label->setText(text);
+    }
+  }
+}
+
+// Style sheets cannot give links their colour: it comes from the palette. Before Sheet is
+// applied, the palette's link colours become shades that read on the sheet's background.
+void MatchLinkColours(const QString& Sheet) {
+  if (!PlainPalette()) PlainPalette() = QApplication::palette();
+  QWidget probe;
+  probe.setStyleSheet(Sheet);
+  probe.ensurePolished();
+  const QColor background = probe.palette().color(QPalette::Window);
+  QPalette palette = *PlainPalette();
+  for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+    palette.setColor(role, platform::ReadableOn(palette.color(role), background));
+  SetLinkColours(palette);
+}
+
 } // namespace
 
 std::string SkinsFolder() { return foundation::TAppData::SysDir() + "skins/"; }
@@ -55,6 +101,7 @@ std::string ActiveSkinName() {
 
 void SwitchToDefaultSkin() {
   qApp->setStyleSheet(QString());
+  if (PlainPalette()) SetLinkColours(*PlainPalette());
   qApp->setProperty(kSkinProperty, QString());
 }
 
@@ -69,6 +116,7 @@ bool LoadSkin(const std::string& FileName, const std::string& Folder) {
     return true;
   }
   const auto apply = [&FileName](const QString& text) {
+    MatchLinkColours(text);
     qApp->setStyleSheet(text);
     qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
   };

@@ -1,7 +1,9 @@
 #include "foundation/ui/BitmapHolder.h"
 #include "foundation/ui/Paneles.h"
+#include "foundation/ui/VclPanel.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/cvGradientPanel.h"
+#include "platform/qt/Contrast.h"
 
 #include <QImage>
 #include <QPainter>
@@ -139,6 +141,22 @@ TEST(GradPanel, WithoutTheGradientItIsAPlainPanelWithItsCaption) {
   for (int x = 30; x < 90; ++x)
     ink |= image.pixelColor(x, 15) != ToQColor(clBtnFace);
   EXPECT_TRUE(ink);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VclPanel, ACaptionReadsOnThePanelsOwnColourWhateverTheTextColour) {
+  TPanel panel;
+  const QColor face = ToQColor(panel.Color());
+  EXPECT_EQ(panel.CaptionColour(), panel.palette().color(QPalette::WindowText));
+  // A dark skin's light text on the panel's own light face.
+  QPalette light = panel.palette();
+  light.setColor(QPalette::WindowText, QColor("#e3e5e8"));
+  panel.setPalette(light);
+  EXPECT_TRUE(platform::Readable(panel.CaptionColour(), face));
+  EXPECT_EQ(panel.CaptionColour().hslHue(), QColor("#e3e5e8").hslHue());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/testing/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -193,6 +194,35 @@ TEST_F(FormStorageTest, FormFontIsStoredUnderSixKeys) {
   EXPECT_EQ(other.font().pointSize(), 13);
   EXPECT_TRUE(other.font().bold());
   EXPECT_TRUE(other.font().italic());
+}
+
+TEST_F(FormStorageTest, ASkinsTextColourIsNeitherStoredNorBroughtBackOnALightForm) {
+  {
+    // A dark style sheet gives the form light text: that colour is the skin's.
+    qApp->setStyleSheet("QWidget { background-color: #2b2d31; color: #e3e5e8; }");
+    QWidget form;
+    form.setObjectName("frmSkinned");
+    form.ensurePolished();
+    ASSERT_EQ(form.palette().color(QPalette::WindowText), QColor("#e3e5e8"));
+    SaveFormToIniVcl(&form, true);
+    qApp->setStyleSheet(QString());
+    platform::IniFile ini(app->IniFile());
+    EXPECT_EQ(ini.ReadString("frmSkinned", "FormFontColor", ""), "clWindowText");
+  }
+  // A light text colour stored by an older version does not come back on a light form; a
+  // readable one does.
+  const QColor plain = QWidget().palette().color(QPalette::WindowText);
+  for (const auto& [stored, kept] : {std::pair{"$00E8E5E3", false}, {"$00800000", true}}) {
+    {
+      platform::IniFile ini(app->IniFile());
+      ini.WriteString("frmOld", "FormFontName", "Liberation Sans");
+      ini.WriteString("frmOld", "FormFontColor", stored);
+    }
+    QWidget form;
+    form.setObjectName("frmOld");
+    LoadFormFromIniVcl(&form, true);
+    EXPECT_EQ(form.palette().color(QPalette::WindowText) != plain, kept) << stored;
+  }
 }
 
 TEST_F(FormStorageTest, MainWindowClosingWhileInitializingLeavesTheFileAlone) {

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +74,34 @@ TEST_F(BatchSeqProcTest, ThreeFastaFilesGoToOneMultiFastaFile) {
   EXPECT_THAT(text, HasSubstr("Invalid files: \n" + options.Files[3] +
                               "   - NOT PROCESSED. File format not supported."));
   EXPECT_THAT(text, HasSubstr("MultiFASTA files saved to disk."));
+}
+
+// The longest line of a file, line breaks left out.
+size_t LongestLine(const std::string& text) {
+  size_t longest = 0, start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    longest = std::max(longest, end - start);
+  return std::max(longest, text.size() - start);
+}
+
+TEST_F(BatchSeqProcTest, WrapAfterShapesTheMultiFastaAndTheSeparateFiles) {
+  options.WrapAfter = 4;
+  form->StartProcessing(options, managerLog);
+  EXPECT_EQ(ReadFileBytes(TestHome() / "proj" / "Output" / "Output (multiFASTA).FASTA"),
+            ">first read\r\nACGT\r\nACGT\r\nAC\r\n\r\n> b\r\nGGGG\r\nCCCC\r\nAAAA\r\nTTTT\r\n\r\n"
+            ">third\r\nTTTT\r\nTGGG\r\nGG\r\n\r\n");
+
+  options.SingleMultiFasta = false;
+  options.ProjectFolder = (TestHome() / "split").string() + "/";
+  form->StartProcessing(options, managerLog);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(TestHome() / "split" / "Output")) {
+    const std::string text = ReadFileBytes(entry.path());
+    const std::string bases = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(LongestLine(bases), 4u) << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 3);
 }
 
 TEST_F(BatchSeqProcTest, SeparateFilesBesideTheInputsNeverReplaceThem) {

@@ -153,6 +153,31 @@ TEST_F(ContigGridTest, HintsTellWhatACellHolds) {
   ASSERT_TRUE(grid.HintLabel()->isVisible());
   EXPECT_EQ(grid.HintLabel()->text(), QStringLiteral(" A\n Quality: 40\n Base pos: 5(7) "));
   EXPECT_GT(grid.HintLabel()->x(), At(10, 0).x());
+  // On the grid the hint is pale yellow, as a hint window.
+  const QImage shown = grid.viewport()->grab().toImage();
+  const QRect hint = grid.HintLabel()->geometry();
+  EXPECT_EQ(QColor(shown.pixel(hint.left() + 1, hint.bottom() - 1)).name(), "#ffffaf");
+}
+
+TEST_F(ContigGridTest, ReadNamesAreCutInTheMiddleSoBothEndsShow) {
+  Add(RandomBases(40, 1), 0, "Dmel_BBDCN941-10_1_F");
+  Add(RandomBases(40, 2), 2, "Dmel_BBDCN941-10_2_R");
+  Show();
+  grid.SetFirstCellSize(110); // the settings' default header length
+  ASSERT_EQ(grid.ColWidths(0), 110);
+  const int room = grid.ColWidths(0) - 20;
+  const QString forward = TContigGrid::FittedName("Dmel_BBDCN941-10_1_F", grid.font(), room);
+  const QString reverse = TContigGrid::FittedName("Dmel_BBDCN941-10_2_R", grid.font(), room);
+  EXPECT_NE(forward, reverse);
+  for (const QString& shown : {forward, reverse}) {
+    EXPECT_TRUE(shown.startsWith("Dmel_")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString(); // cut, with an ellipsis
+    EXPECT_LE(QFontMetrics(grid.font()).horizontalAdvance(shown), room);
+  }
+  EXPECT_TRUE(forward.endsWith("_F"));
+  EXPECT_TRUE(reverse.endsWith("_R"));
+  // A name that fits is shown whole.
+  EXPECT_EQ(TContigGrid::FittedName("r1", grid.font(), room), "r1");
 }
 
 TEST_F(ContigGridTest, TheRulerRowCannotBecomeCurrent) {

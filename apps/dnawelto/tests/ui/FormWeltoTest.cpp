@@ -1,6 +1,9 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
+#include "EventPump.h"
+#include "WeltoWindows.h"
 #include "apps/dnawelto/ui/FileDrop.h"
+#include "apps/dnawelto/ui/FormToolIupac.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmManager.h"
@@ -12,6 +15,7 @@
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ccINIFile.h"
+#include "foundation/csExecuteShell.h"
 #include "foundation/ui/ccAppDataUi.h"
 #include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMsgDispatcherUi.h"
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -49,31 +54,14 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::Grids;
+using dnawelto_testing::PumpUntil;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 fs::path SangerRead(const char* name) { return TestDataDir() / "sanger-pairs" / name; }
-
-// Runs the event loop until Done is true or the time is up.
-template <class F> bool PumpUntil(F&& Done, int TimeoutMs = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!Done()) {
-    if (timer.elapsed() > TimeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
-
-std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
-  std::vector<TFrmGrid*> grids;
-  for (QWidget* child : main.MdiChildren())
-    if (auto* grid = qobject_cast<TFrmGrid*>(child)) grids.push_back(grid);
-  return grids;
-}
 
 QStringList MenuBarTitles(QMainWindow& window) {
   QStringList titles;
@@ -261,6 +249,27 @@ TEST_F(FormWeltoTest, AboutBoxIsReusedAndShowsTheVersion) {
   EXPECT_TRUE(version->text().startsWith("Version 5."));
   EXPECT_EQ(ShowAboutBox(), about);
   EXPECT_EQ(main.MdiChildren().size(), 1);
+}
+
+TEST_F(FormWeltoTest, CreditsShipInTheSystemFolderAndAMissingFileIsCalledMissing) {
+  // The program's system folder is built beside it from the shipped one.
+  for (const fs::path& folder :
+       {fs::path(QUARN_SOURCE_DIR) / "apps/dnawelto/system", fs::path(QUARN_BIN_DIR) / "system"}) {
+    const std::string credits = ReadFileBytes(folder / "Credits.txt");
+    EXPECT_NE(credits.find("Credits"), std::string::npos) << folder;
+  }
+  // The tests' own program folder has no system folder.
+  ASSERT_FALSE(fs::exists(TfrmAbout::CreditsFile()));
+  std::vector<std::string> started;
+  foundation::SetProgramLauncher([&](const std::vector<std::string>& argv, const fs::path&, int&) {
+    started = argv;
+    return true;
+  });
+  TfrmAbout::btnCreditsClick();
+  foundation::SetProgramLauncher(nullptr);
+  EXPECT_TRUE(started.empty());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "File does not exist!\r\n" + TfrmAbout::CreditsFile());
 }
 
 // ---- Other programs ----
@@ -646,6 +655,45 @@ TEST_F(FormWeltoTest, ToolBarAndTutorialFollowTheirViewEntries) {
   EXPECT_TRUE(main.actMainToolbar->isChecked());
   EXPECT_TRUE(main.pnlToolBar->isVisible());
   EXPECT_TRUE(main.Tutorial->isVisible());
+}
+
+TEST_F(FormWeltoTest, TheIupacTableOpensFixedAndCentredWithoutMaximiseButton) {
+  TFrmWelto main;
+  main.resize(1000, 700);
+  main.show();
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  const QSize before = main.MdiArea->viewport()->size();
+  TFrmIUPAC* table = TFrmIUPAC::ShowIupacTable();
+  QApplication::processEvents();
+  auto* frame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+  EXPECT_TRUE(table->img->isVisible());
+  EXPECT_GE(table->img->height(), kIupacImageHeight); // the whole table shows
+  const QPoint centre = main.MdiArea->viewport()->rect().center();
+  EXPECT_LE((frame->geometry().center() - centre).manhattanLength(), 4)
+      << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+      << frame->height() << " in " << main.MdiArea->viewport()->width() << "x"
+      << main.MdiArea->viewport()->height() << " was " << before.width() << "x" << before.height();
+}
+
+TEST_F(FormWeltoTest, ViewSkinsOpensTheSkinSelector) {
+  TFrmWelto main;
+  main.show();
+  ASSERT_TRUE(main.mnuView->actions().contains(main.actSkins));
+  EXPECT_EQ(main.actSkins->text(), "&Skins...");
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = modal->windowTitle();
+      modal->close();
+    }
+  });
+  main.actSkins->trigger();
+  EXPECT_EQ(shown, "Skin selector");
 }
 
 } // namespace

@@ -69,6 +69,11 @@ bool HasBox(const platform::RecordingUserInteraction& ui, const std::string& tex
   });
 }
 
+// The warning as the user reads it: the line-break markers are line breaks.
+const std::string kNotEnoughSamplesShown =
+    "NOT ENOUGH SAMPLES!\r\n\r\nYou need at least two samples to create a contig. Please "
+    "drag and drop the samples you want to assemble into the Job List!";
+
 // ---------------------------------------------------------------- task configuration
 
 TEST_F(FrmManagerTest, EachTaskConfiguresItsPagesAndStartButton) {
@@ -128,7 +133,7 @@ TEST_F(FrmManagerTest, AContigInTheJobListIsRemovedOnlyWhenTheUserAgrees) {
   ui.QueueAnswer(platform::IDYES);
   manager.DispatchTask(0);
   EXPECT_EQ(manager.JobListEntries(), std::vector<std::string>{read.string()});
-  EXPECT_TRUE(HasBox(ui, kNotEnoughSamples));
+  EXPECT_TRUE(HasBox(ui, kNotEnoughSamplesShown));
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -169,7 +174,7 @@ TEST_F(FrmManagerTest, ChecksRefuseTheRunWithTheirMessages) {
   manager.SetOutputFolder(FolderText(folder));
   manager.JobList->SetItems({abi.string(), scf.string()});
   EXPECT_FALSE(manager.DispatchTask(0));
-  EXPECT_TRUE(HasBox(ui, "You are trying to assemble two different file types.CRLF.scf <> .ab1"));
+  EXPECT_TRUE(HasBox(ui, "You are trying to assemble two different file types.\r\n.scf <> .ab1"));
   EXPECT_FALSE(manager.Locked());
   EXPECT_FALSE(fs::exists(folder / "Contig - checks.FASTA"));
 
@@ -194,7 +199,7 @@ TEST_F(FrmManagerTest, ChecksRefuseTheRunWithTheirMessages) {
   ui.Clear();
   manager.edtPrjName->setText("checks");
   EXPECT_FALSE(manager.DispatchTask(0));
-  EXPECT_TRUE(HasBox(ui, kNotEnoughSamples));
+  EXPECT_TRUE(HasBox(ui, kNotEnoughSamplesShown));
 
   // Unknown task IDs raise after unlocking the window.
   manager.SetTaskID(9);

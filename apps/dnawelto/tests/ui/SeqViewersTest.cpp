@@ -177,8 +177,25 @@ TEST_F(SeqViewersTest, NewSequenceWindowHasNoFileYet) {
   auto* viewer = dynamic_cast<TfrmSeqViewS*>(window.get());
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->mmoComments->toPlainText(), "> DNA Welto Assembler comment");
-  EXPECT_EQ(viewer->mmoSeq->toPlainText(), "Enter your sequence here...");
+  // The invitation to type is a placeholder: nothing to count, nothing to save.
+  EXPECT_EQ(viewer->mmoSeq->toPlainText(), "");
+  EXPECT_EQ(viewer->mmoSeq->placeholderText(), "Enter your sequence here...");
+  EXPECT_EQ(status, "");
   EXPECT_TRUE(viewer->FileName().empty());
+}
+
+TEST_F(SeqViewersTest, TheCountLeavesTheStatusBarWithItsWindow) {
+  auto viewer = std::make_unique<TfrmSeqViewS>();
+  viewer->mmoSeq->SetText("ACGTAC");
+  EXPECT_EQ(status, "6 bases. GC percent: 50%");
+  viewer.reset();
+  EXPECT_EQ(status, "");
+  // A later message of another window stays when this one goes.
+  viewer = std::make_unique<TfrmSeqViewS>();
+  viewer->mmoSeq->SetText("ACGT");
+  SetStatusText("Project saved");
+  viewer.reset();
+  EXPECT_EQ(status, "Project saved");
 }
 
 } // namespace

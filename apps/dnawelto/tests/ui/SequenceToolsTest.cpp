@@ -376,6 +376,21 @@ TEST_F(DereplicatorTest, InformationIsOfferedUntilOkInFiveWindows) {
   EXPECT_EQ(sixth.TotalInfoShown(), 5);
 }
 
+TEST_F(DereplicatorTest, TheInformationsOkButtonKeepsItsSizeWhenTheTextGoes) {
+  Write("a.fasta", ">a\r\nACGTACGTAAGGCCTT\r\n");
+  Write("b.fasta", ">b\r\nTTTTACGTAAGGCCTT\r\n");
+  TFrmDereplic form;
+  form.edtPathIpn->SetPath(in.string());
+  form.resize(600, 560);
+  form.show();
+  form.btnDereplicateClick(); // a run hides the text, the group stays
+  QApplication::processEvents();
+  ASSERT_TRUE(form.lblInfo->isHidden());
+  ASSERT_TRUE(form.btnOk->isVisible());
+  EXPECT_LE(form.btnOk->width(), form.btnOk->sizeHint().width() + 2);
+  EXPECT_LT(form.btnOk->width(), form.grpInfo->width() / 3);
+}
+
 // ---- GenBank converter ----
 
 class GbkConverterTest : public SequenceToolsTest {
