@@ -20,12 +20,7 @@ TfrmGenome::TfrmGenome() : TTaskSettingsForm("Task settings") {
   grpSettings->setObjectName("grpSettings");
   grpSettings->setMinimumWidth(340);
   auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = new QLabel("Task description", grpSettings);
-  lblTaskDescr->setObjectName("lblTaskDescr");
-  lblTaskDescr->setAlignment(Qt::AlignCenter);
-  lblTaskDescr->setWordWrap(true);
-  lblTaskDescr->setAutoFillBackground(true);
-  lblTaskDescr->setStyleSheet("QLabel { background: #dfe8f4; color: #000000; padding: 4px; }");
+  lblTaskDescr = NewDescriptionLabel(grpSettings);
   box->addWidget(lblTaskDescr);
 
   chkUpdateMode = new QCheckBox("Update mode", grpSettings);

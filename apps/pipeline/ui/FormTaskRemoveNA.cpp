@@ -20,12 +20,7 @@ TfrmRemoveNA::TfrmRemoveNA() : TTaskSettingsForm("Task settings") {
   auto* group = new QGroupBox("Clean up filter", pnlSettings);
   group->setMinimumWidth(300);
   auto* box = new QVBoxLayout(group);
-  lblTaskDescr = new QLabel("Task description", group);
-  lblTaskDescr->setObjectName("lblTaskDescr");
-  lblTaskDescr->setAlignment(Qt::AlignCenter);
-  lblTaskDescr->setWordWrap(true);
-  lblTaskDescr->setAutoFillBackground(true);
-  lblTaskDescr->setStyleSheet("QLabel { background: #dfe8f4; color: #000000; padding: 4px; }");
+  lblTaskDescr = NewDescriptionLabel(group);
   box->addWidget(lblTaskDescr);
   auto* form = new QFormLayout;
   edtColIn = new QLineEdit(group);

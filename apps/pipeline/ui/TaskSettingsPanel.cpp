@@ -45,6 +45,16 @@ void TTaskSettingsForm::SetSettingsGroup(QWidget* Group) {
   layout()->addWidget(Group);
 }
 
+QLabel* TTaskSettingsForm::NewDescriptionLabel(QWidget* Group) {
+  auto* label = new QLabel("Task description", Group);
+  label->setObjectName("lblTaskDescr");
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setAutoFillBackground(true);
+  label->setStyleSheet("QLabel { background: #dfe8f4; color: #000000; padding: 4px; }");
+  return label;
+}
+
 void TTaskSettingsForm::AddPresetButton(QLayout* Layout, std::function<void()> Fill) {
   btnPreset = new QPushButton("Preset", FSettings);
   btnPreset->setObjectName("btnPreset");
@@ -88,12 +98,7 @@ TfrmGeneric::TfrmGeneric() : TTaskSettingsForm("Task settings") {
   grpSettings->setObjectName("grpSettings");
   grpSettings->setMinimumWidth(340);
   auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = new QLabel("Task description", grpSettings);
-  lblTaskDescr->setObjectName("lblTaskDescr");
-  lblTaskDescr->setAlignment(Qt::AlignCenter);
-  lblTaskDescr->setWordWrap(true);
-  lblTaskDescr->setAutoFillBackground(true);
-  lblTaskDescr->setStyleSheet("QLabel { background: #dfe8f4; color: #000000; padding: 4px; }");
+  lblTaskDescr = NewDescriptionLabel(grpSettings);
   box->addWidget(lblTaskDescr);
 
   auto* form = new QFormLayout;

@@ -58,6 +58,8 @@ protected:
   // The shared change handler: Gui2Obj when a task is bound and the window is not filling.
   void ToObject();
   void SetSettingsGroup(QWidget* Group);
+  // The description label at the top of a settings group (lblTaskDescr).
+  static QLabel* NewDescriptionLabel(QWidget* Group);
   // Adds the "Preset" button to the group; Fill runs when it is pressed.
   void AddPresetButton(QLayout* Layout, std::function<void()> Fill);
 
