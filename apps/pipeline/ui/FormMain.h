@@ -241,6 +241,7 @@ private:
   void EndRun();
   void SelectTaskLine(int Line);
   std::string AskFile(const TFileRequest& Request);
+  std::string DialogFolder() const;
   void StatusText(const std::string& Text);
   void RefreshGrid();
 

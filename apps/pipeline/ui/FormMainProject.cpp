@@ -9,6 +9,7 @@
 #include "apps/pipeline/ui/wndTaskName.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/ui/RichLog.h"
+#include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
 #include <QFileDialog>
@@ -43,6 +44,15 @@ std::string TfrmMain::AskFile(const TFileRequest& Request) {
       fs::path(chosen).extension().empty())
     chosen += "." + Request.DefaultExt;
   return chosen;
+}
+
+std::string TfrmMain::DialogFolder() const {
+  // The project's folder, else the last project's when it still exists, else the documents.
+  std::error_code ec;
+  if (!GetProjectFolder().empty()) return GetProjectFolder();
+  const fs::path last = fs::path(FSettings.LastProject).parent_path();
+  if (!FSettings.LastProject.empty() && fs::is_directory(last, ec)) return last.string();
+  return platform::DocumentsFolder().string();
 }
 
 std::string TfrmMain::GetTableFileName() const {
@@ -133,7 +143,7 @@ void TfrmMain::ProjNew() {
 void TfrmMain::ProjLoad() {
   if (Running()) return;
   const std::string file =
-      AskFile({false, "Load project...", "Flowrig tasks (*.tsk)", "tsk", GetProjectFolder()});
+      AskFile({false, "Load project...", "Flowrig tasks (*.tsk)", "tsk", DialogFolder()});
   if (!file.empty()) LoadProject(file);
 }
 
@@ -194,8 +204,8 @@ void TfrmMain::SaveTrvFile() {
 
 void TfrmMain::LoadTrvFile() {
   if (Running()) return;
-  const std::string file = AskFile(
-      {false, "Load 'Results table'...", "Torvane table (*.trv)", "trv", GetProjectFolder()});
+  const std::string file =
+      AskFile({false, "Load 'Results table'...", "Torvane table (*.trv)", "trv", DialogFolder()});
   if (!file.empty()) LoadTorvaneFile(file);
 }
 

@@ -86,6 +86,7 @@ void TfrmMain::ShowTaskParams() {
 }
 
 void TfrmMain::AddTask() {
+  if (Running()) return;
   if (FTaskList->Count() > 0) {
     TTask& last = (*FTaskList)[FTaskList->Count() - 1];
     const std::string message = last.ValidateUserInput();

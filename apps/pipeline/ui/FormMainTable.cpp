@@ -37,7 +37,7 @@ void TfrmMain::DelNA() {
 void TfrmMain::ImportCSV(bool Append) {
   if (Running()) return;
   const std::string file = AskFile({false, Append ? "Append CSV file..." : "Import CSV file...",
-                                    "CSV file (*.csv)", "csv", GetProjectFolder()});
+                                    "CSV file (*.csv)", "csv", DialogFolder()});
   if (file.empty()) return;
   try {
     const std::vector<std::string> lines = legacy::FileToTSL(file);
@@ -54,7 +54,7 @@ void TfrmMain::ImportCSV(bool Append) {
 
 void TfrmMain::ExportCSV() {
   const std::string file =
-      AskFile({true, "Export as CSV", "CSV file (*.csv)", "csv", GetProjectFolder()});
+      AskFile({true, "Export as CSV", "CSV file (*.csv)", "csv", DialogFolder()});
   if (file.empty()) return;
   try {
     FTable->SaveAsCsv(file, ',');

@@ -160,3 +160,26 @@ TEST_F(ProjectFiles, PredefinedPipelines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectFiles, NewProjectAsksOnlyForATableWorthSaving) {
+  AddFilter().ColInput = "A";
+  form->Table().ImportCSV(std::vector<std::string>{"A", "1"}, ","); // one column: nothing to ask
+  form->ProjNew();
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(form->Tasks().Count(), 0);
+  EXPECT_EQ(form->Table().RowCount(), 1);
+  EXPECT_EQ(requests.back().Title, "Save project as...");
+
+  AddFilter().ColInput = "A";
+  form->Table().ImportCSV(std::vector<std::string>{"A,B", "1,2"}, ",");
+  ui.QueueAnswer(platform::IDCANCEL);
+  form->ProjNew();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].caption, "Save current project?");
+  EXPECT_EQ(form->Tasks().Count(), 1);
+  EXPECT_EQ(form->Table().RowCount(), 2);
+}
+
+} // namespace
