@@ -316,6 +316,13 @@ void TfrmMain::RunTasks(bool All) {
       }
       if (completed && chkDelEmpty->isChecked()) FTable->RemoveEmptyCols();
     }
+  } catch (const std::exception& e) {
+    // A task that fails this way ends the run like a failed task; the table and the project stay.
+    const std::string name = FCurrentTask ? FCurrentTask->GetNiceName() : std::string("the run");
+    FRamLog.AddError("Error in task " + name + ": " + e.what() + ". Job aborted.");
+    EndRun();
+    legacy::ShowError("Error in " + name + ":\r\n" + e.what());
+    return;
   } catch (...) {
     EndRun();
     throw;

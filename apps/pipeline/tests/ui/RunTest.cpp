@@ -229,3 +229,37 @@ TEST_F(Run, AbortStopsTheChainAndACloseWaitsForTheRunsEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// A task whose run raises an error.
+class TFailingTask : public pipeline::TTask {
+public:
+  using TTask::TTask;
+  static const pipeline::TTaskClass& StaticClass() {
+    static const pipeline::TTaskClass c =
+        pipeline::MakeTaskClass<TFailingTask>("Failing", "TFailingTask", "Raises an error");
+    return c;
+  }
+  const pipeline::TTaskClass& Class() const override { return StaticClass(); }
+  void Clear() override {}
+  std::string ValidateUserInput() override { return {}; }
+  bool Start() override { throw std::runtime_error("disk full"); }
+};
+
+TEST_F(Run, ATaskThatRaisesAnErrorEndsTheRunAndTheWindowGoesOn) {
+  AddFilter().ColInput = "A";
+  form->Tasks().Add(std::make_unique<TFailingTask>(&form->Table(), &form->RamLog()));
+  form->Tasks().RenumberTasks();
+  form->ShowCurTasks();
+  form->Table().ImportCSV(std::vector<std::string>{"A,B", "1,2"}, ",");
+  form->spnStartFrom->setValue(1);
+  ui.Clear();
+  form->ExecuteAll();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error in Task 2: Failing:\r\ndisk full"});
+  EXPECT_FALSE(form->Running());
+  EXPECT_TRUE(form->btnStart->isEnabled());
+  EXPECT_NE(form->RamLog().GetText().find("Job aborted."), std::string::npos);
+}
+
+} // namespace
