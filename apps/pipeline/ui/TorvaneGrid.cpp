@@ -210,7 +210,8 @@ int TTorvaneGrid::NewColumnWidth(int Col) const {
 void TTorvaneGrid::RefreshRows(int Row) {
   if (!FModel.Table()) throw std::runtime_error("TrvTable not assigned!");
   const int before = FModel.columnCount();
-  FModel.RowsChanged(Row - 1);
+  // Tasks report either the row they finished or the one after it: both are signalled.
+  FModel.RowsChanged(Row - 2);
   for (int c = before; c < FModel.columnCount(); ++c)
     setColumnWidth(c, NewColumnWidth(c));
   const int dataRow = std::min(Row, FModel.rowCount()) - 1;

@@ -80,8 +80,8 @@ public:
   void AssignTable(TTorvaneTable* Table);
   // Raises "TrvTable not assigned!" without a table.
   void RefreshData();
-  // After a run's row: the rows from Row (a table row, 1 = first data row) on, and that row
-  // scrolled up to the bottom of the view.
+  // After a run's row: the rows from the one before Row (a table row, 1 = first data row) on,
+  // and Row scrolled up to the bottom of the view.
   void RefreshRows(int Row);
 
   // The current cell as table coordinates (row 1 = first data row); -1 when none.

@@ -88,8 +88,8 @@ TEST_F(ResultsGrid, ARunsRowsAreAnnouncedWithoutResets) {
   EXPECT_EQ(seen.columnsInserted, 1);
   EXPECT_EQ(grid.Model().rowCount(), 52);
   EXPECT_EQ(grid.Model().columnCount(), 3);
-  // Each signal covers the new row only.
-  EXPECT_EQ(seen.lastTop, 51);
+  // Each signal covers the new row and the one before it.
+  EXPECT_EQ(seen.lastTop, 50);
   EXPECT_EQ(seen.lastBottom, 51);
   EXPECT_EQ(grid.Model().index(51, 2).data().toString(), "49");
 
