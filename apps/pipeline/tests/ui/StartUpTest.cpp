@@ -92,3 +92,36 @@ TEST_F(StartUp, CleanupSavesOnceAndTheLastProjectReopens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartUp, AMissingCommandLineFileFallsBackToTheLastProject) {
+  OpenWindow();
+  answers.push_back(Project());
+  ASSERT_TRUE(form->ProjSaveAs());
+  CloseWindow();
+
+  form = std::make_unique<pipeline::TfrmMain>();
+  form->CommandLineFile = (testing_support::TestHome() / "missing.tsk").string();
+  form->InitializeApp();
+  EXPECT_EQ(form->Tasks().FileName, Project());
+}
+
+TEST_F(StartUp, SavingAtShutDownNeedsTasks) {
+  OpenWindow();
+  answers.push_back(Project());
+  ASSERT_TRUE(form->ProjSaveAs());
+  form->chkAutoSave->setChecked(true);
+  std::filesystem::remove(Project());
+  CloseWindow(); // no tasks: nothing saved
+  EXPECT_FALSE(std::filesystem::exists(Project()));
+
+  OpenWindow();
+  form->chkAutoSave->setChecked(true);
+  AddFilter().ColInput = "A";
+  answers.push_back(Project()); // the project file is gone: its name is asked again
+  CloseWindow();
+  EXPECT_TRUE(std::filesystem::exists(Project()));
+}
+
+} // namespace
