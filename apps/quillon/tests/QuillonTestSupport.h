@@ -14,14 +14,14 @@
 namespace quillon_test {
 
 struct RRead {
-  std::string Name, Bases, Quality; // Quality empty: every base at 'I' (40)
+  std::string Name, Bases, Quality; // Quality empty: every base at ':' (25, Sanger)
 };
 
 inline std::string FastqText(const std::vector<RRead>& reads) {
   std::string text;
   for (const RRead& r : reads)
     text += "@" + r.Name + "\n" + r.Bases + "\n+\n" +
-            (r.Quality.empty() ? std::string(r.Bases.size(), 'I') : r.Quality) + "\n";
+            (r.Quality.empty() ? std::string(r.Bases.size(), ':') : r.Quality) + "\n";
   return text;
 }
 
