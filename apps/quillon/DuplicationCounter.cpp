@@ -2,39 +2,78 @@
 
 #include "foundation-legacy/WorkbenchRoutines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quillon {
 
+namespace {
+
+uint64_t HashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+} // namespace
+
 TDuplicationCounter::TDuplicationCounter(int MaxUnique) : FMaxUnique(MaxUnique) {
-  FMap.reserve(static_cast<size_t>(std::max(MaxUnique, 0)));
+  // Room for the admitted sequences up to a first size; beyond it the table doubles.
+  size_t slots = 64;
+  while (slots < 2 * static_cast<size_t>(std::clamp(MaxUnique, 0, 1 << 20)))
+    slots *= 2;
+  FSlots.resize(slots);
+}
+
+size_t TDuplicationCounter::SlotOf(std::string_view Sequence, uint64_t Hash) const {
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+    const RSlot& slot = FSlots[i];
+    if (slot.Entry == 0) return i;
+    if (slot.Hash == Hash && FKeys[slot.Entry - 1] == Sequence) return i;
+  }
+}
+
+void TDuplicationCounter::Grow() {
+  std::vector<RSlot> old(FSlots.size() * 2);
+  old.swap(FSlots);
+  const size_t mask = FSlots.size() - 1;
+  for (const RSlot& slot : old) {
+    if (slot.Entry == 0) continue;
+    size_t i = slot.Hash & mask;
+    while (FSlots[i].Entry != 0)
+      i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
 }
 
 void TDuplicationCounter::Add(std::string_view Sequence) {
-  if (auto it = FMap.find(Sequence); it != FMap.end()) {
-    ++it->second;
+  const uint64_t hash = HashOf(Sequence);
+  RSlot& slot = FSlots[SlotOf(Sequence, hash)];
+  if (slot.Entry != 0) {
+    ++FCounts[slot.Entry - 1];
     return;
   }
-  if (static_cast<int64_t>(FMap.size()) >= FMaxUnique) return;
-  const auto inserted = FMap.emplace(std::string(Sequence), 1).first;
-  FOrder.push_back(&*inserted);
+  if (static_cast<int64_t>(FKeys.size()) >= FMaxUnique) return;
+  FKeys.emplace_back(Sequence);
+  FCounts.push_back(1);
+  slot = {hash, static_cast<uint32_t>(FKeys.size())};
+  if (FKeys.size() * 2 > FSlots.size()) Grow();
 }
 
 void TDuplicationCounter::Clear() {
-  FMap.clear();
-  FOrder.clear();
+  std::fill(FSlots.begin(), FSlots.end(), RSlot{});
+  FKeys.clear();
+  FCounts.clear();
 }
 
 int64_t TDuplicationCounter::CountOf(std::string_view Sequence) const {
-  const auto it = FMap.find(Sequence);
-  return it == FMap.end() ? 0 : it->second;
+  const RSlot& slot = FSlots[SlotOf(Sequence, HashOf(Sequence))];
+  return slot.Entry == 0 ? 0 : FCounts[slot.Entry - 1];
 }
 
 std::vector<std::pair<std::string_view, int64_t>> TDuplicationCounter::Entries() const {
   std::vector<std::pair<std::string_view, int64_t>> entries;
-  entries.reserve(FOrder.size());
-  for (const auto* e : FOrder)
-    entries.emplace_back(e->first, e->second);
+  entries.reserve(FKeys.size());
+  for (size_t i = 0; i < FKeys.size(); ++i)
+    entries.emplace_back(FKeys[i], FCounts[i]);
   return entries;
 }
 

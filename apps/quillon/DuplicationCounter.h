@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,17 +20,24 @@ public:
   void Clear();
   // 0 when the sequence was not counted.
   int64_t CountOf(std::string_view Sequence) const;
-  size_t Distinct() const { return FMap.size(); }
+  size_t Distinct() const { return FKeys.size(); }
   // The counted sequences in the order they were first seen.
   std::vector<std::pair<std::string_view, int64_t>> Entries() const;
 
 private:
-  struct RHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Open addressing over the hashes: a look-up touches one small slot array and compares a key
+  // only when its hash matches, which keeps a pass over millions of reads cheap.
+  struct RSlot {
+    uint64_t Hash = 0;
+    uint32_t Entry = 0; // index into FKeys + 1; 0: empty
   };
-  std::unordered_map<std::string, int64_t, RHash, std::equal_to<>> FMap;
-  std::vector<const std::pair<const std::string, int64_t>*> FOrder;
+  // The slot of the sequence, or the empty slot where it belongs.
+  size_t SlotOf(std::string_view Sequence, uint64_t Hash) const;
+  void Grow();
+
+  std::vector<RSlot> FSlots; // a power of two, at most half full
+  std::vector<std::string> FKeys;
+  std::vector<int64_t> FCounts;
   int FMaxUnique;
 };
 

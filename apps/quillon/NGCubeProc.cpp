@@ -161,10 +161,9 @@ bool TCubeProces::Process(const std::string& OutputFile) {
       }
     }
     ++ReadsProcessed;
-    double gc = 0;
-    if (PerSeqGC || CutGcPercent) gc = ReadGCPercent(read->Bases);
+    const double gc = CutGcPercent ? ReadGCPercent(read->Bases) : 0;
     if (FirstPass) {
-      Before.Add(*read, 1, read->NoOfBases, PerSeqQualScr ? read->AvQualEntire() : 0, gc);
+      Before.Add(*read, 1, read->NoOfBases);
       if (dupes) UniqueMX1->Add(read->Bases);
     }
     if (!clipper.ClipAdaptor(*read, sff)) continue;
@@ -172,10 +171,8 @@ bool TCubeProces::Process(const std::string& OutputFile) {
     if (read->NoOfGoodBases() < 2) continue;
     if (TrimPolyAT) clipper.ClipPolyRun(*read);
     if (!filter.Keep(*read, TrimEnds, gc)) continue;
-    const std::string_view good = read->GoodBasesView();
-    After.Add(*read, read->ClipLeft(), read->ClipRight(),
-              PerSeqQualScr ? read->AvQualGoodBases() : 0, PerSeqGC ? ReadGCPercent(good) : 0);
-    if (dupes) UniqueMX2->Add(good);
+    After.Add(*read, read->ClipLeft(), read->ClipRight());
+    if (dupes) UniqueMX2->Add(read->GoodBasesView());
     if (writer) writer->WriteSample(*read);
     ++NoOfGoodSamples;
   }

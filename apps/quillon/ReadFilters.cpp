@@ -1,12 +1,36 @@
 #include "apps/quillon/ReadFilters.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillon {
+
+int64_t CountGC(std::string_view Bases) {
+  int64_t gc = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Upper-cased by clearing bit 5 (no other letter becomes C or G), 16 bases a step.
+  const __m128i up = _mm_set1_epi8(static_cast<char>(0xDF));
+  const __m128i c = _mm_set1_epi8('C');
+  const __m128i g = _mm_set1_epi8('G');
+  for (; i + 16 <= Bases.size(); i += 16) {
+    const __m128i v =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bases.data() + i)), up);
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, g)));
+    gc += __builtin_popcount(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; i < Bases.size(); ++i) {
+    const char ch = Bases[i];
+    gc += (ch == 'C' || ch == 'G' || ch == 'c' || ch == 'g');
+  }
+  return gc;
+}
 
 double ReadGCPercent(std::string_view Bases) {
   if (Bases.empty()) return 0;
-  int64_t gc = 0;
-  for (char c : Bases)
-    gc += (c == 'C' || c == 'G' || c == 'c' || c == 'g');
+  const int64_t gc = CountGC(Bases);
   return static_cast<double>(gc) * 100.0 / static_cast<double>(Bases.size());
 }
 

@@ -8,6 +8,8 @@
 
 namespace quillon {
 
+// C, G, c and g among the bases.
+int64_t CountGC(std::string_view Bases);
 double ReadGCPercent(std::string_view Bases);
 bool HasNBases(std::string_view Bases);
 int CountNBases(std::string_view Bases);

@@ -1,8 +1,10 @@
 #include "apps/quillon/ReadStatistics.h"
 
+#include "apps/quillon/ReadFilters.h"
 #include "foundation-legacy/WorkbenchRoutines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon {
 
@@ -92,20 +94,33 @@ void TReadStatistics::GrowRows(int Needed) {
   if (S.PerBaseContent) FContent.resize(size_t(FRowCap) * 5, 0);
 }
 
-void TReadStatistics::Add(const legacy::TSample& Read, int From, int To, int AverageQv, double Gc) {
+namespace {
+
+// Integer part of Sum / Count, plus 1 from a fraction of 0.51; 0 for no base or a negative sum.
+int RoundedMean(int64_t Sum, int64_t Count) {
+  if (Count <= 0 || Sum < 0) return 0;
+  return static_cast<int>(Sum / Count + ((Sum % Count) * 100 >= 51 * Count ? 1 : 0));
+}
+
+} // namespace
+
+void TReadStatistics::Add(const legacy::TSample& Read, int From, int To) {
   ++Reads;
-  if (S.PerSeqQualScr) CountAt(PerSeqQV, AverageQv, 5);
-  const int count = To - From + 1;
+  const int count = std::max(To - From + 1, 0);
   if (S.SeqLenDistrib && count > 0) CountAt(SeqLenDist, count - 1, D);
-  if (S.PerSeqGC) CountAt(PerSeqGCMX, legacy::round51(Gc), 10);
-  if (count <= 0 || !(S.PerBaseQual || S.PerBaseContent)) return;
-  GrowRows(To);
-  FRows = std::max(FRows, To);
-  if (S.PerBaseQual) {
-    const int16_t* q = Read.QVMX.data();
+  const int16_t* q = Read.QVMX.data();
+  const auto* b = reinterpret_cast<const uint8_t*>(Read.Bases.data());
+  int64_t sum = 0;
+  int64_t gc = 0;
+  if (count > 0 && (S.PerBaseQual || S.PerBaseContent)) {
+    GrowRows(To);
+    FRows = std::max(FRows, To);
+  }
+  if (count > 0 && S.PerBaseQual) {
     uint32_t* row = FQual.data() + size_t(From - 1) * kQualitySlots;
     int highest = 0;
     for (int p = From; p <= To; ++p, row += kQualitySlots) {
+      sum += q[p];
       const int v = std::clamp<int>(q[p], 0, kQualitySlots - 1);
       highest = std::max(highest, v);
       ++row[v];
@@ -116,13 +131,23 @@ void TReadStatistics::Add(const legacy::TSample& Read, int From, int To, int Ave
         const int v = std::clamp<int>(q[p], 0, kQualitySlots - 1);
         if (v >= FCols) FCols = std::min(v + 5, kQualitySlots);
       }
+  } else if (S.PerSeqQualScr) {
+    for (int p = From; p <= To; ++p)
+      sum += q[p];
   }
-  if (S.PerBaseContent) {
-    const auto* b = reinterpret_cast<const uint8_t*>(Read.Bases.data());
+  if (count > 0 && S.PerBaseContent) {
     uint32_t* cell = FContent.data() + size_t(From - 1) * 5;
-    for (int p = From; p <= To; ++p, cell += 5)
-      ++cell[kBaseSlot.slot[b[p - 1]]];
+    for (int p = From; p <= To; ++p, cell += 5) {
+      const uint8_t slot = kBaseSlot.slot[b[p - 1]];
+      gc += (slot == 1) | (slot == 2);
+      ++cell[slot];
+    }
+  } else if (S.PerSeqGC && count > 0) {
+    gc = CountGC(std::string_view(Read.Bases).substr(size_t(From - 1), size_t(count)));
   }
+  if (S.PerSeqQualScr) CountAt(PerSeqQV, RoundedMean(sum, count), 5);
+  if (S.PerSeqGC)
+    CountAt(PerSeqGCMX, count == 0 ? 0 : legacy::round51(double(gc) * 100.0 / double(count)), 10);
 }
 
 TColumns TReadStatistics::QualityMatrix() const {

@@ -45,8 +45,9 @@ public:
   void Clear(int GrowthStep);
   // The sizes taken from the file's first read.
   void SizeFrom(const legacy::TSample& First);
-  // The read's bases From..To (1-based) and their qualities; Gc is counted at round51(Gc).
-  void Add(const legacy::TSample& Read, int From, int To, int AverageQv, double Gc);
+  // The read's bases From..To (1-based) and their qualities: the read's average quality
+  // (rounded as the read records round it) and GC percent (round51) are those of that range.
+  void Add(const legacy::TSample& Read, int From, int To);
 
   // The per-position arrays from the counts so far.
   TColumns QualityMatrix() const;
