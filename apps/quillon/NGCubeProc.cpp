@@ -59,6 +59,7 @@ void TCubeProces::Clear() {
   UniqueMX2.reset();
   Before.Clear(1);
   After.Clear(1);
+  Both.Clear(1);
   MXPerBaseQV1.clear(), MXPerBaseQV2.clear();
   MXPerBsCont1.clear(), MXPerBsCont2.clear();
   MXSeqDupe1.clear(), MXSeqDupe2.clear();
@@ -69,6 +70,8 @@ void TCubeProces::Clear() {
 void TCubeProces::PrepareStatistics(const TSample& First) {
   const int growth = static_cast<int>(std::lround(std::max(First.NoOfBases, 0) / 5.0));
   After.Clear(growth);
+  Both.Clear(growth);
+  Both.SizeFrom(First);
   if (FirstPass) {
     Before.Clear(growth);
     Before.SizeFrom(First);
@@ -90,6 +93,7 @@ void TCubeProces::MakeArrays() {
 }
 
 void TCubeProces::Refresh(uint32_t RunningNumber) {
+  FoldBoth();
   MakeArrays();
   ParserR->setCount();
   if (OnProgress) OnProgress(this, RunningNumber, PercentRead());
@@ -127,6 +131,7 @@ bool TCubeProces::Process(const std::string& OutputFile) {
   } else {
     if (FirstPass) Before.Clear(1);
     After.Clear(1);
+    Both.Clear(1);
   }
   if (DoSeqDupeGraph) {
     if (FirstPass || !UniqueMX1) UniqueMX1 = std::make_unique<TDuplicationCounter>(MaxUniqueSeq);
@@ -162,16 +167,14 @@ bool TCubeProces::Process(const std::string& OutputFile) {
     }
     ++ReadsProcessed;
     const double gc = CutGcPercent ? ReadGCPercent(read->Bases) : 0;
-    if (FirstPass) {
-      Before.Add(*read, 1, read->NoOfBases);
-      if (dupes) UniqueMX1->Add(read->Bases);
-    }
-    if (!clipper.ClipAdaptor(*read, sff)) continue;
-    clipper.ClipQualityEnds(*read, sff);
-    if (read->NoOfGoodBases() < 2) continue;
-    if (TrimPolyAT) clipper.ClipPolyRun(*read);
-    if (!filter.Keep(*read, TrimEnds, gc)) continue;
-    After.Add(*read, read->ClipLeft(), read->ClipRight());
+    if (FirstPass && dupes) UniqueMX1->Add(read->Bases);
+    const bool kept = ClipAndFilter(*read, clipper, filter, sff, gc);
+    // The "before" statistics take the whole read (clipping moves only the clip points); a read
+    // kept whole on the first pass is counted once for both sides.
+    const bool whole = kept && read->ClipLeft() == 1 && read->ClipRight() == read->NoOfBases;
+    if (FirstPass) (whole ? Both : Before).Add(*read, 1, read->NoOfBases);
+    if (!kept) continue;
+    if (!(whole && FirstPass)) After.Add(*read, read->ClipLeft(), read->ClipRight());
     if (dupes) UniqueMX2->Add(read->GoodBasesView());
     if (writer) writer->WriteSample(*read);
     ++NoOfGoodSamples;
@@ -192,7 +195,23 @@ bool TCubeProces::Process(const std::string& OutputFile) {
   return written;
 }
 
+bool TCubeProces::ClipAndFilter(TSample& Read, TReadClipper& Clipper, TReadFilter& Filter,
+                                bool SffInput, double Gc) {
+  if (!Clipper.ClipAdaptor(Read, SffInput)) return false;
+  Clipper.ClipQualityEnds(Read, SffInput);
+  if (Read.NoOfGoodBases() < 2) return false;
+  if (TrimPolyAT) Clipper.ClipPolyRun(Read);
+  return Filter.Keep(Read, TrimEnds, Gc);
+}
+
+void TCubeProces::FoldBoth() {
+  Before.Absorb(Both);
+  After.Absorb(Both);
+  Both.Empty();
+}
+
 void TCubeProces::CompleteStatistics() {
+  FoldBoth();
   if (FirstPass) Before.CompleteFrom(Before);
   After.CompleteFrom(Before);
   MakeArrays();

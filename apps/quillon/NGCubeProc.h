@@ -69,7 +69,13 @@ private:
   void CompleteStatistics();
   void FillOverrepGrid();
   void MakeArrays();
+  // Clips the read and applies the filters; true when it is kept.
+  bool ClipAndFilter(legacy::TSample& Read, TReadClipper& Clipper, TReadFilter& Filter,
+                     bool SffInput, double Gc);
+  // Adds the reads counted for both sides to each.
+  void FoldBoth();
 
+  TReadStatistics Both{*this}; // first pass: reads kept whole, for "before" and "after" alike
   bool FSkipReads = false;
 };
 

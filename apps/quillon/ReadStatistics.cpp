@@ -150,6 +150,39 @@ void TReadStatistics::Add(const legacy::TSample& Read, int From, int To) {
     CountAt(PerSeqGCMX, count == 0 ? 0 : legacy::round51(double(gc) * 100.0 / double(count)), 10);
 }
 
+void TReadStatistics::Absorb(const TReadStatistics& Other) {
+  auto add = [](TDataPoints& to, const TDataPoints& from) {
+    if (to.size() < from.size()) to.resize(from.size(), 0);
+    for (size_t i = 0; i < from.size(); ++i)
+      to[i] += from[i];
+  };
+  add(PerSeqQV, Other.PerSeqQV);
+  add(SeqLenDist, Other.SeqLenDist);
+  add(PerSeqGCMX, Other.PerSeqGCMX);
+  Reads += Other.Reads;
+  FCols = std::max(FCols, Other.FCols);
+  if (Other.FRows == 0) return;
+  GrowRows(Other.FRows);
+  FRows = std::max(FRows, Other.FRows);
+  const size_t rows = size_t(Other.FRows);
+  if (S.PerBaseQual)
+    for (size_t i = 0; i < rows * kQualitySlots; ++i)
+      FQual[i] += Other.FQual[i];
+  if (S.PerBaseContent)
+    for (size_t i = 0; i < rows * 5; ++i)
+      FContent[i] += Other.FContent[i];
+}
+
+void TReadStatistics::Empty() {
+  std::fill(PerSeqQV.begin(), PerSeqQV.end(), 0);
+  std::fill(SeqLenDist.begin(), SeqLenDist.end(), 0);
+  std::fill(PerSeqGCMX.begin(), PerSeqGCMX.end(), 0);
+  std::fill(FQual.begin(), FQual.end(), 0);
+  std::fill(FContent.begin(), FContent.end(), 0);
+  Reads = 0;
+  FRows = 0;
+}
+
 TColumns TReadStatistics::QualityMatrix() const {
   TColumns matrix;
   if (!S.PerBaseQual) return matrix;

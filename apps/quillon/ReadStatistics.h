@@ -49,6 +49,10 @@ public:
   // (rounded as the read records round it) and GC percent (round51) are those of that range.
   void Add(const legacy::TSample& Read, int From, int To);
 
+  // Adds another side's counts (gathered with the same switches); Empty keeps the sizes.
+  void Absorb(const TReadStatistics& Other);
+  void Empty();
+
   // The per-position arrays from the counts so far.
   TColumns QualityMatrix() const;
   TPerBaseMx BaseContent() const;

@@ -230,6 +230,21 @@ TEST(Statistics, BeforeOnTheFirstPassAfterOnEveryPass) {
   EXPECT_EQ(engine.After.SeqLenDist.size(), engine.Before.SeqLenDist.size());
   EXPECT_EQ(engine.MXPerBsCont2.size(), engine.MXPerBsCont1.size());
   EXPECT_EQ(engine.MXPerBsCont1.size(), 22u);
+  // A first pass that drops reads: the "before" side still holds every read.
+  TCubeProces first;
+  first.SeqLenDistrib = first.PerBaseContent = true;
+  first.CutShortReads = true;
+  first.CutSeqUnder = 18;
+  ASSERT_TRUE(first.OpenFileR(file));
+  ASSERT_TRUE(first.Process(""));
+  EXPECT_EQ(first.Before.Reads, 10u);
+  EXPECT_EQ(first.After.Reads, 5u);
+  EXPECT_EQ(first.Before.SeqLenDist, engine.Before.SeqLenDist);
+  EXPECT_EQ(first.After.SeqLenDist, engine.After.SeqLenDist);
+  int64_t firstBase = 0;
+  for (const auto* side : {&first.MXPerBsCont1, &first.MXPerBsCont2})
+    firstBase += (*side)[0].A + (*side)[0].G;
+  EXPECT_EQ(firstBase, 15);
   // GC 50 % falls in bin 50, 2 of 3 in bin 67.
   EXPECT_EQ(legacy::round51(quillon::ReadGCPercent("ACGT")), 50);
   EXPECT_EQ(legacy::round51(quillon::ReadGCPercent("GCA")), 67);
