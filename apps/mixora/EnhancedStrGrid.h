@@ -47,7 +47,8 @@ public:
   // than its counts announce gives false with a message, and the grid stays cleared.
   virtual bool LoadFromFile(const std::string& FileName);
   virtual bool SaveToFile(const std::string& FileName);
-  // The row lines alone, with the grid's current dimensions.
+  // The row lines alone, with the grid's current dimensions. LoadCells also reads the rows of a
+  // whole grid file, skipping the lines before them.
   bool LoadCells(const std::string& FileName);
   bool SaveCells(const std::string& FileName);
 
