@@ -182,22 +182,35 @@ TEST(DesignSteps, FixtureProjectGivesTheGoldenFilesOfEveryStep) {
   EXPECT_EQ(ReadFileBytes(project + TmListFile), ListFile(5, 2, 4, 2, 1, {1, 2, 1, 3}));
 }
 
+// Two probes against two targets: a square table.
+static void FillSquareGrid(TMismatchGrid& Grid, const std::string& SecondProbe) {
+  Grid.SetSize(3, 3);
+  Grid.ProbeFolder = "Probes/";
+  Grid.TargetFolder = "Targets/";
+  Grid.SetCell(1, 0, "P1.fasta");
+  Grid.SetCell(2, 0, SecondProbe);
+  Grid.SetCell(0, 1, "T1.fasta");
+  Grid.SetCell(0, 2, "T2.fasta");
+}
+
 TEST(Step1, ASquareTableAlignsBelowTheDiagonalAndMirrors) {
   const std::string project = WriteFixtureProject();
   TMismatchGrid grid;
-  grid.SetSize(3, 3);
-  grid.ProbeFolder = "Probes/";
-  grid.TargetFolder = "Targets/";
-  grid.SetCell(1, 0, "P1.fasta");
-  grid.SetCell(2, 0, "P2.fasta");
-  grid.SetCell(0, 1, "T1.fasta");
-  grid.SetCell(0, 2, "T2.fasta");
+  FillSquareGrid(grid, "P2.fasta");
   RecordingSink sink;
   ASSERT_TRUE(ComputeMisTable(grid, project, 8, sink).Saved);
   EXPECT_EQ(grid.GetValue(1, 1), 15); // P1 / T1
   EXPECT_EQ(grid.GetValue(2, 1), 60); // P2 / T1
   EXPECT_EQ(grid.GetValue(1, 2), 60); // mirrored, P1 / T2 is never aligned
   EXPECT_EQ(grid.GetValue(2, 2), 20);
+
+  // A value that would be mirrored from a left-out probe is aligned directly instead.
+  TMismatchGrid missing;
+  FillSquareGrid(missing, "Missing.fasta");
+  ASSERT_TRUE(ComputeMisTable(missing, project, 8, sink).Saved);
+  ASSERT_EQ(missing.ColCount(), 2);
+  EXPECT_EQ(missing.GetValue(1, 1), 15);
+  EXPECT_EQ(missing.GetValue(1, 2), 55); // P1 / T2
 }
 
 TEST(Step1, BadProbesAndTargetsCostOnlyThemselvesAndCancelSavesNothing) {
@@ -235,24 +248,6 @@ TEST(Step1, BadProbesAndTargetsCostOnlyThemselvesAndCancelSavesNothing) {
     EXPECT_EQ(saved.GetValue(1, 1), 15);
     EXPECT_EQ(saved.GetValue(2, 2), 25);
     EXPECT_EQ(saved.ProbeGc(2), 40);
-    std::filesystem::remove(project + FullTableFile);
-  }
-  {
-    // In a square table the values above the diagonal of a left-out probe's row are aligned
-    // directly, not mirrored from it.
-    TMismatchGrid grid;
-    grid.SetSize(3, 3);
-    grid.ProbeFolder = "Probes/";
-    grid.TargetFolder = "Targets/";
-    grid.SetCell(1, 0, "P1.fasta");
-    grid.SetCell(2, 0, "Missing.fasta");
-    grid.SetCell(0, 1, "T1.fasta");
-    grid.SetCell(0, 2, "T2.fasta");
-    RecordingSink sink;
-    ASSERT_TRUE(ComputeMisTable(grid, project, 8, sink).Saved);
-    ASSERT_EQ(grid.ColCount(), 2);
-    EXPECT_EQ(grid.GetValue(1, 1), 15);
-    EXPECT_EQ(grid.GetValue(1, 2), 55);
     std::filesystem::remove(project + FullTableFile);
   }
   {

@@ -72,6 +72,13 @@ TEST(Step3, HitsAreTheUnionOfTheMembersOverManyWords) {
   EXPECT_EQ(hits.GroupHits({1, 2}), 130u);
   EXPECT_EQ(hits.GroupHits({1, 3}), 71u);
   EXPECT_EQ(hits.Count(hits.Uncovered({1}).data()), 60u);
+
+  // A matrix without targets has no words at all.
+  TMismatchGrid none;
+  FillHits(none, 0, {{}, {}});
+  const THitMatrix empty(none);
+  EXPECT_EQ(empty.Words(), 0u);
+  EXPECT_EQ(empty.GroupHits({1, 2}), 0u);
 }
 
 TEST(Step3, TmTolerance) {
