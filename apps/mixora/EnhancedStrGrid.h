@@ -29,7 +29,7 @@ public:
   // Cells, widths and heights that survive keep their places; new ones are empty / default.
   void SetSize(int Cols, int Rows);
   int FixedCols = 0;
-  int FixedRows = 0;
+  int FixedRows = 1;    // the platform grid's header row; only the fixed column is dropped
   int Col = 0, Row = 0; // the current cell
 
   const std::string& Cells(int ACol, int ARow) const;

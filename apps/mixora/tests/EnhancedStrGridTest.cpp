@@ -62,8 +62,9 @@ TEST(EnhancedStrGrid, CellsAloneAndTheRowsOfAWholeFile) {
 
 TEST(EnhancedStrGrid, SortInsertAndFind) {
   TEnhancedStrGrid grid;
+  EXPECT_EQ(grid.FixedRows, 1); // a new grid keeps its header row out of sorting
+  EXPECT_EQ(grid.FixedCols, 0);
   grid.SetSize(2, 5);
-  grid.FixedRows = 1;
   const char* names[] = {"Header", "delta", "Alpha", "charlie", "bravo"};
   for (int r = 0; r < 5; ++r) {
     grid.SetCell(0, r, names[r]);
