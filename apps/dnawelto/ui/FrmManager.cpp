@@ -522,7 +522,7 @@ bool TFrmManager::CheckProjNameLength() {
   if (check.Problem == npInvalidPath || check.Problem == npCannotCreate)
     platform::SetSignalColour(edtProjPath, kLightRed);
   if (check.Problem == npInvalidName) platform::SetSignalColour(edtPrjName, kLightRed);
-  foundation::ShowError(check.Message);
+  foundation::ShowError(foundation::UnescapeEnters(check.Message));
   return false;
 }
 
