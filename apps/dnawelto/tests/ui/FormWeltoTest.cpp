@@ -579,7 +579,7 @@ TEST_F(FormWeltoTest, StartShowsTheChooserAndTaskOneAssemblesASangerPair) {
   EXPECT_EQ(manager.windowTitle(), "Project Manager");
   // The hint's line-break marker shows as a line break.
   EXPECT_TRUE(manager.lblPathTooLong->toolTip().startsWith(
-      "Your contig name is too long. \r\n Microsoft Windows does not allow"));
+      "Your contig name is too long.\r\nMicrosoft Windows does not allow"));
   tasks.TaskClick(1);
   EXPECT_EQ(manager.TaskID(), 1);
   EXPECT_TRUE(manager.isVisible());
