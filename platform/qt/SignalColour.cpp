@@ -16,13 +16,6 @@ constexpr const char* kSignalSheetProperty = "quarnSignalSheet";
 // The box had a palette of its own before its first signal.
 constexpr const char* kOwnPaletteProperty = "quarnSignalOwnPalette";
 
-QColor TextOn(const QColor& Text, const QColor& Background) {
-  if (Readable(Text, Background)) return Text;
-  return ContrastRatio(Qt::black, Background) >= ContrastRatio(Qt::white, Background)
-             ? QColor(Qt::black)
-             : QColor(Qt::white);
-}
-
 void SetOwnSheet(QWidget* Box, const QString& Sheet) {
   const bool ours = Box->property(kSignalSheetProperty).toBool();
   if (!ours && !Box->styleSheet().isEmpty()) return; // a sheet the box's window gave it
@@ -32,7 +25,7 @@ void SetOwnSheet(QWidget* Box, const QString& Sheet) {
 
 void Paint(QWidget* Box, const QColor& Background) {
   QPalette colours = Box->palette();
-  const QColor text = TextOn(colours.color(QPalette::Text), Background);
+  const QColor text = PlainTextOn(colours.color(QPalette::Text), Background);
   colours.setColor(QPalette::Base, Background);
   colours.setColor(QPalette::Text, text);
   Box->setPalette(colours);
