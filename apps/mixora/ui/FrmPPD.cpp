@@ -1126,6 +1126,8 @@ void TfrmPPD::LoadSettings() {
   FSettings.chkVerbose->setChecked(ini.ReadBool("PPD_Settings", "chkVerbose", false));
   chkAutoSpatiate->setChecked(ini.ReadBool("PPD_Settings", "chkAutoSpatiate", true));
   FSettings.chkAutoStartOpt->setChecked(ini.ReadBool("PPD_Settings", "chkAutoStartOpt", true));
+  // Also when the stored size equals the spinner's own value (no change signal).
+  ApplyGridFont(FSettings.spnGridFont->value());
   ToleranceChanged();
 }
 

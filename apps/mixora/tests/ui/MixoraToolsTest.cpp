@@ -49,6 +49,10 @@ TEST(DesignWindow, OpensWholeOnTheScreen) {
   TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
   ppd.Initialize();
   EXPECT_LE(ppd.minimumSizeHint().width(), 1024);
+  // The table font size of the settings (8 by default) is the grids' font size from the start.
+  EXPECT_EQ(ppd.MGridView->font().pointSize(), 8);
+  EXPECT_EQ(ppd.TaxoGridView->font().pointSize(), 8);
+  EXPECT_EQ(ppd.TaxoGridView->font().family(), "Arial");
 
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
