@@ -212,8 +212,8 @@ TEST_F(GenBankTest, NamesFromFields) {
   EXPECT_TRUE(bank.NameUse_Strain && bank.NameUse_Product && bank.IgnoreProduct);
 }
 
-// One set of name fields switches each field's own piece of the name.
-TEST_F(GenBankTest, NameFieldsSwitchTheirOwnPiece) {
+// One set of name fields switches each field's own words in the name.
+TEST_F(GenBankTest, NameFieldsSwitchTheirOwnWords) {
   TGbkObjExp bank(&log);
   TFeatures& f = bank.Records.FEATURES;
   f.organism = "Org", f.strain = "S", f.clone = "C", f.isolate = "I", f.gene = "G";
