@@ -44,6 +44,22 @@ bool IsSameFile(const std::string& A, const std::string& B) {
          std::filesystem::absolute(B, ec).lexically_normal();
 }
 
+TSample* NextReadOrSkip(TParserR& Reader, TRamLog& Log, uint64_t& Refused) {
+  try {
+    return Reader.ReadNextSample();
+  } catch (const ENgsBadRead& e) {
+    Log.AddError(e.what());
+    ++Refused;
+    return nullptr;
+  }
+}
+
+void LogRefusedReads(TRamLog& Log, uint64_t Refused) {
+  if (Refused > 0)
+    Log.AddWarn(std::to_string(Refused) + (Refused == 1 ? " read was" : " reads were") +
+                " refused and left out.");
+}
+
 TNgFileType GetNgFileType(const std::string& FileName) {
   if (sequence::IsFastaFile(FileName)) return ftFastA;
   if (IsFastqFile(FileName)) return ftFastQ;

@@ -41,6 +41,12 @@ public:
   using ENgsError::ENgsError;
 };
 
+// The reader's next read, or null for a read it refused: the refusal goes to Log as an error and
+// is counted in Refused; the reader has moved past it, so a pass goes on with the next read.
+TSample* NextReadOrSkip(TParserR& Reader, TRamLog& Log, uint64_t& Refused);
+// After a pass: "N reads were refused and left out." as a warning when any were.
+void LogRefusedReads(TRamLog& Log, uint64_t Refused);
+
 // The longest read the text readers take, in bases (64 MiB): the longest reads and the bacterial
 // genomes read through them are far shorter, and a longer record would hold several times its
 // size in memory.

@@ -75,7 +75,7 @@ bool TTaskIMG::Start() {
   FLastServedMs = 0;
   legacy::ForceDirectoriesMsg(ProjectPath + OutputDir);
   if (SplitHuge)
-    SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits,
+    SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits, *Log,
                    [this] { return ServeWindowAndAsk(); });
   if (Aborted) return true;
   csvFile1.ImportCSV(fs::path(InProject(CSV1)), ',');
