@@ -52,10 +52,6 @@ void LogRefusedReads(TRamLog& Log, uint64_t Refused);
 // size in memory.
 inline constexpr uint32_t kMaxReadLength = 64u << 20;
 
-// True when the two names are one file on disk (same device and inode, also through symbolic
-// and hard links), or the same path when neither exists yet.
-bool IsSameFile(const std::string& A, const std::string& B);
-
 class TParserR {
 public:
   TParserR();
