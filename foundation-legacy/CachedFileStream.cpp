@@ -332,6 +332,11 @@ void TWriteCachedStream::Commit() {
   FHandle = -1;
 }
 
+void TWriteCachedStream::Discard() noexcept {
+  FOutput.reset(); // the atomic writer removes its temporary file
+  FHandle = -1;
+}
+
 void TWriteCachedStream::Close() {
   if (!FOutput) return;
   try {

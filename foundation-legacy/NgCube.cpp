@@ -55,8 +55,10 @@ bool TNgCube::OpenFileR(const std::string& InpFileName) {
 }
 
 std::unique_ptr<TParserW> TNgCube::OpenFileW(const std::string& OutFileName) {
+  // The writer refuses its input as output; that is no overwrite to warn about.
+  const bool input = ParserR && IsSameFile(OutFileName, ParserR->FileName);
   std::error_code ec;
-  if (std::filesystem::exists(OutFileName, ec))
+  if (!input && std::filesystem::exists(OutFileName, ec))
     Log.AddWarn("File already exists. Overwriting. " + OutFileName);
   std::unique_ptr<TParserW> writer = CreateParserW(OutFileName, ParserR.get());
   writer->Log = &Log;

@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
   # libraries
-  qt6-base-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
   # desktop tests: a window manager on the virtual display, and keys and clicks as a user's
