@@ -3,8 +3,10 @@
 #include "foundation/ccCore.h"
 #include "platform/UserInteraction.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace legacy {
 
@@ -38,6 +40,12 @@ void ShowInfo(const std::string& Text, const std::string& Title) {
 }
 
 void ShowInfo(const std::string& Text) { ShowInfo(Text, ""); }
+
+void BeepDone() {
+  platform::UI().Beep(1100, 120);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  platform::UI().Beep(16000, 70);
+}
 
 void MsgBugReport(const std::string& Where, const std::string& Text) {
   foundation::MsgBugReport(Text, Where);

@@ -263,3 +263,24 @@ TEST_F(Run, ATaskThatRaisesAnErrorEndsTheRunAndTheWindowGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Run, RemovingATaskLowersTheStartPositionThatTheProjectKeeps) {
+  for (const char* column : {"A", "B", "C"})
+    AddFilter().ColInput = column;
+  form->spnStartFrom->setValue(3);
+  EXPECT_EQ(form->Tasks().StartFrom, 2);
+  form->lstCurrTasks->setCurrentRow(1);
+  form->RemoveTask();
+  EXPECT_EQ(form->spnStartFrom->value(), 2);
+  EXPECT_EQ(form->Tasks().StartFrom, 1);
+  EXPECT_EQ(form->lstCurrTasks->currentRow(), 0);
+
+  ASSERT_TRUE(form->ProjSave());
+  pipeline::TTaskList reloaded(&form->Factory(), &form->RamLog());
+  ASSERT_TRUE(reloaded.LoadFromFile(Project()));
+  EXPECT_EQ(reloaded.StartFrom, 1);
+}
+
+} // namespace
