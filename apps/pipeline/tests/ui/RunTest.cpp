@@ -125,6 +125,10 @@ TEST_F(Run, ExecuteAllFromTaskThreeEmptiesTheTableFirst) {
   form->ExecuteAll();
   EXPECT_TRUE(ui.Boxes().empty()) << BoxTexts()[0];
   EXPECT_EQ(form->Table().RowCount(), 1);
+  // Only the third task ran.
+  const std::string log = form->RamLog().GetText();
+  EXPECT_NE(log.find("Done in"), std::string::npos);
+  EXPECT_EQ(log.find("Done in"), log.rfind("Done in"));
 }
 
 TEST_F(Run, AForeignProjectPathIsRefused) {
@@ -184,7 +188,8 @@ TEST_F(Run, SearchLinkAndSummaryFillTheTable) {
   // The grid shows the table, and the rows were announced as they came, not by resets per row.
   EXPECT_EQ(form->Grid->Model().rowCount(), 2);
   EXPECT_GE(seen.rowsInserted, 1);
-  EXPECT_LE(seen.resets, 8);
+  // Two resets: the table emptied before the run and renumbered after it; none per task or row.
+  EXPECT_LE(seen.resets, 2);
   EXPECT_EQ(fake.Requests().size(), 5u);
 }
 
