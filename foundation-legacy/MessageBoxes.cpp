@@ -1,20 +1,15 @@
 #include "foundation-legacy/MessageBoxes.h"
 
 #include "foundation/ccCore.h"
+#include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 namespace legacy {
 
-std::string ProgramShortName() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.stem().string();
-}
+std::string ProgramShortName() { return platform::ProgramName(); }
 
 namespace {
 
