@@ -381,11 +381,13 @@ QWidget* TfrmMain::BuildResultsPage() {
   auto* bar = new QToolBar(page);
   bar->setObjectName("tlbTable");
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addAction(actDelRow);
-  bar->addAction(actDelCol);
-  bar->addAction(actDelNA);
-  bar->addAction(actClearTbl);
+  // The buttons keep the commands' access keys; "Clear" is short for "Clear table".
+  for (QAction* action : {actDelRow, actDelCol, actDelNA}) {
+    action->setIconText(action->text());
+    bar->addAction(action);
+  }
   actClearTbl->setIconText("C&lear");
+  bar->addAction(actClearTbl);
   bar->addSeparator();
   bar->addAction(actProjReload);
   box->addWidget(bar);

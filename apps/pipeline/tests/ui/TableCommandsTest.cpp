@@ -88,6 +88,9 @@ TEST_F(TableCommands, MenuItemsAndToolBarCaptions) {
   auto* clear = qobject_cast<QToolButton*>(bar->widgetForAction(form->actClearTbl));
   ASSERT_TRUE(clear);
   EXPECT_EQ(clear->text(), "C&lear");
+  auto* delRow = qobject_cast<QToolButton*>(bar->widgetForAction(form->actDelRow));
+  ASSERT_TRUE(delRow);
+  EXPECT_EQ(delRow->text(), "Delete &row");
   EXPECT_EQ(form->actClearTbl->text(), "C&lear table");
 }
 
