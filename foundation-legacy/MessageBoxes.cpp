@@ -1,18 +1,15 @@
 #include "foundation-legacy/MessageBoxes.h"
 
 #include "foundation/ccCore.h"
+#include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
-#include <system_error>
+#include <chrono>
+#include <thread>
 
 namespace legacy {
 
-std::string ProgramShortName() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.stem().string();
-}
+std::string ProgramShortName() { return platform::ProgramName(); }
 
 namespace {
 
@@ -38,6 +35,12 @@ void ShowInfo(const std::string& Text, const std::string& Title) {
 }
 
 void ShowInfo(const std::string& Text) { ShowInfo(Text, ""); }
+
+void BeepDone() {
+  platform::UI().Beep(1100, 120);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  platform::UI().Beep(16000, 70);
+}
 
 void MsgBugReport(const std::string& Where, const std::string& Text) {
   foundation::MsgBugReport(Text, Where);

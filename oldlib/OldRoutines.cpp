@@ -48,11 +48,11 @@ std::string UnescapeEnters(std::string Text) {
 void ShowMsg(const std::string& Text) { Box(Text, platform::ApplicationTitle(), platform::MB_OK); }
 
 void ShowError(const std::string& Text) {
-  Box(Text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+  Box(Text, platform::ProgramName() + " - Error", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 void ShowWarning(const std::string& Text) {
-  Box(Text, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+  Box(Text, platform::ProgramName() + " - Warning", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void ShowInfo(const std::string& Text) {
@@ -60,8 +60,9 @@ void ShowInfo(const std::string& Text) {
 }
 
 void MsgBugReport(const std::string& Where, const std::string& Text) {
+  if (Text.empty()) return;
   platform::UI().MessageBox(
-      Text + CrLf + CrLf +
+      UnescapeEnters(Text) + CrLf + CrLf +
           "Please report this error to us and the exact steps to reproduce it and we will fix "
           "it." +
           CrLf + "Hint: press Control+C to copy this message to clipboard.",

@@ -20,6 +20,16 @@ TEST(OldRoutines, TextRoutinesKeepTheirRules) {
   EXPECT_EQ(RemoveEnters("a\r\nb\n"), "ab");
 }
 
+TEST(OldRoutines, TheBugReportShowsNothingForAnEmptyTextAndBreaksItsLines) {
+  platform::ScopedRecordingUI ui;
+  MsgBugReport("Here", "");
+  EXPECT_TRUE(ui.Boxes().empty());
+  MsgBugReport("Here", "one CRLF two");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].caption, "Error in Here");
+  EXPECT_EQ(ui.Boxes()[0].text.rfind("one \r\ntwo\r\n\r\nPlease report this error to us", 0), 0u);
+}
+
 TEST(OldRoutines, ExtractOnlyNameCutsAtTheLastPoint) {
   EXPECT_EQ(ExtractOnlyName("/x/readme"), "readme");
   EXPECT_EQ(ExtractOnlyName("/x/a.b.fasta"), "a.b");
@@ -53,6 +63,21 @@ TEST(OldRoutines, StringToFileIntoAMissingFolderFailsWithTheWriteMessage) {
   EXPECT_FALSE(StringToFile(file, "x", true, true));
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].text.rfind("Cannot write to \"" + file + "\" because you don't", 0), 0u);
+}
+
+// Error and warning boxes carry the program's name, as the newer libraries' boxes do.
+TEST(OldRoutines, MessageBoxesNameTheProgram) {
+  platform::ScopedRecordingUI ui;
+  ShowError("");
+  ShowError("First. CRLF Second.");
+  ShowWarning("w");
+  ShowMsg("m");
+  ASSERT_EQ(ui.Boxes().size(), 3u);
+  EXPECT_EQ(ui.Boxes()[0].text, "First. \r\nSecond.");
+  EXPECT_EQ(ui.Boxes()[0].caption, "oldlib_core_tests - Error");
+  EXPECT_EQ(ui.Boxes()[0].flags & platform::MB_ICONMASK, platform::MB_ICONERROR);
+  EXPECT_EQ(ui.Boxes()[1].caption, "oldlib_core_tests - Warning");
+  EXPECT_EQ(ui.Boxes()[2].caption, platform::ApplicationTitle());
 }
 
 TEST(OldRamLog, GivesEachLevelAsOneText) {

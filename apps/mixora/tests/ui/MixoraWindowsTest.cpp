@@ -152,6 +152,27 @@ TEST(DesignWindow, StepsOneToThreeOnTheFixtureProject) {
   EXPECT_EQ(ini.ReadString("PPD_Tm", "edtTolerance1", ""), "10");
 }
 
+// With a threshold every probe passes, one probe hits every target and step 3 ends at once.
+TEST(DesignWindow, OneProbeHittingEveryTargetEndsTheJob) {
+  platform::ScopedRecordingUI ui;
+  const std::string project = WriteDesignProject();
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  ASSERT_TRUE(ppd.LoadProjectFiles(project));
+  ppd.spnMismThres1->setValue(ppd.spnMismThres1->maximum());
+  ppd.ComputeMisTable();
+  ppd.WaitForJob();
+  ppd.ApplyDiezClick();
+  ppd.WaitForJob();
+  ppd.btn3StartCombClick();
+  ppd.WaitForJob();
+  EXPECT_TRUE(ppd.Log->toPlainText().contains(" hits all targets!"));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().text, "Job successfully ended!");
+  ppd.close();
+}
+
 TEST(DesignWindow, ProjectWithoutProbesIsRefused) {
   platform::ScopedRecordingUI ui;
   WriteTestFile("Empty/Targets/T1.fasta", ">T\r\nACGT\r\n");
@@ -287,4 +308,11 @@ TEST(HitMaps, TmCorrectionsRaiseEveryProbeToTheLargestTmTerm) {
   EXPECT_NEAR(double(grid.GetValue(2, 1)), 18.0, 1e-12);
   const int s1 = taxonomy.FindInCol(8, "S1", false);
   EXPECT_EQ(taxonomy.Cells(9, s1), "18"); // the last probe's value stays in the table
+
+  // A table whose "strain" column is not the ninth is reported, and the maps are still drawn.
+  platform::ScopedRecordingUI ui;
+  taxonomy.SetCell(8, 0, "Isolate");
+  EXPECT_EQ(ComputeHitMaps(grid, taxonomy, project, settings, sink).Charts, 8);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "The \"strain\" was not found on column 9-1");
 }
