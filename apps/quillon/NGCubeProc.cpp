@@ -69,6 +69,7 @@ void TCubeProces::Clear() {
 
 void TCubeProces::PrepareStatistics(const TSample& First) {
   const int growth = static_cast<int>(std::lround(std::max(First.NoOfBases, 0) / 5.0));
+  FGrowth = growth;
   After.Clear(growth);
   Both.Clear(growth);
   Both.SizeFrom(First);
@@ -137,6 +138,15 @@ bool TCubeProces::Process(const std::string& OutputFile) {
     if (FirstPass || !UniqueMX1) UniqueMX1 = std::make_unique<TDuplicationCounter>(MaxUniqueSeq);
     UniqueMX2 = std::make_unique<TDuplicationCounter>(MaxUniqueSeq);
   }
+  // Worth threads only when positions are counted; the pool ends with the pass.
+  struct RPoolEnd {
+    std::unique_ptr<TStatisticsPool>& Pool;
+    ~RPoolEnd() { Pool.reset(); }
+  } poolEnd{FPool};
+  if (StatThreads > 0 && (PerBaseQual || PerBaseContent)) {
+    FPool = std::make_unique<TStatisticsPool>(*this, StatThreads);
+    FPool->Start(FGrowth, first);
+  }
   TReadClipper clipper(*this);
   clipper.Prepare();
   TReadFilter filter(*this);
@@ -172,9 +182,11 @@ bool TCubeProces::Process(const std::string& OutputFile) {
     // The "before" statistics take the whole read (clipping moves only the clip points); a read
     // kept whole on the first pass is counted once for both sides.
     const bool whole = kept && read->ClipLeft() == 1 && read->ClipRight() == read->NoOfBases;
-    if (FirstPass) (whole ? Both : Before).Add(*read, 1, read->NoOfBases);
+    if (FirstPass)
+      Count(whole ? TStatisticsPool::sdBoth : TStatisticsPool::sdBefore, *read, 1, read->NoOfBases);
     if (!kept) continue;
-    if (!(whole && FirstPass)) After.Add(*read, read->ClipLeft(), read->ClipRight());
+    if (!(whole && FirstPass))
+      Count(TStatisticsPool::sdAfter, *read, read->ClipLeft(), read->ClipRight());
     if (dupes) UniqueMX2->Add(read->GoodBasesView());
     if (writer) writer->WriteSample(*read);
     ++NoOfGoodSamples;
@@ -204,7 +216,17 @@ bool TCubeProces::ClipAndFilter(TSample& Read, TReadClipper& Clipper, TReadFilte
   return Filter.Keep(Read, TrimEnds, Gc);
 }
 
+void TCubeProces::Count(TStatisticsPool::TSide Side, const TSample& Read, int From, int To) {
+  if (FPool) {
+    FPool->Add(Side, Read, From, To);
+    return;
+  }
+  TReadStatistics* sides[3] = {&Before, &After, &Both};
+  sides[Side]->Add(Read, From, To);
+}
+
 void TCubeProces::FoldBoth() {
+  if (FPool) FPool->FoldInto(Before, After, Both);
   Before.Absorb(Both);
   After.Absorb(Both);
   Both.Empty();

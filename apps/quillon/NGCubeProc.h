@@ -9,6 +9,7 @@
 #include "apps/quillon/ReadClipper.h"
 #include "apps/quillon/ReadFilters.h"
 #include "apps/quillon/ReadStatistics.h"
+#include "apps/quillon/StatisticsPool.h"
 #include "foundation-legacy/FastqParser.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
   TCubeProces();
   ~TCubeProces() override;
 
+  // Threads that count the per-position statistics beside the pass; 0: the pass counts them.
+  int StatThreads = 3;
   bool DoSeqDupeGraph = false;
   int MaxUniqueSeq = 8000;
   double OverrepThresh = 0.1; // percent of the reads
@@ -75,7 +78,12 @@ private:
   // Adds the reads counted for both sides to each.
   void FoldBoth();
 
+  // Counts the read's range into a side, on the pool's threads when there are any.
+  void Count(TStatisticsPool::TSide Side, const legacy::TSample& Read, int From, int To);
+
   TReadStatistics Both{*this}; // first pass: reads kept whole, for "before" and "after" alike
+  std::unique_ptr<TStatisticsPool> FPool; // during a pass
+  int FGrowth = 1;
   bool FSkipReads = false;
 };
 

@@ -105,11 +105,17 @@ int RoundedMean(int64_t Sum, int64_t Count) {
 } // namespace
 
 void TReadStatistics::Add(const legacy::TSample& Read, int From, int To) {
+  const int count = std::max(To - From + 1, 0);
+  AddRange(Read.Bases.data() + (count > 0 ? From - 1 : 0),
+           Read.QVMX.data() + (count > 0 ? From : 0), From, To);
+}
+
+void TReadStatistics::AddRange(const char* Bases, const int16_t* Qualities, int From, int To) {
   ++Reads;
   const int count = std::max(To - From + 1, 0);
   if (S.SeqLenDistrib && count > 0) CountAt(SeqLenDist, count - 1, D);
-  const int16_t* q = Read.QVMX.data();
-  const auto* b = reinterpret_cast<const uint8_t*>(Read.Bases.data());
+  const int16_t* q = Qualities;
+  const auto* b = reinterpret_cast<const uint8_t*>(Bases);
   int64_t sum = 0;
   int64_t gc = 0;
   if (count > 0 && (S.PerBaseQual || S.PerBaseContent)) {
@@ -119,31 +125,31 @@ void TReadStatistics::Add(const legacy::TSample& Read, int From, int To) {
   if (count > 0 && S.PerBaseQual) {
     uint32_t* row = FQual.data() + size_t(From - 1) * kQualitySlots;
     int highest = 0;
-    for (int p = From; p <= To; ++p, row += kQualitySlots) {
-      sum += q[p];
-      const int v = std::clamp<int>(q[p], 0, kQualitySlots - 1);
+    for (int i = 0; i < count; ++i, row += kQualitySlots) {
+      sum += q[i];
+      const int v = std::clamp<int>(q[i], 0, kQualitySlots - 1);
       highest = std::max(highest, v);
       ++row[v];
     }
     // The matrix widens to the value + 5 whenever a value does not fit.
     if (highest >= FCols)
-      for (int p = From; p <= To; ++p) {
-        const int v = std::clamp<int>(q[p], 0, kQualitySlots - 1);
+      for (int i = 0; i < count; ++i) {
+        const int v = std::clamp<int>(q[i], 0, kQualitySlots - 1);
         if (v >= FCols) FCols = std::min(v + 5, kQualitySlots);
       }
   } else if (S.PerSeqQualScr) {
-    for (int p = From; p <= To; ++p)
-      sum += q[p];
+    for (int i = 0; i < count; ++i)
+      sum += q[i];
   }
   if (count > 0 && S.PerBaseContent) {
     uint32_t* cell = FContent.data() + size_t(From - 1) * 5;
-    for (int p = From; p <= To; ++p, cell += 5) {
-      const uint8_t slot = kBaseSlot.slot[b[p - 1]];
+    for (int i = 0; i < count; ++i, cell += 5) {
+      const uint8_t slot = kBaseSlot.slot[b[i]];
       gc += (slot == 1) | (slot == 2);
       ++cell[slot];
     }
   } else if (S.PerSeqGC && count > 0) {
-    gc = CountGC(std::string_view(Read.Bases).substr(size_t(From - 1), size_t(count)));
+    gc = CountGC(std::string_view(Bases, size_t(count)));
   }
   if (S.PerSeqQualScr) CountAt(PerSeqQV, RoundedMean(sum, count), 5);
   if (S.PerSeqGC)

@@ -48,6 +48,9 @@ public:
   // The read's bases From..To (1-based) and their qualities: the read's average quality
   // (rounded as the read records round it) and GC percent (round51) are those of that range.
   void Add(const legacy::TSample& Read, int From, int To);
+  // The same from the bases and qualities of the range alone (Bases[0] and Qualities[0] are
+  // those of base From).
+  void AddRange(const char* Bases, const int16_t* Qualities, int From, int To);
 
   // Adds another side's counts (gathered with the same switches); Empty keeps the sizes.
   void Absorb(const TReadStatistics& Other);

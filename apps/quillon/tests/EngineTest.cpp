@@ -323,3 +323,53 @@ TEST(EncodingNames, AsTheWorkbenchShowsThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatisticsThreads, CountTheSameAsThePassAlone) {
+  std::vector<RRead> reads;
+  for (int i = 0; i < 6000; ++i) {
+    std::string bases = testing_support::RandomBases(20 + i % 90, uint32_t(i));
+    std::string quality;
+    for (size_t k = 0; k < bases.size(); ++k)
+      quality += static_cast<char>('!' + (k * 7 + size_t(i)) % 42);
+    reads.push_back({"r" + std::to_string(i), bases, quality});
+  }
+  const std::string file = WriteFastq("threads.fastq", reads);
+  auto run = [&](int threads, TCubeProces& e) {
+    e.StatThreads = threads;
+    e.PerSeqQualScr = e.PerBaseQual = e.PerBaseContent = e.PerSeqGC = e.SeqLenDistrib = true;
+    e.TrimEnds = true;
+    legacy::SetDefaultNgsTrim(e.EngTrim);
+    e.CutShortReads = true;
+    e.CutSeqUnder = 40;
+    ASSERT_TRUE(e.OpenFileR(file));
+    ASSERT_TRUE(e.Process(""));
+    e.CutSeqUnder = 60; // a second pass: "after" only
+    ASSERT_TRUE(e.Process(""));
+  };
+  TCubeProces alone, pooled;
+  run(0, alone);
+  run(3, pooled);
+  for (auto side : {&TCubeProces::Before, &TCubeProces::After}) {
+    const quillon::TReadStatistics& a = alone.*side;
+    const quillon::TReadStatistics& b = pooled.*side;
+    EXPECT_EQ(a.Reads, b.Reads);
+    EXPECT_EQ(a.PerSeqQV, b.PerSeqQV);
+    EXPECT_EQ(a.SeqLenDist, b.SeqLenDist);
+    EXPECT_EQ(a.PerSeqGCMX, b.PerSeqGCMX);
+    EXPECT_EQ(a.QAv, b.QAv);
+    EXPECT_EQ(a.Q10, b.Q10);
+    EXPECT_EQ(a.Q90, b.Q90);
+  }
+  EXPECT_EQ(alone.MXPerBaseQV1, pooled.MXPerBaseQV1);
+  EXPECT_EQ(alone.MXPerBaseQV2, pooled.MXPerBaseQV2);
+  ASSERT_EQ(alone.MXPerBsCont2.size(), pooled.MXPerBsCont2.size());
+  for (size_t p = 0; p < alone.MXPerBsCont2.size(); ++p)
+    EXPECT_EQ(alone.MXPerBsCont2[p].A + 7 * alone.MXPerBsCont2[p].T,
+              pooled.MXPerBsCont2[p].A + 7 * pooled.MXPerBsCont2[p].T);
+  EXPECT_GT(alone.After.Reads, 0u);
+  EXPECT_LT(alone.After.Reads, alone.Before.Reads);
+}
+
+} // namespace

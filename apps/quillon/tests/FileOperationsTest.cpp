@@ -16,13 +16,6 @@ std::vector<RRead> Numbered(int count, const std::string& prefix = "read") {
   return reads;
 }
 
-std::vector<std::string> NamesOf(const std::string& file) {
-  std::vector<std::string> names;
-  for (const std::string& line : ReadsOf(file))
-    names.push_back(line.substr(0, line.find(' ')));
-  return names;
-}
-
 TEST(CutByRange, WritesTheReadsOfTheRange) {
   const std::string file = WriteFastq("ten.fastq", Numbered(10));
   TCubeEx cube;

@@ -142,14 +142,6 @@ INSTANTIATE_TEST_SUITE_P(RealAndGenerated, EngineOracles,
                            return name;
                          });
 
-// The names of the reads in a FASTQ file.
-std::vector<std::string> NamesIn(const std::string& file) {
-  std::vector<std::string> names;
-  for (const std::string& line : ReadsOf(file))
-    names.push_back(line.substr(0, line.find(' ')));
-  return names;
-}
-
 TEST(EngineAgainstFastp, LengthAndNFiltersKeepTheReadsFastpKeeps) {
   if (!HaveProgram("fastp")) GTEST_SKIP() << "fastp is not installed";
   for (const std::string& file : {GeneratedFastq(3000), Testdata("longreads_original_sanger.fastq"),
@@ -161,9 +153,9 @@ TEST(EngineAgainstFastp, LengthAndNFiltersKeepTheReadsFastpKeeps) {
     const json result =
         RunNgsdump("process " + Quoted(file) + " --min-len 25 --no-n --out " + Quoted(ours));
     ASSERT_TRUE(result.value("ok", false)) << result.dump();
-    const std::vector<std::string> expected = NamesIn(fastpOut);
+    const std::vector<std::string> expected = NamesOf(fastpOut);
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(NamesIn(ours), expected) << file;
+    EXPECT_EQ(NamesOf(ours), expected) << file;
   }
 }
 

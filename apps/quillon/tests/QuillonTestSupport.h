@@ -46,6 +46,14 @@ inline std::vector<std::string> ReadsOf(const std::string& file) {
   return lines;
 }
 
+// The names of the reads of a file.
+inline std::vector<std::string> NamesOf(const std::string& file) {
+  std::vector<std::string> names;
+  for (const std::string& line : ReadsOf(file))
+    names.push_back(line.substr(0, line.find(' ')));
+  return names;
+}
+
 inline std::filesystem::path Ngsdump() { return std::filesystem::path(QUARN_BIN_DIR) / "ngsdump"; }
 
 inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
