@@ -58,7 +58,7 @@ def main():
         if not report["ok"]:
             sys.exit(f"ngsdump failed: {report['log']}")
         print(f"{report['reads']} reads, {report['length']['sum']} bases")
-        compare("statistics pass (ngsdump stats --dupes, 1 thread) vs fastp -w 8 QC report",
+        compare("statistics pass (ngsdump stats --dupes: the pass and 3 counting threads) vs fastp -w 8 QC report",
                 [args.ngsdump, "stats", args.fastq, "--dupes"],
                 ["fastp", "-w", "8", "-i", args.fastq, "-j", os.path.join(work, "f.json"),
                  "-h", os.path.join(work, "f.html")], args.repeat)

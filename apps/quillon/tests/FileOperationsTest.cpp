@@ -1,6 +1,8 @@
 // The file operations: ranges, parts, demultiplexing by barcode and by read name, compact FASTQ.
 #include "QuillonTestSupport.h"
 
+#include "apps/quillon/NGCubeProc.h"
+
 #include "platform/UserInteraction.h"
 
 using namespace quillon_test;
@@ -153,6 +155,19 @@ TEST(SffInput, ConvertsAndCutsThroughTheHub) {
   EXPECT_EQ(ReadsOf(Out("sff.fasta")).size(), 10u);
   ASSERT_TRUE(cube.Cut(Out("three.sff"), 2, 4));
   EXPECT_EQ(ReadsOf(Out("three.sff")).size(), 3u);
+  // The engine keeping the file's own clips writes each read's good bases to FASTA.
+  quillon::TCubeProces engine;
+  engine.AdaptorOpp = quillon::aoSffAdaptInfo;
+  engine.TrimEnds = true;
+  engine.TrimEndsCustom = false;
+  engine.SeqLenDistrib = true;
+  ASSERT_TRUE(engine.OpenFileR(file));
+  ASSERT_TRUE(engine.Process(Out("clipped.fasta")));
+  const auto whole = ReadsOf(Out("sff.fasta"));
+  const auto clipped = ReadsOf(Out("clipped.fasta"));
+  ASSERT_EQ(clipped.size(), 10u);
+  for (size_t i = 0; i < clipped.size(); ++i)
+    EXPECT_LT(clipped[i].size(), whole[i].size());
 }
 
 } // namespace
