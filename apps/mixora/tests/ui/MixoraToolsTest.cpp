@@ -156,7 +156,6 @@ TEST(CalculatorFiles, TmChartIsSavedAsA24BitBitmap) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteCalculatorProject();
   ROpenedCalculator calculator(project);
-  TfrmHpcMan& manager = calculator.manager;
   TfrmHPC& hpc = calculator.hpc;
   hpc.resize(900, 600);
   hpc.show();
