@@ -1,13 +1,15 @@
 #pragma once
-// A small anonymous FTP client for the genome download: log in, list a folder, fetch a file,
-// over one control connection that is kept between calls. Every transfer runs on a worker thread
-// while the calling thread waits in short steps processing window messages, so the window stays
-// usable during long downloads.
+// A small anonymous FTP client for the genome download and the BLAST database downloader: log in,
+// list a folder, fetch a file (whole or continued from where a partial copy ends), ask a file's
+// modification time, over one control connection that is kept between calls. Every transfer runs
+// on a worker thread while the calling thread waits in short steps, processing window messages
+// when it is the GUI thread, so the window stays usable during long downloads.
 //
 // Only ftp:// is spoken (also after a redirect); binary transfers, passive mode, IPv4, TCP
-// keep-alive every 15 s, a connect time-out, a stall time-out and the program's overall download
-// limit (foundation::HttpLimits().TotalTimeoutSec). Names that go into a request must be single
-// path components without control characters (IsSafeFtpName).
+// keep-alive every 15 s, a connect time-out, a stall time-out and an overall limit per request
+// (the program's download limit foundation::HttpLimits().TotalTimeoutSec unless set). Names that
+// go into a request must be single path components without control characters (IsSafeFtpName).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace pipeline {
+namespace download {
 
 // A failed listing or download (the server's or the transfer's reason in the message).
 class EFtpError : public std::runtime_error {
@@ -27,6 +29,8 @@ struct TFtpItem {
   std::string Name;
   int64_t Size = 0;
   bool IsFile = false;
+  // Modification time on the server (UTC), 0 when the listing gives none.
+  int64_t Modified = 0;
 };
 
 // True for a name that stays one component of a server path or a local folder: not empty, not
@@ -47,9 +51,21 @@ public:
   std::string Host;
   long ConnectTimeoutSec = 15;
   long StallTimeoutSec = 60;
+  // Seconds one request may take in all; -1: the program's download limit, 0: none (for files
+  // of many gigabytes, where the stall time-out alone ends a dead transfer).
+  long TotalTimeoutSec = -1;
   // Asked while a request runs (after each message pump); true cancels the request, which then
   // fails within about a second with "Aborted." and leaves the client disconnected.
   std::function<bool()> AbortCheck;
+  // Called on the calling thread about every 100 ms of a download with the bytes of the local
+  // file so far (a continued file counts its earlier part).
+  std::function<void(int64_t Bytes)> OnWork;
+  // Off on a worker thread, which has no window messages to process.
+  bool PumpMessages = true;
+
+  // Cancels the request under way and every one until the next Connect; safe from any thread.
+  void Abort() { FAbortRequested.store(true, std::memory_order_release); }
+  bool AbortRequested() const { return FAbortRequested.load(std::memory_order_acquire); }
 
   // Logs in anonymously; false with the reason in LastError when that fails. The client must
   // not be connected yet.
@@ -63,6 +79,15 @@ public:
   // Fetches Folder + Name into LocalFile (replaced through a temporary file beside it). Raises
   // EFtpError; the local file is then untouched.
   void Download(const std::string& Folder, const std::string& Name, const std::string& LocalFile);
+  // Fetches Folder + Name into LocalFile itself, continuing after the bytes it already holds
+  // (REST); a missing file starts at 0. Raises EFtpError; what arrived stays for the next try.
+  void DownloadResume(const std::string& Folder, const std::string& Name,
+                      const std::string& LocalFile);
+  // The file's modification time on the server (MDTM, UTC seconds); 0 when the server gives
+  // none. Raises EFtpError.
+  int64_t ModifiedTime(const std::string& Folder, const std::string& Name);
+  // True when the server accepts a transfer restart (REST).
+  bool ResumeSupported();
 
   // The items of a machine listing (MLSD) or of a Unix-style listing (LIST); lines that fit
   // neither are left out.
@@ -76,7 +101,8 @@ private:
 
   void* FCurl = nullptr;
   bool FConnected = false;
+  std::atomic<bool> FAbortRequested{false};
   std::string FLastError;
 };
 
-} // namespace pipeline
+} // namespace download
