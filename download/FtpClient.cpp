@@ -381,6 +381,16 @@ int64_t TFtpClient::ModifiedTime(const std::string& Folder, const std::string& N
   return time < 0 ? 0 : static_cast<int64_t>(time);
 }
 
+void TFtpClient::ChangeFolder(const std::string& Folder) {
+  if (!FConnected) throw EFtpError("Not connected to " + Host);
+  std::string ignored;
+  TTransfer change;
+  change.Url = UrlOf(Folder.ends_with('/') ? Folder : Folder + "/");
+  change.NoBody = true;
+  change.Text = &ignored;
+  if (Perform(change) != CURLE_OK) throw EFtpError(FLastError + ": " + Folder);
+}
+
 bool TFtpClient::ResumeSupported() {
   if (!FConnected) throw EFtpError("Not connected to " + Host);
   std::string ignored;

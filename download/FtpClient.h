@@ -86,6 +86,8 @@ public:
   // The file's modification time on the server (MDTM, UTC seconds); 0 when the server gives
   // none. Raises EFtpError.
   int64_t ModifiedTime(const std::string& Folder, const std::string& Name);
+  // Checks that an absolute server folder ("/a/b/") exists (CWD). Raises EFtpError.
+  void ChangeFolder(const std::string& Folder);
   // True when the server accepts a transfer restart (REST).
   bool ResumeSupported();
 
