@@ -520,9 +520,7 @@ void TfrmDownloader::InitializeApp() {
   btnGetFiles->setEnabled(true);
   (FCatalogue->Count() == 0 ? btnGetFiles : btnDownStart)->setFocus();
   const std::string site =
-      legacy::GetAppIniFileName(false).empty()
-          ? ""
-          : legacy::TQuarnIniFile(this, false).ReadString(kWebSection, "Maker site", "");
+      legacy::TQuarnIniFile(this, false).ReadString(kWebSection, "Maker site", "");
   lblURL->setText(site.empty() ? QString() : Q("<a href=\"site\">" + site + "</a>"));
   lblURL->setVisible(!site.empty());
 
@@ -659,7 +657,8 @@ void TfrmDownloader::PrepareButtons() {
   for (QPushButton* b : {btnDownStart, btnUpdates, btnAll, btnNone, btnGetFiles, btnSortSize,
                          btnSortName, btnSortStat})
     b->setEnabled(filled);
-  btnDownStop->setEnabled(!btnDownStart->isEnabled());
+  // Stop only while a download runs (nothing else can be stopped).
+  btnDownStop->setEnabled(FDownloading);
   for (QPushButton* b : {btnConnect2FTP, btnDisconnect})
     b->setEnabled(true);
 }
@@ -682,6 +681,8 @@ void TfrmDownloader::RefreshGrid() {
 uint32_t TfrmDownloader::CellColor(int Col, int Row) const {
   if (Row < 1 || !FCatalogue) return kNoColor;
   auto lock = FCatalogue->Lock();
+  // The blank row of an empty catalogue is not shown as selected.
+  if (FCatalogue->Count() == 0) return 0xFFFFFF;
   if (Row > FCatalogue->Count()) return kNoColor;
   const TBlastFile& file = FCatalogue->File(Row - 1);
   return GridCell(file, Col, FDownloading && FCatalogue->CurDBFile == &file).Color;

@@ -16,7 +16,6 @@ namespace blasttools {
 int RunKelvane(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(kKelvaneName);
-  QApplication::setApplicationDisplayName(kKelvaneName);
   // The font the window is laid out and tested with.
   platform::InstallUiFont();
   platform::InstallQtUserInteraction();
