@@ -398,7 +398,8 @@ bool TFtpClient::ResumeSupported() {
   ask.Url = UrlOf("/");
   ask.NoBody = true;
   ask.Text = &ignored;
-  ask.Quote = {"REST 0"};
+  // Servers refuse a restart in ASCII mode, the mode of a fresh login.
+  ask.Quote = {"TYPE I", "REST 0"};
   return Perform(ask) == CURLE_OK;
 }
 

@@ -179,3 +179,20 @@ TEST(RichLogTrckbr, PositionsGiveLevelsAndNames) {
   EXPECT_EQ(VerbosityAsString(3), "Important");
   EXPECT_EQ(VerbosityAsString(6), "Invalid verbosity");
 }
+
+TEST_F(KelvaneWindowFixture, PlacementKeysApplyOnlyWhenPresent) {
+  {
+    platform::IniFile ini(IniFile());
+    ini.WriteInteger(kIniSection, "frmDownloader-Top", 40);
+    ini.WriteInteger(kIniSection, "frmDownloader-ClWidth", 800);
+    ini.WriteInteger(kIniSection, "frmDownloader-ClHeight", 560);
+    ini.Save();
+  }
+  form = std::make_unique<TfrmDownloader>();
+  const int designLeft = form->geometry().left();
+  form->InitializeApp();
+  EXPECT_EQ(form->geometry().top(), 40);
+  EXPECT_EQ(form->geometry().left(), designLeft);
+  EXPECT_EQ(form->geometry().width(), 800);
+  EXPECT_EQ(form->geometry().height(), 560);
+}
