@@ -3,9 +3,6 @@
 #include "platform/ConsoleRunner.h"
 #include "platform/Folders.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -36,17 +33,7 @@ std::string FindSevenZip() {
   const fs::path own = platform::SystemFolder() / "7za";
   std::error_code ec;
   if (fs::is_regular_file(own, ec)) return own.string();
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin";
-  size_t from = 0;
-  while (from <= folders.size()) {
-    size_t end = folders.find(':', from);
-    if (end == std::string::npos) end = folders.size();
-    const fs::path candidate = fs::path(folders.substr(from, end - from)) / "7za";
-    if (end > from && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    from = end + 1;
-  }
-  return "";
+  return platform::FindProgramOnPath("7za").string();
 }
 
 std::vector<TArchiveEntry> ParseSevenZipListing(const std::string& Text) {

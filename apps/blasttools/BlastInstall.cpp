@@ -5,8 +5,6 @@
 #include "foundation-legacy/StringList.h"
 #include "platform/Folders.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 namespace blasttools {
@@ -23,19 +21,7 @@ std::string RecordedInstallFolder() {
       platform::HKEY_CURRENT_USER, std::string(kNcbiKey) + "\\" + newest, "", ""));
 }
 
-bool BlastnOnPath() {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  size_t from = 0;
-  while (from <= rest.size()) {
-    size_t end = rest.find(':', from);
-    if (end == std::string::npos) end = rest.size();
-    const std::string folder = rest.substr(from, end - from);
-    if (folder.starts_with('/') && ::access((folder + "/blastn").c_str(), X_OK) == 0) return true;
-    from = end + 1;
-  }
-  return false;
-}
+bool BlastnOnPath() { return !platform::FindProgramOnPath("blastn").empty(); }
 
 } // namespace
 

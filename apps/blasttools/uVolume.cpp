@@ -8,6 +8,7 @@
 #include "download/SevenZip.h"
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/RamLog.h"
+#include "foundation/ccCore.h"
 #include "foundation/cmStreamMem.h"
 #include "platform/Assert.h"
 #include "platform/Clock.h"
@@ -37,18 +38,11 @@ void RemoveFile(const std::string& path) {
   fs::remove(path, ec);
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // "Everything is Ok" after the log's first character, letter case ignored.
 bool ExtractorSucceeded(const std::string& logFile) {
   std::ifstream in(logFile, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = Lower(text).find("everything is ok");
-  return at != std::string::npos && at > 0;
+  return foundation::PosInsensitive("Everything is Ok", text) > 1;
 }
 
 void AddFileLines(legacy::TRamLog& log, const std::string& fileName, int level) {
@@ -191,6 +185,31 @@ bool TVolume::EnoughSpaceToUnpack() {
   return true;
 }
 
+bool TVolume::ExtractStep(const std::string& Archive, const std::string& Folder,
+                          const std::string& LogFile, const std::string& NotStartedMessage) {
+  TBlastKelvane& catalogue = *Parent->Parent;
+  legacy::TRamLog& log = *Parent->Log;
+  const std::string sevenZip =
+      catalogue.SevenZip.empty() ? download::FindSevenZip() : catalogue.SevenZip;
+  std::string reason;
+  switch (download::ExtractFlat(
+      sevenZip, Archive, Folder, LogFile, [&catalogue] { return catalogue.DownloadAborted.load(); },
+      reason)) {
+  case download::TExtractStatus::NotStarted:
+    log.AddError(NotStartedMessage);
+    return false;
+  case download::TExtractStatus::Refused:
+    log.AddError("Cannot unpack file: " + Archive + " (" + reason + ")");
+    return false;
+  case download::TExtractStatus::Stopped:
+    log.AddWarn("Unpacking stopped by the user: " + Name);
+    return false;
+  case download::TExtractStatus::Extracted:
+    break;
+  }
+  return true;
+}
+
 bool TVolume::Unpack() {
   if (!DownComplete || Unpacked) return false;
   TBlastKelvane& catalogue = *Parent->Parent;
@@ -213,25 +232,8 @@ bool TVolume::Unpack() {
     log.AddError("Volume file does not exist: " + archive);
     return false;
   }
-  const std::string sevenZip =
-      catalogue.SevenZip.empty() ? download::FindSevenZip() : catalogue.SevenZip;
-  const auto stop = [&catalogue] { return catalogue.DownloadAborted.load(); };
-  std::string reason;
-
   const std::string gzLog = temp + "GZ.log";
-  switch (download::ExtractFlat(sevenZip, archive, temp, gzLog, stop, reason)) {
-  case download::TExtractStatus::NotStarted:
-    log.AddError("Cannot execute unpack command.");
-    return false;
-  case download::TExtractStatus::Refused:
-    log.AddError("Cannot unpack file: " + archive + " (" + reason + ")");
-    return false;
-  case download::TExtractStatus::Stopped:
-    log.AddWarn("Unpacking stopped by the user: " + Name);
-    return false;
-  case download::TExtractStatus::Extracted:
-    break;
-  }
+  if (!ExtractStep(archive, temp, gzLog, "Cannot execute unpack command.")) return false;
   if (!ExtractorSucceeded(gzLog)) {
     log.AddError("Cannot unpack file: " + archive);
     log.AddWarn("Error details:");
@@ -247,19 +249,7 @@ bool TVolume::Unpack() {
   }
 
   const std::string tarLog = temp + "TAR.log";
-  switch (download::ExtractFlat(sevenZip, tar, dbFolder, tarLog, stop, reason)) {
-  case download::TExtractStatus::NotStarted:
-    log.AddError("Cannot extract file to " + dbFolder);
-    return false;
-  case download::TExtractStatus::Refused:
-    log.AddError("Cannot unpack file: " + tar + " (" + reason + ")");
-    return false;
-  case download::TExtractStatus::Stopped:
-    log.AddWarn("Unpacking stopped by the user: " + Name);
-    return false;
-  case download::TExtractStatus::Extracted:
-    break;
-  }
+  if (!ExtractStep(tar, dbFolder, tarLog, "Cannot extract file to " + dbFolder)) return false;
   log.AddPath("Database saved to " + dbFolder);
   bool result = false;
   if (ExtractorSucceeded(tarLog)) {

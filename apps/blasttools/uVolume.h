@@ -48,6 +48,10 @@ public:
 private:
   bool VerifyChecksum();
   bool EnoughSpaceToUnpack();
+  // One run of the extractor (archive into folder, its output into the log file); false
+  // (logged) when it could not run, refused the archive or was stopped.
+  bool ExtractStep(const std::string& Archive, const std::string& Folder,
+                   const std::string& LogFile, const std::string& NotStartedMessage);
 };
 
 } // namespace blasttools
