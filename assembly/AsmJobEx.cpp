@@ -260,12 +260,26 @@ bool TAsmJob::BuildPrecontig(TPrecObj& Precontig, TCubeObj& Seed) {
       OnAsmblProgress(this, Text);
     };
   Precontig.Define(Seed);
+  // The walk removes the links it follows; the passes after it still need them.
+  std::vector<std::vector<TCubeObj*>> links;
+  for (int i = 0; i < InputLines(); ++i)
+    links.push_back(getCub(i)->VeciniList);
   while (!Seed.VeciniList.empty()) {
     const size_t before = Seed.VeciniList.size();
     Precontig.BuildContig(Seed.VeciniList.front());
     // A walk always removes the link it starts from; never spin on one that stayed.
     if (Seed.VeciniList.size() == before) Seed.vDeleteVecin(0);
   }
+  // Every line left is reachable from the seed; those the walk reached at a bad moment (past the
+  // precontig's end, or where only a short overlap could win the alignment) get another try.
+  std::vector<TCubeObj*> unmerged;
+  std::vector<std::vector<TCubeObj*>> unmergedLinks;
+  for (int i = 0; i < InputLines(); ++i)
+    if (!getCub(i)->Assembled) {
+      unmerged.push_back(getCub(i));
+      unmergedLinks.push_back(std::move(links[size_t(i)]));
+    }
+  if (!unmerged.empty()) Precontig.RetryUnmerged(unmerged, unmergedLinks);
   return true;
 }
 

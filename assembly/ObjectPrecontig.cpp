@@ -205,7 +205,7 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
   // The walk starts from a read already in the precontig (the seed); its link is still there.
   const auto merged = std::find_if(Read->VeciniList.begin(), Read->VeciniList.end(),
                                    [](const TCubeObj* n) { return n->Assembled; });
-  TryRead(*Read, merged == Read->VeciniList.end() ? nullptr : *merged);
+  TryInWalk(*Read, merged == Read->VeciniList.end() ? nullptr : *merged);
   // The walk keeps the reads whose links are still being followed; every link is removed before
   // it is followed, so the walk ends. An explicit stack keeps long chains off the call stack.
   std::vector<TCubeObj*> walk{Read};
@@ -221,9 +221,14 @@ void TPrecObj::BuildContig(TCubeObj* Read) {
     const auto link = std::find(back.begin(), back.end(), read);
     if (link != back.end()) back.erase(link);
     if (neighbour->Assembled) continue;
-    TryRead(*neighbour, read);
+    TryInWalk(*neighbour, read);
     walk.push_back(neighbour);
   }
+}
+
+void TPrecObj::TryInWalk(TCubeObj& Read, TCubeObj* From) {
+  RMerge failed;
+  if (!TryRead(Read, From, failed) && failed.Length > 0) HintMarginal(Read, failed);
 }
 
 int TPrecObj::StrandIn(const std::string& Target, const std::string& Read) const {
@@ -250,7 +255,8 @@ void TPrecObj::IndexWords() {
   FWords->Update(Bases);
 }
 
-void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
+bool TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From, RMerge& Failed) {
+  Failed.Length = 0;
   const std::string read = UpperCase(Read.GoodBases());
   IndexWords();
   int strand = StrandInPrecontig(read);
@@ -259,25 +265,64 @@ void TPrecObj::TryRead(TCubeObj& Read, TCubeObj* From) {
   // by its link; once merged it stands in the precontig's orientation and tells the strand.
   if (strand == 0 && From != nullptr && From->Assembled)
     strand = StrandIn(UpperCase(From->GoodBases()), read);
-  if (strand == 0) return;
+  if (strand == 0) return false;
   if (AsmblProgress)
     AsmblProgress(this, "Current task: Overlapping sequences. Progress: " + Read.ScreenName());
-  if (strand < 0) {
-    MergeRead(Read, true);
-    return;
+  RMerge merge;
+  const bool aligned = WorkOutMerge(Read, strand < 0, merge);
+  if (aligned && Passes(merge)) {
+    Apply(Read, strand < 0, merge);
+    return true;
   }
-  RMerge forward;
-  const bool aligned = WorkOutMerge(Read, false, forward);
-  if (aligned && Passes(forward)) return Apply(Read, false, forward);
   // A word can occur on both strands (a palindrome, an inverted repeat): the read's reverse
   // complement gets its own try before the read is given up.
   RMerge reverse;
-  if (StrandInPrecontig(sequence::ReverseComplement(read)) == 1 &&
+  if (strand > 0 && StrandInPrecontig(sequence::ReverseComplement(read)) == 1 &&
       WorkOutMerge(Read, true, reverse)) {
-    if (Passes(reverse)) return Apply(Read, true, reverse);
-    if (!aligned || reverse.Identity > forward.Identity) return HintMarginal(Read, reverse);
+    if (Passes(reverse)) {
+      Apply(Read, true, reverse);
+      return true;
+    }
+    if (!aligned || reverse.Identity > merge.Identity) {
+      KeepFigures(reverse, Failed);
+      return false;
+    }
   }
-  if (aligned) HintMarginal(Read, forward);
+  if (aligned) KeepFigures(merge, Failed);
+  return false;
+}
+
+int TPrecObj::RetryUnmerged(const std::vector<TCubeObj*>& Reads,
+                            const std::vector<std::vector<TCubeObj*>>& Links) {
+  auto mergedNeighbour = [&Links](size_t i) -> TCubeObj* {
+    if (i >= Links.size()) return nullptr;
+    const auto found = std::find_if(Links[i].begin(), Links[i].end(),
+                                    [](const TCubeObj* n) { return n->Assembled; });
+    return found == Links[i].end() ? nullptr : *found;
+  };
+  // A read that fails pass after pass is hinted at once, after the last pass, with the outcome
+  // of its last try.
+  std::vector<RMerge> failed(Reads.size());
+  int merged = 0;
+  bool backwards = false;
+  for (;;) {
+    int mergedInPass = 0;
+    for (size_t k = 0; k < Reads.size(); ++k) {
+      const size_t i = backwards ? Reads.size() - 1 - k : k;
+      if (Reads[i]->Assembled) continue;
+      RMerge failure;
+      if (TryRead(*Reads[i], mergedNeighbour(i), failure))
+        ++mergedInPass;
+      else if (failure.Length > 0)
+        failed[i] = failure;
+    }
+    merged += mergedInPass;
+    if (mergedInPass == 0) break;
+    backwards = !backwards;
+  }
+  for (size_t i = 0; i < Reads.size(); ++i)
+    if (!Reads[i]->Assembled && failed[i].Length > 0) HintMarginal(*Reads[i], failed[i]);
+  return merged;
 }
 
 bool TPrecObj::MergeRead(TCubeObj& Read, bool Reversed) {
@@ -314,8 +359,9 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
                                                std::to_string(F2.size()));
   const int L = static_cast<int>(F1.size());
   std::string merged(F1.size(), ' ');
-  int differences = 0;
+  int differences = 0, letters = 0;
   for (size_t k = 0; k < F1.size(); ++k) {
+    letters += !IsMark(F1[k]);
     merged[k] = MergePrecontigBase(F1[k], F2[k]);
     // Where the precontig already holds a mark the reads merged before disagree: whatever the
     // new read holds there agrees with one of them and is no difference of its own.
@@ -323,6 +369,8 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
   }
   Merge.Length = L;
   Merge.Identity = L > 0 ? static_cast<float>((L - differences) * 100.0 / L) : 0.0f;
+  Merge.LetterIdentity =
+      letters > 0 ? static_cast<float>((letters - differences) * 100.0 / letters) : Merge.Identity;
   Merge.Bases.reserve(parts.OuterLeft.size() + merged.size() + parts.OuterRight.size());
   Merge.Bases.append(parts.OuterLeft).append(merged).append(parts.OuterRight);
   return true;
@@ -330,6 +378,7 @@ bool TPrecObj::WorkOutMerge(TCubeObj& Read, bool Reversed, RMerge& Merge) const 
 
 bool TPrecObj::Passes(const RMerge& Merge) const {
   return Merge.Length > 0 && Merge.Identity >= static_cast<float>(AsmblParam.IdentProc) &&
+         Merge.LetterIdentity >= static_cast<float>(AsmblParam.IdentProc) &&
          Merge.Length >= AsmblParam.MinOverlap;
 }
 
@@ -339,11 +388,21 @@ void TPrecObj::Apply(TCubeObj& Read, bool Reversed, RMerge& Merge) {
   Read.Assembled = true;
 }
 
+void TPrecObj::KeepFigures(const RMerge& From, RMerge& To) {
+  To.Length = From.Length;
+  To.Identity = From.Identity;
+  To.LetterIdentity = From.LetterIdentity;
+}
+
 void TPrecObj::HintMarginal(const TCubeObj& Read, const RMerge& Merge) const {
-  if (Merge.Length > 100 && Merge.Identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
+  // The identity that failed: over all columns, else over those with letters.
+  const float identity = Merge.Identity < static_cast<float>(AsmblParam.IdentProc)
+                             ? Merge.Identity
+                             : Merge.LetterIdentity;
+  if (Merge.Length > 100 && identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
     Log->AddHint("   Sequence " + Read.ShortName() +
                  " marginally failed to be incorporated into contig with an identity percent of " +
-                 FormatIdentity(Merge.Identity) +
+                 FormatIdentity(identity) +
                  " (cutoff threshold is: " + std::to_string(AsmblParam.IdentProc) +
                  "). If you want to incorporate this sequence please relax the assembly "
                  "parameters.");

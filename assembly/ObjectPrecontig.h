@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace foundation {
 class TRamLog;
@@ -45,6 +46,13 @@ public:
   // Merges the read when it matches the precontig, then walks its neighbour links, removing
   // each link before following it.
   void BuildContig(sequence::TCubeObj* Read);
+  // After the walk: the reads it reached but could not merge are tried again against the finished
+  // precontig, pass after pass until a pass merges none, every second pass in reverse order (so
+  // that a frontier on either side is crossed in one pass). Links[i], when given, are the reads
+  // that Reads[i] was linked to before the walk: a merged one tells the strand, as in the walk.
+  // Returns the reads merged.
+  int RetryUnmerged(const std::vector<sequence::TCubeObj*>& Reads,
+                    const std::vector<std::vector<sequence::TCubeObj*>>& Links = {});
   bool MergeRead(sequence::TCubeObj& Read, bool Reversed);
   // Places the read on the precontig: gaps opened in its good range and its AsmOffset set.
   bool FindOffset(sequence::TCubeObj& Read);
@@ -73,12 +81,18 @@ private:
     std::string Bases;  // the precontig after the merge
     int Length = 0;     // columns compared (L)
     float Identity = 0; // percent of them where the read does not differ
+    // The same over the columns where the precontig holds a letter or a gap, not a mark: where
+    // most columns are marks, only these can tell a read's true place from a wrong one.
+    float LetterIdentity = 0;
   };
 
-  // Merge test of one read reached by the walk from From (absent for none): the strand its
+  // Merge test of one read, reached by the walk from From (absent for none): the strand its
   // words point to, and the other strand too when that one also shares a word and the first
-  // merge fails.
-  void TryRead(sequence::TCubeObj& Read, sequence::TCubeObj* From);
+  // merge fails. True when the read was merged; otherwise Failed holds the length and identity of
+  // the closest merge tried (Length 0: none could be aligned).
+  bool TryRead(sequence::TCubeObj& Read, sequence::TCubeObj* From, RMerge& Failed);
+  // TryRead with the hint for a close miss given at once.
+  void TryInWalk(sequence::TCubeObj& Read, sequence::TCubeObj* From);
   // 1 when a word of Read occurs in Target, else -1 when one of its reverse complement does,
   // else 0; both kernels give the same answer.
   int StrandIn(const std::string& Target, const std::string& Read) const;
@@ -91,6 +105,8 @@ private:
   bool WorkOutMerge(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge) const;
   bool Passes(const RMerge& Merge) const;
   void Apply(sequence::TCubeObj& Read, bool Reversed, RMerge& Merge);
+  // The figures of a merge, without its text.
+  static void KeepFigures(const RMerge& From, RMerge& To);
   // The hint for a read that came close to the identity threshold.
   void HintMarginal(const sequence::TCubeObj& Read, const RMerge& Merge) const;
 };

@@ -79,6 +79,21 @@ function(quarn_tests name)
   endif()
 endfunction()
 
+# quarn_damaged_copies_tests(<test binary> <test> <reader>...)
+#   The sanitizer build's runs over 10,000 damaged copies of each reader's files: one CTest test
+#   CorruptedFiles.TenThousandDamagedCopies.<reader> per reader, running <test>/<reader>.
+function(quarn_damaged_copies_tests binary test)
+  if(NOT (QUARN_BUILD_TESTS AND QUARN_SANITIZE AND TARGET ${binary}))
+    return()
+  endif()
+  foreach(reader ${ARGN})
+    add_test(NAME CorruptedFiles.TenThousandDamagedCopies.${reader}
+             COMMAND ${binary} --gtest_filter=${test}/${reader})
+    set_tests_properties(CorruptedFiles.TenThousandDamagedCopies.${reader} PROPERTIES
+      ENVIRONMENT "QUARN_FUZZ_COPIES=10000;LC_ALL=C.UTF-8")
+  endforeach()
+endfunction()
+
 # quarn_screens(<name> DIR <folder> [DEPS <targets>...])
 #   One binary of every .cpp in <folder> that renders windows with fixture data offscreen and
 #   saves PNGs in build/screens/ (platform/testing/Screens.h). Its tests carry the CTest label

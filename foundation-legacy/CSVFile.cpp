@@ -132,18 +132,35 @@ void TCSVFile::SkipLineBreaks() {
 
 int64_t TCSVFile::RecordStartBefore(int64_t Offset) {
   TStream& stream = Stream();
-  const std::vector<std::string> fields = vFields;
-  int64_t start = 0, found = 0;
-  stream.SetPosition(0);
-  SkipLineBreaks();
-  start = stream.Position();
-  while (start < Offset && start < stream.Size()) {
-    found = start;
-    ReadRecordForward();
-    start = stream.Position();
+  const int64_t size = stream.Size();
+  // A caller's stream may have changed behind the reader's back; the separator may have changed
+  // how quotes pair up.
+  if (size != FStartsStreamSize || Separator != FStartsSeparator) ForgetRecordStarts();
+  if (FStartsScannedTo < 0) {
+    stream.SetPosition(0);
+    SkipLineBreaks();
+    FStartsScannedTo = stream.Position();
+    FStartsStreamSize = size;
+    FStartsSeparator = Separator;
   }
-  vFields = fields;
-  return found;
+  if (FStartsScannedTo < Offset && FStartsScannedTo < size) {
+    const std::vector<std::string> fields = vFields;
+    stream.SetPosition(FStartsScannedTo);
+    while (FStartsScannedTo < Offset && FStartsScannedTo < size) {
+      FRecordStarts.push_back(FStartsScannedTo);
+      ReadRecordForward();
+      FStartsScannedTo = stream.Position();
+    }
+    vFields = fields;
+  }
+  const auto after = std::lower_bound(FRecordStarts.begin(), FRecordStarts.end(), Offset);
+  return after == FRecordStarts.begin() ? 0 : *std::prev(after);
+}
+
+void TCSVFile::ForgetRecordStarts() {
+  FRecordStarts.clear();
+  FStartsScannedTo = -1;
+  FStartsStreamSize = -1;
 }
 
 void TCSVFile::First() {
@@ -320,6 +337,7 @@ std::string TCSVFile::ReadRange(int64_t From, int64_t To) {
 
 void TCSVFile::WriteAt(int64_t Offset, const std::string& Bytes) {
   TStream& stream = Stream();
+  ForgetRecordStarts();
   try {
     stream.SetSize(Offset);
     stream.SetPosition(Offset);

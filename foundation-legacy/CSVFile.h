@@ -116,8 +116,10 @@ private:
   TStream& Stream();
   void ReadRecordForward();
   void SkipLineBreaks();
-  // Start of the last record that starts before Offset (0 when none).
+  // Start of the last record that starts before Offset (0 when none). The starts are found by
+  // reading forward from the file's start once and kept, so walking backwards stays linear.
   int64_t RecordStartBefore(int64_t Offset);
+  void ForgetRecordStarts();
   void RequireWrite();
   std::string ReadRange(int64_t From, int64_t To);
   void WriteAt(int64_t Offset, const std::string& Bytes);
@@ -133,6 +135,12 @@ private:
   std::vector<std::string> vFields;
   std::vector<std::string> vHeader;
   bool FModified = false;
+  // Every record start below FStartsScannedTo, in order, for the stream size and separator they
+  // were found with (an edit forgets them).
+  std::vector<int64_t> FRecordStarts;
+  int64_t FStartsScannedTo = -1;
+  int64_t FStartsStreamSize = -1;
+  char FStartsSeparator = ',';
 };
 
 } // namespace legacy

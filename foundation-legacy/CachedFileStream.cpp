@@ -3,6 +3,7 @@
 #include "foundation/TypedStream.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -112,7 +113,11 @@ TReadCachedStream::TReadCachedStream(const std::filesystem::path& fileName, int 
 }
 
 int TReadCachedStream::CreateHandle() {
-  const int fd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe would block the open until a writer comes: it is refused by its kind.
+  std::string reason;
+  const int fd = platform::OpenRegularFileForReading(FFileName, &reason);
+  if (fd < 0 && !reason.empty())
+    throw EStreamError("Cannot open " + FFileName.string() + ". " + reason);
   if (fd < 0) RaiseSystemError("Cannot open %s.", errno);
   return fd;
 }
@@ -332,6 +337,11 @@ void TWriteCachedStream::Commit() {
   if (!FOutput) return;
   auto output = std::move(FOutput);
   if (!output->Commit()) RaiseSystemError("FileWrite failed for %s.", output->ErrorCode());
+  FHandle = -1;
+}
+
+void TWriteCachedStream::Discard() noexcept {
+  FOutput.reset(); // the atomic writer removes its temporary file
   FHandle = -1;
 }
 

@@ -161,6 +161,8 @@ public:
   // Flushes and puts the file in place of an older one of its name (raises EStreamError). The
   // destructor does the same unless an exception is unwinding; then the old file stays.
   void Close();
+  // Drops what was written: the temporary file goes, an older file of the name stays as it was.
+  void Discard() noexcept;
 
   void DisableCache();
   void EnableCache();

@@ -26,6 +26,9 @@ public:
   void CountSequences();
 
 private:
+  // Moves to the next line that begins with ">" (or the end of the file).
+  void SkipRecord();
+
   uint32_t FMaxSeqLen = 0x100000;
   std::string FSeqJoin;
 };

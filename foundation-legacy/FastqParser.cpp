@@ -72,6 +72,7 @@ TFastqEncoding TFSQParser::EncodingFromLowestQV(uint8_t Lowest) {
 
 void TFSQParser::Clear() {
   TParserR::Clear();
+  FWarnedBelowScale = false;
   PermaSample->Clear();
   IDDecoder.Clear();
 }
@@ -91,29 +92,50 @@ bool TFSQParser::OpenFile(const std::string& aFileName) {
     Stream.reset();
     return false;
   }
+  if (RefuseBinary()) return false;
   if (FEncoding == encUnknown) SetEncoding(DetectEncoding());
   if (FEncoding == encUnknown) {
     AddError("Cannot automatically detect the encoding type! Please specify the encoding type "
              "manually.");
     return false;
   }
+  // The name of the first read that can be read; refused reads are the pass's to report.
   GoToFirstSample();
+  FScanning = true;
   try {
-    ReadNextSample();
+    for (;;) {
+      try {
+        ReadNextSample();
+        break;
+      } catch (const ENgsBadRead&) {
+        if (ReadCompleted) break;
+      }
+    }
   } catch (const std::exception& e) {
+    FScanning = false;
     AddError(e.what());
     return false;
   }
-  IDDecoder.Decode(PermaSample->Name);
+  FScanning = false;
+  if (PermaSample->NoOfBases >= 0) IDDecoder.Decode(PermaSample->Name);
   return true;
 }
 
 TFastqEncoding TFSQParser::DetectEncoding() {
   GoToFirstSample();
   uint8_t lowest = 255;
+  std::string refusal;
+  // The reads are built with the offset of no scale here: nothing is below it yet.
+  FScanning = true;
   try {
     while (CountTemp < kDetectionReads && !ReadCompleted) {
-      ReadNextSample();
+      try {
+        ReadNextSample();
+      } catch (const ENgsBadRead& e) {
+        // The pass reports refused reads; a scan that finds no encoding says what it met.
+        if (refusal.empty()) refusal = e.what();
+        continue;
+      }
       lowest = std::min(lowest, PermaSample->GetLowestQV());
       if (CountTemp % 5000 == 0 && OnDecoding)
         OnDecoding(this, static_cast<int>(std::lround(CountTemp * 100.0 / kDetectionReads)));
@@ -121,13 +143,10 @@ TFastqEncoding TFSQParser::DetectEncoding() {
   } catch (const std::exception& e) {
     AddError(e.what());
   }
-  return EncodingFromLowestQV(lowest);
-}
-
-std::string TFSQParser::RecordRef(std::string_view Name) const {
-  std::string ref = " (record " + std::to_string(CountTemp);
-  if (!Name.empty()) ref += " \"" + std::string(Name) + "\"";
-  return ref + " of " + FileName + ")";
+  FScanning = false;
+  const TFastqEncoding found = EncodingFromLowestQV(lowest);
+  if (found == encUnknown && !refusal.empty()) AddError(refusal);
+  return found;
 }
 
 TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_view& Seq,
@@ -156,7 +175,7 @@ TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_v
   if (got < 0) throw truncated({});
   if (title.front() != '@')
     throw ENgsError("Wrong start char! Line is:" + std::string(title) + RecordRef({}));
-  Name = title.substr(1);
+  Name = ngs_text::TrimNameEnd(title.substr(1));
 
   // The bases run up to the "+" line; a first line that begins with "+" is the separator of a
   // record without bases.
@@ -206,7 +225,8 @@ TFSQParser::TParse TFSQParser::ParseRecord(std::string_view& Name, std::string_v
                     std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) + RecordRef(Name));
   }
   // Checked last, so that a file cut inside the "+" line reads as cut.
-  if (plus.size() > 1 && plus.substr(1) != Name)
+  if (const std::string_view second = ngs_text::TrimNameEnd(plus.substr(1));
+      !second.empty() && second != Name)
     throw ENgsError("The name after '+' differs from the record's name." + RecordRef(Name));
   End = static_cast<size_t>(p - base);
   return TParse::Ok;
@@ -224,27 +244,66 @@ TSample* TFSQParser::ReadNextSample() {
   for (;;) {
     if (!SkipLineEnds()) throw ENgsError("No more reads in " + FileName);
     if (ParseRecord(name, seq, qual, end) == TParse::Ok) break;
+    // A record of more than MaxReadLength bases holds twice as many bytes and line ends; the
+    // buffer does not grow far beyond that.
+    if (FBuffEnd - FBuffPos > 3 * size_t{MaxReadLength} + ngs_text::kTextBlock)
+      throw ENgsError(TooLong({}));
     Refill(FBuffPos);
   }
   uint8_t lowest = 0;
   uint8_t highest = 0;
   PermaSample->BuildSample(name, seq, FEncodOffset, qual, lowest, highest);
-  if (!qual.empty() && (lowest < kLowestQualityChar || highest > kHighestQualityChar)) {
-    const auto bad = std::find_if(qual.begin(), qual.end(), [](char c) {
-      const auto code = static_cast<uint8_t>(c);
-      return code < kLowestQualityChar || code > kHighestQualityChar;
-    });
-    throw ENgsError("Invalid character in the quality text (code " +
-                    std::to_string(static_cast<uint8_t>(*bad)) + ")." +
-                    RecordRef(PermaSample->Name));
+  // A refused read is left behind first, so that the pass can go on with the next one.
+  std::string refusal;
+  try {
+    CheckRead(name, seq, ngs_text::TLetters::Nucleotides);
+    if (!qual.empty() && (lowest < kLowestQualityChar || highest > kHighestQualityChar)) {
+      const auto bad = std::find_if(qual.begin(), qual.end(), [](char c) {
+        const auto code = static_cast<uint8_t>(c);
+        return code < kLowestQualityChar || code > kHighestQualityChar;
+      });
+      throw ENgsBadRead("Invalid character in the quality text (code " +
+                        std::to_string(static_cast<uint8_t>(*bad)) + ") at position " +
+                        std::to_string(bad - qual.begin() + 1) + "." +
+                        RecordRef(PermaSample->Name));
+    }
+  } catch (const ENgsBadRead& e) {
+    refusal = e.what();
   }
   FBuffPos = end;
   ReadCompleted = !SkipLineEnds();
+  if (!refusal.empty()) throw ENgsBadRead(refusal);
+  if (!qual.empty() && !FScanning) ClampBelowScale(lowest);
   if (!ReadCompleted && Buff[FBuffPos] != '@')
     throw ENgsError("Invalid sample at address " +
                     std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) +
                     RecordRef(PermaSample->Name));
   return PermaSample.get();
+}
+
+int TFSQParser::LowestOfScale() const {
+  return FEncoding == encSolexa || FEncoding == encIllumina10 ? -5 : 0;
+}
+
+// A file whose first reads never went as low as this one was taken for a scale that does not
+// reach it; its values below the scale become the scale's lowest, in the values and in the
+// text that a writer copies, and the user hears of it once.
+void TFSQParser::ClampBelowScale(uint8_t LowestChar) {
+  if (FEncoding == encUnknown) return;
+  const int floor = LowestOfScale();
+  if (int(LowestChar) - int(FEncodOffset) >= floor) return;
+  TFastqRead& read = *PermaSample;
+  for (size_t i = 1; i < read.QVMX.size(); ++i)
+    if (read.QVMX[i] < floor) {
+      read.QVMX[i] = static_cast<int16_t>(floor);
+      read.QualityStr[i - 1] = static_cast<char>(FEncodOffset + floor);
+    }
+  if (FWarnedBelowScale) return;
+  FWarnedBelowScale = true;
+  AddWarning("Quality values below the scale of the encoding " + EncodingName(FEncoding) +
+             " were set to " + std::to_string(floor) +
+             ", from this read on; the encoding may be wrong: set it by hand." +
+             RecordRef(read.Name));
 }
 
 // ---- Quality scales (a method of the FASTQ record, whose source scale is its reader's) ----

@@ -55,13 +55,17 @@ private:
   enum class TParse { Ok, NeedMore };
   // Cuts the record at the buffer position into Name, Seq and Qual (views into the buffer or
   // into the join buffers); NeedMore when the buffer ends inside it. Raises ENgsError for a
-  // malformed record.
+  // malformed record. The blanks and tabs at the end of the name are left out.
   TParse ParseRecord(std::string_view& Name, std::string_view& Seq, std::string_view& Qual,
                      size_t& End);
-  std::string RecordRef(std::string_view Name) const;
+  // The lowest value of the encoding's scale: -5 for Solexa scores, else 0.
+  int LowestOfScale() const;
+  void ClampBelowScale(uint8_t LowestChar);
 
   TFastqEncoding FEncoding = encUnknown;
-  std::string FSeqJoin; // sequences and qualities that span several lines
+  bool FScanning = false;         // a scan before the pass, which checks the scale itself
+  bool FWarnedBelowScale = false; // once per file
+  std::string FSeqJoin;           // sequences and qualities that span several lines
   std::string FQualJoin;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation-legacy/FastaParser.h"
 #include "foundation-legacy/SffParser.h"
 #include "platform/Assert.h"
+#include "platform/RegularFile.h"
 #include "sequence/QuarnDNA.h"
 
 #include <filesystem>
@@ -35,6 +36,8 @@ void TNgCube::Clear() {
 
 bool TNgCube::OpenFileR(const std::string& InpFileName) {
   Clear();
+  if (const std::string kind = platform::NotRegularFileReason(InpFileName); !kind.empty())
+    throw ENgsError(kind + ": " + InpFileName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(InpFileName, ec))
     throw ENgsError("File does not exist: " + InpFileName);
@@ -52,8 +55,10 @@ bool TNgCube::OpenFileR(const std::string& InpFileName) {
 }
 
 std::unique_ptr<TParserW> TNgCube::OpenFileW(const std::string& OutFileName) {
+  // The writer refuses its input as output; that is no overwrite to warn about.
+  const bool input = ParserR && IsSameFile(OutFileName, ParserR->FileName);
   std::error_code ec;
-  if (std::filesystem::exists(OutFileName, ec))
+  if (!input && std::filesystem::exists(OutFileName, ec))
     Log.AddWarn("File already exists. Overwriting. " + OutFileName);
   std::unique_ptr<TParserW> writer = CreateParserW(OutFileName, ParserR.get());
   writer->Log = &Log;

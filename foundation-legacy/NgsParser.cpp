@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 
 namespace legacy {
@@ -33,6 +34,14 @@ bool IsSffFile(std::string_view FileName) { return LowerExtension(FileName) == "
 bool IsFastqFile(std::string_view FileName) {
   const std::string ext = LowerExtension(FileName);
   return ext == ".fastq" || ext == ".fq";
+}
+
+bool IsSameFile(const std::string& A, const std::string& B) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(A, B, ec)) return true;
+  // Neither exists yet: the same name is the same file.
+  return std::filesystem::absolute(A, ec).lexically_normal() ==
+         std::filesystem::absolute(B, ec).lexically_normal();
 }
 
 TNgFileType GetNgFileType(const std::string& FileName) {
@@ -92,6 +101,50 @@ void TParserR::AddWarning(const std::string& Message) {
   if (Log) Log->AddWarn(Message);
 }
 
+std::string TParserR::RecordRef(std::string_view Name) const {
+  std::string ref = " (record " + std::to_string(CountTemp);
+  if (!Name.empty()) ref += " \"" + std::string(Name) + "\"";
+  return ref + " of " + FileName + ")";
+}
+
+namespace {
+
+std::string ByteText(char c) {
+  const auto code = static_cast<uint8_t>(c);
+  std::string text = "code " + std::to_string(code);
+  if (code >= 0x20 && code < 0x7F) text += std::string(", '") + c + "'";
+  return text;
+}
+
+} // namespace
+
+void TParserR::CheckRead(std::string_view Name, std::string_view Bases,
+                         ngs_text::TLetters Letters) const {
+  if (const size_t at = ngs_text::FirstControlByte(Name); at != std::string_view::npos)
+    throw ENgsBadRead("Invalid character (" + ByteText(Name[at]) + ") at position " +
+                      std::to_string(at + 1) + " of the read name." + RecordRef({}));
+  if (Bases.size() > MaxReadLength) throw ENgsBadRead(TooLong(Name));
+  if (const size_t at = ngs_text::FirstInvalidLetter(Bases, Letters); at != std::string_view::npos)
+    throw ENgsBadRead("Invalid base (" + ByteText(Bases[at]) + ") at position " +
+                      std::to_string(at + 1) + "." + RecordRef(Name));
+}
+
+std::string TParserR::TooLong(std::string_view Name) const {
+  return "The read is longer than " + std::to_string(MaxReadLength) +
+         " bases, the longest read this reader takes." + RecordRef(Name);
+}
+
+bool TParserR::RefuseBinary() {
+  std::vector<char> head(static_cast<size_t>(std::min<int64_t>(FileSize(), 0x10000)));
+  Stream->SetPosition(0);
+  const size_t got = Stream->Read(head.data(), head.size());
+  Stream->SetPosition(0);
+  if (std::memchr(head.data(), 0, got) == nullptr) return false;
+  AddError(std::string(foundation::kBinaryNotText) + "\r\n" + FileName);
+  Stream.reset();
+  return true;
+}
+
 void TParserR::ResetBuffer() {
   FBuffPos = FBuffEnd = 0;
   FBuffOffset = 0;
@@ -143,12 +196,24 @@ TParserW::TParserW(TParserR* aParserR) : ParserR(aParserR) {
     EncOffset = TFSQParser::Encoding2Offset(fastq->Encoding());
 }
 
-TParserW::~TParserW() {
+TParserW::~TParserW() { CloseOrAbandon(); }
+
+void TParserW::CloseOrAbandon() noexcept {
+  if (std::uncaught_exceptions() > FUncaughtAtOpen) {
+    Abandon();
+    return;
+  }
   try {
     Close();
   } catch (...) {
     // Close reports its failures in the log; a destructor cannot do more.
   }
+}
+
+void TParserW::Abandon() noexcept {
+  if (OutStream) OutStream->Discard();
+  OutStream.reset();
+  FOutLen = 0;
 }
 
 void TParserW::Clear() {
@@ -165,8 +230,15 @@ void TParserW::Clear() {
 bool TParserW::OpenFileW(const std::string& OupFileName) {
   Clear();
   OutType = GetNgFileType(OupFileName);
+  if (ParserR && !ParserR->FileName.empty() && IsSameFile(OupFileName, ParserR->FileName)) {
+    if (Log)
+      Log->AddError("The output file is the input file: " + OupFileName +
+                    "\r\nChoose another output file.");
+    return false;
+  }
   if (IsFileInUse(OupFileName)) return false;
   FileName = OupFileName;
+  FUncaughtAtOpen = std::uncaught_exceptions();
   OutStream = std::make_unique<TWriteCachedStream>(OupFileName, static_cast<int>(BufSize));
   FOut.resize(std::max<size_t>(BufSize, 0x10000));
   FOutLen = 0;

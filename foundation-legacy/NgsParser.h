@@ -5,6 +5,7 @@
 // and writes FASTA and FASTQ itself (SFF through its descendant), building its output in one
 // large buffer. The file type follows the extension.
 #include "foundation-legacy/NgsRead.h"
+#include "foundation-legacy/NgsTextScan.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,22 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// One read refused for what it holds (a byte that is no base, a quality out of range, a read too
+// long). The reader has moved past it: the next ReadNextSample goes on with the next read.
+class ENgsBadRead : public ENgsError {
+public:
+  using ENgsError::ENgsError;
+};
+
+// The longest read the text readers take, in bases (64 MiB): the longest reads and the bacterial
+// genomes read through them are far shorter, and a longer record would hold several times its
+// size in memory.
+inline constexpr uint32_t kMaxReadLength = 64u << 20;
+
+// True when the two names are one file on disk (same device and inode, also through symbolic
+// and hard links), or the same path when neither exists yet.
+bool IsSameFile(const std::string& A, const std::string& B);
+
 class TParserR {
 public:
   TParserR();
@@ -50,6 +67,8 @@ public:
   int64_t LastAddress = 0;
   bool ReadCompleted = false;
   std::unique_ptr<TReadCachedStream> Stream;
+  // Reads longer than this many bases are refused (FASTA and FASTQ; SFF reads hold 3000 at most).
+  uint32_t MaxReadLength = kMaxReadLength;
 
   virtual void Clear();
   virtual void GoToFirstSample();
@@ -67,6 +86,15 @@ public:
 protected:
   void AddError(const std::string& Message);
   void AddWarning(const std::string& Message);
+  // " (record N "name" of FILE)", appended to the messages about one record.
+  std::string RecordRef(std::string_view Name) const;
+  // Raises ENgsBadRead for a name that holds a control byte or bases that are not all Letters;
+  // the reader must already stand after the read.
+  void CheckRead(std::string_view Name, std::string_view Bases, ngs_text::TLetters Letters) const;
+  // The message about a read of more than MaxReadLength bases.
+  std::string TooLong(std::string_view Name) const;
+  // True when the first block of the open file holds a NUL byte (logged as an error).
+  bool RefuseBinary();
 
   // ---- The text readers' buffer ----
   // Buff[FBuffPos, FBuffEnd) is unread; Buff[0] is the byte at file offset FBuffOffset.
@@ -111,8 +139,11 @@ public:
   virtual void WriteSample(const TSample& Sample);
   virtual bool OpenFileW(const std::string& OupFileName);
   // Writes what is still buffered and puts the file in place; false (reason in the log) when
-  // that fails. Freeing the writer does the same.
+  // that fails. Freeing the writer does the same, except while an exception raised after the
+  // file was opened unwinds: a run that failed never replaces the old file.
   virtual bool Close();
+  // Drops the file being written; an older file of its name stays, no partial file is left.
+  void Abandon() noexcept;
 
   void WriteAsFasta(const TSample& Sample);
   void WriteAsFastq(const TSample& Sample);
@@ -130,9 +161,13 @@ protected:
   // The part of a record's text that is written: everything, or the good range.
   std::string_view Chosen(const TSample& Sample, std::string_view Text) const;
 
+  // The destructors' end of a file: Close, or Abandon while an exception unwinds.
+  void CloseOrAbandon() noexcept;
+
   std::vector<char> FOut;
   size_t FOutLen = 0;
   int64_t FFlushed = 0;
+  int FUncaughtAtOpen = 0;
 };
 
 } // namespace legacy

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +15,60 @@ namespace legacy::ngs_text {
 
 // The block size the text readers read at least; a longer record makes the buffer grow.
 inline constexpr size_t kTextBlock = 0x100000;
+
+// What a read's letters may be: nucleotide reads (SFF, FASTQ) take the IUPAC nucleotide letters
+// with U, in either case; FASTA records also hold proteins, gaps and stops, so every letter, "-"
+// and "*".
+enum class TLetters : uint8_t { Nucleotides, Sequence };
+
+// One flag per byte value and letter set (bit 0: nucleotides, bit 1: sequence letters), so that a
+// read's bases cost one table look-up each.
+inline constexpr auto kReadLetters = [] {
+  struct {
+    uint8_t flags[256] = {};
+  } table;
+  for (const char* c = "ABCDGHKMNRSTUVWY"; *c; ++c) {
+    table.flags[static_cast<uint8_t>(*c)] |= 1;
+    table.flags[static_cast<uint8_t>(*c | 0x20)] |= 1;
+  }
+  for (int c = 'A'; c <= 'Z'; ++c)
+    table.flags[c] = table.flags[c | 0x20] = static_cast<uint8_t>(table.flags[c] | 2);
+  table.flags[static_cast<uint8_t>('-')] = table.flags[static_cast<uint8_t>('*')] = 2;
+  return table;
+}();
+
+inline bool IsReadLetter(char c, TLetters Letters) {
+  const uint8_t bit = Letters == TLetters::Nucleotides ? 1 : 2;
+  return (kReadLetters.flags[static_cast<uint8_t>(c)] & bit) != 0;
+}
+
+// Index of the first byte of Text that is not a read letter, or npos.
+inline size_t FirstInvalidLetter(std::string_view Text, TLetters Letters) {
+  const uint8_t bit = Letters == TLetters::Nucleotides ? 1 : 2;
+  const auto* p = reinterpret_cast<const uint8_t*>(Text.data());
+  for (size_t i = 0; i < Text.size(); ++i)
+    if ((kReadLetters.flags[p[i]] & bit) == 0) return i;
+  return std::string_view::npos;
+}
+
+// A control byte (C0 or DEL) other than the tab: never part of a read name.
+inline bool IsControlByte(char c) {
+  const auto code = static_cast<uint8_t>(c);
+  return (code < 0x20 && c != '\t') || code == 0x7F;
+}
+
+inline size_t FirstControlByte(std::string_view Text) {
+  for (size_t i = 0; i < Text.size(); ++i)
+    if (IsControlByte(Text[i])) return i;
+  return std::string_view::npos;
+}
+
+// The name without the blanks and tabs at its end, which no reader of the written file keeps.
+inline std::string_view TrimNameEnd(std::string_view Name) {
+  while (!Name.empty() && (Name.back() == ' ' || Name.back() == '\t'))
+    Name.remove_suffix(1);
+  return Name;
+}
 
 inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 

@@ -17,6 +17,7 @@ constexpr int64_t kFixedHeaderSize = 31;
 constexpr int64_t kReadHeaderFixedSize = 16;
 constexpr int64_t kMinSffFileSize = 256;
 constexpr int kMaxBasesPerRead = 3000;
+constexpr int kHighestSffQuality = 93;
 
 uint16_t BE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 uint32_t BE32(const uint8_t* p) {
@@ -133,6 +134,7 @@ void TSffParser::Clear() {
   PermaSample->Clear();
   PermaSample->RStream = nullptr; // the stream is gone
   ClearHeader();
+  FCountUnknown = false;
 }
 
 std::string TSffParser::VersionString(const uint8_t (&Version)[4]) {
@@ -186,7 +188,18 @@ bool TSffParser::ReadFileHeader() {
     AddError("Invalid SFF header offset.");
     return false;
   }
+  // Every read carries one value per flow: a header without flows belongs to no readable file.
+  if (h.NoOfFlowsPerRead == 0) {
+    AddError("File is damaged. The SFF header gives 0 flows per read.");
+    return false;
+  }
   Count = h.NoOfReads;
+  // A writer that never finished its file leaves the count 0: the reads go to the end of the data.
+  FCountUnknown = h.NoOfReads == 0;
+  if (FCountUnknown)
+    AddWarning("The SFF header gives 0 reads (was the file completed?): the reads are read to the "
+               "end of the data. " +
+               FileName);
   if (h.FlowgramCode != 1) AddWarning("Flowgram code is : " + std::to_string(h.FlowgramCode));
   const int64_t keyEnd = kFixedHeaderSize + h.NoOfFlowsPerRead + h.KeyLength;
   // The header must hold the flow characters and the key, and end inside the file.
@@ -203,7 +216,23 @@ bool TSffParser::ReadFileHeader() {
 void TSffParser::GoToFirstSample() {
   TParserR::GoToFirstSample();
   LastAddress = FileHeader.HeaderLength;
-  ReadCompleted = Count == 0 || LastAddress >= FileSize();
+  ReadCompleted = EndOfReads(LastAddress);
+}
+
+bool TSffParser::EndOfReads(int64_t Next) {
+  if (!FCountUnknown && CountTemp >= Count) return true;
+  if (IndexExists() && static_cast<uint64_t>(Next) == FileHeader.IndexOffset)
+    Next += RoundUp8(FileHeader.IndexLength);
+  if (Next >= FileSize()) return true;
+  if (!FCountUnknown) return false;
+  // Without a count, zero bytes where the next read header would begin are no read.
+  uint8_t length[2] = {0, 0};
+  Stream->SetPosition(Next);
+  return Stream->Read(length, 2) < 2 || BE16(length) == 0;
+}
+
+void TSffParser::setCount() {
+  if (FCountUnknown) Count = CountTemp;
 }
 
 TSample* TSffParser::ReadNextSample() {
@@ -222,11 +251,22 @@ TSample* TSffParser::ReadNextSample() {
   PermaSample->Read();
   LastAddress = Stream->Position();
   // Reads end at the header's count or at the file end, which an index may reach.
-  int64_t next = LastAddress;
-  if (IndexExists() && static_cast<uint64_t>(next) == FileHeader.IndexOffset)
-    next += RoundUp8(FileHeader.IndexLength);
-  ReadCompleted = CountTemp >= Count || next >= fileSize;
+  ReadCompleted = EndOfReads(LastAddress);
+  CheckSffRead();
   return PermaSample.get();
+}
+
+// Bases are IUPAC nucleotide letters and qualities Phred values a FASTQ file can hold (0 to 93);
+// a read with anything else is refused after the reader has moved past it.
+void TSffParser::CheckSffRead() {
+  const TSFFRead& read = *PermaSample;
+  const std::string_view name = ngs_text::TrimNameEnd(read.Name);
+  PermaSample->Name.resize(name.size());
+  CheckRead(read.Name, read.Bases, ngs_text::TLetters::Nucleotides);
+  for (size_t i = 1; i < read.QVMX.size(); ++i)
+    if (read.QVMX[i] > kHighestSffQuality)
+      throw ENgsBadRead("Invalid quality value " + std::to_string(read.QVMX[i]) + " at position " +
+                        std::to_string(i) + "." + RecordRef(read.Name));
 }
 
 RSffDetails TSffParser::GetDetails() const {
@@ -250,13 +290,7 @@ std::string TSffParser::GetDetails2() const {
 
 TParserWSff::TParserWSff(TParserR* aParserR) : TParserW(aParserR) {}
 
-TParserWSff::~TParserWSff() {
-  try {
-    Close();
-  } catch (...) {
-    // Close reports its failures in the log.
-  }
-}
+TParserWSff::~TParserWSff() { CloseOrAbandon(); }
 
 bool TParserWSff::OpenFileW(const std::string& aFileName) {
   SFFReader = dynamic_cast<TSffParser*>(ParserR);

@@ -44,10 +44,11 @@ public:
   void Clear() override;
   bool OpenFile(const std::string& aFileName) override;
   void GoToFirstSample() override;
-  // The next read; the pass ends at the header's read count or at the end of the file.
+  // The next read; the pass ends at the header's read count or at the end of the file (a header
+  // count of 0 is taken for an unfinished file: the reads then go to the end of the data).
   TSample* ReadNextSample() override;
-  // The count comes from the header.
-  void setCount() override {}
+  // The count comes from the header; a header that gives 0 reads gets the reads of a pass.
+  void setCount() override;
 
   bool IndexExists() const { return FileHeader.IndexOffset > 0 && FileHeader.IndexLength != 0; }
   RSffDetails GetDetails() const;
@@ -60,6 +61,11 @@ public:
 private:
   void ClearHeader() { FileHeader = RSffFileHeader(); }
   bool ReadFileHeader();
+  // True when no read follows at Next (the header's count reached, the end of the data).
+  bool EndOfReads(int64_t Next);
+  void CheckSffRead();
+
+  bool FCountUnknown = false; // the header gives 0 reads
 };
 
 class TParserWSff : public TParserW {

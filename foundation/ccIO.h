@@ -3,6 +3,8 @@
 // creation with a three-way result, path and name surgery, the write-access test, whole-file reads
 // and writes, copying, moving, deleting (to the trash on request), listing by masks and the state
 // of the mount that holds a path. Folders returned end with '/'. Sizes and counters are 64-bit.
+#include "platform/RegularFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -122,9 +124,8 @@ bool ReadWholeFile(const std::filesystem::path& fileName, std::string& bytes);
 // kNotRegularFile or kUnreadableFile.
 std::string InputFileProblem(const std::filesystem::path& fileName);
 inline constexpr const char* kNoSuchFile = "The file does not exist";
-inline constexpr const char* kFolderNotFile = "This is a folder, not a file";
-inline constexpr const char* kNotRegularFile =
-    "This is not a regular file (a pipe, a socket or a device)";
+inline constexpr const char* kFolderNotFile = platform::kFolderNotFile;
+inline constexpr const char* kNotRegularFile = platform::kNotRegularFile;
 inline constexpr const char* kUnreadableFile = "The file cannot be opened for reading";
 // The first Count bytes of a file (fewer when it is shorter); false when it cannot be read.
 bool ReadFileHead(const std::filesystem::path& fileName, std::size_t count, std::string& bytes);

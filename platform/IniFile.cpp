@@ -2,14 +2,17 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/TextLines.h"
+#include "platform/UserInteraction.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,11 +52,27 @@ IniFile::~IniFile() {
 }
 
 void IniFile::Load() {
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) return;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str();
+  std::string reason;
+  const int fd = OpenRegularFileForReading(fileName_, &reason);
+  if (fd < 0) {
+    // A pipe would block the open; neither it nor a folder is read or replaced.
+    if (!reason.empty()) {
+      refused_ = true;
+      lastError_ = fileName_.string() + ": " + reason;
+      UI().MessageBox("The settings file cannot be used. " + lastError_, ApplicationTitle(),
+                      MB_OK | MB_ICONWARNING);
+    }
+    return;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   const std::string text = AnsiToUtf8(bytes);
 
@@ -279,6 +298,7 @@ std::string IniFile::ToText() const {
 }
 
 bool IniFile::Save() {
+  if (refused_) return false; // lastError_ says why
   if (!WriteFileAtomic(fileName_, ToText(), &lastError_)) return false;
   lastError_.clear();
   modified_ = false;

@@ -10,7 +10,9 @@
 // used for one job and freed behaves like a file written through.
 //
 // Reading never fails: a byte-order mark is skipped, 8-bit text follows the code-page rule, and
-// lines that are neither a section, a key nor a comment are ignored (but kept in the file).
+// lines that are neither a section, a key nor a comment are ignored (but kept in the file). A
+// path that is a folder, a pipe or a device is neither opened nor replaced: the user is told
+// what it is, the values read as their defaults and saving fails with that reason.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -98,6 +100,8 @@ private:
   std::vector<std::string> preamble_; // lines before the first section
   std::vector<Section> sections_;
   bool modified_ = false;
+  // The path is a folder, a pipe or a device: it was not read and is never written.
+  bool refused_ = false;
   std::string lastError_;
 };
 

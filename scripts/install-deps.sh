@@ -7,9 +7,14 @@ PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
   # libraries
-  qt6-base-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libssl-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
+  # desktop tests: a window manager on the virtual display, and keys and clicks as a user's
+  openbox xdotool x11-utils
+  # screenshots of programs on the virtual display (ImageMagick's import and display)
+  imagemagick
   staden-io-lib-utils python3-biopython unrtf openssl
   # the striped alignment library the kernel benchmark compares with
   libparasail-dev

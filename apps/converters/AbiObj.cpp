@@ -48,6 +48,11 @@ uint16_t ToWord(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v,
 
 } // namespace
 
+uint32_t TAbiBaseSet::UsableCount() const {
+  const uint32_t qualities = uint32_t(Qv.empty() ? 0 : Qv.size() - 1);
+  return std::min({Count, PtrCount, qualities});
+}
+
 char TAbiBaseSet::Letter(int64_t i) const {
   return i >= 1 && i <= int64_t(Letters.size()) ? Letters[size_t(i - 1)] : '?';
 }

@@ -28,6 +28,8 @@ struct TAbiBaseSet {
   uint32_t QvOffset = 0;
   std::vector<uint8_t> Qv; // element 0 unused; 1..
   char Letter(int64_t i) const;
+  // The bases a sample takes: only as far as their positions and qualities exist.
+  uint32_t UsableCount() const;
 };
 
 struct TAbiChannel {

@@ -46,9 +46,11 @@ std::vector<std::string> ProcessArguments() {
   return args;
 }
 
-std::string Quoted(const std::string& value) {
-  const char quote = value.find('"') == std::string::npos ? '"' : '\'';
-  return quote + value + quote;
+// The value without the quotes that enclose it whole ("a b" or 'a b'); else as it is.
+std::string Unquoted(const std::string& value) {
+  const bool enclosed = value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
+                        value.find(value[0], 1) == value.size() - 1;
+  return enclosed ? value.substr(1, value.size() - 2) : value;
 }
 
 } // namespace
@@ -160,37 +162,25 @@ void TCommandLineReader::SetArguments(std::vector<std::string> Arguments) {
   FArgumentsSet = true;
 }
 
-std::string TCommandLineReader::JoinArguments(const std::vector<std::string>& Arguments) {
-  std::string text;
-  for (const std::string& arg : Arguments) {
-    if (!text.empty()) text += ' ';
-    const size_t eq = arg.find('=');
-    const bool option = arg.starts_with('-') && eq != std::string::npos;
-    // A value that begins with a quote would otherwise open a quoted value.
-    const std::string value = option ? arg.substr(eq + 1) : arg;
-    const bool plain = arg.find(' ') == std::string::npos && !value.starts_with('"') &&
-                       !value.starts_with('\'') && !arg.empty();
-    if (plain)
-      text += arg;
-    else if (option)
-      text += arg.substr(0, eq + 1) + Quoted(arg.substr(eq + 1));
-    else
-      text += Quoted(arg);
-  }
-  return text;
+bool TCommandLineReader::QuoteForText(const std::string& Value, std::string& Quoted) {
+  for (const char quote : {'"', '\''})
+    if (Value.find(quote) == std::string::npos) {
+      Quoted = quote + Value + quote;
+      return true;
+    }
+  return false;
 }
 
 void TCommandLineReader::ParseCommandLine() {
-  ParseText(JoinArguments(FArgumentsSet ? FArguments : ProcessArguments()));
+  ParseArguments(FArgumentsSet ? FArguments : ProcessArguments());
 }
 
-void TCommandLineReader::ReportError(const std::string& Text, size_t Position) {
+void TCommandLineReader::ReportError(const std::string& Context) {
   std::string message;
   if (Properties.empty()) {
     message = "you are not allowed to use command line options starting with -";
   } else {
-    message = "Parse error at this position: " +
-              Text.substr(std::min(Position, Text.size()), ErrorContext) + CrLf +
+    message = "Parse error at this position: " + Context.substr(0, ErrorContext) + CrLf +
               "The following command line options are valid: " + CrLf + OptionList();
   }
   if (OnError) OnError(message);
@@ -209,11 +199,112 @@ void TCommandLineReader::Assign(TProperty* Option, const std::string& Value) {
   if (Option->Kind == okFloat) Option->FloatValue = StrToFloat(Value);
 }
 
-void TCommandLineReader::ParseText(const std::string& Text) {
+void TCommandLineReader::BeginParse() {
   Unnamed.clear();
   for (TProperty& p : Properties)
     p.Found = false;
   Parsed = true;
+}
+
+TProperty* TCommandLineReader::ApplyLongOption(const std::string& Name, bool& Unknown) {
+  Unknown = false;
+  const bool enable = StartsWithNoCase(Name, "enable-");
+  const bool disable = StartsWithNoCase(Name, "disable-");
+  if (enable || disable) {
+    // An unknown switch is passed over silently.
+    if (TProperty* flag = Lookup(Name.substr(enable ? 7 : 8), true)) {
+      flag->FlagValue = enable;
+      flag->Found = true;
+    }
+    return nullptr;
+  }
+  TProperty* option = Lookup(Name, false);
+  if (option == nullptr) {
+    Unknown = true;
+    return nullptr;
+  }
+  option->Found = true;
+  if (option->Kind != okFlag) return option;
+  option->FlagValue = !option->FlagDefault;
+  return nullptr;
+}
+
+void TCommandLineReader::ApplyShortFlags(const std::string& Letters) {
+  for (const char letter : Letters)
+    for (TProperty& prop : Properties)
+      if (prop.Kind == okFlag && prop.ShortName != 0 && prop.ShortName == letter) {
+        prop.FlagValue = !prop.FlagDefault;
+        prop.Found = true;
+      }
+}
+
+// ---------------------------------------------------------------- the arguments as they are
+
+size_t TCommandLineReader::AssignArgument(TProperty* Option,
+                                          const std::vector<std::string>& Arguments, size_t Index,
+                                          const std::string& Value) {
+  std::string value = Unquoted(Value);
+  if (Option != nullptr && Option->Kind == okFile) {
+    // A file whose name really is in quotes keeps them.
+    if (value != Value && FileExists(Value) && !FileExists(value)) value = Value;
+    // A path with blanks given unquoted arrives as several arguments.
+    if (!FileExists(value)) {
+      std::string joined = value;
+      for (size_t next = Index + 1; next < Arguments.size() && !Arguments[next].starts_with('-');
+           ++next) {
+        joined += ' ' + Arguments[next];
+        if (FileExists(joined)) {
+          Assign(Option, joined);
+          return next;
+        }
+      }
+    }
+  }
+  Assign(Option, value);
+  return Index;
+}
+
+void TCommandLineReader::ParseArguments(const std::vector<std::string>& Arguments) {
+  BeginParse();
+  // The arguments from position At of argument I on, as the error message shows them.
+  const auto context = [&](size_t I, size_t At) {
+    std::string text = Arguments[I].substr(std::min(At, Arguments[I].size()));
+    for (size_t j = I + 1; j < Arguments.size() && text.size() < ErrorContext; ++j)
+      text += ' ' + Arguments[j];
+    return text;
+  };
+  TProperty* current = nullptr;
+  for (size_t i = 0; i < Arguments.size(); ++i) {
+    const std::string& arg = Arguments[i];
+    const bool slash = AllowSlashPrefix && arg.starts_with('/');
+    if (!arg.starts_with('-') && !slash) {
+      i = AssignArgument(current, Arguments, i, arg);
+      current = nullptr;
+      continue;
+    }
+    current = nullptr;
+    if (slash || arg.starts_with("--")) {
+      const size_t nameStart = slash ? 1 : 2;
+      const size_t nameEnd = std::min(arg.find_first_of(" =", nameStart), arg.size());
+      bool unknown = false;
+      TProperty* option = ApplyLongOption(arg.substr(nameStart, nameEnd - nameStart), unknown);
+      if (unknown) ReportError(context(i, nameEnd));
+      if (nameEnd < arg.size()) // "--name=value": the value is the rest of this argument
+        i = AssignArgument(option, Arguments, i, arg.substr(nameEnd + 1));
+      else
+        current = option;
+    } else if (arg.size() > 1) {
+      ApplyShortFlags(arg.substr(1));
+    } else {
+      ReportError(context(i, 0));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- a command line as one text
+
+void TCommandLineReader::ParseText(const std::string& Text) {
+  BeginParse();
   TProperty* current = nullptr;
   const size_t len = Text.size();
   size_t p = 0;
@@ -232,42 +323,22 @@ void TCommandLineReader::ParseText(const std::string& Text) {
         size_t nameEnd = nameStart;
         while (nameEnd < len && Text[nameEnd] != ' ' && Text[nameEnd] != '=')
           ++nameEnd;
-        const std::string name = Text.substr(nameStart, nameEnd - nameStart);
-        const bool enable = StartsWithNoCase(name, "enable-");
-        const bool disable = StartsWithNoCase(name, "disable-");
-        if (enable || disable) {
-          // An unknown switch is passed over silently.
-          if (TProperty* flag = Lookup(name.substr(enable ? 7 : 8), true)) {
-            flag->FlagValue = enable;
-            flag->Found = true;
-          }
-        } else if (TProperty* option = Lookup(name, false)) {
-          option->Found = true;
-          if (option->Kind == okFlag)
-            option->FlagValue = !option->FlagDefault;
-          else
-            current = option;
-        } else {
-          ReportError(Text, nameEnd);
-        }
+        bool unknown = false;
+        current = ApplyLongOption(Text.substr(nameStart, nameEnd - nameStart), unknown);
+        if (unknown) ReportError(Text.substr(nameEnd));
         p = nameEnd + 1;
       } else if (p + 1 < len && Text[p + 1] != ' ') {
-        size_t q = p + 1;
-        for (; q < len && Text[q] != ' '; ++q)
-          for (TProperty& prop : Properties)
-            if (prop.Kind == okFlag && prop.ShortName != 0 && prop.ShortName == Text[q]) {
-              prop.FlagValue = !prop.FlagDefault;
-              prop.Found = true;
-            }
-        p = q + 1;
+        const size_t end = std::min(Text.find(' ', p + 1), len);
+        ApplyShortFlags(Text.substr(p + 1, end - p - 1));
+        p = end + 1;
       } else {
-        ReportError(Text, p);
+        ReportError(Text.substr(p));
         p += 2;
       }
       continue;
     }
 
-    // A value.
+    // A value; a quote (also right after "=") starts a quoted value.
     const size_t start = p;
     std::string value;
     size_t end = 0;

@@ -3,7 +3,9 @@
 // and answers typed queries. Long options with a value (--name=value, --name value), Boolean
 // switches (--enable-name, --disable-name, --name, short -abc), an optional "/" prefix, quoted
 // values, unquoted file names with blanks, and values that belong to no option. Parse errors are
-// reported and parsing goes on; reading an option never declared raises.
+// reported and parsing goes on; reading an option never declared raises. The program's own
+// arguments are read as the list they are; a command line held as one text (a text box, the
+// program's own files) is parsed by the same rules with quotes.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -61,16 +63,22 @@ public:
 
   // The arguments to parse in place of the process's own (argv without the program).
   void SetArguments(std::vector<std::string> Arguments);
-  // Parses the arguments (the process's, from /proc/self/cmdline, unless set) as one text.
+  // Parses the arguments (the process's, from /proc/self/cmdline, unless set) as they are: each
+  // argument is one option or one value, never split or joined into a text that is parsed again.
   void ParseCommandLine();
+  // The same rules over an argument list: "--name=value" or "--name" then its value; a value
+  // wholly enclosed in quotes loses them; a file name that does not exist takes the following
+  // arguments joined by blanks when that names an existing file (a path with blanks unquoted).
+  void ParseArguments(const std::vector<std::string>& Arguments);
+  // Parses a command line held as one text (a text box, a line of the program's own files).
   void ParseText(const std::string& Text);
   // One line per option: "--" + name, "=" (or " or -x" for a flag with a short name), a tab
   // and the description.
   std::string OptionList() const;
 
-  // The arguments as one command-line text: an argument holding a blank is quoted (its value
-  // part only for --name=value), so the text parses back into the same values.
-  static std::string JoinArguments(const std::vector<std::string>& Arguments);
+  // The value in double quotes, or in single quotes when it holds a double quote, so that
+  // ParseText reads it back whole; false when it holds both kinds (no quoting can hold it).
+  static bool QuoteForText(const std::string& Value, std::string& Quoted);
 
 private:
   std::vector<std::string> FArguments;
@@ -79,8 +87,18 @@ private:
   TProperty& Declare(const std::string& Name, const std::string& Description, TOptionKind Kind);
   TProperty& Find(const std::string& Name);
   TProperty* Lookup(const std::string& Name, bool FlagsOnly);
-  void ReportError(const std::string& Text, size_t Position);
+  // Context: up to 100 characters of the command line from where parsing stopped.
+  void ReportError(const std::string& Context);
   void Assign(TProperty* Option, const std::string& Value);
+  void BeginParse();
+  // A long option's name: sets a flag (nullptr back) or gives the option that takes a value;
+  // Unknown is set for a name that is no option.
+  TProperty* ApplyLongOption(const std::string& Name, bool& Unknown);
+  void ApplyShortFlags(const std::string& Letters);
+  // Assigns the value of argument Index (quotes that enclose it whole removed); a file name may
+  // take the following arguments. The index of the last argument used.
+  size_t AssignArgument(TProperty* Option, const std::vector<std::string>& Arguments, size_t Index,
+                        const std::string& Value);
 };
 
 // StrToInt / StrToFloat: a decimal text (the float with '.'), else EConvertError.

@@ -66,9 +66,7 @@ void TCubImport::AssignAbi(const TAbiObj& Abi, int BaseSet) {
   Kind = skABI;
   FileName = Abi.FileName;
   Log.Assign(Abi.Log);
-  // Bases only as far as their positions and qualities exist.
-  const uint32_t qualities = uint32_t(set.Qv.empty() ? 0 : set.Qv.size() - 1);
-  const uint32_t n = std::min({set.Count, set.PtrCount, qualities});
+  const uint32_t n = set.UsableCount();
   SetNrBases(int(n));
   SetNrSamples(int(Abi.TraceLength));
   for (int i = 1; i <= int(n); ++i) {

@@ -2,9 +2,12 @@
 
 #include "apps/converters/AbiObj.h"
 #include "apps/converters/ScfObj.h"
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "oldlib/OldRoutines.h"
 #include "platform/Assert.h"
+#include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/TextLines.h"
 #include "sequence/ParseGenBankMulti.h"
 #include "sequence/QuarnDNA.h"
@@ -37,7 +40,17 @@ bool TMultiFasta::LoadFromFile(const std::string& FileName) {
     Log.AddError(std::string("The file does not exist or it is not valid!") + CrLf + FileName);
     return false;
   }
-  std::vector<std::string> lines = platform::SplitLines(oldlib::FileToString(FileName));
+  std::string bytes;
+  if (!foundation::ReadWholeFile(FileName, bytes)) {
+    Log.AddError(std::string(foundation::kUnreadableFile) + CrLf + FileName);
+    return false;
+  }
+  // A chromatogram or a program renamed .fasta is no sequence: its bytes are not read as letters.
+  if (foundation::HoldsNulBytes(bytes)) {
+    Log.AddError(std::string(foundation::kBinaryNotText) + CrLf + FileName);
+    return false;
+  }
+  std::vector<std::string> lines = platform::SplitLines(platform::AnsiToUtf8(bytes));
   std::erase_if(lines, [](const std::string& l) { return l.empty(); });
   size_t i = 0;
   while (i < lines.size()) {
@@ -89,6 +102,11 @@ bool TSmplImporter::Load(const std::string& FileName) {
     Log.AddError("File does not exist: " + FileName);
     return false;
   }
+  // A folder or a pipe is refused by what it is (a pipe would block the reader).
+  if (const std::string kind = platform::NotRegularFileReason(FileName); !kind.empty()) {
+    Log.AddError(kind + CrLf + FileName);
+    return false;
+  }
   bool result = false;
   if (oldlib::SeqFileTypeOf(FileName) != oldlib::sfNone) {
     TMultiFasta fasta;
@@ -104,23 +122,40 @@ bool TSmplImporter::Load(const std::string& FileName) {
   } else if (sequence::IsAbiFile(FileName)) {
     TAbiObj abi;
     result = abi.LoadFromFile(FileName, false);
-    if (result)
-      NewSample().AssignAbi(abi, 1);
-    else // a failed load says why in the run log
+    if (!result) {
+      // A failed load says why in the run log.
       for (const std::string& line : abi.Log.Lines())
         Log.AddError(line.substr(3));
+    } else if (abi.Set1.UsableCount() == 0) {
+      // A sample needs at least one base with its position and quality.
+      Log.AddError("This ABI file holds no bases: " + FileName);
+      result = false;
+    } else {
+      NewSample().AssignAbi(abi, 1);
+    }
   } else if (sequence::IsGenBankFile(FileName)) {
     foundation::TRamLog gbkLog;
     sequence::TMultiGbk gbk(&gbkLog);
     result = gbk.LoadFromFile(FileName);
     for (int r = 0; r < gbk.Count(); ++r) {
+      sequence::TGbkObj& bank = gbk.getBank(r);
+      // A record without bases (a protein entry without its sequence, a damaged ORIGIN) is no
+      // sample; the other records still are.
+      if (bank.Bases().empty()) {
+        Log.AddWarn("Record " + std::to_string(r + 1) + " holds no bases: " + FileName);
+        continue;
+      }
       TCubObj& sample = NewSample();
-      sample.AssignGbk(gbk.getBank(r));
+      sample.AssignGbk(bank);
       sample.FileName = FileName; // the records are named after the file below
     }
     if (!result)
       for (const std::string& line : gbkLog.Lines())
         Log.AddError(foundation::TRamLog::TextOfRawLine(line));
+    else if (Count() == 0) {
+      Log.AddError("File is empty! " + FileName);
+      result = false;
+    }
   } else {
     Log.AddError(std::string("Unsupported file!") + CrLf + FileName);
   }

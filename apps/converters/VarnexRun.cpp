@@ -95,12 +95,14 @@ void TVarnexRun::ReadOptions(TCommandLineReader& Reader) {
   Settings.TrimEnds = Reader.GetFlag("TrimEnds");
 }
 
-std::string TVarnexRun::OutputFolderPath() const {
+std::string OutputFolderPathOf(const TVarnexSettings& Settings) {
   std::error_code ec;
   const fs::path folder = Settings.OutputFolder.empty() ? fs::current_path(ec)
                                                         : fs::absolute(Settings.OutputFolder, ec);
   return oldlib::TrailPathDelimiter(folder.lexically_normal().string());
 }
+
+std::string TVarnexRun::OutputFolderPath() const { return OutputFolderPathOf(Settings); }
 
 void TVarnexRun::WriteRunLog(const std::string& Text) const {
   if (!Settings.WriteLog) return;
@@ -148,10 +150,21 @@ bool TVarnexRun::Convert() {
 
 // ---------------------------------------------------------------- the generator
 
+std::string UnquotableField(const TVarnexSettings& Settings) {
+  std::string quoted;
+  if (!TCommandLineReader::QuoteForText(Settings.InputFile, quoted)) return "Input file";
+  if (!TCommandLineReader::QuoteForText(Settings.OutputFolder, quoted)) return "Output folder";
+  return "";
+}
+
 std::string GenerateCommandLine(const TVarnexSettings& Settings, const std::string& ProgramName) {
-  std::string line = ProgramName + "  --InputFile=\"" + Settings.InputFile + "\"" +
-                     "  --OutputFormat=" + Settings.OutputFormat;
-  if (!Settings.OutputFolder.empty()) line += "  --OutputFolder=\"" + Settings.OutputFolder + "\"";
+  std::string input, output;
+  if (!TCommandLineReader::QuoteForText(Settings.InputFile, input) ||
+      !TCommandLineReader::QuoteForText(Settings.OutputFolder, output))
+    return "";
+  std::string line =
+      ProgramName + "  --InputFile=" + input + "  --OutputFormat=" + Settings.OutputFormat;
+  if (!Settings.OutputFolder.empty()) line += "  --OutputFolder=" + output;
   if (Settings.TrimEnds)
     line += "  --enable-TrimEnds  --GoodBasesNo=" + std::to_string(Settings.GoodBasesNr) +
             "  --WindLength=" + std::to_string(Settings.WindLength) +
@@ -188,18 +201,24 @@ std::string GenerateShellScript(const TVarnexSettings& Settings, const std::stri
   return "#!/bin/sh\n" + line + "\n";
 }
 
-std::string WriteShellScript(const std::string& Script, const std::string& Folder) {
-  const std::string path = oldlib::TrailPathDelimiter(Folder) + "test.sh";
-  if (!oldlib::StringToFile(path, Script, true, true)) return "";
+std::string DefaultScriptPath(const TVarnexSettings& Settings) {
+  return OutputFolderPathOf(Settings) + "test.sh";
+}
+
+std::string WriteShellScript(const std::string& Script, const std::string& FileName) {
+  // The output folder, offered first, may not exist before the first run; a folder that cannot
+  // be made is reported by the write.
+  oldlib::CreateFolder(fs::path(FileName).parent_path().string());
+  if (!oldlib::StringToFile(FileName, Script, true, true)) return "";
   // Executable for whoever may read it.
   std::error_code ec;
-  const fs::perms perms = fs::status(path, ec).permissions();
+  const fs::perms perms = fs::status(FileName, ec).permissions();
   fs::perms exec = fs::perms::none;
   if ((perms & fs::perms::owner_read) != fs::perms::none) exec |= fs::perms::owner_exec;
   if ((perms & fs::perms::group_read) != fs::perms::none) exec |= fs::perms::group_exec;
   if ((perms & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
-  fs::permissions(path, exec, fs::perm_options::add, ec);
-  return path;
+  fs::permissions(FileName, exec, fs::perm_options::add, ec);
+  return FileName;
 }
 
 std::string ReadStoredInput() {

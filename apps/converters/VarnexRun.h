@@ -63,15 +63,24 @@ public:
   void WriteRunLog(const std::string& Text) const;
 };
 
+// The output folder of the settings made absolute against the current folder, with a trailing
+// '/' (the current folder when empty).
+std::string OutputFolderPathOf(const TVarnexSettings& Settings);
+
 // The generator's command line: the program name, then each option after two blanks, the input
-// file and the output folder in double quotes.
+// file and the output folder in double quotes (single quotes when the name holds a double quote).
+// "" when one of them holds both kinds of quote, which no command line can quote.
 std::string GenerateCommandLine(const TVarnexSettings& Settings, const std::string& ProgramName);
+// The caption of the field that holds both kinds of quote ("Input file", "Output folder"), or "".
+std::string UnquotableField(const TVarnexSettings& Settings);
 // The same command as a shell script: the program by its absolute path and every value quoted
 // so that no character of a path is interpreted by the shell.
 std::string GenerateShellScript(const TVarnexSettings& Settings, const std::string& ProgramPath);
-// Writes the script as Folder + "test.sh", executable; its path, or "" when it cannot be
-// written (after a message).
-std::string WriteShellScript(const std::string& Script, const std::string& Folder);
+// Where "Write command line" offers to put the script: "test.sh" in the output folder.
+std::string DefaultScriptPath(const TVarnexSettings& Settings);
+// Writes the script as FileName, executable; its path, or "" when it cannot be written (after a
+// message).
+std::string WriteShellScript(const std::string& Script, const std::string& FileName);
 // A text in single quotes for the shell.
 std::string ShellQuote(const std::string& Text);
 

@@ -37,7 +37,9 @@ public:
   virtual void Caption(const std::string&) {}
   bool Cancelled() const { return FCancel.load(std::memory_order_relaxed); }
   void Cancel() { FCancel.store(true, std::memory_order_relaxed); }
-  void ClearCancel() { FCancel.store(false, std::memory_order_relaxed); }
+  // Each step clears the flag at its start; a sink whose owner clears it before the step is
+  // started (so that a cancel given meanwhile is not lost) overrides this.
+  virtual void ClearCancel() { FCancel.store(false, std::memory_order_relaxed); }
 
 private:
   std::atomic<bool> FCancel{false};

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -94,15 +95,20 @@ std::vector<std::string> CutReads(const std::string& Region, int Length, int Ste
   return files;
 }
 
-// Substitutions, insertions and deletions, each at about Rate / 3 per base.
-std::string WithErrors(const std::string& Read, double Rate, uint32_t& Seed) {
+uint32_t NextRandom(uint32_t& Seed) {
+  Seed = Seed * 1664525u + 1013904223u;
+  return Seed;
+}
+
+// Substitutions, insertions and deletions, each at about Rate / 3 per base; with Cover (reads
+// over each base of Read), none where fewer than three reads could outvote it.
+std::string WithErrors(const std::string& Read, double Rate, uint32_t& Seed,
+                       const int* Cover = nullptr) {
   std::string out;
-  const auto next = [&Seed] {
-    Seed = Seed * 1664525u + 1013904223u;
-    return Seed;
-  };
-  for (char base : Read) {
-    if ((next() >> 8) % 100000 >= static_cast<uint32_t>(Rate * 100000)) {
+  const auto next = [&Seed] { return NextRandom(Seed); };
+  for (size_t k = 0; k < Read.size(); ++k) {
+    const char base = Read[k];
+    if ((Cover && Cover[k] < 3) || (next() >> 8) % 100000 >= static_cast<uint32_t>(Rate * 100000)) {
       out += base;
       continue;
     }
@@ -216,6 +222,83 @@ std::vector<std::string> TilingReadFiles(const std::string& Region, int Count, i
     files.push_back(file.string());
   }
   return files;
+}
+
+// Count reads of Length bases at starts Step apart, each moved by up to Jitter either way (not
+// the first and the last), in the order of their starts, every second one reversed, with errors
+// at ErrorRate where at least three reads cover a base.
+std::vector<std::string> GenomeOrderReadFiles(const std::string& Region, int Count, int Length,
+                                              int Step, int Jitter, double ErrorRate,
+                                              uint32_t Seed) {
+  const int span = static_cast<int>(Region.size()) - Length;
+  std::vector<int> starts;
+  for (int k = 0; k < Count; ++k) {
+    int start = std::min(k * Step, span);
+    if (Jitter > 0 && k > 0 && k + 1 < Count)
+      start = std::clamp(
+          start + static_cast<int>((NextRandom(Seed) >> 16) % uint32_t(2 * Jitter + 1)) - Jitter, 0,
+          span);
+    starts.push_back(start);
+  }
+  std::vector<int> cover(Region.size(), 0);
+  for (int start : starts)
+    for (int p = start; p < start + Length; ++p)
+      ++cover[size_t(p)];
+  std::vector<std::string> files;
+  const fs::path folder = TestHome() / "reads";
+  fs::create_directories(folder);
+  for (int k = 0; k < Count; ++k) {
+    const size_t start = size_t(starts[size_t(k)]);
+    std::string read =
+        WithErrors(Region.substr(start, size_t(Length)), ErrorRate, Seed, &cover[start]);
+    if (k % 2 == 1) read = sequence::ReverseComplement(read);
+    char name[32];
+    std::snprintf(name, sizeof name, "r%04d.fasta", k);
+    std::ofstream(folder / name, std::ios::binary) << ">r\r\n" << read << "\r\n";
+    files.push_back((folder / name).string());
+  }
+  return files;
+}
+
+// Reads named in genome order: each read's first neighbours are the farthest ones to one side, so
+// the walk grows the precontig over short overlaps and reaches reads beyond its end or where a
+// stretch elsewhere aligns better than their short true overlap. Those are tried again once the
+// walk has ended: every read joins, and the contig is the region.
+TEST_F(AssemblyRun, ReadsInGenomeOrderAllJoinOneContig) {
+  const struct {
+    const char* Coverage;
+    int RegionLength, Step, Jitter;
+    uint32_t Seed;
+  } cases[] = {{"8x", 30700, 100, 45, 7}, {"16x", 15100, 48, 12, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Coverage);
+    const std::string region = asm_testing::RandomBases(c.RegionLength, c.Seed);
+    const std::vector<std::string> files =
+        GenomeOrderReadFiles(region, 300, 800, c.Step, c.Jitter, 0.01, c.Seed);
+    const RunOutcome fast = Run(files, false, out);
+    ASSERT_TRUE(fast.Ok);
+    EXPECT_TRUE(fast.SetAside.empty());
+    EXPECT_NE(
+        std::find(fast.Log.begin(), fast.Log.end(),
+                  foundation::TRamLog::LevelTag(foundation::lvInfos) + " All samples assembled."),
+        fast.Log.end());
+    // Compared whole, not printed whole: a contig of thousands of letters.
+    EXPECT_TRUE(ForwardStrandOf(fast.Contig, region) == region)
+        << fast.Contig.size() << " letters against " << region.size();
+  }
+}
+
+// 140 reads of one 500-base region: every read's disagreements turn precontig columns into marks
+// for good, until a read's best local alignment can be a short stretch on a wrong diagonal, which
+// the read's differences from the precontig's remaining letters give away. Such a read is left
+// out instead of doubling part of the precontig, and the contig is the region.
+TEST_F(AssemblyRun, ADeepStackOfReadsGivesTheRegionBack) {
+  const std::string region = asm_testing::RandomBases(500, 21);
+  const std::vector<std::string> files = GenomeOrderReadFiles(region, 140, 500, 0, 0, 0.01, 21);
+  const RunOutcome fast = Run(files, false, out);
+  ASSERT_TRUE(fast.Ok);
+  EXPECT_LE(fast.SetAside.size(), 1u);
+  EXPECT_EQ(ForwardStrandOf(fast.Contig, region), region);
 }
 
 TEST_F(AssemblyRun, ReadsWithErrorsGiveTheSameResultOnBothPaths) {

@@ -278,6 +278,58 @@ TEST_F(Precontig, AReadWithoutWordsInThePrecontigTakesItsStrandFromItsNeighbour)
   EXPECT_EQ(prec.Bases.substr(400), genome.substr(400));
 }
 
+// The passes after the walk have no link left to follow, but the links the read had before the
+// walk still tell its strand where the precontig has lost the read's words among marks.
+TEST_F(Precontig, APassTakesTheStrandFromALinkTheReadHadBeforeTheWalk) {
+  const std::string genome = RandomBases(600, 61);
+  for (const bool withLinks : {false, true}) {
+    SCOPED_TRACE(withLinks);
+    auto seed = Read(genome.substr(0, 400), "seed");
+    auto read = Read(sequence::ReverseComplement(genome.substr(200, 400)), "read");
+    prec.Define(*seed);
+    prec.Bases = WithMarks(prec.Bases, 5, 8); // no run of 12 letters is left
+    std::vector<std::vector<sequence::TCubeObj*>> links;
+    if (withLinks) links.push_back({seed.get()});
+    EXPECT_EQ(prec.RetryUnmerged({read.get()}, links), withLinks ? 1 : 0);
+    EXPECT_EQ(read->Assembled, withLinks);
+  }
+}
+
+// Where many of the precontig's columns are marks, a read's differences are also weighed against
+// the letters left: a read that agrees with fewer than 75 % of them is not merged, although its
+// differences are under a fifth of all columns, and the hint names the identity over the letters.
+TEST_F(Precontig, WhereMostColumnsAreMarksTheLettersDecide) {
+  const std::string genome = RandomBases(300, 37);
+  const struct {
+    int OwnMismatches;
+    bool Merged;
+    const char* Hint;
+  } cases[] = {
+      {20, true, nullptr},
+      {60, false, "identity percent of 72.5 (cutoff threshold is: 75)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.OwnMismatches);
+    log.Clear(false);
+    prec.Bases = WithMarks(genome, 1, 3);
+    // The read's own mismatches fall on letters of the precontig, every third of them.
+    std::string bases = genome;
+    int placed = 0;
+    for (size_t p = 0, letter = 0; p < bases.size() && placed < c.OwnMismatches; ++p) {
+      if (p % 3 == 1 || letter++ % 3 != 0) continue;
+      bases[p] = bases[p] == 'A' ? 'C' : 'A';
+      ++placed;
+    }
+    ASSERT_EQ(placed, c.OwnMismatches);
+    auto read = Read(bases);
+    EXPECT_EQ(prec.MergeRead(*read, false), c.Merged);
+    EXPECT_EQ(LogHas("marginally failed"), c.Hint != nullptr);
+    if (c.Hint) {
+      EXPECT_TRUE(LogHas(c.Hint));
+    }
+  }
+}
+
 // The fast kernels keep an index of the precontig's words from read to read: a word size changed
 // between reads, and a precontig replaced from outside (in lower case), must give the strand
 // test the plain search's answers.
@@ -308,6 +360,55 @@ TEST_F(Precontig, TheWordIndexFollowsTheWordSizeAndAPrecontigSetFromOutside) {
     EXPECT_TRUE(copy->Assembled);
     EXPECT_TRUE(changed->Assembled);
     EXPECT_TRUE(turned->Assembled);
+    results.push_back(precontig.Bases);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
+// Reads the walk left out are tried again, pass after pass, every second pass in reverse order:
+// a read beyond the precontig's end joins once its neighbour has, whichever side it lies on. A
+// read that comes close but fails in every pass is hinted at once, at the end. Both kernels merge
+// alike.
+TEST_F(Precontig, ReadsLeftOutAreTriedAgainInAlternatingOrder) {
+  const std::string genome = RandomBases(1200, 81);
+  std::vector<std::string> results;
+  for (sequence::TAlignKernel kernel :
+       {sequence::TAlignKernel::Fast, sequence::TAlignKernel::Exact}) {
+    SCOPED_TRACE(static_cast<int>(kernel));
+    foundation::TRamLog runLog;
+    TPrecObj precontig(&runLog);
+    precontig.Scores.SetDefaultValues();
+    precontig.AsmblParam = prec.AsmblParam;
+    precontig.Kernel = kernel;
+    std::vector<std::string> progress;
+    precontig.AsmblProgress = [&](TPrecObj*, const std::string& text) { progress.push_back(text); };
+    auto seed = Read(genome.substr(400, 400), "seed");
+    auto farLeft = Read(genome.substr(0, 300), "farLeft");
+    auto left = Read(sequence::ReverseComplement(genome.substr(250, 250)), "left");
+    auto farRight = Read(sequence::ReverseComplement(genome.substr(900)), "farRight");
+    auto right = Read(genome.substr(700, 300), "right");
+    auto stray = Read(RandomBases(300, 83), "stray");
+    auto close =
+        Read(genome.substr(400, 40) + WithMismatches(genome.substr(440, 150), 56), "close");
+    precontig.Define(*seed);
+    EXPECT_EQ(precontig.RetryUnmerged({farLeft.get(), left.get(), farRight.get(), right.get(),
+                                       stray.get(), seed.get(), close.get()}),
+              4);
+    EXPECT_EQ(precontig.Bases, genome);
+    for (const auto* read : {farLeft.get(), left.get(), farRight.get(), right.get()})
+      EXPECT_TRUE(read->Assembled) << read->ShortName();
+    EXPECT_FALSE(stray->Assembled);
+    const std::string tried = "Current task: Overlapping sequences. Progress: ";
+    // Pass one in input order, pass two backwards, pass three merges none.
+    EXPECT_EQ(progress, (std::vector<std::string>{tried + "left", tried + "right", tried + "close",
+                                                  tried + "close", tried + "farRight",
+                                                  tried + "farLeft", tried + "close"}));
+    EXPECT_FALSE(close->Assembled);
+    const auto hints =
+        std::count_if(runLog.Lines().begin(), runLog.Lines().end(), [](const auto& line) {
+          return line.find("Sequence close.ab1 marginally failed") != std::string::npos;
+        });
+    EXPECT_EQ(hints, 1);
     results.push_back(precontig.Bases);
   }
   EXPECT_EQ(results[0], results[1]);

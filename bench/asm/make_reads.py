@@ -36,13 +36,14 @@ def add_errors(read, rate, rng):
     return "".join(out)
 
 
-def make_set(region, reads, length, error_rate, seed, folder):
+def make_set(region, reads, length, error_rate, seed, folder, jitter_share=0.25):
+    """jitter_share: how far a start may move either way, as a share of the step between starts."""
     rng = random.Random(seed)
     folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     span = len(region) - length
     step = span / max(1, reads - 1)
-    jitter = int(step / 4)
+    jitter = int(step * jitter_share)
     files = []
     for k in range(reads):
         start = int(round(k * step))

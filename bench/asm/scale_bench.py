@@ -7,10 +7,12 @@ placement of the reads on the finished precontig (fastest of the runs) and of th
 the CPU time over the wall time (cores busy on average) and the machine's load; then the growth
 exponent of the time between the smallest and the largest set (and a least-squares fit over all
 of them), and whether the fast run gives exactly what --exact gives on the 96-read set (contig,
-log apart from times, project file).
+log apart from times, project file). Read starts move by up to a quarter of their spacing either
+way; with --jitter 0.45 the walk leaves many reads behind at short overlaps, and the figures
+include the passes that merge them after the walk.
 
 usage: scale_bench.py [--asmrun build/bin/asmrun] [--threads 16] [--sets 300,600,1200,2400]
-                      [--check 96] [--repeat 1] [--work DIR]
+                      [--check 96] [--repeat 1] [--jitter 0.25] [--work DIR]
 Exits 1 when the identity check fails.
 """
 import argparse
@@ -29,12 +31,12 @@ import make_reads  # noqa: E402
 import run_bench  # noqa: E402
 
 
-def read_set(work, count, error_rate):
-    reads = work / f"reads{count}"
+def read_set(work, count, error_rate, jitter=0.25):
+    reads = work / (f"reads{count}" if jitter == 0.25 else f"reads{count}-jitter{jitter}")
     if not reads.exists():
         rng_region = make_reads.random.Random(count * 7919)
         region = "".join(rng_region.choice("ACGT") for _ in range(count * 100))
-        make_reads.make_set(region, count, 800, error_rate, count, reads)
+        make_reads.make_set(region, count, 800, error_rate, count, reads, jitter)
     return sorted(str(p) for p in reads.glob("*.fasta"))
 
 
@@ -57,6 +59,8 @@ def main():
     parser.add_argument("--check", type=int, default=96, help="read set checked against --exact")
     parser.add_argument("--repeat", type=int, default=1, help="runs per set; the fastest counts")
     parser.add_argument("--error-rate", type=float, default=0.01)
+    parser.add_argument("--jitter", type=float, default=0.25,
+                        help="how far read starts move either way, as a share of their spacing")
     parser.add_argument("--work", help="folder for the read sets and outputs (default: temporary)")
     args = parser.parse_args()
     work = pathlib.Path(args.work or tempfile.mkdtemp(prefix="asmscale-"))
@@ -67,7 +71,7 @@ def main():
           f"{'cores busy':>11} {'load':>6} assembled")
     seconds = {}
     for count in sizes:
-        files = read_set(work, count, args.error_rate)
+        files = read_set(work, count, args.error_rate, args.jitter)
         best = None
         place = None
         for _ in range(max(1, args.repeat)):

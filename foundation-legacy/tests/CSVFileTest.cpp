@@ -134,3 +134,54 @@ TEST(CSVFile, WorksOnACallersStream) {
   }
   EXPECT_EQ(memory.AsString(), "a,b\r\nc");
 }
+
+namespace {
+
+// A caller's stream that counts the bytes read through it.
+class TCountingStream : public legacy::TMemStreamRef {
+public:
+  using legacy::TMemStreamRef::TMemStreamRef;
+  size_t Read(void* buffer, size_t count) override {
+    const size_t n = legacy::TMemStreamRef::Read(buffer, count);
+    BytesRead += n;
+    return n;
+  }
+  size_t BytesRead = 0;
+};
+
+} // namespace
+
+// Walking backwards keeps the record starts it has seen: from the last record to the first it
+// reads the file about twice, not once per record; quoted line breaks stay inside their record,
+// and an edit on the way is seen.
+TEST(CSVFile, WalkingBackwardsReadsTheFileOnce) {
+  foundation::TQuarnMemStream memory;
+  std::string text = "id,text\r\n";
+  for (int i = 1; i <= 2000; ++i)
+    text += std::to_string(i) + (i % 7 ? ",plain\r\n" : ",\"two\r\nlines\"\n\n");
+  memory.WriteStringANoLen(text);
+  TCountingStream stream(memory);
+  TCSVFile csv(stream);
+  csv.Last();
+  stream.BytesRead = 0;
+  std::vector<std::string> ids{csv.GetField(0)};
+  while (!csv.Bof()) {
+    csv.Previous();
+    ids.push_back(csv.GetField(0));
+  }
+  ASSERT_EQ(ids.size(), 2001u);
+  for (size_t k = 0; k + 1 < ids.size(); ++k)
+    ASSERT_EQ(ids[k], std::to_string(2000 - k)) << k;
+  EXPECT_EQ(ids.back(), "id");
+  EXPECT_LT(stream.BytesRead, 3 * text.size());
+
+  // After Next the current record again; an edit forgets the starts it made wrong.
+  csv.Next();
+  EXPECT_EQ(csv.GetField(0), "1");
+  csv.Next();
+  csv.Replace({"new", "a\r\nb\r\nc"});
+  csv.Next();
+  EXPECT_EQ(csv.GetField(0), "3");
+  csv.Previous();
+  EXPECT_EQ(FieldsOf(csv), (std::vector<std::string>{"new", "a\r\nb\r\nc"}));
+}

@@ -15,6 +15,7 @@ using namespace ngs_test;
 using testing_support::MessageOf;
 using testing_support::TestDataDir;
 using testing_support::WriteTestFile;
+using namespace std::string_literals;
 
 namespace {
 
@@ -85,24 +86,31 @@ TEST(FastqParser, ReadsLikeBiopython) {
   }
 }
 
-// Each malformed file is refused with a message that names the file and the record.
+// Each malformed file is refused with a message that names the file, the record and, for a byte
+// that does not belong, its position.
 TEST(FastqParser, RefusesEveryMalformedFile) {
   const std::map<std::string, std::string> expected = {
       {"error_diff_ids", "The name after '+' differs from the record's name. (record 3 "},
       {"error_double_qual", "Invalid sample at address 364 (record 3 "},
-      {"error_double_seq", "Invalid sample at address 608 (record 4 "},
+      {"error_double_seq", "Invalid base (code 64, '@') at position 26. (record 4 "},
       {"error_long_qual", "Bases/QV length doesn't match! Buffer address 364 (record 4 "},
       {"error_no_qual", "Bases/QV length doesn't match! Buffer address 0 (record 1 "},
-      {"error_qual_del", "Invalid character in the quality text (code 127). (record 4 "},
-      {"error_qual_escape", "Invalid character in the quality text (code 27). (record 5 "},
-      {"error_qual_null", "Invalid character in the quality text (code 0). (record 1 "},
-      {"error_qual_space", "Invalid character in the quality text (code 32). (record 4 "},
-      {"error_qual_tab", "Invalid character in the quality text (code 9). (record 5 "},
-      {"error_qual_unit_sep", "Invalid character in the quality text (code 31). (record 3 "},
-      {"error_qual_vtab", "Invalid character in the quality text (code 11). (record 1 "},
+      {"error_qual_del",
+       "Invalid character in the quality text (code 127) at position 13. (record 4 "},
+      {"error_qual_escape",
+       "Invalid character in the quality text (code 27) at position 8. (record 5 "},
+      {"error_qual_null", "This is not a text file (it holds binary data)"},
+      {"error_qual_space",
+       "Invalid character in the quality text (code 32) at position 19. (record 4 "},
+      {"error_qual_tab",
+       "Invalid character in the quality text (code 9) at position 11. (record 5 "},
+      {"error_qual_unit_sep",
+       "Invalid character in the quality text (code 31) at position 6. (record 3 "},
+      {"error_qual_vtab",
+       "Invalid character in the quality text (code 11) at position 11. (record 1 "},
       {"error_short_qual", "Bases/QV length doesn't match! Buffer address 242 (record 3 "},
-      {"error_spaces", "Invalid character in the quality text (code 32). (record 1 "},
-      {"error_tabs", "Invalid character in the quality text (code 9). (record 1 "},
+      {"error_spaces", "Invalid base (code 32, ' ') at position 10. (record 1 "},
+      {"error_tabs", "Invalid base (code 9) at position 10. (record 1 "},
       {"error_trunc_at_plus", "Unexpected end of file: the last record is incomplete. (record 5 "},
       {"error_trunc_at_qual", "Unexpected end of file: the last record is incomplete. (record 5 "},
       {"error_trunc_at_seq", "Unexpected end of file: the last record is incomplete. (record 5 "},
@@ -119,6 +127,7 @@ TEST(FastqParser, RefusesEveryMalformedFile) {
     const std::string error = PassError(reader, file.string());
     const std::string& start = expected.at(file.stem().string());
     EXPECT_EQ(error.substr(0, start.size()), start) << file;
+    if (file.stem() == "error_qual_null") continue; // a NUL byte: the file is binary
     EXPECT_NE(error.find("\"SLXA-B3_649_FC8437_R1_1_1_"), std::string::npos) << error;
     EXPECT_NE(error.find(file.string() + ")"), std::string::npos) << error;
   }
@@ -329,4 +338,165 @@ TEST(FastaParser, LongRecordsAreNotCut) {
     EXPECT_EQ(reader.ReadNextSample()->Bases, "GGGG");
     EXPECT_TRUE(reader.ReadCompleted);
   }
+}
+
+// A FASTQ read whose bases are not IUPAC letters, or whose name holds a control byte, is refused
+// with its number and the position; the reads around it are read.
+TEST(FastqParser, RefusesBytesThatAreNoBases) {
+  const std::string good = Record("before", "ACGTACGTAC", "IIIIIIIIII");
+  const std::string after = Record("after", "GGCC", "IIII");
+  const std::map<std::string, std::string> cases = {
+      {"AC GT", "Invalid base (code 32, ' ') at position 3."},
+      {"ACG\tT", "Invalid base (code 9) at position 4."},
+      {"A>GT", "Invalid base (code 62, '>') at position 2."},
+      {"ACG.", "Invalid base (code 46, '.') at position 4."},
+      {"AC-T", "Invalid base (code 45, '-') at position 3."},
+      {"ACG1", "Invalid base (code 49, '1') at position 4."},
+      {"ACG\x01", "Invalid base (code 1) at position 4."},
+      {std::string("AC\xe9T"), "Invalid base (code 233) at position 3."},
+  };
+  for (const auto& [bases, message] : cases) {
+    const std::string file =
+        WriteTestFile("bad.fastq",
+                      good + Record("bad one", bases, std::string(bases.size(), 'I')) + after)
+            .string();
+    TFSQParser reader;
+    reader.SetEncoding(encSanger);
+    const auto lines = PassLines(reader, file);
+    ASSERT_EQ(lines.size(), 3u) << bases;
+    EXPECT_EQ(lines[0].substr(0, 7), "before\t");
+    EXPECT_EQ(lines[1], "! " + message + " (record 2 \"bad one\" of " + file + ")");
+    EXPECT_EQ(lines[2], "after\tGGCC\t40,40,40,40");
+  }
+  // A control byte in a name; blanks and tabs at its end are no part of it.
+  const std::string file = WriteTestFile("name.fastq", good + Record("a\x02z", "ACGT", "IIII") +
+                                                           Record("tail \t", "ACGT", "IIII"))
+                               .string();
+  TFSQParser reader;
+  reader.SetEncoding(encSanger);
+  const auto lines = PassLines(reader, file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "! Invalid character (code 2) at position 2 of the read name. (record 2 of " +
+                          file + ")");
+  EXPECT_EQ(lines[2], "tail\tACGT\t40,40,40,40");
+  // NUL bytes make a binary file, not a FASTQ file.
+  TRamLog log;
+  reader.Log = &log;
+  EXPECT_FALSE(reader.OpenFile(WriteTestFile("nul.fastq", good + "@x\0\nA\n+\nI\n"s).string()));
+  EXPECT_NE(log.GetErrors().find("This is not a text file (it holds binary data)"),
+            std::string::npos);
+}
+
+// Quality characters below the scale that the first 20,000 reads showed: the values become the
+// scale's lowest (0 for Phred, -5 for Solexa), in the text a writer copies too, and one warning
+// names the first such read.
+TEST(FastqParser, QualitiesBelowTheDetectedScaleAreClamped) {
+  struct TCase {
+    const char* high; // the first 20,000 reads' qualities
+    const char* low;  // later ones
+    TFastqEncoding encoding;
+    const char* values;
+    const char* text;
+  };
+  for (const TCase& c : {TCase{"@@IJ", "!#@J", encIllumina13, "0,0,0,10", "@@@J"},
+                         TCase{";@IJ", ":!;J", encSolexa, "-5,-5,-5,10", ";;;J"}}) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+      text += Record("r" + std::to_string(i), "ACGT", c.high);
+    text += Record("low1", "ACGT", c.low) + Record("low2", "ACGT", c.low);
+    TFSQParser reader;
+    TRamLog log;
+    reader.Log = &log;
+    const std::string file = WriteTestFile("scale.fastq", text).string();
+    ASSERT_TRUE(reader.OpenFile(file));
+    EXPECT_EQ(reader.Encoding(), c.encoding);
+    reader.GoToFirstSample();
+    std::vector<std::string> low;
+    while (!reader.ReadCompleted) {
+      const TFastqRead& read = *dynamic_cast<TFastqRead*>(reader.ReadNextSample());
+      if (read.Name.rfind("low", 0) == 0)
+        low.push_back(RecordLine(read, false) + " " + read.QualityStr);
+    }
+    const std::string expected = std::string("\tACGT\t") + c.values + " " + c.text;
+    EXPECT_EQ(low, (std::vector<std::string>{"low1" + expected, "low2" + expected}));
+    EXPECT_EQ(log.GetWarnings(), "Quality values below the scale of the encoding " +
+                                     EncodingName(c.encoding) + " were set to " +
+                                     (c.encoding == encSolexa ? "-5" : "0") +
+                                     ", from this read on; the encoding may be wrong: set it by "
+                                     "hand. (record 20001 \"low1\" of " +
+                                     file + ")");
+  }
+}
+
+// A read of more than MaxReadLength bases is refused, and the reads after it are read; a record
+// that runs on far beyond it without a quality line ends the pass before it fills the memory.
+TEST(FastqParser, ReadsLongerThanTheLimitAreRefused) {
+  EXPECT_EQ(kMaxReadLength, 67108864u);
+  const std::string file =
+      WriteTestFile("long.fastq", Record("fits", std::string(100, 'A'), std::string(100, 'I')) +
+                                      Record("over", std::string(101, 'C'), std::string(101, 'I')) +
+                                      Record("next", "GT", "II"))
+          .string();
+  TFSQParser reader;
+  reader.SetEncoding(encSanger);
+  reader.MaxReadLength = 100;
+  const auto lines = PassLines(reader, file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 5), "fits\t");
+  EXPECT_EQ(lines[1], "! The read is longer than 100 bases, the longest read this reader takes. "
+                      "(record 2 \"over\" of " +
+                          file + ")");
+  EXPECT_EQ(lines[2], "next\tGT\t40,40");
+
+  const std::string endless = WriteTestFile("endless.fastq", Record("a", "ACGT", "IIII") + "@b\n" +
+                                                                 std::string(3 << 20, 'A'))
+                                  .string();
+  EXPECT_NE(PassError(reader, endless).find("The read is longer than 100 bases"),
+            std::string::npos);
+}
+
+// FASTA records begin only at a ">" at the start of a line; bytes that are no sequence letters
+// (a ">" within a line, control bytes, digits) refuse their record, and the others are read.
+// Letters of proteins, "-" and "*" are sequence letters; blanks and tabs between them are not.
+TEST(FastaParser, RecordsAreLettersBetweenTitleLines) {
+  const std::string text =
+      ">a first\nACGT>GG\nAC\n>b\nMKV*LA-q\n>c\x01\nAC\n>d\nAC\x7f\n>e\nac 12\n"
+      ">f \t\nAC GT\t\nNN \n>g\n\n";
+  const std::string file = WriteTestFile("lines.fasta", text).string();
+  TFasParser reader;
+  const auto lines = PassLines(reader, file);
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{
+          "! Invalid base (code 62, '>') at position 5. (record 1 \"a first\" of " + file + ")",
+          "b\tMKV*LA-Q\t",
+          "! Invalid character (code 1) at position 2 of the read name. (record 3 of " + file + ")",
+          "! Invalid base (code 127) at position 3. (record 4 \"d\" of " + file + ")",
+          "! Invalid base (code 49, '1') at position 3. (record 5 \"e\" of " + file + ")",
+          "f\tACGTNN\t", "g\t\t"}));
+  // A NUL byte makes a binary file.
+  EXPECT_EQ(PassLines(reader, WriteTestFile("nul.fasta", ">a\nACGTAC\0GT\n"s).string()),
+            (std::vector<std::string>{"refused: This is not a text file (it holds binary data)  " +
+                                      (testing_support::TestHome() / "nul.fasta").string()}));
+}
+
+// A FASTA record of more than MaxReadLength bases is passed over without being held in memory,
+// however long it is, and the next record is read.
+TEST(FastaParser, RecordsLongerThanTheLimitArePassedOver) {
+  std::string longRecord = ">long\n";
+  for (int i = 0; i < 50000; ++i)
+    longRecord += std::string(60, "ACGT"[i % 4]) + "\n";
+  const std::string file =
+      WriteTestFile("over.fasta", ">fits\n" + std::string(1000, 'A') + "\n" + longRecord +
+                                      ">over\n" + std::string(1001, 'C') + "\n>next\nGT\n")
+          .string();
+  TFasParser reader;
+  reader.MaxReadLength = 1000;
+  const auto lines = PassLines(reader, file);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(0, 5), "fits\t");
+  const std::string tail = " bases, the longest read this reader takes. (record ";
+  EXPECT_EQ(lines[1], "! The read is longer than 1000" + tail + "2 \"long\" of " + file + ")");
+  EXPECT_EQ(lines[2], "! The read is longer than 1000" + tail + "3 \"over\" of " + file + ")");
+  EXPECT_EQ(lines[3], "next\tGT\t");
 }

@@ -280,3 +280,144 @@ TEST(NgCube, DamagedFilesEndWithAMessage) {
     }
   }
 }
+
+namespace {
+
+// Files of a folder, by name.
+std::vector<std::string> FolderFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+} // namespace
+
+// A conversion that fails after some reads keeps the old output as it was and leaves no partial
+// file: not under the output's name, not as a temporary file beside it.
+TEST(NgCube, FailedConversionKeepsTheOldOutput) {
+  using json = nlohmann::json;
+  std::string text;
+  for (int i = 0; i < 5000; ++i)
+    text += "@r" + std::to_string(i) + "\nACGTACGTAC\n+\nIIIII#####\n";
+  text += "@late\nACGTACGTAC\n+\nIIII"; // the last record is cut off
+  const auto input = WriteTestFile("conv/bad_late.fastq", text);
+  const auto folder = input.parent_path();
+  WriteTestFile("conv/out.fasta", "old content\n");
+  json result = json::parse(
+      Ngsdump("convert '" + input.string() + "' '" + (folder / "out.fasta").string() + "'"));
+  EXPECT_EQ(result["ok"], false);
+  EXPECT_NE(result["log"].dump().find("the last record is incomplete"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(folder / "out.fasta"), "old content\n");
+  result = json::parse(
+      Ngsdump("convert '" + input.string() + "' '" + (folder / "new.fastq").string() + "' --trim"));
+  EXPECT_EQ(result["ok"], false);
+  EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"bad_late.fastq", "out.fasta"}));
+
+  // In the library: a writer freed while the reader's error unwinds puts nothing in place; one
+  // that is abandoned neither.
+  TNgCube hub;
+  ASSERT_TRUE(hub.OpenFileR(input.string()));
+  try {
+    auto writer = hub.OpenFileW((folder / "out.fasta").string());
+    ASSERT_NE(writer, nullptr);
+    Pass(hub, *writer);
+    FAIL() << "the cut-off record was read";
+  } catch (const ENgsError&) {
+  }
+  {
+    auto writer = hub.OpenFileW((folder / "out.fasta").string());
+    hub.ParserR->GoToFirstSample();
+    writer->WriteSample(*hub.ParserR->ReadNextSample());
+    writer->Abandon();
+  }
+  EXPECT_EQ(ReadFileBytes(folder / "out.fasta"), "old content\n");
+  EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"bad_late.fastq", "out.fasta"}));
+}
+
+// An output that is the input, by its own name, another spelling of it, a symbolic link or a hard
+// link, is refused before anything is written; the input stays as it was.
+TEST(NgCube, OutputThatIsTheInputIsRefused) {
+  using json = nlohmann::json;
+  const auto input = WriteTestFile("same/a.fastq", kFastq);
+  const auto folder = input.parent_path();
+  std::filesystem::create_symlink(input, folder / "link.fastq");
+  std::filesystem::create_hard_link(input, folder / "hard.fq");
+  for (const std::string& output :
+       {input.string(), (folder / "." / "a.fastq").string(), (folder / "link.fastq").string(),
+        (folder / "hard.fq").string()}) {
+    for (const char* trim : {"", " --trim"}) {
+      const json result =
+          json::parse(Ngsdump("convert '" + input.string() + "' '" + output + "'" + trim));
+      EXPECT_EQ(result["ok"], false) << output;
+      EXPECT_NE(result["log"].dump().find("The output file is the input file: "), std::string::npos)
+          << output;
+      EXPECT_EQ(result["log"].dump().find("Overwriting"), std::string::npos) << output;
+      EXPECT_EQ(ReadFileBytes(input), kFastq) << output << trim;
+    }
+  }
+  // Through the hub: no writer, and the reason in the log.
+  TNgCube hub;
+  ASSERT_TRUE(hub.OpenFileR((folder / "link.fastq").string()));
+  EXPECT_EQ(hub.OpenFileW(input.string()), nullptr);
+  EXPECT_NE(hub.Log.GetErrors().find("The output file is the input file: " + input.string()),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.fastq"));
+  EXPECT_EQ(ReadFileBytes(input), kFastq);
+}
+
+// Reads of every format with what the readers accept at its edges (IUPAC letters in either case,
+// RNA, reads without bases, names with blanks and 8-bit letters, the lowest and highest quality
+// of each scale), written as FASTQ (FASTA reads as FASTA), read back equal in Biopython.
+TEST(NgCube, WrittenReadsReadBackEqualInBiopython) {
+  std::vector<std::filesystem::path> inputs;
+  std::string sanger =
+      "@M0001:12:FC1AB:1:1101:15589:1333 1:N:0:ATCACG\nACGTRYKMSWBDHVNacgtuN\n+\n"
+      "!\"#$%&'()*+,-./01234~\n@empty\n\n+\n\n@caf\xc3\xa9 \xe9t\xe9  \t\nUUUU\n+\nI@~!\n";
+  inputs.push_back(WriteTestFile("edges/sanger.fastq", sanger));
+  std::string illumina;
+  for (int i = 0; i < 3; ++i)
+    illumina += "@il" + std::to_string(i) + "\nACGTN\n+\n@Ah~B\n";
+  inputs.push_back(WriteTestFile("edges/illumina.fastq", illumina));
+  inputs.push_back(WriteTestFile("edges/solexa.fastq", "@sx\nACGTA\n+\n;@h~A\n@sx2\nAC\n+\n;;\n"));
+  SffRead low = MakeSffRead("sff low", 5);
+  low.qual = {0, 93, 40, 1, 0};
+  inputs.push_back(WriteTestFile("edges/reads.sff", BuildSff({low, MakeSffRead("s2", 60)})));
+  inputs.push_back(WriteTestFile("edges/reads.fasta",
+                                 ">pro tein \nMKV*LA-QW\n>\nacgu\n>dna\r\nAC GT\tNN\r\n\r\n>x\n"));
+
+  std::vector<TWrittenReads> written;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& input : inputs) {
+    written.push_back(WriteAcceptedReads(input, "edges/out-" + input.filename().string()));
+    const TWrittenReads& out = written.back();
+    EXPECT_TRUE(out.complete) << input << out.error << out.unexpected;
+    EXPECT_FALSE(out.lines.empty()) << input;
+    files.emplace_back(out.file, out.format);
+  }
+  EXPECT_EQ(written[0].lines[2], "caf\xc3\xa9 \xe9t\xe9\tUUUU\t40,31,93,0");
+  EXPECT_EQ(written[4].lines[2], "dna\tACGTNN\t");
+  const auto reference = BiopythonRecordLines(files);
+  for (const TWrittenReads& out : written)
+    EXPECT_EQ(reference.at({out.file, out.format}), out.lines) << out.file << " as " << out.format;
+}
+
+// A read that a reader refuses costs only itself: the driver's conversion writes the others and
+// says how many it left out; its detection reports the file as not clean.
+TEST(NgCube, RefusedReadsAreLeftOutOfAConversion) {
+  using json = nlohmann::json;
+  const auto input = WriteTestFile("refused.fastq", "@a\nACGT\n+\nII#I\n@b\nAC\x01T\n+\nIIII\n"
+                                                    "@c\nGGCC\n+\nIIII\n");
+  const std::string out = Path("refused.fasta");
+  json result = json::parse(Ngsdump("convert '" + input.string() + "' '" + out + "'"));
+  EXPECT_EQ(result["ok"], true);
+  EXPECT_EQ(result["reads"], 2);
+  const std::string log = result["log"].dump();
+  EXPECT_NE(log.find("Invalid base (code 1) at position 3. (record 2"), std::string::npos) << log;
+  EXPECT_NE(log.find("1 read was refused and left out."), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(out), ">a\nACGT\n>c\nGGCC\n");
+  result = json::parse(Ngsdump("detect '" + input.string() + "'"));
+  EXPECT_EQ(result["ok"], false);
+  EXPECT_EQ(result["reads"], 2);
+}

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers of the read-format tests: records as comparable text lines, Biopython's view of the
 // same files, and a builder of small SFF files.
+#include "foundation-legacy/FastaParser.h"
 #include "foundation-legacy/NgCube.h"
+#include "foundation-legacy/RamLog.h"
 
+#include "platform/testing/TestEnvironment.h"
 #include "sequence/tests/CommandTestSupport.h"
 
 #include <algorithm>
@@ -37,6 +40,23 @@ inline std::string RecordLine(const legacy::TSample& read, bool goodOnly) {
   return line;
 }
 
+// Reads the whole file; each read as its RecordLine, each refused read as "! " + its message.
+inline std::vector<std::string> PassLines(legacy::TParserR& reader, const std::string& file) {
+  legacy::TRamLog log;
+  reader.Log = &log;
+  if (!reader.OpenFile(file)) return {"refused: " + log.GetErrors()};
+  std::vector<std::string> lines;
+  reader.GoToFirstSample();
+  while (!reader.ReadCompleted) {
+    try {
+      lines.push_back(RecordLine(*reader.ReadNextSample(), false));
+    } catch (const legacy::ENgsBadRead& e) {
+      lines.push_back("! " + std::string(e.what()));
+    }
+  }
+  return lines;
+}
+
 // Every record of a file read through the hub; the encoding is detected unless given.
 inline std::vector<std::string> HubRecordLines(const std::filesystem::path& file, bool goodOnly,
                                                legacy::TFastqEncoding encoding,
@@ -60,29 +80,39 @@ inline std::vector<std::string> HubRecordLines(const std::filesystem::path& file
 }
 
 // The records Biopython reads from each (file, format), in RecordLine's form; one Python run for
-// all of them. Biopython's complaints after the last record (trailing data) are left out.
+// all of them. Text files are read as UTF-8 with their other bytes kept as they are, so that
+// names compare byte for byte. Biopython's complaints after the last record (trailing data) are
+// left out.
 inline std::map<std::pair<std::string, std::string>, std::vector<std::string>>
 BiopythonRecordLines(const std::vector<std::pair<std::string, std::string>>& filesAndFormats) {
-  const char* script = R"(import sys
+  const char* script = R"(import io, sys
 from Bio import SeqIO
-args = sys.argv[1:]
-for i in range(0, len(args), 2):
+out = io.TextIOWrapper(sys.stdout.buffer, encoding="utf-8", errors="surrogateescape")
+with open(sys.argv[1], encoding="utf-8", errors="surrogateescape") as listing:
+    args = listing.read().split("\n")
+for i in range(0, len(args) - 1, 2):
     f, fmt = args[i], args[i + 1]
-    print("==\t" + f + "\t" + fmt)
+    out.write("==\t" + f + "\t" + fmt + "\n")
     try:
-        for r in SeqIO.parse(f, fmt):
+        source = f if fmt.startswith("sff") else open(f, encoding="utf-8", errors="surrogateescape")
+        for r in SeqIO.parse(source, fmt):
             la = r.letter_annotations
             q = la.get("phred_quality", la.get("solexa_quality", []))
             name = r.id if fmt.startswith("sff") else r.description
-            print(name + "\t" + str(r.seq).upper() + "\t" + ",".join(map(str, q)))
-    except ValueError as e:
-        print("!" + str(e))
+            out.write(name + "\t" + str(r.seq).upper() + "\t" + ",".join(map(str, q)) + "\n")
+    except Exception as e:
+        out.write("!" + str(e).replace("\n", " ") + "\n")
+out.flush()
 )";
-  // The system's Python, which has Biopython (a test dependency), whatever PATH says.
-  std::string command = "/usr/bin/python3 -c '" + std::string(script) + "'";
+  // The file list goes through a file: a command line has room for a few thousand names only.
+  std::string listing;
   for (const auto& [file, format] : filesAndFormats)
-    command += " '" + file + "' " + format;
-  const std::string out = command_test::CommandOutput(command + " 2>&1");
+    listing += file + "\n" + format + "\n";
+  const std::filesystem::path list = testing_support::WriteTestFile("biopython-files.txt", listing);
+  // The system's Python, which has Biopython (a test dependency), whatever PATH says.
+  const std::string command =
+      "/usr/bin/python3 -c '" + std::string(script) + "' '" + list.string() + "' 2>&1";
+  const std::string out = command_test::CommandOutput(command);
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> records;
   std::vector<std::string>* current = nullptr;
   size_t start = 0;
@@ -96,6 +126,82 @@ for i in range(0, len(args), 2):
     }
   }
   return records;
+}
+
+// ---- Reads written out and read back ----
+
+// The Biopython format of what a writer makes of the reader's reads: FASTQ in the reader's
+// quality encoding (SFF reads: Sanger), FASTA for FASTA reads.
+inline std::string BiopythonFormat(const legacy::TParserR& reader) {
+  if (dynamic_cast<const legacy::TFasParser*>(&reader)) return "fasta";
+  if (const auto* fastq = dynamic_cast<const legacy::TFSQParser*>(&reader)) {
+    switch (fastq->Encoding()) {
+    case legacy::encSolexa:
+    case legacy::encIllumina10:
+      return "fastq-solexa";
+    case legacy::encIllumina13:
+    case legacy::encIllumina15:
+      return "fastq-illumina";
+    default:
+      break;
+    }
+  }
+  return "fastq";
+}
+
+struct TWrittenReads {
+  std::string file;               // the output
+  std::string format;             // Biopython's name of its format
+  std::vector<std::string> lines; // RecordLine of every read written
+  bool complete = false;          // the pass ran through and the file is in place
+  std::string error;              // the reader's or writer's reason when not
+  std::string unexpected;         // an escape that is no reader error, or a pass without end
+};
+
+// Every read of Input that the reader accepts (refused ones are passed over), written through the
+// hub to OutStem + ".fastq" (FASTA reads: ".fasta") in the home folder.
+inline TWrittenReads WriteAcceptedReads(const std::filesystem::path& Input,
+                                        const std::string& OutStem) {
+  TWrittenReads out;
+  legacy::TNgCube hub;
+  try {
+    if (!hub.OpenFileR(Input.string())) {
+      out.error = hub.Log.GetErrors();
+      return out;
+    }
+    legacy::TParserR& reader = *hub.ParserR;
+    out.format = BiopythonFormat(reader);
+    out.file =
+        (testing_support::TestHome() / (OutStem + (out.format == "fasta" ? ".fasta" : ".fastq")))
+            .string();
+    auto writer = hub.OpenFileW(out.file);
+    if (!writer) {
+      out.error = hub.Log.GetErrors();
+      return out;
+    }
+    reader.GoToFirstSample();
+    // Each read takes at least one byte: more passes than bytes is a reader that never ends.
+    for (int64_t passes = 0; !reader.ReadCompleted; ++passes) {
+      if (passes > reader.FileSize()) {
+        out.unexpected = "the reader does not come to an end";
+        return out;
+      }
+      legacy::TSample* read = nullptr;
+      try {
+        read = reader.ReadNextSample();
+      } catch (const legacy::ENgsBadRead&) {
+        continue;
+      }
+      out.lines.push_back(RecordLine(*read, false));
+      writer->WriteSample(*read);
+    }
+    out.complete = writer->Close();
+  } catch (const legacy::ENgsError& e) {
+    out.error = e.what();
+  } catch (const std::exception& e) {
+    out.unexpected = e.what();
+  }
+  return out;
 }
 
 // ---- Small SFF files ----

@@ -94,10 +94,38 @@ TEST_F(SffTest, SkipsTheIndexWhereverItStands) {
   more.indexBefore = 3;
   ASSERT_TRUE(Open("m.sff", BuildSff(reads, more)));
   EXPECT_EQ(ReadAll(reader).size(), 3u);
-  // No reads at all: the pass is over before it begins.
-  fewer.readCount = 0;
-  ASSERT_TRUE(Open("z.sff", BuildSff(reads, fewer) + std::string(200, '\0')));
-  EXPECT_TRUE(ReadAll(reader).empty());
+}
+
+// A header that gives 0 reads (a writer that never finished) is read to the end of the data,
+// with a warning; zero bytes after the last read end the reads too, and a pass sets the count.
+TEST_F(SffTest, HeaderCountZeroReadsToTheEndOfTheData) {
+  const std::vector<SffRead> reads = {MakeSffRead("a", 10), MakeSffRead("b", 21),
+                                      MakeSffRead("c", 40)};
+  SffLayout zero;
+  zero.readCount = 0;
+  for (const std::string& tail : {std::string(), std::string(200, '\0')}) {
+    log.Clear();
+    ASSERT_TRUE(Open("z.sff", BuildSff(reads, zero) + tail)) << log.GetText();
+    EXPECT_NE(log.GetWarnings().find("The SFF header gives 0 reads"), std::string::npos);
+    const auto lines = ReadAll(reader);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 2), "c\t");
+    reader.setCount();
+    EXPECT_EQ(reader.Count, 3u);
+  }
+  // With an index between the reads and one at the end.
+  for (int before : {1, 3}) {
+    zero.indexBefore = before;
+    ASSERT_TRUE(Open("zi.sff", BuildSff(reads, zero) + std::string(200, '\0')));
+    EXPECT_EQ(ReadAll(reader).size(), 3u) << before;
+  }
+  // The last read of an unfinished file may be cut off: the reads before it are read.
+  const std::string whole = BuildSff(reads, SffLayout{.readCount = 0});
+  ASSERT_TRUE(Open("cut.sff", whole.substr(0, whole.size() - 20)));
+  reader.GoToFirstSample();
+  EXPECT_EQ(reader.ReadNextSample()->Name, "a");
+  EXPECT_EQ(reader.ReadNextSample()->Name, "b");
+  EXPECT_EQ(MessageOf([&] { reader.ReadNextSample(); }), "readSample - Unexpected end of file!");
 }
 
 TEST_F(SffTest, HeaderChecks) {
@@ -112,6 +140,10 @@ TEST_F(SffTest, HeaderChecks) {
   log.Clear();
   EXPECT_FALSE(Open("m.sff", "XYZW" + BuildSff(reads).substr(4)));
   EXPECT_EQ(log.GetErrors(), "This is not a valid SFF file! Header magic number is 1482250839");
+  log.Clear();
+  // A damaged header without flows: no read of it could be read.
+  EXPECT_FALSE(Open("f.sff", BuildSff(reads, SffLayout{.flows = 0})));
+  EXPECT_EQ(log.GetErrors(), "File is damaged. The SFF header gives 0 flows per read.");
   log.Clear();
   SffLayout code2;
   code2.flowgramCode = 2;
@@ -321,4 +353,43 @@ TEST_F(SffTest, ReadOverAndOriginalClips) {
   read.RestoreOriginalClipInfo(); // a clip set further in stays
   EXPECT_EQ(read.FClipAdaptLeft, 8u);
   EXPECT_EQ(read.FClipAdaptRight, 30u);
+}
+
+// Bases that are not IUPAC letters, qualities a FASTQ file cannot hold (above 93) and control
+// bytes in a name refuse their read with its number and the position; the other reads are read,
+// and a FASTQ written from them reads back.
+TEST_F(SffTest, RefusesBytesThatAreNoReadData) {
+  auto withBase = [](const std::string& name, size_t at, char base) {
+    SffRead read = MakeSffRead(name, 12);
+    read.bases[at] = base;
+    return read;
+  };
+  SffRead highQuality = MakeSffRead("q94", 12);
+  highQuality.qual[7] = 94;
+  SffRead topQuality = MakeSffRead("q93", 3);
+  topQuality.qual = {93, 0, 93};
+  SffRead controlName = MakeSffRead("na\nme", 4);
+  std::vector<SffRead> reads = {MakeSffRead("first", 8),
+                                withBase("lf", 4, '\n'),
+                                withBase("nul", 0, '\0'),
+                                withBase("dot", 11, '.'),
+                                highQuality,
+                                topQuality,
+                                controlName,
+                                withBase("rna", 2, 'u')};
+  const std::string file = WriteTestFile("bad.sff", BuildSff(reads)).string();
+  const auto lines = PassLines(reader, file);
+  auto ref = [&](int number, const std::string& name) {
+    return " (record " + std::to_string(number) + (name.empty() ? "" : " \"" + name + "\"") +
+           " of " + file + ")";
+  };
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "first\tACGTACGT\t0,1,2,3,4,5,6,7",
+                "! Invalid base (code 10) at position 5." + ref(2, "lf"),
+                "! Invalid base (code 0) at position 1." + ref(3, "nul"),
+                "! Invalid base (code 46, '.') at position 12." + ref(4, "dot"),
+                "! Invalid quality value 94 at position 8." + ref(5, "q94"), "q93\tACG\t93,0,93",
+                "! Invalid character (code 10) at position 3 of the read name." + ref(7, ""),
+                "rna\tACUTACGTACGT\t0,1,2,3,4,5,6,7,8,9,10,11"}));
 }

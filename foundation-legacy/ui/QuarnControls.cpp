@@ -306,6 +306,11 @@ void TQuarnTrayIcon::PutIconOnlyInTrayBallon() {
   showMessage(QString::fromStdString(BalloonTitle), QString::fromStdString(BalloonHint));
 }
 
+void TQuarnTrayIcon::FollowMinimize(bool Chosen) {
+  if (!FMainWindow->isMinimized() || !Chosen || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  QTimer::singleShot(0, this, [this] { PutIconOnlyInTray(); });
+}
+
 void TQuarnTrayIcon::PutIconOnlyInTask() {
   hide();
   FMainWindow->show();

@@ -198,6 +198,10 @@ public:
   void PutIconOnlyInTrayBallon();
   // The icon goes and the main window comes back, normal and in front.
   void PutIconOnlyInTask();
+  // Called on the main window's state changes: when it has just been minimised and Chosen
+  // ("Minimize to tray"), it goes behind the icon. Without a notification area it stays in the task
+  // bar, where it can be found again.
+  void FollowMinimize(bool Chosen);
 
 private:
   QWidget* FMainWindow;

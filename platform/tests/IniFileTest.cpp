@@ -1,5 +1,8 @@
 #include "platform/IniFile.h"
+#include "platform/RecordingUserInteraction.h"
+#include "platform/RegularFile.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,29 @@ TEST(IniFile, FailedSaveKeepsTheOldFile) {
       << "no temporary file left behind";
   EXPECT_TRUE(ini.Save()); // the change is still in memory
   EXPECT_EQ(IniFile(file).ReadString("S", "New", "").size(), 4096u);
+}
+
+// A pipe in the INI file's place is never opened (which would wait for a writer), a folder is
+// never read: the user is told what it is, values read as defaults, and nothing replaces it.
+TEST(IniFile, PipesAndFoldersAreRefusedForWhatTheyAre) {
+  const testing_support::TTestFifo fifo(TestHome() / "pipe.ini");
+  fs::create_directory(TestHome() / "folder.ini");
+  const std::pair<fs::path, const char*> cases[] = {{fifo.Path(), kNotRegularFile},
+                                                    {TestHome() / "folder.ini", kFolderNotFile}};
+  for (const auto& [path, reason] : cases) {
+    ScopedRecordingUI ui;
+    std::unique_ptr<IniFile> ini;
+    ASSERT_TRUE(fifo.Finishes([&] { ini = std::make_unique<IniFile>(path); })) << path;
+    EXPECT_EQ(ini->ReadString("S", "K", "default"), "default");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The settings file cannot be used. " + path.string() + ": " + reason);
+    ini->WriteString("S", "K", "v");
+    EXPECT_FALSE(ini->Save());
+    EXPECT_EQ(ini->LastError(), path.string() + ": " + reason);
+    ini.reset();
+    EXPECT_EQ(NotRegularFileReason(path), reason) << "still what it was";
+  }
 }
 
 TEST(IniFile, FloatTextIsShortAndUsesDot) {

@@ -2,8 +2,10 @@
 // ngsdump convert IN OUT [--trim]  {"ok", "reads", "bases", "seconds", "log"}
 // ngsdump reads FILE [N]           the first N reads (all without N), one JSON line each:
 //                                  {"name", "bases", "qv", "clip"}
-// Files are opened through the conversion hub, so the extensions choose the formats. Exits 0
-// whether or not a file was accepted (2 on a usage error).
+// Files are opened through the conversion hub, so the extensions choose the formats. A read that
+// a reader refuses is logged and passed over; detect then says ok:false, convert writes the
+// others. A conversion that fails keeps the old output file. Exits 0 whether or not a file was
+// accepted (2 on a usage error).
 #include "foundation-legacy/NgCube.h"
 #include "foundation-legacy/RamLog.h"
 #include "platform/CodePage.h"
@@ -42,6 +44,23 @@ json LogJson(const TRamLog& log) {
   return lines;
 }
 
+// The reader's next read, or null for a read it refused (logged; the reader has moved past it).
+TSample* NextRead(TParserR& reader, TRamLog& log, uint64_t& refused) {
+  try {
+    return reader.ReadNextSample();
+  } catch (const ENgsBadRead& e) {
+    log.AddError(e.what());
+    ++refused;
+    return nullptr;
+  }
+}
+
+void LogRefused(TRamLog& log, uint64_t refused) {
+  if (refused > 0)
+    log.AddWarn(std::to_string(refused) + (refused == 1 ? " read was" : " reads were") +
+                " refused and left out.");
+}
+
 json FormatJson(const std::string& file) {
   try {
     switch (GetNgFileType(file)) {
@@ -68,10 +87,12 @@ json Detect(const std::string& file) {
     if (ok) {
       TParserR& reader = *hub.ParserR;
       reader.GoToFirstSample();
+      uint64_t refused = 0;
       while (!reader.ReadCompleted)
-        reader.ReadNextSample();
+        if (NextRead(reader, hub.Log, refused)) ++reads;
       reader.setCount();
-      reads = reader.CountTemp;
+      LogRefused(hub.Log, refused);
+      ok = refused == 0;
     }
   } catch (const std::exception& e) {
     hub.Log.AddError(e.what());
@@ -100,13 +121,17 @@ json Convert(const std::string& in, const std::string& out, bool trim) {
       writer->TrimEnds = trim;
       TParserR& reader = *hub.ParserR;
       reader.GoToFirstSample();
+      uint64_t refused = 0;
       while (!reader.ReadCompleted) {
-        TSample& read = *reader.ReadNextSample();
-        if (trim) read.ApplyTrimEngine();
-        writer->WriteSample(read);
+        TSample* read = NextRead(reader, hub.Log, refused);
+        if (!read) continue;
+        if (trim) read->ApplyTrimEngine();
+        writer->WriteSample(*read);
         ++reads;
-        bases += static_cast<uint64_t>(trim ? read.NoOfGoodBases() : read.NoOfBases);
+        bases += static_cast<uint64_t>(trim ? read->NoOfGoodBases() : read->NoOfBases);
       }
+      LogRefused(hub.Log, refused);
+      // Only a complete run puts the output in place; a failure leaves the old file.
       ok = writer->Close();
     }
   } catch (const std::exception& e) {
@@ -128,8 +153,12 @@ int Reads(const std::string& file, uint64_t limit) {
     if (hub.OpenFileR(file)) {
       TParserR& reader = *hub.ParserR;
       reader.GoToFirstSample();
-      for (uint64_t n = 0; n < limit && !reader.ReadCompleted; ++n) {
-        const TSample& read = *reader.ReadNextSample();
+      uint64_t refused = 0;
+      for (uint64_t n = 0; n < limit && !reader.ReadCompleted;) {
+        const TSample* next = NextRead(reader, hub.Log, refused);
+        if (!next) continue;
+        ++n;
+        const TSample& read = *next;
         json qv = json::array();
         for (size_t i = 1; i < read.QVMX.size(); ++i)
           qv.push_back(read.QVMX[i]);
@@ -139,7 +168,8 @@ int Reads(const std::string& file, uint64_t limit) {
                                {"clip", {read.ClipLeft(), read.ClipRight()}}})
                   << '\n';
       }
-      return 0;
+      if (refused == 0) return 0;
+      LogRefused(hub.Log, refused);
     }
   } catch (const std::exception& e) {
     hub.Log.AddError(e.what());

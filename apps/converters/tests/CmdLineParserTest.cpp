@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace converters;
 using testing_support::MessageOf;
 using testing_support::TestHome;
@@ -111,7 +113,9 @@ TEST(CmdLineParser, FileNamesWithBlanks) {
   EXPECT_EQ(q.GetString("InputFile"), "a b");
 }
 
-TEST(CmdLineParser, ArgumentsJoinIntoTheSameValues) {
+// The program's arguments are taken as they are: one argument is one option or one value, so
+// no character of a file name can start an option.
+TEST(CmdLineParser, ArgumentsAreTakenAsTheyAre) {
   TReader r;
   r.AllowSlashPrefix = false;
   r.SetArguments({"--InputFile=/tmp/x y/a.ab1", "--OutputFormat", "SCF", "/data/z.txt"});
@@ -120,13 +124,88 @@ TEST(CmdLineParser, ArgumentsJoinIntoTheSameValues) {
   EXPECT_EQ(r.Unnamed, std::vector<std::string>{"/data/z.txt"});
   EXPECT_TRUE(r.Errors.empty());
 
-  // A value that begins with a quote mark stays one value.
+  const struct {
+    std::string argument;
+    std::string value;
+  } cases[] = {
+      {"--InputFile=x\"' --InputFile=other.ab1 --OutputFolder=.. --y='.ab1",
+       "x\"' --InputFile=other.ab1 --OutputFolder=.. --y='.ab1"},
+      {"--InputFile='a.ab1", "'a.ab1"},           // a quote that encloses nothing stays
+      {"--InputFile=\"a b\".ab1", "\"a b\".ab1"}, // as does one inside the name
+      {"--InputFile=\"q dir/\"", "q dir/"},       // a quote after "=" starts a quoted value
+      {"--InputFile='it\"s'", "it\"s"},
+      {"--InputFile=-x.ab1", "-x.ab1"},
+      {"--InputFile=", ""},
+  };
+  for (const auto& c : cases) {
+    TReader q;
+    q.AllowSlashPrefix = false;
+    q.SetArguments({c.argument, "--OutputFormat=FASTA"});
+    EXPECT_EQ(q.GetString("InputFile"), c.value) << c.argument;
+    EXPECT_EQ(q.GetString("OutputFormat"), "FASTA") << c.argument;
+    EXPECT_TRUE(q.Unnamed.empty()) << c.argument;
+    EXPECT_TRUE(q.Errors.empty()) << c.argument;
+  }
+
+  // Switches, short flags and the errors as in a text.
+  TReader f;
+  f.ParseArguments({"--enable-TrimEnds", "-v", "--Nothing=1", "-", "--GoodBasesNo", "80"});
+  EXPECT_TRUE(f.GetFlag("TrimEnds"));
+  EXPECT_TRUE(f.GetFlag("Verbose"));
+  EXPECT_EQ(f.GetInt("GoodBasesNo"), 80);
+  EXPECT_EQ(f.Unnamed, std::vector<std::string>{"1"});
+  ASSERT_EQ(f.Errors.size(), 2u);
+  EXPECT_EQ(f.Errors[0].substr(0, 53), "Parse error at this position: =1 - --GoodBasesNo 80\r\n");
+  EXPECT_EQ(f.Errors[1].substr(0, 50), "Parse error at this position: - --GoodBasesNo 80\r\n");
+}
+
+// A path with blanks given without quotes arrives in pieces: they are joined when that names an
+// existing file; a file whose name really holds the quotes keeps them.
+TEST(CmdLineParser, FileNameArgumentsInPiecesOrInQuotes) {
+  const std::string file = WriteTestFile("My Files/a b.scf", "x").string();
+  const std::string head = file.substr(0, file.find(' '));
+  const std::string tail = file.substr(file.find(' ') + 1);
+  TReader r;
+  r.AllowSlashPrefix = false;
+  r.ParseArguments({"--InputFile=" + head, tail.substr(0, tail.find(' ')),
+                    tail.substr(tail.find(' ') + 1), "--OutputFormat=SCF", "rest"});
+  EXPECT_EQ(r.GetString("InputFile"), file);
+  EXPECT_EQ(r.GetString("OutputFormat"), "SCF");
+  EXPECT_EQ(r.Unnamed, std::vector<std::string>{"rest"});
+
+  TReader m; // no such file: the pieces stay apart
+  m.AllowSlashPrefix = false;
+  m.ParseArguments({"--InputFile=/none/x", "y", "--OutputFormat=SCF"});
+  EXPECT_EQ(m.GetString("InputFile"), "/none/x");
+  EXPECT_EQ(m.Unnamed, std::vector<std::string>{"y"});
+  EXPECT_EQ(m.GetString("OutputFormat"), "SCF");
+
+  // Names relative to the current folder: one whose file really holds the quotes keeps them.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TestHome());
+  WriteTestFile("\"q\"", "x");
   TReader q;
-  q.AllowSlashPrefix = false;
-  q.SetArguments({"--InputFile='a.ab1", "--OutputFormat=\"SCF", "x"});
-  EXPECT_EQ(q.GetString("InputFile"), "'a.ab1");
-  EXPECT_EQ(q.GetString("OutputFormat"), "\"SCF");
-  EXPECT_EQ(q.Unnamed, std::vector<std::string>{"x"});
+  q.ParseArguments({"--InputFile", "\"q\""});
+  EXPECT_EQ(q.GetString("InputFile"), "\"q\"");
+  q.ParseArguments({"--InputFile", "\"none\""});
+  EXPECT_EQ(q.GetString("InputFile"), "none");
+  std::filesystem::current_path(before);
+}
+
+// What a text box or the program's own file holds is quoted so that it reads back whole; a value
+// with both kinds of quote cannot be.
+TEST(CmdLineParser, TextQuotingReadsBack) {
+  for (const std::string value : {"/a b/c.ab1", "it's here", "say \"x\"", "-dash", "a=b", ""}) {
+    std::string quoted;
+    ASSERT_TRUE(TCommandLineReader::QuoteForText(value, quoted)) << value;
+    TReader r;
+    r.ParseText("--InputFile=" + quoted + " --OutputFormat " + quoted);
+    EXPECT_EQ(r.GetString("InputFile"), value);
+    EXPECT_EQ(r.GetString("OutputFormat"), value);
+  }
+  std::string quoted = "kept";
+  EXPECT_FALSE(TCommandLineReader::QuoteForText("it's \"x\"", quoted));
+  EXPECT_EQ(quoted, "kept");
 }
 
 TEST(CmdLineParser, ReadingErrors) {

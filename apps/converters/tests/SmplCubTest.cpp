@@ -5,6 +5,7 @@
 #include "ConvertersTestSupport.h"
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/tests/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,46 @@ TEST(SmplImporter, MultiRecordFilesNameEachRecord) {
   ASSERT_TRUE(importer.Load(WriteTestFile("m.fa", ">x\nAAAA\n>y\nCCCC\n").string()));
   EXPECT_EQ(importer.Sample(1).FileName, (TestHome() / "m_Multi_1.fa").string());
   EXPECT_EQ(importer.Sample(1).Bases(), "CCCC");
+}
+
+// A GenBank record without bases is no sample and raises nothing: the file's other records are
+// the samples, and a file of such records alone is empty.
+TEST(SmplImporter, GenBankRecordsWithoutBasesAreLeftOut) {
+  const std::string blank = "LOCUS       X\nDEFINITION  no bases.\nORIGIN\n//\n";
+  const std::string file =
+      WriteTestFile("mixed.gb", blank + ReadFileBytes(TestDataDir() / "genbank/iro.gb")).string();
+  TSmplImporter importer;
+  ASSERT_TRUE(importer.Load(file));
+  ASSERT_EQ(importer.Count(), 1);
+  EXPECT_GT(importer.Sample(0).NrOfBases(), 0);
+  EXPECT_EQ(importer.Log.Lines(), std::vector<std::string>{"#W#Record 1 holds no bases: " + file});
+
+  const std::string empty = WriteTestFile("blank.gb", blank).string();
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = importer.Load(empty));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(importer.Log.ErrorText(), "File is empty! " + empty);
+}
+
+// An ABI file whose peak positions cannot be read (their offset points past the file) gives no
+// bases to a sample: it is refused with a message instead of raising.
+TEST(SmplImporter, AbiFileWithoutUsableBasesIsRefused) {
+  format_test::TAbifBuilder abif;
+  abif.AddRead("ACGTACGT", {10, 20, 30, 40, 50, 60, 70, 80}, 100, std::vector<uint8_t>(8, 30));
+  std::string bytes = abif.Build();
+  TSmplImporter importer;
+  ASSERT_TRUE(importer.Load(WriteTestFile("good.ab1", bytes).string()));
+  EXPECT_EQ(importer.Sample(0).Bases(), "ACGTACGT");
+
+  const size_t entry = bytes.find(std::string("PLOC\0\0\0\x01", 8));
+  ASSERT_NE(entry, std::string::npos);
+  bytes.replace(entry + 20, 4, "\x7F\xFF\xFF\xF0");
+  const std::string file = WriteTestFile("nopeaks.ab1", bytes).string();
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = importer.Load(file));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(importer.Count(), 0);
+  EXPECT_EQ(importer.Log.ErrorText(), "This ABI file holds no bases: " + file);
 }
 
 TEST(SmplImporter, UnsupportedAndMissingFiles) {

@@ -1,8 +1,11 @@
 #include "apps/converters/VarnexRun.h"
 
 #include "ConvertersTestSupport.h"
+#include "foundation/ccIO.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/RegularFile.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TestFifo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -138,6 +141,64 @@ TEST(VarnexRun, WriteLogAppendsEachRun) {
   EXPECT_NE(log.find("File: " + Real("abi/310.ab1")), std::string::npos);
 }
 
+// The program's arguments reach the options as they are: a file name that looks like options
+// converts that file (named with both kinds of quote and blanks), and a quote after "=" starts
+// a quoted value.
+TEST(VarnexRun, FileNamesCannotInjectOptions) {
+  const std::string abi = ReadFileBytes(Real("abi/310.ab1"));
+  WriteTestFile("in/other.ab1", abi);
+  const std::string name = "x\"' --InputFile=other.ab1 --OutputFolder=.. --y='";
+  const std::string hostile = WriteTestFile("in/" + name + ".ab1", abi).string();
+  std::string out;
+  EXPECT_EQ(RunVarnex("--InputFile=" + ShellQuote(hostile) + " --OutputFormat=FASTA", &out), 0)
+      << out;
+  EXPECT_TRUE(fs::exists(TestHome() / (name + ".FASTA")));
+  EXPECT_FALSE(fs::exists(TestHome() / "other.FASTA"));
+  EXPECT_FALSE(fs::exists(TestHome().parent_path() / "other.FASTA"));
+
+  EXPECT_EQ(RunVarnex("--InputFile=" + ShellQuote(hostile) +
+                          " --OutputFormat=SEQ '--OutputFolder=\"q dir/\"'",
+                      &out),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(TestHome() / "q dir" / (name + ".SEQ")));
+  EXPECT_FALSE(fs::exists(TestHome() / "\"q dir"));
+}
+
+// Only text is read as a sequence: a chromatogram or a program named .fasta, a folder or a pipe
+// gives an error in the run log and no output.
+TEST(VarnexRun, WhatIsNoTextIsNoSequence) {
+  const std::string out = (TestHome() / "o").string();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } binaries[] = {{"abi.fasta", ReadFileBytes(Real("abi/3730.ab1"))},
+                  {"program.fasta", ReadFileBytes("/bin/true")}};
+  for (const auto& b : binaries) {
+    const std::string in = WriteTestFile(b.name, b.bytes).string();
+    TRun r({"--InputFile=" + in, "--OutputFormat=SEQ", "--OutputFolder=" + out});
+    EXPECT_EQ(r.code, 1) << b.name;
+    EXPECT_NE(r.run.RunLog.find(std::string(foundation::kBinaryNotText) + "\r\n" + in),
+              std::string::npos)
+        << r.run.RunLog;
+    EXPECT_FALSE(fs::exists(r.run.OutputFile)) << b.name;
+  }
+
+  const testing_support::TTestFifo fifo(TestHome() / "pipe.fasta");
+  fs::create_directory(TestHome() / "folder.ab1");
+  for (const std::string& in : {fifo.Name(), (TestHome() / "folder.ab1").string()}) {
+    std::unique_ptr<TRun> r;
+    ASSERT_TRUE(fifo.Finishes([&] {
+      r = std::make_unique<TRun>(std::vector<std::string>{"--InputFile=" + in, "--OutputFormat=SEQ",
+                                                          "--OutputFolder=" + out});
+    })) << in;
+    EXPECT_EQ(r->code, 1);
+    EXPECT_NE(r->run.RunLog.find(platform::NotRegularFileReason(in) + "\r\n" + in),
+              std::string::npos)
+        << r->run.RunLog;
+  }
+}
+
 TEST(VarnexRun, MultiFastaConvertsItsFirstRecord) {
   const std::string in = WriteTestFile("m.fasta", ">first\nACGTACGT\n>second\nTTTT\n").string();
   TRun r({"--InputFile=" + in, "--OutputFormat=FASTA",
@@ -173,12 +234,41 @@ TEST(VarnexGenerator, ShellScriptRunsTheSameConversion) {
   s.OutputFolder = (TestHome() / "out dir").string();
   const std::string script = GenerateShellScript(s, VarnexProgram());
   EXPECT_EQ(script.substr(0, 10), "#!/bin/sh\n");
-  const std::string path = WriteShellScript(script, TestHome().string());
-  ASSERT_EQ(path, (TestHome() / "test.sh").string());
+  const std::string path = WriteShellScript(script, (TestHome() / "scripts/run it.sh").string());
+  ASSERT_EQ(path, (TestHome() / "scripts/run it.sh").string());
   EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none);
   std::string out;
   EXPECT_EQ(RunCommand(Quote(path) + " 2>&1", &out), 0) << out;
   EXPECT_TRUE(fs::exists(TestHome() / "out dir/it's $HOME `x`.FASTA"));
+}
+
+// A name with a double quote is put in single quotes; one with both kinds gives no command line
+// (the window then offers the script). The script goes to the output folder unless the user
+// chooses another place.
+TEST(VarnexGenerator, QuotesThatACommandLineCanHold) {
+  TVarnexSettings s;
+  s.InputFile = "/data/say \"x\".ab1";
+  s.OutputFormat = "SCF";
+  s.OutputFolder = "/out";
+  const std::string line = GenerateCommandLine(s, "Varnex");
+  EXPECT_TRUE(line.starts_with("Varnex  --InputFile='/data/say \"x\".ab1'  --OutputFormat=SCF"))
+      << line;
+  TCommandLineReader reader;
+  DeclareVarnexOptions(reader);
+  reader.ParseText(line);
+  EXPECT_EQ(reader.GetString("InputFile"), s.InputFile);
+  EXPECT_EQ(UnquotableField(s), "");
+
+  s.OutputFolder = "/it's \"out\"";
+  EXPECT_EQ(GenerateCommandLine(s, "Varnex"), "");
+  EXPECT_EQ(UnquotableField(s), "Output folder");
+  s.InputFile = "/it's \"in\"";
+  EXPECT_EQ(UnquotableField(s), "Input file");
+
+  s.OutputFolder = "/out";
+  EXPECT_EQ(DefaultScriptPath(s), "/out/test.sh");
+  s.OutputFolder = "rel";
+  EXPECT_EQ(DefaultScriptPath(s), (fs::current_path() / "rel/test.sh").string());
 }
 
 TEST(VarnexGenerator, StoredValuesUseTheirKey) {

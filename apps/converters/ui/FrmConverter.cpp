@@ -3,6 +3,7 @@
 #include "apps/converters/ui/ConverterControls.h"
 #include "foundation/ui/InternetLabel.h"
 #include "foundation/ui/VclControls.h"
+#include "foundation/ui/ccIOUi.h"
 #include "foundation/ui/csSystemUi.h"
 #include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMemoUi.h"
@@ -231,17 +232,29 @@ void TfrmConverter::btnGenerateClick() {
     return;
   }
   FGenerated = Settings();
-  mmoCmdLine->SetText(GenerateCommandLine(FGenerated, kVarnexName));
-  btnCopy->setEnabled(true);
+  const std::string line = GenerateCommandLine(FGenerated, kVarnexName);
+  // A name with both kinds of quote cannot be written on a command line, but a script can hold
+  // it.
+  if (line.empty())
+    oldlib::ShowWarning("The " + UnquotableField(FGenerated) +
+                        " field holds both kinds of quote marks (\" and '), which a command "
+                        "line cannot quote. Use \"Write command line\": the script holds it.");
+  mmoCmdLine->SetText(line);
+  btnCopy->setEnabled(!line.empty());
   btnWrite->setEnabled(true);
   StoreGeneratorValues(FGenerated.InputFile, FGenerated.OutputFolder);
 }
 
 void TfrmConverter::btnWriteClick() {
+  // The script goes where the user says, the output folder unless told otherwise; never beside
+  // the program, whose folder is the installation's.
+  std::string path = DefaultScriptPath(FGenerated);
+  if (!foundation::PromptToSaveFile(path, "Shell scripts|*.sh|All files|*.*", "sh",
+                                    "Write command line", this))
+    return;
   const std::string program = (platform::ProgramFolder() / kVarnexName).string();
-  const std::string path =
-      WriteShellScript(GenerateShellScript(FGenerated, program), oldlib::GetAppFolder());
-  if (!path.empty()) statusBar()->showMessage(Q("Saved as: " + path));
+  const std::string written = WriteShellScript(GenerateShellScript(FGenerated, program), path);
+  if (!written.empty()) statusBar()->showMessage(Q("Saved as: " + written));
 }
 
 void TfrmConverter::btnCopyClick() { foundation::SetClipboardText(mmoCmdLine->Text(), 10); }

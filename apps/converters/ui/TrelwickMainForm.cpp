@@ -3,6 +3,8 @@
 #include "apps/converters/ui/ConverterControls.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "foundation-legacy/ui/HintRouter.h"
+#include "foundation-legacy/ui/ProgramPages.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/QuarnIniFile.h"
 #include "foundation-legacy/ui/RichLog.h"
@@ -24,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -35,7 +36,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -107,11 +107,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setMinimumHeight(480);
   BuildControls();
   FRamLog.RichLog = Log;
-  qApp->installEventFilter(this);
+  FHints = new legacy::THintRouter(this, radHintsOff, radHintsStatBar);
+  FHints->ShowStatus = [this](const QString& text) { SetStatus(text.toStdString()); };
 }
 
 TMainForm::~TMainForm() {
-  qApp->removeEventFilter(this);
   SaveBeforeExit();
   FRamLog.RichLog = nullptr;
 }
@@ -286,13 +286,10 @@ QWidget* TMainForm::BuildSettingsTab() {
   chkSkins = Named(new QCheckBox("Use skins", grpSettings), "chkSkins");
   chkSkins->setVisible(false);
   chkSkins->setEnabled(false);
-  radHintsOff =
-      Named(new QRadioButton("Turn off the embeded help system", grpSettings), "radHintsOff");
-  radHintsTooltips =
-      Named(new QRadioButton("Show help as tool-tips", grpSettings), "radHintsTooltips");
-  radHintsStatBar =
-      Named(new QRadioButton("Show help in status bar also", grpSettings), "radHintsStatBar");
-  radHintsTooltips->setChecked(true);
+  const legacy::THintChoice hints = legacy::NewHintChoice(grpSettings);
+  radHintsOff = hints.radHintsOff;
+  radHintsTooltips = hints.radHintsTooltips;
+  radHintsStatBar = hints.radHintsStatBar;
   spnHideHint = Spin(grpSettings, "spnHideHint", 800, 20000, 2500);
   spnHideHint->SetIncrement(100);
   auto* hideRow = new QHBoxLayout;
@@ -324,11 +321,7 @@ QWidget* TMainForm::BuildSettingsTab() {
 QWidget* TMainForm::BuildAboutTab() {
   auto* page = Named(new QWidget(PageControl), "tabAbout");
   auto* layout = new QVBoxLayout(page);
-  lblNameAbout = Named(new QLabel(kTrelwickName, page), "lblNameAbout");
-  QFont big = lblNameAbout->font();
-  big.setPixelSize(20);
-  big.setBold(true);
-  lblNameAbout->setFont(big);
+  lblNameAbout = legacy::NewProgramNameLabel(page, kTrelwickName);
   lblVersion = Named(new QLabel(Q("Version " + legacy::GetAppVersion()), page), "lblVersion");
   lblContact = Named(new foundation::TInternetLabel(page), "lblContact");
   lblContact->setText("Contact us");
@@ -344,16 +337,11 @@ QWidget* TMainForm::BuildAboutTab() {
 }
 
 QWidget* TMainForm::BuildLicenseTab() {
-  auto* page = Named(new QWidget(PageControl), "tabLicense");
-  auto* layout = new QVBoxLayout(page);
-  mmoLicense = Named(new QPlainTextEdit(page), "mmoLicense");
-  mmoLicense->setReadOnly(true);
-  mmoLicense->setPlainText(kLicenseText);
-  btnAgree = Named(new QPushButton("I agree", page), "btnAgree");
-  layout->addWidget(mmoLicense, 1);
-  layout->addWidget(btnAgree, 0, Qt::AlignRight);
+  const legacy::TLicensePage page = legacy::NewLicensePage(PageControl, kLicenseText);
+  mmoLicense = page.mmoLicense;
+  btnAgree = page.btnAgree;
   connect(btnAgree, &QPushButton::clicked, this, [this] { btnAgreeClick(); });
-  return page;
+  return page.tabLicense;
 }
 
 // ---------------------------------------------------------------- start and end
@@ -550,7 +538,7 @@ void TMainForm::FileListDblClick() {
 
 void TMainForm::chkTrimEnabledClick() { grpQvParam->setVisible(chkTrimEnabled->isChecked()); }
 
-void TMainForm::spnHideHintChange() { FHintTimeMs = spnHideHint->Value(); }
+void TMainForm::spnHideHintChange() { FHints->HideMs = spnHideHint->Value(); }
 
 void TMainForm::chkAutoStartUpClick() {
   foundation::TAppData::RunSelfAtWinStartUp(chkAutoStartUp->isChecked());
@@ -562,9 +550,7 @@ void TMainForm::chkTrayIconClick() { FMinimizeToTray = chkTrayIcon->isChecked();
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-  if (FMinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
-    QTimer::singleShot(0, this, [this] { TrayIcon->PutIconOnlyInTray(); });
+  if (event->type() == QEvent::WindowStateChange) TrayIcon->FollowMinimize(FMinimizeToTray);
 }
 
 void TMainForm::TrayIconClick() { TrayIcon->PutIconOnlyInTask(); }
@@ -585,23 +571,15 @@ void TMainForm::imgLogoClick() { OpenLink("HomePage"); }
 
 void TMainForm::btnAgreeClick() { ShowLicenseTab(false); }
 
-void TMainForm::mnuExitClick() { close(); }
+void TMainForm::mnuExitClick() {
+  close();
+  // Hidden behind the tray icon the window is no visible window whose closing ends the program.
+  QCoreApplication::quit();
+}
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
     imgLogoClick();
-    return true;
-  }
-  if (event->type() == QEvent::ToolTip) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this) return false;
-    if (radHintsOff->isChecked()) return true;
-    // A hint is "short|long": the short part as tool-tip, the long part in the status bar.
-    const QString hint = widget->toolTip();
-    const QString shortPart = hint.section('|', 0, 0);
-    if (radHintsStatBar->isChecked()) SetStatus(hint.section('|', -1).toStdString());
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shortPart, widget, {},
-                       FHintTimeMs);
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

@@ -31,6 +31,7 @@ class TSpinEdit;
 } // namespace foundation
 
 namespace legacy {
+class THintRouter;
 class TQuarnTrayIcon;
 class TRichLog;
 } // namespace legacy
@@ -115,7 +116,7 @@ private:
   bool FSaved = false;
   bool FConverting = false;
   bool FStop = false;
-  int FHintTimeMs = 2500;      // how long a hint stays
+  legacy::THintRouter* FHints; // the hints follow the help choice
   bool FMinimizeToTray = true; // minimising hides the window behind the tray icon
 
   void BuildControls();

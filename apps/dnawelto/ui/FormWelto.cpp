@@ -228,8 +228,10 @@ void TFrmWelto::LateInitialize() {
     showMaximized();
     manager->showMinimized();
     FTasks->Frame()->showMinimized();
-    foundation::CenterFormInParent(manager->parentWidget(), MdiArea->viewport());
-    FTasks->Center();
+    // A window manager maximises later: the placement follows the area's size through the first
+    // run's steps (see eventFilter).
+    FFirstRunPlacement = true;
+    PlaceFirstRunWindows();
   }
 
   // The chromatogram cursor and the quality-value bar shared by every chromatogram view.
@@ -289,6 +291,10 @@ void TFrmWelto::LateInitialize() {
         "then press \"Start sequence assembly\" button...",
         "The 'Contig Viewer' will open automatically.", ""})
     Tutorial->AddMessage(message);
+
+  // The area has had its maximised size (a resize came after the maximising): the placement is
+  // final. Else the first resize still to come places the windows once more.
+  if (FFirstRunResized) FFirstRunPlacement = false;
 
   // Developer mode: the Job List starts with every file of the current folder.
   if (SystemMarker("moth_rin_ebb")) manager->actAddAll->trigger();
@@ -361,6 +367,26 @@ void TFrmWelto::ConnectTaskChooser() {
   };
 }
 
+void TFrmWelto::PlaceFirstRunWindows() {
+  // A minimised window (also a hidden one) is centred where it will be restored to.
+  const auto centreRestored = [](QWidget* frame, const std::function<void()>& centre) {
+    const bool hidden = frame->isHidden();
+    const bool minimised = frame->isMinimized();
+    if (minimised) frame->showNormal();
+    centre();
+    if (minimised) frame->showMinimized();
+    if (hidden) frame->hide();
+  };
+  const QSize area = MdiArea->FullSize();
+  if (QWidget* manager = ProjMan() ? ProjMan()->parentWidget() : nullptr)
+    centreRestored(manager, [&] {
+      manager->move(std::max(0, (area.width() - manager->width()) / 2),
+                    std::max(0, (area.height() - manager->height()) / 2));
+    });
+  centreRestored(FTasks->Frame(), [&] { FTasks->CenterIn(area); });
+  FTasks->KeepMinimisedWindowsInSight();
+}
+
 void TFrmWelto::InstallMenuHints() {
   miHint = new foundation::TMenuItemHint(this);
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
@@ -417,9 +443,21 @@ void TFrmWelto::MainFormCleanUp() {
   // other forms still save into its INI file when they are destroyed.
 }
 
+bool TFrmWelto::CloseAssemblyWindows() {
+  const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if (qobject_cast<TFrmGrid*>((*it)->widget()) && !(*it)->close()) return false;
+  return true;
+}
+
 void TFrmWelto::closeEvent(QCloseEvent* event) {
+  if (!CloseAssemblyWindows()) {
+    event->ignore();
+    return;
+  }
   MainFormCleanUp();
   event->accept();
+  emit Closed();
 }
 
 void FinalCleanUp() {
@@ -466,14 +504,25 @@ void TFrmWelto::OpenFileInViewerMode(const std::string& FileName) {
 void TFrmWelto::UMEnsureRestored() { foundation::RestoreWindow(this); }
 
 QMdiSubWindow* TFrmWelto::AddMdiChild(QWidget* Child) {
+  // The size the child asked for (its own or its stored one), before the frame lays it out.
+  const QSize asked = Child->testAttribute(Qt::WA_Resized) ? Child->size() : QSize();
   QMdiSubWindow* window = MdiArea->addSubWindow(Child);
   // Windows keep their place under their own name; the frame is what moves.
   window->setObjectName(Child->objectName());
-  // An assembly window needs room for its grid and chromatograms.
+  const QSize area = MdiArea->viewport()->size();
   if (qobject_cast<TFrmGrid*>(Child)) {
-    const QSize area = MdiArea->viewport()->size();
+    // An assembly window needs room for its grid and chromatograms.
     window->setGeometry(8, 8, std::max(600, area.width() * 9 / 10),
                         std::max(400, area.height() * 9 / 10));
+  } else {
+    // Any other window opens at the size it asked for, never below what its controls and texts
+    // need, and inside the area when that has room for it.
+    QSize size = window->sizeHint();
+    if (asked.isValid()) size = size.expandedTo(asked.grownBy(window->contentsMargins()));
+    size = size.boundedTo(area).expandedTo(window->minimumSizeHint());
+    window->setGeometry(std::clamp(window->x(), 0, std::max(0, area.width() - size.width())),
+                        std::clamp(window->y(), 0, std::max(0, area.height() - size.height())),
+                        size.width(), size.height());
   }
   connect(window, &QObject::destroyed, this, [this] {
     QMetaObject::invokeMethod(this, &TFrmWelto::UpdateWindowActions, Qt::QueuedConnection);
@@ -499,7 +548,17 @@ void TFrmWelto::GlueAssemblyWindows() {
 }
 
 bool TFrmWelto::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FResizeHandler)
+  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FFirstRunPlacement) {
+    PlaceFirstRunWindows();
+    if (foundation::AppInitializing)
+      FFirstRunResized = true;
+    else
+      FFirstRunPlacement = false;
+  }
+  // Tiled windows stay where the tiling put them until the main window is resized, also when
+  // the scroll bars of windows tiled side by side come or go.
+  if (event->type() == QEvent::Resize && watched == MdiArea->viewport() && FResizeHandler &&
+      !FWindowsTiled)
     GlueAssemblyWindows();
   return QMainWindow::eventFilter(watched, event);
 }
@@ -507,6 +566,7 @@ bool TFrmWelto::eventFilter(QObject* watched, QEvent* event) {
 void TFrmWelto::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!FResizeHandler) return;
+  FWindowsTiled = false;
   GlueAssemblyWindows();
   if (!foundation::AppInitializing && FTasks) {
     FTasks->FixCentration();
@@ -540,6 +600,28 @@ void TFrmWelto::UpdateWindowActions() {
   for (QAction* action :
        {actCascade, actTileHorz, actTileVert, actRestoreAll, actMinimizeAll, actCloseAll})
     action->setEnabled(any);
+}
+
+void TFrmWelto::TileWindows(Qt::Orientation Direction) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (window->isVisible() && !window->isMinimized()) windows << window;
+  if (windows.isEmpty()) return;
+  const QSize area = MdiArea->viewport()->size();
+  const int count = static_cast<int>(windows.size());
+  const bool sideBySide = Direction == Qt::Horizontal;
+  const int share = (sideBySide ? area.width() : area.height()) / count;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const QSize slot = sideBySide ? QSize(share, area.height()) : QSize(area.width(), share);
+    const QPoint at = sideBySide ? QPoint(i * share, 0) : QPoint(0, i * share);
+    QSize size = slot.expandedTo(window->minimumSizeHint());
+    if (const QWidget* child = window->widget()) // a fixed-size child keeps its size
+      size = size.boundedTo(child->maximumSize() + (window->size() - child->size()));
+    window->setGeometry(QRect(at, size));
+  }
+  FWindowsTiled = true;
 }
 
 void TFrmWelto::RestoreAll() {

@@ -40,6 +40,9 @@ class TWeltoMdiArea : public QMdiArea {
   Q_OBJECT
 public:
   using QMdiArea::QMdiArea;
+  // The room for the windows without the scroll bars (those of windows placed off the area go
+  // once the windows are placed inside it).
+  QSize FullSize() const { return maximumViewportSize(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -109,6 +112,9 @@ public:
   void OpenFileInViewerMode(const std::string& FileName);
 
   // "&Window" commands.
+  // The shown, not minimised windows in a row (Qt::Horizontal: side by side) or a column (one
+  // above the other), each as large as its share of the area but never below its minimum size.
+  void TileWindows(Qt::Orientation Direction);
   void RestoreAll();
   void MinimizeAll();
   void CloseAll();
@@ -148,6 +154,10 @@ public:
   // Menus of the active MDI child shown in the menu bar.
   QList<QMenu*> MergedMenus() const;
 
+signals:
+  // The window was closed (after its clean-up): the program ends with it.
+  void Closed();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -155,6 +165,11 @@ protected:
 
 private:
   void RunFirstTimeSteps();
+  // First run: the Project Manager and the task chooser centred in the (maximised) area.
+  void PlaceFirstRunWindows();
+  // Closes the assembly windows, last first, each asking about its unsaved changes; false when
+  // one of them stays open.
+  bool CloseAssemblyWindows();
   // Every assembly window glued to the main window takes the area's width again.
   void GlueAssemblyWindows();
   void CreateProjManager();
@@ -179,6 +194,12 @@ private:
   QAction* FSpacerAction = nullptr;
   bool FLateInitialized = false;
   bool FResizeHandler = true;
+  // The last "Tile" command placed the windows; a resize of the main window ends it.
+  bool FWindowsTiled = false;
+  // First run: the windows are placed again at each resize of the area until it has its
+  // maximised size.
+  bool FFirstRunPlacement = false;
+  bool FFirstRunResized = false;
   QList<QPointer<QMenu>> FMergedMenus;
   TDropFileTarget* FDropTarget;
   TFrmTaskChooser* FTasks = nullptr;

@@ -173,27 +173,9 @@ void TFrmWelto::CreateMenus() {
 
   mnuWindow = bar->addMenu("&Window");
   actCascade = Action(mnuWindow, "&Cascade", {}, [this] { MdiArea->cascadeSubWindows(); });
-  actTileHorz = Action(mnuWindow, "Tile &horizontally", {}, [this] {
-    // One window above the other, each as wide as the area.
-    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty()) return;
-    const QRect area = MdiArea->viewport()->rect();
-    const int height = area.height() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(0, i * height, area.width(), height);
-    }
-  });
-  actTileVert = Action(mnuWindow, "Tile &vertically", {}, [this] {
-    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty()) return;
-    const QRect area = MdiArea->viewport()->rect();
-    const int width = area.width() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(i * width, 0, width, area.height());
-    }
-  });
+  // Horizontally: one window above the other; vertically: side by side.
+  actTileHorz = Action(mnuWindow, "Tile &horizontally", {}, [this] { TileWindows(Qt::Vertical); });
+  actTileVert = Action(mnuWindow, "Tile &vertically", {}, [this] { TileWindows(Qt::Horizontal); });
   actRestoreAll = Action(mnuWindow, "&Restore all", {}, [this] { RestoreAll(); });
   actMinimizeAll =
       Action(mnuWindow, "&Minimize all", QKeySequence("Shift+Ctrl+M"), [this] { MinimizeAll(); });

@@ -34,6 +34,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -42,9 +44,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace dnawelto {
 
@@ -153,10 +157,27 @@ void TFrmManager::closeEvent(QCloseEvent* event) {
   showMinimized();
 }
 
-void TFrmManager::ShowProjManager() {
-  if (isMinimized()) showNormal();
-  show();
-  raise();
+void TFrmManager::ShowProjManager() { BringToFront(this); }
+
+void TFrmManager::FitPreview(bool Expanded) {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  const bool resizable =
+      frame && frame->mdiArea() && isVisible() && !frame->isMaximized() && !frame->isMinimized();
+  const int growth = std::exchange(FPreviewGrowth, 0);
+  if (!resizable) return;
+  if (!Expanded) {
+    if (growth > 0)
+      frame->resize(frame->width(),
+                    std::max(frame->minimumSizeHint().height(), frame->height() - growth));
+    return;
+  }
+  layout()->activate();
+  const int wanted = frame->height() + pnlPreview->height() - FPreviewFoldedHeight;
+  const int room = frame->mdiArea()->viewport()->height();
+  const int height = std::max(frame->height(), std::min(wanted, room));
+  const int top = std::max(0, std::min(frame->y(), room - height));
+  FPreviewGrowth = height - frame->height();
+  frame->setGeometry(frame->x(), top, frame->width(), height);
 }
 
 // ---------------------------------------------------------------- actions

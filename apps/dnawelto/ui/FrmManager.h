@@ -266,10 +266,16 @@ private:
   bool FLastMulti = true;
   bool FReferenceHintShown = false;
   int FInfoWidth = 230;
+  // The preview's height while folded, and what opening it added to the window's height.
+  int FPreviewFoldedHeight = 0;
+  int FPreviewGrowth = 0;
   TFrmGrid* FLastGrid = nullptr;
   QAction* FMainAction = nullptr;
 
   void CreateActions();
+  // The shown window grows by the height the opened preview takes (as far as the main window
+  // has room) so that the Job List keeps its height; closing the preview gives it back.
+  void FitPreview(bool Expanded);
   QWidget* BuildBuilderPage();
   QWidget* BuildExplorer(QWidget* parent);
   QWidget* BuildJobList(QWidget* parent);

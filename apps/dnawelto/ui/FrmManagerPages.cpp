@@ -415,7 +415,12 @@ QWidget* TFrmManager::BuildPreview(QWidget* parent) {
   row->addWidget(imgMiniChroma);
   row->addWidget(Chroma, 1);
   FoldLayout(pnlPreview)->addLayout(row, 1);
-  pnlPreview->AfterExpand = [this](QObject*) { PreviewChromatogram(FileList); };
+  pnlPreview->BeforeExpand = [this](QObject*) { FPreviewFoldedHeight = pnlPreview->height(); };
+  pnlPreview->AfterExpand = [this](QObject*) {
+    FitPreview(true);
+    PreviewChromatogram(FileList);
+  };
+  pnlPreview->AfterCollaps = [this](QObject*) { FitPreview(false); };
   pnlPreview->Collaps();
   MiniChroma_SeqMode();
   return pnlPreview;

@@ -559,9 +559,10 @@ void TFrmTaskChooser::FixCentration() {
   if (frame->y() < -10 || frame->x() < -10 || frame->x() > client.width() - 10) Center();
 }
 
-void TFrmTaskChooser::Center() {
+void TFrmTaskChooser::Center() { CenterIn(ClientSize()); }
+
+void TFrmTaskChooser::CenterIn(const QSize& client) {
   QWidget* frame = Frame();
-  const QSize client = ClientSize();
   if (client.isEmpty()) return;
   // The MDI area already lies between the tool bar and the status bar.
   const int left = (client.width() - frame->width()) / 2;

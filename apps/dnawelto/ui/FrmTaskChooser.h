@@ -70,6 +70,8 @@ public:
   // Centres the chooser when it lies more than 10 pixels outside its parent's client area.
   void FixCentration();
   void Center();
+  // Center in an area of the given size.
+  void CenterIn(const QSize& Client);
   // Moves the chooser off the minimised MDI windows it covers when the area has room.
   void KeepMinimisedWindowsInSight();
   void ShowInfoCenter(bool visible);

@@ -7,6 +7,7 @@
 #include "apps/dnawelto/ui/FrmSettings.h"
 #include "apps/dnawelto/ui/Routines.h"
 
+#include "assembly/AsmJobDefaults.h"
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/cvFileListBox.h"
 #include "sequence/ui/VectorProcessingUi.h"
@@ -39,8 +40,15 @@ std::string SelectedExplorerFile(TFrmManager& Manager) {
   return list.Directory() + list.item(list.ItemIndex())->text().toStdString();
 }
 
+// The settings window's values; without one, those of a fresh install.
 bool AutoSaveProgramLog(const TFrmManager& Manager) {
-  return Manager.Settings && Manager.Settings->chkAutoSaveGlobLog->isChecked();
+  const TFrmSettings* settings = Manager.CurrentSettings();
+  return !settings || settings->chkAutoSaveGlobLog->isChecked();
+}
+
+int MaximImport(const TFrmManager& Manager) {
+  const TFrmSettings* settings = Manager.CurrentSettings();
+  return settings ? settings->spnDropLarge->value() : assembly::RJobDefaults().MaximImport;
 }
 
 void ShowPage(TFrmManager& Manager, QWidget* Page) {
@@ -143,7 +151,7 @@ void StartBatchProcessing(TFrmManager& Manager) {
   options.ProjectName = Manager.ProjectOnlyName();
   options.InputFolder = Manager.ExplorerFolder();
   options.SubFolder = Manager.chkSubFolder->isChecked();
-  if (Manager.Settings) options.MaximImport = Manager.Settings->spnDropLarge->value();
+  options.MaximImport = MaximImport(Manager);
   options.Trim = Manager.GetTrimParam();
   options.WrapAfter = Manager.spnSplit->value();
   options.FileNameAsComment = Manager.radFNameComment->isChecked();

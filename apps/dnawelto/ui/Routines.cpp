@@ -5,6 +5,8 @@
 #include "foundation/ccRegistry.h"
 #include "platform/Folders.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace dnawelto {
@@ -73,6 +75,19 @@ void ShowAsMdiChild(QWidget* Child) {
     return;
   }
   Child->show();
+}
+
+void BringToFront(QWidget* Child) {
+  auto* frame = qobject_cast<QMdiSubWindow*>(Child->parentWidget());
+  QWidget* window = frame ? static_cast<QWidget*>(frame) : Child;
+  if (window->isMinimized() || Child->isMinimized()) window->showNormal();
+  Child->show();
+  window->show();
+  window->raise();
+  if (frame && frame->mdiArea())
+    frame->mdiArea()->setActiveSubWindow(frame);
+  else
+    window->activateWindow();
 }
 
 void OpenFileInViewerMode(const QString& FileName) {

@@ -62,6 +62,9 @@ void InfoStatusAndLog(const QString& text);
 void PlayEventSound(int kind);
 // Shows Child inside the main window's MDI area, or on its own without a main window.
 void ShowAsMdiChild(QWidget* Child);
+// Shows Child (restored when minimised) above the other windows and makes it the active one:
+// inside the main window its MDI frame is raised and activated.
+void BringToFront(QWidget* Child);
 // A new tool window of type Form, shown as ShowAsMdiChild shows it and brought to the front.
 template <class Form> Form* ShowNewMdiChild() {
   auto* form = new Form;

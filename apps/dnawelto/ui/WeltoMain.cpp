@@ -89,6 +89,9 @@ int RunMainProgram(int argc, char** argv) {
   if (!listener.Listen(error)) foundation::DebugOutput("Single instance: " + error);
   QObject::connect(&listener, &foundation::TSingleInstanceListener::FileReceived, main.get(),
                    &TFrmWelto::FileHandedOver);
+  // Closing the main window ends the program, whatever other window is still open (the settings
+  // window, a top-level window of its own, only hides or minimises when closed).
+  QObject::connect(main.get(), &TFrmWelto::Closed, &app, [] { QCoreApplication::exit(0); });
   // Logging off or shutting down cleans up like closing does.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, main.get(),
                    [window = main.get()] { window->MainFormCleanUp(); });

@@ -1,10 +1,14 @@
 #include "PipelineTestSupport.h"
 
+#include "apps/pipeline/PhastJob.h"
 #include "apps/pipeline/TaskPending.h"
+#include "apps/pipeline/TaskPred.h"
 #include "apps/pipeline/TaskRemoveNA.h"
 #include "foundation-legacy/CachedFileStream.h"
 #include "platform/Assert.h"
+#include "platform/RegularFile.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TestFifo.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -14,6 +18,7 @@
 namespace fs = std::filesystem;
 using namespace pipeline;
 using namespace pipeline_test;
+using testing_support::MessageOf;
 using testing_support::ReadFileBytes;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
@@ -183,6 +188,31 @@ TEST_F(ProjectFile, WrongMagicOrExtension) {
   // The extension is compared ignoring case.
   WriteTestFile("P.TSK", ProjectHeader(0));
   EXPECT_TRUE(list.LoadFromFile(Path("P.TSK")));
+}
+
+// A pipe named like a project, a predefined pipeline or a job file is refused by what it is,
+// before anything opens it (an open would wait for a writer that never comes).
+TEST_F(ProjectFile, PipesAreRefusedByEveryLoader) {
+  const testing_support::TTestFifo fifo(TestHome() / "pipe.tsk");
+  const std::string refused = "Cannot open " + fifo.Name() + ". " + platform::kNotRegularFile;
+  bool loaded = true;
+  ASSERT_TRUE(fifo.Finishes([&] { loaded = list.LoadFromFile(fifo.Name()); }));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(list.FileName, "");
+
+  ASSERT_TRUE(fifo.Finishes([&] { list.AddPredefinedTask(fifo.Name()); }));
+  EXPECT_EQ(list.Count(), 0);
+  TTaskPred pred(&factory);
+  ASSERT_TRUE(fifo.Finishes([&] { loaded = pred.LoadDescription(fifo.Name()); }));
+  EXPECT_FALSE(loaded);
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Cannot load the project " + fifo.Name() + "\r\n" + refused);
+  EXPECT_EQ(ui.Boxes()[1].text,
+            "Cannot load the predefined pipeline " + fifo.Name() + "\r\n" + refused);
+
+  std::string error;
+  ASSERT_TRUE(fifo.Finishes([&] { error = MessageOf([&] { TJob().LoadFromFile(fifo.Name()); }); }));
+  EXPECT_EQ(error, refused);
 }
 
 TEST_F(ProjectFile, TasksNotBuiltYetLoadAndSaveByteForByte) {

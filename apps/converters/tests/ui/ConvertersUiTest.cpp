@@ -6,15 +6,19 @@
 #include "foundation/ui/cvFileListBox.h"
 #include "foundation/ui/cvListBoxUi.h"
 #include "foundation/ui/cvMemoUi.h"
+#include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +64,65 @@ TEST(FrmConverter, GeneratorComposesTheCommandLine) {
   form.btnExpand->click();
   EXPECT_EQ(form.windowTitle().toStdString(),
             "Output folder is: " + (fs::current_path() / "rel/").string());
+}
+
+namespace {
+
+// Answers the next file dialog: records the file it offers, then takes Choice (the offer when
+// empty) or cancels when Cancel.
+void AnswerNextDialog(QString* Offered, const QString& Choice = {}, bool Cancel = false) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    *Offered = dialog->selectedFiles().value(0);
+    if (Cancel) return dialog->reject();
+    if (!Choice.isEmpty()) dialog->selectFile(Choice);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+} // namespace
+
+// "Write command line" offers the output folder and writes where the user says, never beside the
+// program.
+TEST(FrmConverter, ScriptGoesWhereTheUserSays) {
+  platform::ScopedRecordingUI ui;
+  TfrmConverter form;
+  form.RunOrGenerator({});
+  form.edtInputFile->setText(QString::fromStdString((TestDataDir() / "abi/310.ab1").string()));
+  const fs::path out = TestHome() / "out";
+  fs::create_directories(out);
+  form.edtOutputFolder->setText(QString::fromStdString(out.string()));
+  form.btnGenerate->click();
+
+  QString offered;
+  AnswerNextDialog(&offered);
+  form.btnWrite->click();
+  EXPECT_EQ(offered.toStdString(), (out / "test.sh").string());
+  EXPECT_TRUE(fs::exists(out / "test.sh"));
+  EXPECT_EQ(form.statusBar()->currentMessage().toStdString(),
+            "Saved as: " + (out / "test.sh").string());
+
+  fs::create_directories(TestHome() / "scripts");
+  const std::string chosen = (TestHome() / "scripts/convert.sh").string();
+  AnswerNextDialog(&offered, QString::fromStdString(chosen));
+  form.btnWrite->click();
+  EXPECT_TRUE(fs::exists(chosen));
+  AnswerNextDialog(&offered, QString::fromStdString((TestHome() / "scripts/no.sh").string()), true);
+  form.btnWrite->click();
+  EXPECT_FALSE(fs::exists(TestHome() / "scripts/no.sh"));
+  EXPECT_FALSE(fs::exists(platform::ProgramFolder() / "test.sh"));
+  EXPECT_TRUE(ui.Boxes().empty());
+
+  // A name no command line can quote: no line to copy, but the script holds it.
+  form.edtInputFile->setText("/data/it's \"x\".ab1");
+  form.btnGenerate->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("The Input file field holds both kinds of quote marks"),
+            std::string::npos);
+  EXPECT_EQ(form.mmoCmdLine->Text(), "");
+  EXPECT_FALSE(form.btnCopy->isEnabled());
+  EXPECT_TRUE(form.btnWrite->isEnabled());
 }
 
 TEST(FrmConverter, ARunFillsTheWindow) {

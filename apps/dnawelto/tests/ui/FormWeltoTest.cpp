@@ -1,8 +1,9 @@
 #include "apps/dnawelto/ui/FormWelto.h"
 
-#include "apps/dnawelto/ui/FormToolIupac.h"
-
+#include "EventPump.h"
+#include "WeltoWindows.h"
 #include "apps/dnawelto/ui/FileDrop.h"
+#include "apps/dnawelto/ui/FormToolIupac.h"
 #include "apps/dnawelto/ui/FrmAbout.h"
 #include "apps/dnawelto/ui/FrmGrid.h"
 #include "apps/dnawelto/ui/FrmManager.h"
@@ -53,31 +54,14 @@ namespace dnawelto {
 namespace {
 
 namespace fs = std::filesystem;
+using dnawelto_testing::Grids;
+using dnawelto_testing::PumpUntil;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
 fs::path SangerRead(const char* name) { return TestDataDir() / "sanger-pairs" / name; }
-
-// Runs the event loop until Done is true or the time is up.
-template <class F> bool PumpUntil(F&& Done, int TimeoutMs = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!Done()) {
-    if (timer.elapsed() > TimeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
-
-std::vector<TFrmGrid*> Grids(const TFrmWelto& main) {
-  std::vector<TFrmGrid*> grids;
-  for (QWidget* child : main.MdiChildren())
-    if (auto* grid = qobject_cast<TFrmGrid*>(child)) grids.push_back(grid);
-  return grids;
-}
 
 QStringList MenuBarTitles(QMainWindow& window) {
   QStringList titles;

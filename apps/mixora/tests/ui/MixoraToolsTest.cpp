@@ -1,0 +1,135 @@
+#include "apps/mixora/DesignFiles.h"
+#include "apps/mixora/tests/ui/MixoraUiFixture.h"
+#include "apps/mixora/ui/EnhancedStrGridView.h"
+#include "apps/mixora/ui/FrmGTE.h"
+#include "apps/mixora/ui/FrmHPC.h"
+#include "apps/mixora/ui/FrmHpcMan.h"
+#include "apps/mixora/ui/FrmMain.h"
+#include "apps/mixora/ui/FrmPPD.h"
+#include "apps/mixora/ui/FrmSettings.h"
+#include "platform/IniFile.h"
+#include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace mixora;
+using namespace mixora::testing;
+using testing_support::RandomBases;
+using testing_support::ReadFileBytes;
+using testing_support::TestHome;
+using testing_support::WriteTestFile;
+namespace fs = std::filesystem;
+
+TEST(MixoraStart, BothStartupChecksRunAndReport) {
+  platform::ScopedRecordingUI ui;
+  // The tests run beside no "system" folder.
+  ASSERT_FALSE(fs::exists(fs::path(QUARN_BIN_DIR).parent_path() / "tests/system"));
+  EXPECT_FALSE(StartupChecks());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("The application was not installed correctly."),
+            std::string::npos);
+}
+
+TEST(DesignWindow, CancelStopsStepOneWithoutSaving) {
+  platform::ScopedRecordingUI ui;
+  for (int i = 0; i < 200; ++i) {
+    WriteTestFile("Big/Probes/P" + std::to_string(i) + ".fasta",
+                  ">p\r\n" + RandomBases(600, uint32_t(i + 1)) + "\r\n");
+    WriteTestFile("Big/Targets/T" + std::to_string(i) + ".fasta",
+                  ">t\r\n" + RandomBases(1500, uint32_t(1000 + i)) + "\r\n");
+  }
+  const std::string project = (TestHome() / "Big").string() + "/";
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  ASSERT_TRUE(ppd.LoadProjectFiles(project));
+  ppd.ComputeMisTable();
+  ASSERT_TRUE(ppd.btnCancelJob->isEnabled());
+  ui.QueueAnswer(platform::IDYES);
+  ppd.btnCancelJob->click();
+  ppd.WaitForJob();
+  EXPECT_FALSE(fs::exists(project + FullTableFile));
+  EXPECT_TRUE(ppd.Log->toPlainText().contains("COMPUTE MISMATCH TABLE aborted after"));
+  EXPECT_FALSE(ppd.btnCancelJob->isEnabled());
+  EXPECT_TRUE(ppd.btnCompMisTbl->isEnabled());
+}
+
+TEST(DesignWindow, TaxonomyPageEditsAndSavesWithABackup) {
+  platform::ScopedRecordingUI ui;
+  const std::string project = WriteDesignProject();
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  ASSERT_TRUE(ppd.LoadProjectFiles(project));
+  ASSERT_TRUE(ppd.btnSaveTaxo->isEnabled());
+  ppd.TaxoGridView->setCurrentIndex(ppd.TaxoGridView->model()->index(1, 6));
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(ppd.TaxoGridView, &del);
+  EXPECT_EQ(ppd.TaxoGrid.Cells(6, 1), "");
+  ppd.btnSelect->click();
+  EXPECT_EQ(ppd.windowTitle(), "Multi selection mode");
+  EXPECT_EQ(ppd.btnSelect->text(), "Select mode");
+  ppd.btnSaveTaxoClick();
+  int backups = 0;
+  for (const auto& entry : fs::directory_iterator(project + "Taxonomy"))
+    backups += entry.path().filename().string().rfind("TaxonomyDB = Backup", 0) == 0;
+  EXPECT_EQ(backups, 1);
+  TEnhancedStrGrid saved;
+  ASSERT_TRUE(saved.LoadFromFile(project + TaxonomyFile));
+  EXPECT_EQ(saved.Cells(6, 1), "");
+}
+
+TEST(Extractor, StartThroughTheWindowWritesFastaFilesAndTheTable) {
+  platform::ScopedRecordingUI ui;
+  fs::create_directories(TestHome() / "G/GBK Samples");
+  fs::copy_file(testing_support::TestDataDir() / "genbank/cor6_6.gb",
+                TestHome() / "G/GBK Samples/cor6_6.gb");
+  TfrmGTE gte((TestHome() / "G").string(), (TestHome() / "Mixora.INI").string());
+  gte.btnOKClick();
+  gte.WaitForJob();
+  EXPECT_TRUE(gte.btnOK->isEnabled());
+  EXPECT_TRUE(gte.LogFile->toPlainText().contains(
+      "Total FASTA file created (including overwritten files): 6"));
+  int fasta = 0;
+  for (const auto& entry : fs::directory_iterator(TestHome() / "G/Converted Fasta"))
+    fasta += entry.path().extension() == ".FASTA";
+  EXPECT_EQ(fasta, 6);
+  TEnhancedStrGrid table;
+  ASSERT_TRUE(table.LoadFromFile((TestHome() / "G/Taxonomy/Taxonomy.TAX").string()));
+  EXPECT_EQ(table.RowCount(), 7);
+  gte.chkCheckDupe->setChecked(true);
+  gte.reject(); // closing saves the settings
+  platform::IniFile ini((TestHome() / "Mixora.INI").string());
+  EXPECT_TRUE(ini.ReadBool("GTE", "chkCheckDupe", false));
+}
+
+TEST(CalculatorFiles, TmChartIsSavedAsA24BitBitmap) {
+  platform::ScopedRecordingUI ui;
+  WriteTestFile("H/Probes/P1.FASTA", ">P1\r\nACGTACGTACGTACGTACGT\r\n");
+  WriteTestFile("H/Targets/T1.FASTA", ">T1\r\nACGTACGTACGTACGTACGT\r\n");
+  const std::string project = (TestHome() / "H").string() + "/";
+  TfrmHpcMan manager(project, (TestHome() / "Mixora.INI").string());
+  manager.chkAutoLoad->setChecked(true);
+  TfrmHPC hpc(project, (TestHome() / "Mixora.INI").string(), manager);
+  hpc.Prepare();
+  hpc.resize(900, 600);
+  hpc.show();
+  hpc.btnStartClick();
+  const std::string file = project + "HPC Reports/Chart_01.bmp";
+  ASSERT_TRUE(hpc.SaveChart(file));
+  const std::string bmp = ReadFileBytes(file);
+  ASSERT_GT(bmp.size(), 54u);
+  EXPECT_EQ(uint8_t(bmp[28]), 24);
+  hpc.SaveReport(project + "HPC Reports/report.txt");
+  const std::string report = ReadFileBytes(project + "HPC Reports/report.txt");
+  EXPECT_NE(report.find(" T1\t\t"), std::string::npos);
+  EXPECT_NE(report.find("\r\n"), std::string::npos);
+}

@@ -1,0 +1,57 @@
+#include "apps/mixora/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace mixora {
+
+QPushButton* NamedButton(QWidget* Parent, const char* Name, const QString& Caption,
+                         const QString& Hint) {
+  auto* button = new QPushButton(Caption, Parent);
+  button->setObjectName(Name);
+  if (!Hint.isEmpty()) button->setToolTip(Hint);
+  return button;
+}
+
+QSpinBox* NamedSpin(QWidget* Parent, const char* Name, int Min, int Max, int Value, int Step) {
+  auto* spin = new QSpinBox(Parent);
+  spin->setObjectName(Name);
+  spin->setRange(Min, Max);
+  spin->setSingleStep(Step);
+  spin->setValue(Value);
+  return spin;
+}
+
+QLineEdit* NamedEdit(QWidget* Parent, const char* Name, const QString& Text, int MaxWidth) {
+  auto* edit = new QLineEdit(Text, Parent);
+  edit->setObjectName(Name);
+  if (MaxWidth) edit->setMaximumWidth(MaxWidth);
+  return edit;
+}
+
+QCheckBox* NamedCheck(QWidget* Parent, const char* Name, const QString& Caption, bool Checked) {
+  auto* check = new QCheckBox(Caption, Parent);
+  check->setObjectName(Name);
+  check->setChecked(Checked);
+  return check;
+}
+
+void KeepOnScreen(QWidget& Window) {
+  const QScreen* screen = Window.screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  QRect bounds = Window.geometry();
+  bounds.setWidth(std::min(bounds.width(), free.width() - 20));
+  bounds.setHeight(std::min(bounds.height(), free.height() - 40));
+  if (bounds.right() > free.right()) bounds.moveRight(free.right());
+  if (bounds.bottom() > free.bottom() - 20) bounds.moveBottom(free.bottom() - 20);
+  if (bounds.left() < free.left()) bounds.moveLeft(free.left());
+  if (bounds.top() < free.top()) bounds.moveTop(free.top());
+  Window.setGeometry(bounds);
+}
+
+} // namespace mixora
