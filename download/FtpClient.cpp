@@ -234,6 +234,7 @@ int TFtpClient::Perform(TTransfer& Transfer) {
   std::condition_variable ended;
   bool done = false;
   CURLcode code = CURLE_OK;
+  const auto started = std::chrono::steady_clock::now();
   std::thread worker([&] {
     const CURLcode result = curl_easy_perform(curl);
     std::lock_guard<std::mutex> lock(mutex);
@@ -263,6 +264,13 @@ int TFtpClient::Perform(TTransfer& Transfer) {
   if (code == CURLE_OK) report();
   if (code != CURLE_OK) {
     FLastError = code == CURLE_ABORTED_BY_CALLBACK ? "Aborted." : curl_easy_strerror(code);
+    // Only the program's own limit is told apart; a client without an overall limit timed out
+    // on a stall or the connection.
+    if (code == CURLE_OPERATION_TIMEDOUT && TotalTimeoutSec < 0) {
+      const std::string overall =
+          foundation::TotalTimeoutReason(std::chrono::steady_clock::now() - started);
+      if (!overall.empty()) FLastError = overall;
+    }
     // Whatever broke, the next request starts with a fresh connection.
     if (code == CURLE_COULDNT_CONNECT || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR ||
         code == CURLE_OPERATION_TIMEDOUT || code == CURLE_GOT_NOTHING ||

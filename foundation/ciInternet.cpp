@@ -162,6 +162,12 @@ THttpLimits& HttpLimits() {
 
 std::string HttpLastError() { return lastError; }
 
+std::string TotalTimeoutReason(std::chrono::steady_clock::duration Elapsed) {
+  const long limit = HttpLimits().TotalTimeoutSec;
+  if (limit <= 0 || Elapsed + std::chrono::seconds(1) < std::chrono::seconds(limit)) return {};
+  return "The download took longer than its limit of " + Int2Str(limit) + " seconds.";
+}
+
 THttpResult HttpFetch(const THttpRequest& Request) {
   THttpResult result;
   auto fail = [&result](const std::string& why) {
@@ -267,11 +273,10 @@ THttpResult HttpFetch(const THttpRequest& Request) {
     return fail("The answer is larger than " + Int2Str(maxBytes) + " bytes.");
   }
   if (code == CURLE_ABORTED_BY_CALLBACK) return fail(kAbortedText);
-  // The client keeps its own clock: a second of slack tells the overall limit from the others.
-  if (code == CURLE_OPERATION_TIMEDOUT && limits.TotalTimeoutSec > 0 &&
-      elapsed + std::chrono::seconds(1) >= std::chrono::seconds(limits.TotalTimeoutSec))
-    return fail("The download took longer than its limit of " + Int2Str(limits.TotalTimeoutSec) +
-                " seconds.");
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    const std::string overall = TotalTimeoutReason(elapsed);
+    if (!overall.empty()) return fail(overall);
+  }
   if (code != CURLE_OK) return fail(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
   if (result.Status < 200 || result.Status > 299)
     return fail("HTTP status " + Int2Str(result.Status) + ".");

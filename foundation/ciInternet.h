@@ -10,6 +10,7 @@
 //
 // Everything here blocks the calling thread until the request ends.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,11 @@ struct THttpRequest {
 };
 
 inline constexpr const char* kAbortedText = "The download was aborted.";
+
+// The reason of a transfer that timed out after Elapsed: "The download took longer than its
+// limit of N seconds." when the overall limit (HttpLimits().TotalTimeoutSec) ended it, empty when
+// it was another time-out. The client keeps its own clock, so a second of slack tells them apart.
+std::string TotalTimeoutReason(std::chrono::steady_clock::duration Elapsed);
 
 struct THttpResult {
   // A 2xx answer whose body arrived whole.

@@ -152,12 +152,12 @@ bool TGenome::DownloadGenomeFolder(const std::string& FolderUrl, int Row) {
   const std::string assembly = legacy::ExtractUrlFolder(url + "/");
   if (!IsSafeFtpName(assembly)) {
     Log->AddWarn("Refused the genome folder name of " + FolderUrl);
-    return true;
+    return false;
   }
   const std::string folder = ProjectPath + DirPrefix + assembly + "/";
   if (!legacy::CreateFolder(folder)) {
     Log->AddWarn("Cannot create folder " + folder);
-    return true;
+    return false;
   }
   Log->AddHint(" ");
   Log->AddHint("-> NCBI genome: " + FolderUrl);

@@ -45,7 +45,8 @@ public:
   bool Start() override;
 
   bool ConnectFtp();
-  // False when the folder could not be listed or one of its files not fetched (logged).
+  // False when the folder's name was refused, its local folder could not be made, it could not be
+  // listed or one of its files not fetched (logged).
   bool DownloadGenomeFolder(const std::string& FolderUrl, int Row);
   // The unpacked file's name, or "ERROR".
   std::string UnpackFile(const std::string& ArchiveName);

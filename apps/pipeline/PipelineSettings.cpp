@@ -1,5 +1,8 @@
 #include "apps/pipeline/PipelineSettings.h"
 
+#include "apps/pipeline/Genome.h"
+#include "apps/pipeline/PhastSend.h"
+#include "apps/pipeline/eUtilsTask.h"
 #include "foundation/ciInternet.h"
 #include "platform/IniFile.h"
 
@@ -40,6 +43,17 @@ void TPipelineSettings::Save(platform::IniFile& ini) const {
 
 void TPipelineSettings::ApplyLimits() const {
   foundation::HttpLimits().TotalTimeoutSec = DownloadTimeLimitSec;
+}
+
+void TPipelineSettings::ApplyTo(TTask& Task) const {
+  if (auto* eutils = dynamic_cast<TeUtilsTask*>(&Task)) {
+    eutils->EUtilitiesUrl = EUtilitiesUrl;
+    eutils->NcbiContact = NcbiContact;
+  } else if (auto* genome = dynamic_cast<TGenome*>(&Task)) {
+    genome->NcbiFtpUrl = NcbiFtpUrl;
+  } else if (auto* send = dynamic_cast<TPhastSend*>(&Task)) {
+    send->PhastUrl = PhastUrl;
+  }
 }
 
 } // namespace pipeline

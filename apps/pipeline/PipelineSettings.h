@@ -12,6 +12,8 @@ class IniFile;
 
 namespace pipeline {
 
+class TTask;
+
 inline constexpr const char* kServicesSection = "Services";
 inline constexpr const char* kDefaultEUtilitiesUrl = "https://eutils.ncbi.nlm.nih.gov";
 inline constexpr const char* kDefaultNcbiFtpUrl = "ftp://ftp.ncbi.nlm.nih.gov";
@@ -45,6 +47,8 @@ struct TPipelineSettings {
   // Makes the download limit the program's (foundation::HttpLimits, which the web download and
   // the FTP client read).
   void ApplyLimits() const;
+  // Points the task at the services it talks to (E-utilities, NCBI's FTP server, PHAST).
+  void ApplyTo(TTask& Task) const;
 };
 
 } // namespace pipeline

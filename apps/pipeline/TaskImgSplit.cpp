@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -78,8 +79,7 @@ bool TTaskIMG::Start() {
     SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits,
                    [this] { return ServeWindowAndAsk(); });
   if (Aborted) return true;
-  csvFile1.ImportCSV(fs::path(InProject(CSV1)), ',');
-  csvFile2.ImportCSV(fs::path(InProject(CSV2)), ',');
+  if (!ReadList(csvFile1, CSV1) || !ReadList(csvFile2, CSV2)) return false;
 
   TrvTable->AddStrainCol();
   TrvTable->AddExistsImgCol();
@@ -100,10 +100,41 @@ bool TTaskIMG::Start() {
                         "duplicates. More details in the log.");
     return false;
   }
+  FailedGenomes = 0;
   MatchNcbiGenomes();
   if (!Aborted) MatchImgGenomes();
   if (!Aborted) AddImgOnlyGenomes();
-  return true;
+  if (FailedGenomes == 0) return true;
+  Log->AddError(std::to_string(FailedGenomes) + (FailedGenomes == 1
+                                                     ? " genome could not be merged."
+                                                     : " genomes could not be merged."));
+  return false;
+}
+
+bool TTaskIMG::ReadList(TTorvaneTable& List, const std::string& Name) {
+  try {
+    List.ImportCSV(fs::path(InProject(Name)), ',');
+    return true;
+  } catch (const std::exception& e) {
+    // A list that cannot be read (missing, or rows far too different in width) leaves nothing to
+    // import: the task fails with the reason instead of ending the pipeline run.
+    List.Clear();
+    Log->AddError(e.what());
+    legacy::ShowError(e.what());
+    return false;
+  }
+}
+
+void TTaskIMG::MergeGenome(int Row, int CsvRow) {
+  try {
+    MergeScaffolds(Row, CsvRow);
+  } catch (const std::exception& e) {
+    // One genome whose files cannot be gathered (no name, a file that cannot be written) costs
+    // only its own row.
+    ++FailedGenomes;
+    Log->AddError("Genome \"" + csvFile1.getCell(CsvRow, cGenName) + "\" (row " +
+                  std::to_string(Row) + ") could not be merged: " + e.what());
+  }
 }
 
 bool TTaskIMG::FindColumns() {
@@ -199,7 +230,7 @@ void TTaskIMG::MatchImgGenomes() {
     if (csvRow < 0) continue;
     TrvTable->SetStrain(row, csvFile1.getCellByCol(csvRow, "Strain"));
     CopyImgCounts(row, csvRow);
-    MergeScaffolds(row, csvRow);
+    MergeGenome(row, csvRow);
     TrvTable->setCell(row, cGenomeSrc, "IMG");
     TrvTable->SetInIMG(row, "Yes");
     csvFile1.RemoveRow(csvRow);
@@ -213,7 +244,7 @@ void TTaskIMG::AddImgOnlyGenomes() {
     TrvTable->SetTaxID(row, csvFile1.getCell(csvRow, cTaxonIdCsv));
     TrvTable->SetStrain(row, csvFile1.getCellByCol(csvRow, "Strain"));
     CopyImgCounts(row, csvRow);
-    MergeScaffolds(row, csvRow);
+    MergeGenome(row, csvRow);
     TrvTable->setCell(row, cGenomeSrc, "IMG");
     TrvTable->SetInIMG(row, "Yes");
   }
@@ -248,6 +279,7 @@ std::string TTaskIMG::ScaffoldFile(const std::string& ScaffoldID) const {
 void TTaskIMG::MergeScaffolds(int Row, int CsvRow) {
   if (Aborted) return;
   const std::string name = csvFile1.getCell(CsvRow, cGenName);
+  if (name.empty()) throw std::runtime_error("the genome list gives it no name.");
   const std::string folder = GenomeFolder(name);
   if (!legacy::ForceDirectoriesMsg(folder)) return;
   const std::vector<std::string> ids = ScaffoldsOfGenome(name);

@@ -26,7 +26,8 @@ public:
 
   void Clear() override {}
   std::string ValidateUserInput() override;
-  // The import; false after an error box for a missing column or duplicate taxa.
+  // The import; false after an error box for a list that cannot be read, a missing column or
+  // duplicate taxa, and false (with the count logged) when genomes could not be merged.
   bool Start() override;
 
   // The results table, then the genome list: a pair of rows with equal taxon and strain.
@@ -69,6 +70,11 @@ private:
   int FindCsvTaxon(const std::string& TaxonID) const;
   void CopyImgCounts(int Row, int CsvRow);
   std::string InProject(const std::string& Name) const;
+  // Reads a list file into List; false (logged and shown) when it cannot be read.
+  bool ReadList(TTorvaneTable& List, const std::string& Name);
+  // MergeScaffolds, with a failure logged for the row and counted.
+  void MergeGenome(int Row, int CsvRow);
+  int FailedGenomes = 0;
   // Lets the window process its messages (at most every 50 ms unless Always); true once the task
   // is aborted.
   bool ServeWindowAndAsk(bool Always = false);

@@ -134,13 +134,24 @@ bool TEFetchNuc::GbkColumnShown() const {
   return false;
 }
 
+std::string TEFetchNuc::DownloadTextRecord(const std::string& RetType) {
+  std::string text = DownloadRecord(RetType);
+  // An error page of NCBI's is no record: it is logged, and the file is written empty as after a
+  // failed download.
+  if (IsNcbiErrorAnswer(text)) {
+    CheckNcbiError(text);
+    text.clear();
+  }
+  return text;
+}
+
 void TEFetchNuc::FetchSideRecords() {
   if (FastaColumnShown())
-    SaveRecord(FastaFileName(), DownloadRecord("&rettype=fasta&retmode=text"));
+    SaveRecord(FastaFileName(), DownloadTextRecord("&rettype=fasta&retmode=text"));
   if (GbkColumnShown()) {
     if (DBFrom == "protein")
       throw std::runtime_error("Sequence cannot be downloaded as GBK when Protein DB is selected!");
-    SaveRecord(GbkFileName(), DownloadRecord("&rettype=gb&retmode=text"));
+    SaveRecord(GbkFileName(), DownloadTextRecord("&rettype=gb&retmode=text"));
   }
 }
 

@@ -30,6 +30,9 @@ protected:
 private:
   // One efetch request for InputID with RetType, and the row's range.
   std::string DownloadRecord(const std::string& RetType);
+  // A FASTA or GenBank text record: empty (with the error logged) when NCBI answered with an
+  // error page.
+  std::string DownloadTextRecord(const std::string& RetType);
   bool FastaColumnShown() const;
   bool GbkColumnShown() const;
   // Fetches the FASTA and GenBank texts that are shown into their record files.

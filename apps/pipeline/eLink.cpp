@@ -185,9 +185,10 @@ void TELink::SetObsoleteFolderAside(int Row) {
   const std::string cell = TrvTable->getCell(Row, col);
   if (cell.empty()) return;
   std::string renamed;
-  if (RenameObsoleteFolder(cell, renamed) == TObsoleteFolder::Renamed)
+  const TObsoleteFolder result = RenameObsoleteFolder(cell, renamed);
+  if (result == TObsoleteFolder::Renamed)
     TrvTable->setCell(Row, col, renamed);
-  else
+  else if (result != TObsoleteFolder::NotRenamed)
     TrvTable->setCell(Row, col, "Obsolete");
 }
 

@@ -263,8 +263,8 @@ void TESummary::UpdateRow(int Row, const std::string& OldDate,
   const std::string folder = TrvTable->getCell(Row, col);
   if (CellIsEmpty(folder)) return;
   std::string renamed;
-  RenameObsoleteFolder(folder, renamed);
-  TrvTable->setCell(Row, col, "");
+  if (RenameObsoleteFolder(folder, renamed) != TObsoleteFolder::NotRenamed)
+    TrvTable->setCell(Row, col, "");
 }
 
 void TESummary::ClearRowCells(int aRow) {

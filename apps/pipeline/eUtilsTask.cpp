@@ -113,6 +113,7 @@ TeUtilsTask::TeUtilsTask(TTorvaneTable* Table, TTaskLog* aLog)
 
 void TeUtilsTask::Clear() {
   FFailedRows = 0;
+  FFailedFolders = 0;
   for (RColumn& column : FColumns) {
     column.Value.clear();
     column.ClearChildren();
@@ -274,11 +275,15 @@ void TeUtilsTask::RowAnswerFailed(int Row, const std::string& ID, const std::str
 }
 
 bool TeUtilsTask::RowsResult(bool Result) {
-  if (FFailedRows == 0) return Result;
-  Log->AddError(FFailedRows == 1 ? std::string("1 row was skipped: its answer could not be read.")
-                                 : std::to_string(FFailedRows) +
-                                       " rows were skipped: their answers could not be read.");
-  return false;
+  if (FFailedRows > 0)
+    Log->AddError(FFailedRows == 1 ? std::string("1 row was skipped: its answer could not be read.")
+                                   : std::to_string(FFailedRows) +
+                                         " rows were skipped: their answers could not be read.");
+  if (FFailedFolders > 0)
+    Log->AddError(std::to_string(FFailedFolders) +
+                  (FFailedFolders == 1 ? " obsolete folder could not be renamed."
+                                       : " obsolete folders could not be renamed."));
+  return FFailedRows == 0 && FFailedFolders == 0 && Result;
 }
 
 void TeUtilsTask::Pause() const {
@@ -302,7 +307,15 @@ TeUtilsTask::TObsoleteFolder TeUtilsTask::RenameObsoleteFolder(const std::string
   }
   if (!foundation::FolderExists(folder, true)) return TObsoleteFolder::Missing;
   fs::path renamed;
-  legacy::RenameFolder(folder, foundation::ExtractLastFolder(folder) + "-Obsolete", true, renamed);
+  try {
+    legacy::RenameFolder(folder, foundation::ExtractLastFolder(folder) + "-Obsolete", true,
+                         renamed);
+  } catch (const std::exception& e) {
+    // One folder that cannot be moved costs only its row: the folder and its cell stay.
+    ++FFailedFolders;
+    Log->AddError("The obsolete folder " + folder + " could not be renamed: " + e.what());
+    return TObsoleteFolder::NotRenamed;
+  }
   NewPath = foundation::TrailPathDelimiter(renamed.string());
   return TObsoleteFolder::Renamed;
 }

@@ -141,22 +141,25 @@ protected:
   void SaveAnswer(const std::string& RelativeName, const std::string& Text) const;
 
   // What became of a folder that an update found obsolete.
-  enum class TObsoleteFolder { Renamed, Missing, OutsideProject };
+  enum class TObsoleteFolder { Renamed, Missing, OutsideProject, NotRenamed };
   // Renames Folder (a full path inside the project folder) to its own name + "-Obsolete" in the
   // same parent, merging into such a folder when one exists. NewPath: the new path with a
-  // trailing '/'. A folder elsewhere is left alone, with a warning.
+  // trailing '/'. A folder elsewhere is left alone, with a warning; one that cannot be moved is
+  // left alone with an error, counted for RowsResult (NotRenamed).
   TObsoleteFolder RenameObsoleteFolder(const std::string& Folder, std::string& NewPath);
 
   // A row whose answer could not be read (not XML, or not the expected answer): logged with its
   // row and ID and counted; nothing is written into the row and the run goes on.
   void RowAnswerFailed(int Row, const std::string& ID, const std::string& Why);
-  // Result, or false with the count logged when rows failed during this run.
+  // Result, or false with the counts logged when rows failed or obsolete folders could not be
+  // renamed during this run.
   bool RowsResult(bool Result);
 
   TColumns FColumns;
 
 private:
   int FFailedRows = 0;
+  int FFailedFolders = 0;
 };
 
 } // namespace pipeline

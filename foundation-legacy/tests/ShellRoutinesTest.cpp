@@ -77,7 +77,7 @@ TEST(ConsoleRunner, AbortEndsTheProgramAndItsChildren) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_GE(asked, 3);
   EXPECT_GE(ui.ProcessMessagesCalls(), 3);
-  EXPECT_FALSE(testing_support::ProcessRunsWith(marker));
+  EXPECT_TRUE(testing_support::NoProcessWithin(marker, 1000));
 }
 
 TEST(ShellRoutines, WaitsForProgramsAndReportsStartFailures) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,15 @@ bool ProcessRunsWith(const std::string& Text) {
   for (const auto& entry : fs::directory_iterator("/proc", ec))
     if (ReadFileBytes(entry.path() / "cmdline").find(Text) != std::string::npos) return true;
   return false;
+}
+
+bool NoProcessWithin(const std::string& Text, int Milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (ProcessRunsWith(Text)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    ::usleep(10000);
+  }
+  return true;
 }
 
 void InstallTestEnvironment() {

@@ -23,6 +23,10 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // True while a process runs whose command line (its arguments joined by zero bytes) holds Text.
 bool ProcessRunsWith(const std::string& Text);
 
+// True when no such process is left within the time: a killed process takes a moment to go on a
+// busy machine.
+bool NoProcessWithin(const std::string& Text, int Milliseconds);
+
 // The message of the exception that fn throws, or "(no exception)".
 template <class F> std::string MessageOf(F&& fn) {
   try {

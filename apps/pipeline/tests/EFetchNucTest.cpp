@@ -216,6 +216,19 @@ TEST_F(FetchNuc, FailedDownloadsNameTheRequestAndLeaveEmptyRecords) {
   EXPECT_EQ(table.ColCount(), 1);
 }
 
+TEST_F(FetchNuc, AnErrorPageIsNeverKeptAsARecordFile) {
+  Table({"nucleotide_ID", "X1"});
+  fake.Serve("efetch.fcgi", ServiceUnavailablePage(), {{"rettype", "fasta"}}, 503);
+  fake.Serve("efetch.fcgi", ThreeFeatureRecord());
+  Show(nuc, "GBSeq_sequenceF");
+  ASSERT_TRUE(nuc.Start());
+  EXPECT_EQ(ReadFileBytes(Project() + "EFetch_nuccore/X1.fasta"), "");
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("NCBI server is down!")) << errors[0];
+  EXPECT_EQ(Cell(1, "Primary accession"), "ACC1");
+}
+
 TEST_F(FetchNuc, FastaFileAndTheRefusedGenBankFileOfProteins) {
   Table({"nucleotide_ID", "X1"});
   fake.Serve("efetch.fcgi", ">X1\nACGT\n", {{"rettype", "fasta"}});

@@ -187,6 +187,31 @@ TEST_F(Link, UpdateModeMarksSameNewAndObsoleteAndSetsFoldersAside) {
   EXPECT_EQ(table.RowCount(), 9);
 }
 
+TEST_F(Link, AnObsoleteFolderThatCannotBeRenamedCostsOnlyItsRow) {
+  // A file already holds the name the first folder would get.
+  const std::string blocked = Project() + "Genome_22";
+  const std::string free = Project() + "Genome_33";
+  fs::create_directories(blocked);
+  fs::create_directories(free);
+  testing_support::WriteTestFile("project/Genome_22-Obsolete", "a file");
+  Table({"Genome_ID;Assembly_ID;Local genome folder", "22;201;" + blocked, "33;301;" + free});
+  Answer("22", LinkAnswer("genome_assembly", {"202"}));
+  Answer("33", LinkAnswer("genome_assembly", {"302"}));
+  link.UpdateMode = true;
+  EXPECT_FALSE(link.Start());
+  EXPECT_EQ(Row(1), (legacy::TStringRow{"22", "201", blocked, "Obsolete"}));
+  EXPECT_EQ(Row(2), (legacy::TStringRow{"33", "301", free + "-Obsolete/", "Obsolete"}));
+  EXPECT_TRUE(fs::is_directory(blocked));
+  EXPECT_TRUE(fs::is_directory(free + "-Obsolete"));
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].starts_with("The obsolete folder " + blocked + "/ could not be renamed: "))
+      << errors[0];
+  EXPECT_EQ(errors[1], "1 obsolete folder could not be renamed.");
+  // The new links are still added.
+  EXPECT_EQ(table.RowCount(), 5);
+}
+
 TEST_F(Link, UpdateModeWithoutTheFolderColumnGoesOn) {
   Table({"Genome_ID;Assembly_ID", "11;101"});
   Answer("11", LinkAnswer("genome_assembly", {"102"}));

@@ -159,7 +159,9 @@ TEST_F(GenomeTask, UpdateModeSkipsRowsThatHaveAFileAndUnsafeFoldersAreRefused) {
                                            "N/A;ftp://ftp.example/genomes/all/..;;"},
                   ";");
   task.UpdateMode = true;
-  ASSERT_TRUE(task.Start());
+  // The refused row counts as failed; the others are done.
+  EXPECT_FALSE(task.Start());
+  EXPECT_EQ(task.FailedRows, 1);
   EXPECT_EQ(table.getCellByCol(1, "Local genome folder"), "/kept/path");
   EXPECT_EQ(table.getCellByCol(2, "Local genome folder"),
             task.ProjectPath + "Genome_GCF_4_D/d_genomic.fna");
@@ -234,7 +236,8 @@ TEST_F(SlowGenomeServer, TheOverallLimitEndsADownloadAndTheRunGoesOn) {
   EXPECT_FALSE(task.Start());
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_EQ(task.FailedRows, 1);
-  EXPECT_TRUE(Logged("Cannot download e_genomic.fna (row 1): "));
+  EXPECT_TRUE(Logged("Cannot download e_genomic.fna (row 1): The download took longer than its "
+                     "limit of 2 seconds."));
   EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna"));
   EXPECT_FALSE(fs::exists(task.ProjectPath + "Genome_GCF_5_E/e_genomic.fna.part"));
   // The next row reconnects and gets its file.

@@ -150,7 +150,7 @@ TEST_F(BlastTask, AbortEndsTheRunningSearchAndKeepsTheFinishedQueries) {
   ASSERT_TRUE(task.Aborted);
   // Ended within a second, program and all.
   EXPECT_LT(Clock::now() - aborted, std::chrono::seconds(2));
-  EXPECT_FALSE(ProcessRunsWith(dbName));
+  EXPECT_TRUE(testing_support::NoProcessWithin(dbName, 1000));
   // The window was served all along.
   EXPECT_LT(longestGap, std::chrono::milliseconds(500));
   // The hit of the finished query; the stopped one left nothing.

@@ -118,6 +118,47 @@ TEST_F(ImgImporter, AbortStopsTheSplitOrTheMergesAndKeepsWhatIsDone) {
   }
 }
 
+TEST_F(ImgImporter, AGenomeThatCannotBeMergedCostsOnlyItsRow) {
+  // The third genome has no name: the genomes around it are merged all the same.
+  WriteGenomes(
+      {"100,NcbiTwin,5000,4,s1", "200,N,3000,3,s2", "300,First only,10,1,s3", "500,,7,1,s5"});
+  EXPECT_FALSE(task.Start());
+  ASSERT_EQ(table.RowCount(), 5);
+  EXPECT_EQ(Cell(2, "Local genome folder"), task.ProjectPath + "scaffolds/N/N_ASM_multi.fasta");
+  EXPECT_EQ(Cell(3, "Taxonomy_ID"), "500");
+  EXPECT_EQ(Cell(3, "Local genome folder"), "");
+  EXPECT_EQ(Cell(4, "Local genome folder"),
+            task.ProjectPath + "scaffolds/First only/First only_ASM_multi.fasta");
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0],
+            "Genome \"\" (row 3) could not be merged: the genome list gives it no name.");
+  EXPECT_EQ(errors[1], "1 genome could not be merged.");
+}
+
+TEST_F(ImgImporter, AListThatCannotBeReadFailsTheTaskWithItsReason) {
+  // One record of 20,000 fields over 20,000 short ones: padded, 400 million cells.
+  std::string wide = "Genome,Scaffold ID\n";
+  for (int r = 0; r < 20000; ++r)
+    wide += "N,sc1\n";
+  for (int f = 0; f < 20000; ++f)
+    wide += "x,";
+  const fs::path scaffolds = WriteTestFile("project/Scaffold.csv", wide + "x\n");
+  EXPECT_FALSE(task.Start());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, scaffolds.string() +
+                                    " cannot be read as a table: its rows differ too much in width "
+                                    "(20002 rows, the widest with 20001 fields).");
+  EXPECT_EQ(Errors(), std::vector<std::string>{ui.Boxes()[0].text});
+  // Nothing imported, the results table untouched.
+  EXPECT_EQ(table.ColCount(), 3);
+  EXPECT_EQ(table.RowCount(), 3);
+
+  fs::remove(scaffolds);
+  EXPECT_FALSE(task.Start());
+  EXPECT_EQ(ui.Boxes().back().text, "File not found " + scaffolds.string());
+}
+
 TEST_F(ImgImporter, DuplicateTaxaAreRefused) {
   table.ImportCSV(std::vector<std::string>{"Assembly_ID;Taxonomy_ID;Infrasp: strain;Local "
                                            "genome folder",

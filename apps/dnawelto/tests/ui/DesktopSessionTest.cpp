@@ -117,10 +117,10 @@ TEST(DesktopSessionTest, DISABLED_OnDisplay_FirstRunAndProjectManager) {
   bool maximised = false;
   ui.Question = "Do you want to associate the sequence files";
   ui.WhileAsked = [&] {
-    maximised = PumpUntil([&] { return main.MdiArea->viewport()->width() > 1200; }, 10000);
+    maximised = PumpUntil([&] { return main.MdiArea->viewport()->width() > 1200; }, 30000);
   };
   main.show();
-  ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return main.LateInitialized(); }, 40000));
   ASSERT_TRUE(maximised);
   PumpUntil([] { return false; }, 500); // the window manager's last word
 

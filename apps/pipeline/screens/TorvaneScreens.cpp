@@ -1,0 +1,84 @@
+// The pipeline's main window after a search -> link -> summary run against the fake
+// E-utilities, for people to look at.
+#include "apps/pipeline/eSummary.h"
+#include "apps/pipeline/tests/EUtilsTestSupport.h"
+#include "apps/pipeline/tests/ui/MainWindowFixture.h"
+#include "apps/pipeline/ui/TorvaneGrid.h"
+#include "apps/pipeline/ui/wndTaskName.h"
+#include "platform/testing/Screens.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace pipeline_test;
+
+namespace {
+
+class TorvaneScreens : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    OpenWindow();
+    answers.push_back(Project("Listeria/Listeria.tsk"));
+    ASSERT_TRUE(form->ProjSaveAs());
+    ui.Clear();
+  }
+
+  // Three tasks run against the fake server; the table holds their columns.
+  void RunPipeline() {
+    fake.Serve("esearch.fcgi", "<eSearchResult><Count>4</Count><IdList><Id>11</Id><Id>22</Id>"
+                               "<Id>33</Id><Id>44</Id></IdList></eSearchResult>");
+    fake.Serve("elink.fcgi", LinkAnswer("genome_assembly", {"79781", "79782"}), {{"id", "11"}});
+    fake.Serve("elink.fcgi", LinkAnswer("genome_assembly", {"79781"}));
+    fake.ServeFile("esummary.fcgi",
+                   QUARN_SOURCE_DIR "/apps/pipeline/tests/data/esummary_assembly.xml");
+    form->Services().EUtilitiesUrl = fake.BaseUrl();
+    form->snpTaskDelay->setValue(20);
+    AddPrimary("Search for IDs in NCBI databases");
+    AddPrimary("Get linked IDs in NCBI databases");
+    auto& summary = static_cast<pipeline::TESummary&>(AddPrimary("NCBI Summary"));
+    int shown = 0;
+    for (pipeline::RColumn& column : summary.Columns())
+      column.Show = shown++ < 8;
+    form->spnStartFrom->setValue(1);
+    form->ExecuteAll();
+  }
+
+  FakeEUtilsServer fake;
+};
+
+TEST_F(TorvaneScreens, ResultsTable) {
+  RunPipeline();
+  form->pgMain->setCurrentWidget(form->tabResults);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_results", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithThePlainPanel) {
+  RunPipeline();
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  form->lstCurrTasks->setCurrentRow(2);
+  form->ShowTaskParams();
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheGenomePanel) {
+  AddPrimary("NCBI Get genome/assembly folder");
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_genome", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, SettingsAndAbout) {
+  form->pgMain->setCurrentWidget(form->tabSettings);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_settings", 1200, 560).isEmpty());
+  form->pgMain->setCurrentWidget(form->tabAbout);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_about", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskDetails) {
+  pipeline::TfrmTaskName dialog;
+  dialog.edtName->setText("Listeria assemblies");
+  dialog.edtDesc->setText("Search, link to assemblies and summarise them");
+  EXPECT_FALSE(testing_support::SaveScreen(dialog, "torvane_task_details").isEmpty());
+}
+
+} // namespace
