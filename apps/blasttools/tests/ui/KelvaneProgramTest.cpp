@@ -12,20 +12,11 @@ using namespace kelvane_test;
 
 namespace {
 
-// Kelvane started on the session's display; ended if the test leaves early.
-struct TKelvaneProcess {
-  explicit TKelvaneProcess(const testing_support::XSession& x) {
-    process.setProcessEnvironment(x.Environment());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QUARN_BIN_DIR "/Kelvane", {});
-  }
-  ~TKelvaneProcess() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.kill();
-    process.waitForFinished(3000);
-  }
-  std::string Log() { return process.readAll().toStdString(); }
-  QProcess process;
+// Kelvane started on the session's display.
+struct TKelvaneProcess : testing_support::TProgramOnDisplay {
+  explicit TKelvaneProcess(const testing_support::XSession& x)
+      : TProgramOnDisplay(x, QUARN_BIN_DIR "/Kelvane") {}
+  QProcess& process = Process();
 };
 
 } // namespace
