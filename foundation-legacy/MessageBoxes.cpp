@@ -1,18 +1,12 @@
 #include "foundation-legacy/MessageBoxes.h"
 
 #include "foundation/ccCore.h"
+#include "platform/Folders.h"
 #include "platform/UserInteraction.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace legacy {
 
-std::string ProgramShortName() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.stem().string();
-}
+std::string ProgramShortName() { return platform::ProgramName(); }
 
 namespace {
 

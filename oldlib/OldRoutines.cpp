@@ -48,11 +48,11 @@ std::string UnescapeEnters(std::string Text) {
 void ShowMsg(const std::string& Text) { Box(Text, platform::ApplicationTitle(), platform::MB_OK); }
 
 void ShowError(const std::string& Text) {
-  Box(Text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+  Box(Text, platform::ProgramName() + " - Error", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 void ShowWarning(const std::string& Text) {
-  Box(Text, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+  Box(Text, platform::ProgramName() + " - Warning", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void ShowInfo(const std::string& Text) {

@@ -12,6 +12,7 @@ namespace oldlib {
 // "CRLF " and " CRLF " lose their blanks, then every "CRLF" becomes a line break (exact case).
 std::string UnescapeEnters(std::string Text);
 void ShowMsg(const std::string& Text);
+// Captioned with the program file's name + " - Error" / " - Warning".
 void ShowError(const std::string& Text);
 void ShowWarning(const std::string& Text);
 void ShowInfo(const std::string& Text);

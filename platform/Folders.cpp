@@ -70,6 +70,12 @@ fs::path ProgramFolder() {
   return WithTrailingDelimiter(exe.parent_path());
 }
 
+std::string ProgramName() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.stem().string();
+}
+
 fs::path SystemFolder() { return ProgramFolder() / "system/"; }
 
 fs::path ConfigHomeFolder() { return EnvFolder("XDG_CONFIG_HOME", HomeFolder() / ".config"); }

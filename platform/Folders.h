@@ -11,6 +11,9 @@ std::filesystem::path HomeFolder();
 // The folder of the running executable (/proc/self/exe).
 std::filesystem::path ProgramFolder();
 
+// The executable's file name without folder and extension ("Mixora"); empty when unknown.
+std::string ProgramName();
+
 // "system" beside the executable, in the build tree and in an installed tree alike.
 std::filesystem::path SystemFolder();
 

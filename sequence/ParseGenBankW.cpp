@@ -87,6 +87,18 @@ void TGbkObjExp::Clear() {
       NameUse_Organism = NameUse_Version = NameUse_Definit = IgnoreProduct = true;
 }
 
+void TGbkObjExp::SetNameFields(const TGbkNameFields& Fields) {
+  NameUse_Organism = Fields.Organism;
+  NameUse_Definit = Fields.Definit;
+  NameUse_Strain = Fields.Strain;
+  NameUse_Clone = Fields.Clone;
+  NameUse_Isolate = Fields.Isolate;
+  NameUse_Gene = Fields.Gene;
+  NameUse_Product = Fields.Product;
+  NameUse_Version = Fields.Version;
+  IgnoreProduct = Fields.IgnoreProduct;
+}
+
 void TGbkObjExp::GenerateComment() { SetComment("> " + GenerateNameFromField()); }
 
 std::string TGbkObjExp::GenerateNameFromField() const {

@@ -4,6 +4,13 @@
 
 namespace sequence {
 
+// Which record fields make up the names of exported files (all by default).
+struct TGbkNameFields {
+  bool Organism = true, Definit = true, Strain = true, Clone = true, Isolate = true, Gene = true,
+       Product = true, Version = true;
+  bool IgnoreProduct = true; // no product in the name when a gene is there
+};
+
 class TGbkObjExp : public TGbkObj {
 public:
   explicit TGbkObjExp(foundation::TRamLog* aLog);
@@ -19,6 +26,7 @@ public:
   bool NameUse_Definit = true;
   bool IgnoreProduct = true; // no product in the name when a gene is there
 
+  void SetNameFields(const TGbkNameFields& Fields);
   void Clear() override;
   void GenerateComment() override;
 

@@ -1,6 +1,7 @@
 #include "apps/mixora/GteExtractor.h"
 
 #include "apps/mixora/EnhancedStrGrid.h"
+#include "foundation/ccIO.h"
 #include "foundation/clRamLog.h"
 #include "oldlib/OldFiles.h"
 #include "oldlib/OldRoutines.h"
@@ -90,15 +91,7 @@ public:
 
   void ConvertRecord(sequence::TGbkObjExp& rec, const std::string& FileName,
                      const std::string& OutFolder) {
-    rec.NameUse_Strain = FOptions.Strain;
-    rec.NameUse_Definit = FOptions.Definit;
-    rec.NameUse_Clone = FOptions.Clone;
-    rec.NameUse_Isolate = FOptions.Isolate;
-    rec.NameUse_Gene = FOptions.Gene;
-    rec.NameUse_Product = FOptions.Product;
-    rec.NameUse_Organism = FOptions.Organism;
-    rec.NameUse_Version = FOptions.Version;
-    rec.IgnoreProduct = FOptions.IgnoreProduct;
+    rec.SetNameFields(FOptions);
     const std::string name = rec.GenerateNameFromField();
     const std::string path = OutFolder + name + ".FASTA";
     std::error_code ec;
@@ -120,8 +113,10 @@ public:
       Log("[ERROR] Cannot save FASTA file: " + path, TLogColour::Red);
       return;
     }
-    rec.SaveAsFasta(path);
-    if (!fs::exists(path, ec)) {
+    // A file that cannot be written (a folder of that name, no write access) costs only its row.
+    try {
+      rec.SaveAsFasta(path);
+    } catch (const foundation::EFileError&) {
       Log("[ERROR] Cannot save FASTA file: " + path, TLogColour::Red);
       return;
     }

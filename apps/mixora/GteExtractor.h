@@ -4,6 +4,7 @@
 // "Taxonomy/Taxonomy.TAX" gets one row per FASTA file written. A file or record that fails is
 // logged and skipped.
 #include "apps/mixora/DesignSink.h"
+#include "sequence/ParseGenBankW.h"
 
 #include <functional>
 #include <string>
@@ -11,9 +12,8 @@
 
 namespace mixora {
 
-struct TGteOptions {
-  bool Strain = true, Definit = true, Clone = true, Isolate = true, Gene = true, Product = true,
-       Version = true, Organism = true, IgnoreProduct = true;
+// The name fields of the FASTA files, and the run's own options.
+struct TGteOptions : sequence::TGbkNameFields {
   bool ForceProduct = true; // "Add 'Product' if 'Gene' not present in GenBank file"
   bool CheckDupe = false;   // "Show duplicate files"
   bool ArbFormat = false;   // taxonomy from the SOURCE line instead of the lineage

@@ -108,7 +108,7 @@ QColor TPanel::CaptionColour() const {
   const QColor text =
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
   // The panel paints its own colour whatever a skin's text colour is: the text must read on it.
-  return isEnabled() ? platform::ReadableOn(text, ToQColor(FColor)) : text;
+  return isEnabled() ? platform::PlainTextOn(text, ToQColor(FColor)) : text;
 }
 
 void TPanel::PaintBackground(QPainter& painter, const QRect& rect) {

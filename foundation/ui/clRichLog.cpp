@@ -6,6 +6,8 @@
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextLines.h"
+#include "platform/qt/Contrast.h"
+#include "platform/qt/SignalColour.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -36,11 +38,24 @@ QString LongTime() {
   return QLocale().toString(NowAsQt().time(), format.trimmed());
 }
 
+// The log is light paper in every skin. A line is drawn in a shade of its logged colour that
+// reads on it (the hints' grey is too light); the logged colour itself is kept for the line's
+// colour and the saved file.
+const QColor kPaper(Qt::white);
+constexpr int kLoggedColour = QTextFormat::UserProperty + 1;
+
 QTextCharFormat FormatOf(TColor color, bool bold) {
   QTextCharFormat format;
-  format.setForeground(ToQColor(color));
+  format.setForeground(platform::ReadableOn(ToQColor(color), kPaper));
+  format.setProperty(kLoggedColour, static_cast<qulonglong>(color));
   format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
   return format;
+}
+
+TColor LoggedColour(const QTextCharFormat& Format) {
+  if (Format.hasProperty(kLoggedColour))
+    return static_cast<TColor>(Format.property(kLoggedColour).toULongLong());
+  return FromQColor(Format.foreground().color());
 }
 
 // One line stays one block: CR and LF were split off before, other breaks become spaces.
@@ -70,6 +85,7 @@ TRichLog::TRichLog(QWidget* AOwner) : QTextEdit(AOwner) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setPlainText(QStringLiteral("Log"));
+  platform::SetSignalColour(this, kPaper);
 }
 
 TRichLog::~TRichLog() = default;
@@ -239,7 +255,7 @@ std::vector<std::string> TRichLog::Lines() {
 TColor TRichLog::LineColor(int index) {
   const QTextBlock block = BlockAt(index);
   if (!block.isValid() || block.begin().atEnd()) return clBlack;
-  return FromQColor(block.begin().fragment().charFormat().foreground().color());
+  return LoggedColour(block.begin().fragment().charFormat());
 }
 
 bool TRichLog::LineBold(int index) {
@@ -288,8 +304,7 @@ void TRichLog::SaveAsRtf(const std::filesystem::path& FullPath) {
     platform::RtfLine line;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
-      line.push_back(platform::RtfRun{it.fragment().text().toStdString(),
-                                      FromQColor(format.foreground().color()),
+      line.push_back(platform::RtfRun{it.fragment().text().toStdString(), LoggedColour(format),
                                       format.fontWeight() >= QFont::Bold});
     }
     writer.AddLine(std::move(line));

@@ -1,6 +1,7 @@
 #include "foundation/ui/cvEdit.h"
 
 #include "foundation/ui/cGraphUtilUi.h"
+#include "platform/qt/SignalColour.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,10 +31,10 @@ void TQuarnEdit::Change() {
 }
 
 void TQuarnEdit::SetBackground(bool ok) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base,
-                   ok ? QApplication::palette(this).color(QPalette::Base) : ToQColor(kLightRed));
-  setPalette(colours);
+  if (ok)
+    platform::ClearSignalColour(this);
+  else
+    platform::SetSignalColour(this, ToQColor(kLightRed));
 }
 
 void TQuarnEdit::UpdateBkgColor() {

@@ -6,6 +6,7 @@
 #include "foundation/ui/FileControls.h"
 #include "foundation/ui/cGraphUtilUi.h"
 #include "foundation/ui/cvEdit.h"
+#include "platform/qt/SignalColour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,9 +204,7 @@ void TQuarnPathEdit::UpdateEditColor() {
   const bool exists =
       !path.empty() && (FInputType == itFile ? std::filesystem::is_regular_file(path, ec)
                                              : std::filesystem::is_directory(path, ec));
-  QPalette colours = edtPath->palette();
-  colours.setColor(QPalette::Base, ToQColor(exists ? kLightGreen : kLightRed));
-  edtPath->setPalette(colours);
+  platform::SetSignalColour(edtPath, ToQColor(exists ? kLightGreen : kLightRed));
 }
 
 void TQuarnPathEdit::EditChange() {

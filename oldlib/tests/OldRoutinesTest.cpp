@@ -55,6 +55,21 @@ TEST(OldRoutines, StringToFileIntoAMissingFolderFailsWithTheWriteMessage) {
   EXPECT_EQ(ui.Boxes()[0].text.rfind("Cannot write to \"" + file + "\" because you don't", 0), 0u);
 }
 
+// Error and warning boxes carry the program's name, as the newer libraries' boxes do.
+TEST(OldRoutines, MessageBoxesNameTheProgram) {
+  platform::ScopedRecordingUI ui;
+  ShowError("");
+  ShowError("First. CRLF Second.");
+  ShowWarning("w");
+  ShowMsg("m");
+  ASSERT_EQ(ui.Boxes().size(), 3u);
+  EXPECT_EQ(ui.Boxes()[0].text, "First. \r\nSecond.");
+  EXPECT_EQ(ui.Boxes()[0].caption, "oldlib_core_tests - Error");
+  EXPECT_EQ(ui.Boxes()[0].flags & platform::MB_ICONMASK, platform::MB_ICONERROR);
+  EXPECT_EQ(ui.Boxes()[1].caption, "oldlib_core_tests - Warning");
+  EXPECT_EQ(ui.Boxes()[2].caption, platform::ApplicationTitle());
+}
+
 TEST(OldRamLog, GivesEachLevelAsOneText) {
   TRamLog log;
   log.AddInfo("i1");

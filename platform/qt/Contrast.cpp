@@ -37,4 +37,11 @@ QColor ReadableOn(const QColor& Colour, const QColor& Background) {
   return lighter ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+QColor PlainTextOn(const QColor& Text, const QColor& Background) {
+  if (Readable(Text, Background)) return Text;
+  return ContrastRatio(Qt::black, Background) >= ContrastRatio(Qt::white, Background)
+             ? QColor(Qt::black)
+             : QColor(Qt::white);
+}
+
 } // namespace platform

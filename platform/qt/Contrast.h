@@ -15,5 +15,8 @@ bool Readable(const QColor& Text, const QColor& Background);
 // Colour itself when it reads on Background, else the nearest shade of it (same hue, lighter on
 // a dark background, darker on a light one) that does.
 QColor ReadableOn(const QColor& Colour, const QColor& Background);
+// Text itself when it reads on Background, else black or white, whichever reads better: for
+// plain text, where a shade of the same hue would only be a faint grey.
+QColor PlainTextOn(const QColor& Text, const QColor& Background);
 
 } // namespace platform

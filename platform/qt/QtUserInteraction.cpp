@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include <filesystem>
 
@@ -63,6 +64,14 @@ int EscapeButtonOf(const std::vector<int>& buttons) {
 
 int QtUserInteraction::MessageBox(const std::string& text, const std::string& caption,
                                   unsigned flags) {
+  // Widgets live on the GUI thread: a box asked for by a worker is shown there, and the worker
+  // waits for the answer.
+  if (QThread::currentThread() != qApp->thread()) {
+    int answer = 0;
+    QMetaObject::invokeMethod(
+        qApp, [&] { answer = MessageBox(text, caption, flags); }, Qt::BlockingQueuedConnection);
+    return answer;
+  }
   QString body = QString::fromStdString(text);
   body.replace("\r\n", "\n").replace('\r', '\n');
   QMessageBox box(IconOf(flags), QString::fromStdString(caption), body, QMessageBox::NoButton,

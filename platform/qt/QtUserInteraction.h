@@ -1,6 +1,7 @@
 #pragma once
-// The UserInteraction of the programs: Qt message boxes owned by the active window, the system
-// beep, the busy cursor as an override cursor, and the event loop for "process messages".
+// The UserInteraction of the programs: Qt message boxes owned by the active window (shown on the
+// GUI thread also when a worker thread asks), the system beep, the busy cursor as an override
+// cursor, and the event loop for "process messages".
 #include "platform/UserInteraction.h"
 
 namespace platform {

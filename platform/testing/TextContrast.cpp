@@ -3,6 +3,7 @@
 #include "platform/qt/Contrast.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,9 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWidget>
@@ -75,6 +79,29 @@ QRect TextBox(const QWidget& widget, QString& text) {
   return {};
 }
 
+// Each shown line of a text edit on its own: a readable line must not hide an unreadable one
+// in the same box (a log's lines each have their colour).
+struct RTextLine {
+  QRect Box; // in the edit's coordinates
+  QString Text;
+};
+
+std::vector<RTextLine> TextLines(const QTextEdit& Edit) {
+  std::vector<RTextLine> lines;
+  const QWidget* viewport = Edit.viewport();
+  const QPoint scrolled(Edit.horizontalScrollBar()->value(), Edit.verticalScrollBar()->value());
+  QAbstractTextDocumentLayout* layout = Edit.document()->documentLayout();
+  for (QTextBlock block = Edit.document()->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text().trimmed();
+    if (text.isEmpty()) continue;
+    const QRect inViewport =
+        layout->blockBoundingRect(block).toAlignedRect().translated(-scrolled) & viewport->rect();
+    if (inViewport.height() < 6) continue;
+    lines.push_back({inViewport.translated(viewport->geometry().topLeft()), text});
+  }
+  return lines;
+}
+
 } // namespace
 
 RTextContrast MeasureArea(const QImage& Shot, const QRect& Area, const QString& Name) {
@@ -117,9 +144,20 @@ std::vector<RTextContrast> MeasureTexts(const QWidget& Window, const QWidget& Ro
     QString text;
     QRect box = TextBox(*widget, text);
     if (text.isEmpty()) continue;
+    const QPoint offset = widget == &Root ? QPoint() : widget->mapTo(&Root, QPoint(0, 0));
+    if (auto* edit = qobject_cast<const QTextEdit*>(widget)) {
+      for (const RTextLine& line : TextLines(*edit)) {
+        const QRect shown = line.Box & widget->visibleRegion().boundingRect();
+        if (shown.width() < 4 || shown.height() < 6) continue;
+        RTextContrast measured =
+            MeasureArea(Shot, shown.translated(offset), NameOf(*widget, Window));
+        measured.Text = line.Text.left(40);
+        results.push_back(measured);
+      }
+      continue;
+    }
     box &= widget->visibleRegion().boundingRect();
     if (box.width() < 4 || box.height() < 6) continue;
-    const QPoint offset = widget == &Root ? QPoint() : widget->mapTo(&Root, QPoint(0, 0));
     RTextContrast measured = MeasureArea(Shot, box.translated(offset), NameOf(*widget, Window));
     measured.Text = text.left(40);
     results.push_back(measured);

@@ -20,6 +20,7 @@ TEST(Folders, ProgramAndSystemFolderAreBesideTheExecutable) {
   EXPECT_TRUE(EndsWithSlash(program));
   EXPECT_TRUE(fs::exists(program / "platform_core_tests"));
   EXPECT_EQ(SystemFolder(), program / "system/");
+  EXPECT_EQ(ProgramName(), "platform_core_tests");
 }
 
 TEST(Folders, PerUserFoldersFollowXdg) {

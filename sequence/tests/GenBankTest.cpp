@@ -212,6 +212,38 @@ TEST_F(GenBankTest, NamesFromFields) {
   EXPECT_TRUE(bank.NameUse_Strain && bank.NameUse_Product && bank.IgnoreProduct);
 }
 
+// One set of name fields switches each field's own words in the name.
+TEST_F(GenBankTest, NameFieldsSwitchTheirOwnWords) {
+  TGbkObjExp bank(&log);
+  TFeatures& f = bank.Records.FEATURES;
+  f.organism = "Org", f.strain = "S", f.clone = "C", f.isolate = "I", f.gene = "G";
+  f.product = "P";
+  bank.Records.DEFINITION = "Def";
+  bank.Records.VERSION = "V.1";
+  const std::string all = "Org  Def  strain S  clone C  isolate I  G  V.1";
+  const struct {
+    bool TGbkNameFields::*Field;
+    std::string Name;
+  } cases[] = {
+      {&TGbkNameFields::Organism, "Def  strain S  clone C  isolate I  G  V.1"},
+      {&TGbkNameFields::Definit, "Org  strain S  clone C  isolate I  G  V.1"},
+      {&TGbkNameFields::Strain, "Org  Def  clone C  isolate I  G  V.1"},
+      {&TGbkNameFields::Clone, "Org  Def  strain S  isolate I  G  V.1"},
+      {&TGbkNameFields::Isolate, "Org  Def  strain S  clone C  G  V.1"},
+      {&TGbkNameFields::Gene, "Org  Def  strain S  clone C  isolate I  P  V.1"},
+      {&TGbkNameFields::Product, all},
+      {&TGbkNameFields::Version, "Org  Def  strain S  clone C  isolate I  G"},
+      {&TGbkNameFields::IgnoreProduct, "Org  Def  strain S  clone C  isolate I  G  P  V.1"}};
+  bank.SetNameFields({});
+  EXPECT_EQ(bank.GenerateNameFromField(), all);
+  for (const auto& c : cases) {
+    TGbkNameFields fields;
+    fields.*c.Field = false;
+    bank.SetNameFields(fields);
+    EXPECT_EQ(bank.GenerateNameFromField(), c.Name);
+  }
+}
+
 // Names made of record fields never leave the chosen folder.
 TEST_F(GenBankTest, AutoNamedFastaStaysInItsFolder) {
   TGbkObjExp bank(&log);

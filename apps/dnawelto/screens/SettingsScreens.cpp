@@ -24,6 +24,13 @@ using testing_support::SaveScreen;
 
 const fs::path kSkins = fs::path(QUARN_SOURCE_DIR) / "apps/dnawelto/system/skins";
 
+// The skin is active afterwards; LoadSkin says true only the first time a run reads its file, so
+// its answer depends on the tests run before in the same process.
+void UseSkin(const char* Name) {
+  LoadSkin(Name, kSkins.string());
+  ASSERT_EQ(ActiveSkinName(), Name);
+}
+
 class SettingsScreens : public ::testing::Test {
 protected:
   void TearDown() override { SwitchToDefaultSkin(); }
@@ -43,17 +50,17 @@ protected:
 TEST_F(SettingsScreens, PagesInTheDefaultLook) { SavePages("settings-default"); }
 
 TEST_F(SettingsScreens, PagesInTheDarkSkin) {
-  ASSERT_TRUE(LoadSkin("Welto Dark.qss", kSkins.string()));
+  UseSkin("Welto Dark.qss");
   SavePages("settings-dark");
 }
 
 TEST_F(SettingsScreens, PagesInTheLightSkin) {
-  ASSERT_TRUE(LoadSkin("Welto Light.qss", kSkins.string()));
+  UseSkin("Welto Light.qss");
   SavePages("settings-light");
 }
 
 TEST_F(SettingsScreens, SkinSelector) {
-  ASSERT_TRUE(LoadSkin("Welto Dark.qss", kSkins.string()));
+  UseSkin("Welto Dark.qss");
   {
     TfrmSkinDisk selector(nullptr, kSkins.string());
     SaveScreen(selector, "skin-selector-dark");

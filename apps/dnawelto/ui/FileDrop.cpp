@@ -1,6 +1,7 @@
 #include "apps/dnawelto/ui/FileDrop.h"
 
 #include "foundation/ui/cGraphUtilUi.h"
+#include "platform/qt/SignalColour.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,11 +41,10 @@ bool TDropFileTarget::IsRegistered(QWidget* Target) const { return FTargets.coun
 
 void TDropFileTarget::SetHighlight(RTarget& target, bool on) {
   if (!target.Highlight || !target.Widget) return;
-  QPalette palette = target.Widget->palette();
-  const QColor color = on ? foundation::ToQColor(kDropHighlight)
-                          : target.Widget->style()->standardPalette().color(QPalette::Base);
-  palette.setColor(QPalette::Base, color);
-  target.Widget->setPalette(palette);
+  if (on)
+    platform::SetSignalColour(target.Widget, foundation::ToQColor(kDropHighlight));
+  else
+    platform::ClearSignalColour(target.Widget);
 }
 
 std::vector<std::string> DroppedFiles(const QMimeData& Data) {

@@ -318,10 +318,10 @@ void TFrmWelto::CreateProjManager() {
   manager->btnOpenTasks->setText(QString());
   manager->btnOpenTasks->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
   manager->setWindowTitle("Project Manager");
-  manager->lblPathTooLong->setToolTip(
+  manager->lblPathTooLong->setToolTip(QString::fromStdString(foundation::UnescapeEnters(
       "Your contig name is too long. CRLF Microsoft Windows does not allow files with path longer "
       "than 260 characters!\r\nShorten the name or move the files in a different folder (that "
-      "has shorter name).");
+      "has shorter name).")));
   manager->HideOptionTabs();
   // Inside the main window its keys would clash with the main menu's (a clash runs neither):
   // Ctrl+E is the menu's "&Open output folder", which runs the same action, and F1 shows the

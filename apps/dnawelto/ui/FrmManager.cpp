@@ -23,6 +23,7 @@
 #include "foundation/ui/cvListBoxUi.h"
 #include "platform/UserInteraction.h"
 #include "platform/Utf8.h"
+#include "platform/qt/SignalColour.h"
 #include "sequence/ui/VectorProcessingUi.h"
 
 #include <QAction>
@@ -61,12 +62,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void SetBoxColour(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, colour);
-  box->setPalette(palette);
 }
 
 // 0x00BBGGRR as a colour.
@@ -525,9 +520,9 @@ bool TFrmManager::CheckProjNameLength() {
   ShowProjManager();
   PageControl->setCurrentWidget(tabBuilder);
   if (check.Problem == npInvalidPath || check.Problem == npCannotCreate)
-    SetBoxColour(edtProjPath, kLightRed);
-  if (check.Problem == npInvalidName) SetBoxColour(edtPrjName, kLightRed);
-  foundation::ShowError(check.Message);
+    platform::SetSignalColour(edtProjPath, kLightRed);
+  if (check.Problem == npInvalidName) platform::SetSignalColour(edtPrjName, kLightRed);
+  foundation::ShowError(foundation::UnescapeEnters(check.Message));
   return false;
 }
 
@@ -535,7 +530,7 @@ bool TFrmManager::ForceProjectPath() { return foundation::ForceDirectoriesMsg(Pr
 
 bool TFrmManager::CheckWriteAccess() {
   if (foundation::CanWriteToFolder(ProjectPath())) return true;
-  SetBoxColour(edtProjPath, kLightRed);
+  platform::SetSignalColour(edtProjPath, kLightRed);
   const std::string text = foundation::CannotWriteToText(ProjectPath());
   if (RamLog) RamLog->AddError(text);
   LogToProgramLog(Q(text));
@@ -644,9 +639,11 @@ void TFrmManager::SetOutputFolder(const std::string& Folder) {
 
 void TFrmManager::ShowPathLength() {
   const size_t length = platform::CharCount(ProjectFullName());
-  const QColor colour = length < 257 ? palette().color(QPalette::Base) : QColor(Qt::red);
-  SetBoxColour(edtProjPath, colour);
-  SetBoxColour(edtPrjName, colour);
+  for (QWidget* box : {static_cast<QWidget*>(edtProjPath), static_cast<QWidget*>(edtPrjName)})
+    if (length < 257)
+      platform::ClearSignalColour(box);
+    else
+      platform::SetSignalColour(box, Qt::red);
   lblPathTooLong->setVisible(length > static_cast<size_t>(kPathWarnLength));
   lblProjExtension->setText(Q(ContigExtension()));
 }
@@ -707,10 +704,11 @@ void TFrmManager::BrowseReference() {
 }
 
 void TFrmManager::ReferenceColour() {
-  QColor colour = palette().color(QPalette::Base);
   if (chkRefer->isChecked())
-    colour = IsFile(edtReference->text().toStdString()) ? kLightGreen : kLightRed;
-  SetBoxColour(edtReference, colour);
+    platform::SetSignalColour(edtReference,
+                              IsFile(edtReference->text().toStdString()) ? kLightGreen : kLightRed);
+  else
+    platform::ClearSignalColour(edtReference);
 }
 
 } // namespace dnawelto

@@ -56,6 +56,9 @@ void ShowUpdater(bool Demo) {
   if (!gNewsWindow) {
     gNewsWindow = new TFrmUpdater(*updater, Demo);
     gNewsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // Still open when the program ends (the updater is freed then): closed with it, so that it
+    // never reads or writes the freed updater.
+    updater->OnFree = [] { delete gNewsWindow; };
   }
   gNewsWindow->open(); // modal; freed when it closes
 }
@@ -114,6 +117,7 @@ TFrmUpdater::~TFrmUpdater() {
   FUpdater.OnNoNews = nullptr;
   FUpdater.OnConnectError = nullptr;
   FUpdater.OnUpdateEnd = nullptr;
+  if (gNewsWindow == this) FUpdater.OnFree = nullptr;
   // The settings window takes its lent panel back while the page still holds it.
   delete Editor;
   Editor = nullptr;

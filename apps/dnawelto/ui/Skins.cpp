@@ -8,6 +8,7 @@
 #include "foundation/csExecuteShell.h"
 #include "foundation/ui/cvIniFile.h"
 #include "platform/qt/Contrast.h"
+#include "platform/qt/SignalColour.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,6 +102,7 @@ std::string ActiveSkinName() {
 
 void SwitchToDefaultSkin() {
   qApp->setStyleSheet(QString());
+  platform::RenewSignalColours();
   if (PlainPalette()) SetLinkColours(*PlainPalette());
   qApp->setProperty(kSkinProperty, QString());
 }
@@ -118,6 +120,7 @@ bool LoadSkin(const std::string& FileName, const std::string& Folder) {
   const auto apply = [&FileName](const QString& text) {
     MatchLinkColours(text);
     qApp->setStyleSheet(text);
+    platform::RenewSignalColours();
     qApp->setProperty(kSkinProperty, QString::fromStdString(FileName));
   };
   // A skin loaded before is switched to as it was loaded, without reading it again.

@@ -54,15 +54,7 @@ void TGbkConverter::ProcessFile(const std::string& FullName, const std::string& 
   for (int i = 0; i < count; ++i) {
     sequence::TGbkObjExp& record = container.getBank(i);
     record.Wrap = true;
-    record.IgnoreProduct = Naming.IgnoreProduct;
-    record.NameUse_Strain = Naming.Strain;
-    record.NameUse_Definit = Naming.Definit;
-    record.NameUse_Clone = Naming.Clone;
-    record.NameUse_Isolate = Naming.Isolate;
-    record.NameUse_Gene = Naming.Gene;
-    record.NameUse_Product = Naming.Product;
-    record.NameUse_Organism = Naming.Organism;
-    record.NameUse_Version = Naming.Version;
+    record.SetNameFields(Naming);
 
     const std::string fieldsName = record.GenerateNameFromField();
     const std::string fileName = fieldsName + ".FASTA";

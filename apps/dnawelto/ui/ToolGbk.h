@@ -1,6 +1,8 @@
 #pragma once
 // The GenBank-to-FASTA conversion without its window: every record of the chosen GenBank files
 // becomes a FASTA file in "Converted GBK/" below their folder, named from the record's fields.
+#include "sequence/ParseGenBankW.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +16,7 @@ namespace dnawelto {
 inline constexpr const char* kConvertedGbkFolder = "Converted GBK/";
 
 // Which record fields make up the output names (all by default).
-struct TGbkNaming {
-  bool Organism = true, Definit = true, Strain = true, Clone = true, Isolate = true, Gene = true,
-       Product = true, Version = true;
-  bool IgnoreProduct = true; // no product in the name when a gene is there
-};
+using TGbkNaming = sequence::TGbkNameFields;
 
 class TGbkConverter {
 public:

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace dnawelto {
 namespace {
@@ -85,6 +86,7 @@ TUpdater::TUpdater(const std::string& aURLNewsFile)
 }
 
 TUpdater::~TUpdater() {
+  if (const auto onFree = std::exchange(OnFree, nullptr)) onFree();
   if (gUpdater == this) gUpdater = nullptr;
   Timer.reset();
   try {

@@ -63,6 +63,8 @@ public:
   std::function<void()> OnConnectError;
   std::function<void()> OnHasNews;
   std::function<void()> OnNoNews;
+  // Called first when the updater is freed: the window that shows it goes with it.
+  std::function<void()> OnFree;
 
   std::string URLNewsFile;
   std::string URLDownload;

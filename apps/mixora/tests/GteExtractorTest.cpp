@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace mixora;
@@ -116,6 +117,29 @@ TEST(GteExtractor, BadFilesAndOddLineagesCostOnlyTheirRows) {
   EXPECT_EQ(TaxonomyCells("", tooMany), std::vector<std::string>(6, " "));
   EXPECT_EQ(TaxonomyCells("a;b;", tooMany)[2], " ");
   EXPECT_FALSE(tooMany);
+}
+
+// A FASTA file that cannot be written is logged and costs only its own row.
+TEST(GteExtractor, AnUnwritableFastaFileCostsOnlyItsRow) {
+  WriteTestFile("Proj/GBK Samples/two.gbk",
+                Record("AB1", "Blocked name", "Bacteria; A.", "g1", "") +
+                    Record("AB2", "Free name", "Bacteria; B.", "g2", ""));
+  const std::string project = (TestHome() / "Proj").string() + "/";
+  std::filesystem::create_directories(project + "Converted Fasta/Blocked name.FASTA");
+  TGteOptions options;
+  options.Definit = options.Strain = options.Clone = options.Isolate = options.Gene =
+      options.Product = options.Version = false;
+  const TGteResult result = RunGte(project, options, Recorder());
+  ASSERT_TRUE(result.Ok);
+  EXPECT_EQ(result.Created, 1);
+  EXPECT_NE(std::find(Logged.begin(), Logged.end(),
+                      "[ERROR] Cannot save FASTA file: " + project +
+                          "Converted Fasta/Blocked name.FASTA"),
+            Logged.end());
+  EXPECT_TRUE(std::filesystem::exists(project + "Converted Fasta/Free name.FASTA"));
+  const std::string table = ReadFileBytes(project + "Taxonomy/Taxonomy.TAX");
+  EXPECT_EQ(table.find("Blocked name | "), std::string::npos);
+  EXPECT_NE(table.find("g2 | Bacteria | B |"), std::string::npos);
 }
 
 TEST(GteExtractor, MissingSampleFolderWritesNothing) {

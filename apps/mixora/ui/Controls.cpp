@@ -45,6 +45,10 @@ void KeepOnScreen(QWidget& Window) {
   if (!screen) return;
   const QRect free = screen->availableGeometry();
   QRect bounds = Window.geometry();
+  // The layout will not let the window be smaller than its minimum: place that size.
+  const QSize least = Window.minimumSizeHint().expandedTo(Window.minimumSize());
+  bounds.setWidth(std::max(bounds.width(), least.width()));
+  bounds.setHeight(std::max(bounds.height(), least.height()));
   bounds.setWidth(std::min(bounds.width(), free.width() - 20));
   bounds.setHeight(std::min(bounds.height(), free.height() - 40));
   if (bounds.right() > free.right()) bounds.moveRight(free.right());

@@ -476,13 +476,16 @@ void TfrmPPD::BuildPages() {
   chkAutoSave->setChecked(true);
   spnCellWidthTax = NamedSpin(tabTaxonomy, "spnCellWidthTax", 1, 500, 55);
   spnCellHeigtTax = NamedSpin(tabTaxonomy, "spnCellHeigtTax", 1, 300, 16);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable, btnAddRow,
-                                       btnDeleteRow, btnSelect, btnShowHints, chkAutoSave})
+  for (QWidget* w : std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable,
+                                                    btnAddRow, btnDeleteRow})
     taxRow->addWidget(w);
   taxRow->addStretch();
   tax->addLayout(taxRow);
+  // The second row keeps the page, and so the window, narrow enough for small screens.
   auto* sizeRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{btnSelect, btnShowHints, chkAutoSave})
+    sizeRow->addWidget(w);
+  sizeRow->addSpacing(12);
   sizeRow->addWidget(new QLabel("Cells width:", tabTaxonomy));
   sizeRow->addWidget(spnCellWidthTax);
   sizeRow->addWidget(new QLabel("Cells height:", tabTaxonomy));
@@ -680,7 +683,7 @@ void TfrmPPD::UpdateFileButtons() {
     std::error_code ec;
     return !FProject.empty() && fs::exists(FProject + Name, ec);
   };
-  btnLoadMisTable1->setEnabled(exists(FullTableFile) || exists(HitMatrixFile));
+  btnLoadMisTable1->setEnabled(exists(FullTableFile));
   btnLoadMisTable2->setEnabled(exists(HitMatrixFile));
   btnLoadStep3->setEnabled(exists(StandardListFile));
   btnLoadStep4->setEnabled(exists(OptimizedListFile));
@@ -1123,6 +1126,8 @@ void TfrmPPD::LoadSettings() {
   FSettings.chkVerbose->setChecked(ini.ReadBool("PPD_Settings", "chkVerbose", false));
   chkAutoSpatiate->setChecked(ini.ReadBool("PPD_Settings", "chkAutoSpatiate", true));
   FSettings.chkAutoStartOpt->setChecked(ini.ReadBool("PPD_Settings", "chkAutoStartOpt", true));
+  // Also when the stored size equals the spinner's own value (no change signal).
+  ApplyGridFont(FSettings.spnGridFont->value());
   ToleranceChanged();
 }
 

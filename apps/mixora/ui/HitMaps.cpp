@@ -76,7 +76,7 @@ THitMapResult ComputeHitMaps(TMismatchGrid& Grid, TEnhancedStrGrid& Taxonomy,
   int columns[9];
   for (int k = 0; k < 9; ++k)
     columns[k] = Taxonomy.RowCount() > 0 ? Taxonomy.FindInRow(0, RankNames[k], false) : -1;
-  if (columns[8] != StrainColumn) Sink.Log("The \"strain\" was not found on column 9-1");
+  if (columns[8] != StrainColumn) oldlib::ShowError("The \"strain\" was not found on column 9-1");
 
   std::set<std::string> missing;
   auto taxonOf = [&](const std::string& Name, int Rank) {

@@ -19,9 +19,10 @@ int RunMixora(int argc, char** argv) {
   QApplication::setApplicationName("Mixora");
   platform::InstallUiFont();
   platform::InstallQtUserInteraction();
-  platform::SetApplicationTitle("Polynucleotide Probe Design");
   // Crash reports go to the program's data folder; a second start brings the first to the front.
   foundation::TAppData appData("Mixora", "TfrmMixoraMain");
+  // After the data folder, which names the application after the program.
+  platform::SetApplicationTitle("Polynucleotide Probe Design");
   if (appData.InstanceRunning()) {
     appData.ResurectInstance("");
     return 0;

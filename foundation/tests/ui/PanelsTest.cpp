@@ -156,7 +156,8 @@ TEST(VclPanel, ACaptionReadsOnThePanelsOwnColourWhateverTheTextColour) {
   light.setColor(QPalette::WindowText, QColor("#e3e5e8"));
   panel.setPalette(light);
   EXPECT_TRUE(platform::Readable(panel.CaptionColour(), face));
-  EXPECT_EQ(panel.CaptionColour().hslHue(), QColor("#e3e5e8").hslHue());
+  // Black, not a grey shade of the skin's text: the captions are small and thin.
+  EXPECT_EQ(panel.CaptionColour(), QColor(Qt::black));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "foundation/clRamLog.h"
 #include "platform/Clock.h"
 #include "platform/RtfReader.h"
+#include "platform/qt/Contrast.h"
+#include "platform/qt/SignalColour.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <QApplication>
@@ -11,7 +13,10 @@
 #include <QDate>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace foundation {
 namespace {
@@ -201,6 +206,40 @@ TEST_F(RichLog, CopyAllPutsTheTextOnTheClipboard) {
   log.AddInfo("b");
   log.CopyAll();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "a\nb");
+}
+
+// Every line reads on the log's light paper, also under a dark style sheet; the hints' grey is
+// drawn a shade darker while the line and its saved file keep the logged colour.
+TEST_F(RichLog, LinesReadOnTheLogsPaperInEveryLook) {
+  log.SetVerbosity(lvVerbose);
+  log.AddHint("a hint");
+  log.AddInfo("an info");
+  log.AddWarn("a warning");
+  log.FlushPending();
+  log.resize(300, 120);
+  for (const QString& sheet : {QString(), QString("QTextEdit { background-color: #1e1f22; "
+                                                  "color: #e3e5e8; }")}) {
+    qApp->setStyleSheet(sheet);
+    platform::RenewSignalColours();
+    const QImage shot = log.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 4, shot.height() - 4), QColor(Qt::white));
+    for (QTextBlock block = log.document()->begin(); block.isValid(); block = block.next())
+      if (!block.text().isEmpty()) {
+        const QColor ink = block.begin().fragment().charFormat().foreground().color();
+        EXPECT_TRUE(platform::Readable(ink, Qt::white)) << block.text().toStdString();
+      }
+  }
+  qApp->setStyleSheet(QString());
+  platform::RenewSignalColours();
+  const V lines = log.Lines();
+  const int hint =
+      static_cast<int>(std::find(lines.begin(), lines.end(), "a hint") - lines.begin());
+  EXPECT_EQ(log.LineColor(hint), 0x808080u);
+  const auto rtf = testing_support::TestHome() / "paper.rtf";
+  log.SaveAsRtf(rtf);
+  TRichLog loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(rtf));
+  EXPECT_EQ(loaded.LineColor(hint), 0x808080u);
 }
 
 TEST_F(RichLog, MirrorsOfTheInMemoryLog) {

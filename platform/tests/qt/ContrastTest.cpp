@@ -20,6 +20,12 @@ TEST(Contrast, RatiosOfKnownPairs) {
   EXPECT_TRUE(Readable(QColor("#767676"), Qt::white));
 }
 
+TEST(Contrast, PlainTextOnKeepsReadableTextElseTakesBlackOrWhite) {
+  EXPECT_EQ(PlainTextOn(QColor("#336699"), Qt::white), QColor("#336699"));
+  EXPECT_EQ(PlainTextOn(QColor("#e3e5e8"), QColor("#f0f0f0")), QColor(Qt::black));
+  EXPECT_EQ(PlainTextOn(Qt::black, QColor("#1e1f22")), QColor(Qt::white));
+}
+
 TEST(Contrast, ReadableOnKeepsTheHueAndMovesAwayFromTheBackground) {
   const QColor link(0, 0, 255);
   EXPECT_EQ(ReadableOn(link, Qt::white), link); // already readable

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,30 @@ TEST(QtUserInteraction, MessageBoxShowsTheFlagsButtonsIconAndDefault) {
   OnNextBox([](QMessageBox& box) { EXPECT_EQ(box.icon(), QMessageBox::Critical); },
             QMessageBox::Retry);
   EXPECT_EQ(ui.MessageBox("x", "c", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
+}
+
+// A box asked for by a worker thread is shown on the GUI thread; the worker gets the answer.
+TEST(QtUserInteraction, AWorkersBoxIsShownOnTheGuiThread) {
+  QtUserInteraction ui;
+  QThread* boxThread = nullptr;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&boxThread] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxThread = box->thread();
+    box->button(QMessageBox::No)->click();
+  });
+  poll.start(5);
+  int answer = 0;
+  QThread* worker =
+      QThread::create([&ui, &answer] { answer = ui.MessageBox("from a worker", "c", MB_YESNO); });
+  worker->start();
+  while (!worker->isFinished())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker->wait();
+  delete worker;
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_EQ(boxThread, qApp->thread());
 }
 
 TEST(QtUserInteraction, BusyCursorIsOneStateNotAStack) {

@@ -577,6 +577,9 @@ TEST_F(FormWeltoTest, StartShowsTheChooserAndTaskOneAssemblesASangerPair) {
   // The Project Manager was made by the late initialisation with its recognition sequences.
   EXPECT_TRUE(fs::is_regular_file(manager.VectorDatabaseFile()));
   EXPECT_EQ(manager.windowTitle(), "Project Manager");
+  // The hint's line-break marker shows as a line break.
+  EXPECT_TRUE(manager.lblPathTooLong->toolTip().startsWith(
+      "Your contig name is too long.\r\nMicrosoft Windows does not allow"));
   tasks.TaskClick(1);
   EXPECT_EQ(manager.TaskID(), 1);
   EXPECT_TRUE(manager.isVisible());

@@ -186,7 +186,9 @@ TEST_F(FrmManagerTest, ChecksRefuseTheRunWithTheirMessages) {
   manager.edtPrjName->setText(QString(static_cast<int>(nameLength), 'n'));
   ASSERT_EQ(manager.ProjectFullName().size(), 261u);
   EXPECT_FALSE(manager.DispatchTask(0));
-  EXPECT_TRUE(HasBox(ui, kPathTooLongError));
+  EXPECT_TRUE(HasBox(ui, "Your contig name is too long.\r\nMicrosoft Windows does not allow files "
+                         "with path longer than 260 characters!\r\nShorten the name or move the "
+                         "files in a different folder (that has shorter name)."));
   EXPECT_TRUE(manager.lblPathTooLong->isVisibleTo(&manager));
 
   // 258 characters: shown in red, but still allowed.

@@ -5,9 +5,12 @@
 
 #include "apps/dnawelto/ui/FrmSettings.h"
 #include "foundation/ui/cvMsgDispatcherUi.h"
+#include "foundation/ui/cvPathEdit.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TextContrast.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -130,6 +133,51 @@ TEST_F(ReadableColoursTest, OpenWindowsFollowASkinChosenWhileTheyAreOpen) {
     }
   }
   EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+// The boxes whose colour tells something (the reference file found or not, a path too long, the
+// dereplicator's folders) keep it in every skin, with their text readable on it, also when the
+// skin changes while they show it.
+TEST_F(ReadableColoursTest, SignalBoxesKeepTheirColoursInEverySkin) {
+  std::unique_ptr<TFrmWelto> main = StartedMainWindow();
+  TFrmManager* manager = main->ProjMan();
+  QWidget* dereplicator = nullptr;
+  for (const RSkinnedWindow& entry : SkinnedWindows())
+    if (entry.Name == "dereplicator") dereplicator = entry.Open(*main);
+  ASSERT_NE(dereplicator, nullptr);
+  auto* output = dereplicator->findChild<foundation::TQuarnPathEdit*>("edtPathOut");
+  ASSERT_NE(output, nullptr);
+  output->SetPath((testing_support::TestHome() / "no such folder").string());
+  manager->chkRefer->setChecked(true);
+  manager->edtReference->setText("/no/such/reference.fasta");
+  const QColor lightRed(0xFF, 0xD0, 0xD0), lightGreen(0xCC, 0xFF, 0xCC);
+  const auto colourOf = [](QWidget* box) {
+    const QImage shot = box->grab().toImage();
+    return shot.pixelColor(shot.width() - 6, shot.height() / 2);
+  };
+  const auto textOf = [](QWidget* box) {
+    const QImage shot = box->grab().toImage();
+    return MeasureArea(shot, QRect(4, 3, 60, shot.height() - 6), box->objectName()).Ratio;
+  };
+  for (const std::string& skin :
+       {std::string("Welto Dark.qss"), std::string("Welto Light.qss"), std::string()}) {
+    SCOPED_TRACE(SkinTitle(skin).toStdString());
+    ApplySkin(skin);
+    Settle();
+    EXPECT_EQ(colourOf(manager->edtReference), lightRed);
+    EXPECT_GE(textOf(manager->edtReference), 4.5);
+    EXPECT_EQ(colourOf(output->edtPath), lightRed);
+    EXPECT_GE(textOf(output->edtPath), 4.5);
+  }
+  ApplySkin("Welto Dark.qss");
+  output->SetPath(testing_support::TestHome().string());
+  Settle();
+  EXPECT_EQ(colourOf(output->edtPath), lightGreen);
+  EXPECT_GE(textOf(output->edtPath), 4.5);
+  // Unticked, the reference box has the skin's colours again.
+  manager->chkRefer->setChecked(false);
+  Settle();
+  EXPECT_EQ(colourOf(manager->edtReference), QColor("#1e1f22"));
 }
 
 } // namespace

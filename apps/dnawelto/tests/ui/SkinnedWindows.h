@@ -15,6 +15,7 @@
 #include "apps/dnawelto/ui/WeltoMain.h"
 #include "foundation/ccAppData.h"
 #include "foundation/ui/ccAppDataUi.h"
+#include "foundation/ui/clRichLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +163,12 @@ inline const std::vector<RSkinnedWindow>& SkinnedWindows() {
        }},
       {"batch-processing",
        [](TFrmWelto&) {
-         return static_cast<QWidget*>(dnawelto::ShowNewMdiChild<dnawelto::TfrmBatchSeqProc>());
+         auto* window = dnawelto::ShowNewMdiChild<dnawelto::TfrmBatchSeqProc>();
+         // A run's lines in the colours they are logged and saved with.
+         window->Log->AddInfo("Batch sequence cleaning: 2 files");
+         window->Log->AddInfo("Dmel_BBDCN941-10_1_F.ab1 cleaned");
+         window->Log->AddInfo("Done.");
+         return static_cast<QWidget*>(window);
        }},
   };
   return windows;

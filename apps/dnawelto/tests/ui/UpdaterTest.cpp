@@ -14,9 +14,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -152,6 +154,30 @@ TEST_F(UpdaterTest, WithoutAnAddressNothingIsAskedAndTheWindowSaysSo) {
   window.btnCheckClick();
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(MessageOf([] { TUpdater second(""); }), "Updater already created!");
+}
+
+// The news window still open when the program ends: it goes with the updater, which it would
+// otherwise read and write after it was freed.
+TEST_F(UpdaterTest, NewsWindowOpenAtTheEndGoesWithTheUpdater) {
+  auto updater = std::make_unique<TUpdater>(server.Url("/news.bin"));
+  ShowUpdater(false);
+  QPointer<TFrmUpdater> news = NewsWindow();
+  ASSERT_TRUE(news);
+  ASSERT_TRUE(news->isVisible());
+  updater.reset();
+  EXPECT_FALSE(news);
+  EXPECT_EQ(NewsWindow(), nullptr);
+
+  // Closed by the user first, the window leaves nothing behind for the updater's end.
+  updater = std::make_unique<TUpdater>(server.Url("/news.bin"));
+  ShowUpdater(false);
+  news = NewsWindow();
+  ASSERT_TRUE(news);
+  news->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(news);
+  EXPECT_FALSE(updater->OnFree);
+  updater.reset();
 }
 
 TEST_F(UpdaterTest, NewsThenNoNewsWithTheListedHeaders) {

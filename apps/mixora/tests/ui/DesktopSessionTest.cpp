@@ -27,7 +27,8 @@ TEST(MixoraDesktopSession, FirstStartAndClosingTheMainWindow) {
   program.start(QUARN_BIN_DIR "/Mixora");
   const QString main = x.WaitForWindow("^Mixora - Polynucleotide Probe Design$");
   ASSERT_FALSE(main.isEmpty());
-  const QString question = x.WaitForWindow("^Mixora$|^Polynucleotide Probe Design$");
+  // The question is captioned with the application title.
+  const QString question = x.WaitForWindow("^Polynucleotide Probe Design$");
   ASSERT_FALSE(question.isEmpty());
   ASSERT_TRUE(x.Keys(question, "alt+n"));
   const fs::path data = TestHome() / ".config/Mixora";

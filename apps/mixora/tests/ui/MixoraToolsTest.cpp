@@ -1,5 +1,6 @@
 #include "apps/mixora/DesignFiles.h"
 #include "apps/mixora/tests/ui/MixoraUiFixture.h"
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/EnhancedStrGridView.h"
 #include "apps/mixora/ui/FrmGTE.h"
 #include "apps/mixora/ui/FrmHPC.h"
@@ -13,8 +14,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -36,6 +39,48 @@ TEST(MixoraStart, BothStartupChecksRunAndReport) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_NE(ui.Boxes()[0].text.find("The application was not installed correctly."),
             std::string::npos);
+}
+
+// A window whose layout needs more room than its stored bounds still opens whole on the screen,
+// and the design window's layout fits a screen 1024 pixels wide.
+TEST(DesignWindow, OpensWholeOnTheScreen) {
+  platform::ScopedRecordingUI ui;
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  EXPECT_LE(ppd.minimumSizeHint().width(), 1024);
+  // The table font size of the settings (8 by default) is the grids' font size from the start.
+  EXPECT_EQ(ppd.MGridView->font().pointSize(), 8);
+  EXPECT_EQ(ppd.TaxoGridView->font().pointSize(), 8);
+  EXPECT_EQ(ppd.TaxoGridView->font().family(), "Arial");
+
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* wide = new QWidget(&window);
+  const QRect free = window.screen()->availableGeometry();
+  wide->setMinimumWidth(free.width() / 2);
+  layout->addWidget(wide);
+  window.setGeometry(free.right() - 100, free.top() + 10, 50, 50);
+  KeepOnScreen(window);
+  EXPECT_GE(window.width(), free.width() / 2);
+  EXPECT_TRUE(free.contains(window.geometry()))
+      << window.geometry().x() << "," << window.geometry().width();
+}
+
+// "Load Mismatch Table" loads step 1's table: the hit matrix of step 2 alone does not enable it.
+TEST(DesignWindow, LoadMismatchTableNeedsStepOnesTable) {
+  platform::ScopedRecordingUI ui;
+  const std::string project = WriteDesignProject();
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  WriteTestFile(std::string("Proj/") + HitMatrixFile, "x");
+  ASSERT_TRUE(ppd.LoadProjectFiles(project));
+  EXPECT_FALSE(ppd.btnLoadMisTable1->isEnabled());
+  EXPECT_TRUE(ppd.btnLoadMisTable2->isEnabled());
+  WriteTestFile(std::string("Proj/") + FullTableFile, "x");
+  ppd.UpdateFileButtons();
+  EXPECT_TRUE(ppd.btnLoadMisTable1->isEnabled());
 }
 
 TEST(DesignWindow, CancelStopsStepOneWithoutSaving) {

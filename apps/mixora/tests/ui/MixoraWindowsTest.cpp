@@ -287,4 +287,11 @@ TEST(HitMaps, TmCorrectionsRaiseEveryProbeToTheLargestTmTerm) {
   EXPECT_NEAR(double(grid.GetValue(2, 1)), 18.0, 1e-12);
   const int s1 = taxonomy.FindInCol(8, "S1", false);
   EXPECT_EQ(taxonomy.Cells(9, s1), "18"); // the last probe's value stays in the table
+
+  // A table whose "strain" column is not the ninth is reported, and the maps are still drawn.
+  platform::ScopedRecordingUI ui;
+  taxonomy.SetCell(8, 0, "Isolate");
+  EXPECT_EQ(ComputeHitMaps(grid, taxonomy, project, settings, sink).Charts, 8);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "The \"strain\" was not found on column 9-1");
 }
