@@ -934,6 +934,9 @@ TStep3Settings TfrmPPD::Step3Settings() const {
 void TfrmPPD::AfterStep3(const TStep3Outcome& Outcome) {
   if (Outcome.Result == TStep3Result::Complete || Outcome.Result == TStep3Result::SingleProbe)
     SaveLog();
+  if (Outcome.Result == TStep3Result::SingleProbe)
+    platform::UI().MessageBox("Job successfully ended!", platform::ApplicationTitle(),
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
   if (!Outcome.Error.empty()) PageCtrl->setCurrentWidget(tabLog);
 }
 

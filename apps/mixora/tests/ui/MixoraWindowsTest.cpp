@@ -152,6 +152,27 @@ TEST(DesignWindow, StepsOneToThreeOnTheFixtureProject) {
   EXPECT_EQ(ini.ReadString("PPD_Tm", "edtTolerance1", ""), "10");
 }
 
+// With a threshold every probe passes, one probe hits every target and step 3 ends at once.
+TEST(DesignWindow, OneProbeHittingEveryTargetEndsTheJob) {
+  platform::ScopedRecordingUI ui;
+  const std::string project = WriteDesignProject();
+  TfrmSettings settings;
+  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
+  ppd.Initialize();
+  ASSERT_TRUE(ppd.LoadProjectFiles(project));
+  ppd.spnMismThres1->setValue(ppd.spnMismThres1->maximum());
+  ppd.ComputeMisTable();
+  ppd.WaitForJob();
+  ppd.ApplyDiezClick();
+  ppd.WaitForJob();
+  ppd.btn3StartCombClick();
+  ppd.WaitForJob();
+  EXPECT_TRUE(ppd.Log->toPlainText().contains(" hits all targets!"));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().text, "Job successfully ended!");
+  ppd.close();
+}
+
 TEST(DesignWindow, ProjectWithoutProbesIsRefused) {
   platform::ScopedRecordingUI ui;
   WriteTestFile("Empty/Targets/T1.fasta", ">T\r\nACGT\r\n");
