@@ -92,14 +92,6 @@ double PercentOf(int64_t Total, int64_t Part) {
   return static_cast<double>(Part) * 100.0 / static_cast<double>(Total);
 }
 
-int round51(double X) {
-  const double whole = std::trunc(X);
-  if (X < 0) return static_cast<int>(whole);
-  // The fraction is compared in hundredths so that 0.51 itself (0.50999... in binary) rounds up.
-  const double fraction = X - whole;
-  return static_cast<int>(whole) + (std::nearbyint(fraction * 1e9) >= 0.51 * 1e9 ? 1 : 0);
-}
-
 int RoundUpFraction(double X) {
   const double whole = std::trunc(X);
   return static_cast<int>(whole) + (X - whole > 0 ? 1 : 0);

@@ -1,6 +1,8 @@
 #pragma once
 // Text, number, file-name and time routines of the read workbench, shared with the programs that
 // show its statistics (rounding, cut decimals, numbered part files).
+#include "foundation-legacy/Round51.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,8 +22,6 @@ std::string FloatToTextCutKeepPoint(int Decimals, double X);
 // "$" put in front unless there, parsed as hexadecimal; "HexToInt - Empty hex string!" for "".
 int64_t HexToInt(const std::string& Text);
 double PercentOf(int64_t Total, int64_t Part);
-// Integer part plus 1 when the fraction is 0.51 or more (the integer part alone below 0).
-int round51(double X);
 // Integer part plus 1 when the fraction is above 0.
 int RoundUpFraction(double X);
 
