@@ -1,5 +1,7 @@
 #include "apps/blasttools/MakeBlastDb.h"
 
+#include "platform/ConsoleRunner.h"
+
 #include <filesystem>
 
 namespace blasttools {
@@ -89,6 +91,39 @@ std::string OutputNameOf(const std::string& InputName) {
   std::string folder = input.parent_path().string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder + input.stem().string();
+}
+
+int RunMakeBlastDb(const std::vector<std::string>& Argv,
+                   const std::function<void(const std::string&)>& OnLine,
+                   const std::function<bool()>& Stop) {
+  std::string pending;
+  const auto flush = [&](bool all) {
+    size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      OnLine(line);
+      pending.erase(0, end + 1);
+    }
+    if (all && !pending.empty()) {
+      OnLine(pending);
+      pending.clear();
+    }
+  };
+  platform::ConsoleRunner runner(Argv);
+  runner.SetOnOutput([&](std::string_view chunk) {
+    pending.append(chunk);
+    flush(false);
+  });
+  if (Stop) runner.SetAbortCheck(Stop);
+  const auto status = runner.Run();
+  flush(true);
+  if (status == platform::ConsoleRunner::Status::StartFailed) {
+    OnLine("Cannot start " + Argv.front() + ": " + runner.ErrorText());
+    return -1;
+  }
+  if (status == platform::ConsoleRunner::Status::Aborted) return -2;
+  return runner.ExitCode();
 }
 
 } // namespace blasttools

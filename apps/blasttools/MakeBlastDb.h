@@ -1,6 +1,7 @@
 #pragma once
 // Dravin's engine: the makeblastdb command line from the window's fields, as an argv vector (a
 // value with blanks stays one argument) and as the text shown to the user.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,5 +51,12 @@ std::string CommandLineText(const std::vector<std::string>& Argv);
 
 // The output name that goes with an input: its folder + its name without the extension.
 std::string OutputNameOf(const std::string& InputName);
+
+// Runs the line, handing every output line (stdout and stderr together) to OnLine as it comes;
+// Stop is asked while it runs (it may process window messages) and ends the run. The exit code;
+// -1 when the program could not start (the reason goes to OnLine), -2 when stopped.
+int RunMakeBlastDb(const std::vector<std::string>& Argv,
+                   const std::function<void(const std::string&)>& OnLine,
+                   const std::function<bool()>& Stop);
 
 } // namespace blasttools

@@ -126,19 +126,26 @@ TEST(MakeBlastDbRun, TheDatabaseItMakesIsSearchedByBlastn) {
   o.BlastFolder = program.parent_path().string();
   o.OutName = (dbFolder / "targets").string();
   o.Title = "two targets, test set";
-  int code = -1;
-  const auto argv = BuildCommandLine(o);
-  const std::string output = platform::ConsoleRunner::RunAndCapture(argv, code, 120000);
+  std::string output;
+  int lines = 0;
+  const int code = blasttools::RunMakeBlastDb(BuildCommandLine(o),
+                                              [&](const std::string& line) {
+                                                output += line + "\n";
+                                                ++lines;
+                                              },
+                                              {});
   ASSERT_EQ(code, 0) << output;
+  EXPECT_GT(lines, 3);
   EXPECT_NE(output.find("two targets, test set"), std::string::npos) << output;
   EXPECT_NE(output.find("Adding sequences from FASTA; added 2 sequences"), std::string::npos)
       << output;
   EXPECT_NE(output.find("Maximum file size: 1024000000B"), std::string::npos) << output;
 
+  int exitCode = -1;
   const std::string hits = platform::ConsoleRunner::RunAndCapture(
       {platform::FindProgramOnPath("blastn").string(), "-query", (folder / "query.fasta").string(),
        "-db", o.OutName, "-outfmt", "6 sseqid pident length"},
-      code, 120000);
-  ASSERT_EQ(code, 0) << hits;
+      exitCode, 120000);
+  ASSERT_EQ(exitCode, 0) << hits;
   EXPECT_EQ(hits.substr(0, hits.find('\n')), "target1\t100.000\t60");
 }
