@@ -150,7 +150,7 @@ void TBlastPlusInstaller::ReportBlastInstall() {
   if (key.empty() && folder.empty())
     FLog.AddHint("On Debian and Ubuntu the system's own package can be installed instead: " +
                  std::string(kAptAdvice));
-  FLog.AddInfo("");
+  FLog.AddMsg("");
 }
 
 bool TBlastPlusInstaller::Connect() {
@@ -204,7 +204,7 @@ bool TBlastPlusInstaller::CheckForLatestVersion() {
   if (chosen < 0) return false;
   FtpFile = FInstallers[chosen].Name;
   FtpFileSize = FInstallers[chosen].Size;
-  FLog.AddInfo("");
+  FLog.AddMsg("");
   FLog.AddInfo("Press \"Download & install\" to retrieve: " + FtpFile);
   FLog.AddInfo("File will be downloaded to: " + InstallerTempPath());
   return true;

@@ -93,8 +93,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 TfrmMain::~TfrmMain() = default;
 
 QWidget* TfrmMain::BuildMainPage() {
-  auto* page = new QWidget(this);
-  page->setObjectName("tabMain");
+  // The options scroll when the window is smaller than they need.
+  auto* tab = new QWidget(this);
+  tab->setObjectName("tabMain");
+  auto* tabLayout = new QVBoxLayout(tab);
+  auto* scroll = new QScrollArea(tab);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll);
+  scroll->setWidget(page);
   auto* outer = new QVBoxLayout(page);
   lblCmdLine = new QLabel("CmdLine", page);
   lblCmdLine->setObjectName("lblCmdLine");
@@ -198,24 +205,25 @@ QWidget* TfrmMain::BuildMainPage() {
   grid->setColumnStretch(1, 1);
 
   outer->addStretch(1);
-  lbl1 = new QLabel("NOTE: This NCBI tool does not support spaces in file's name.", page);
+  tabLayout->addWidget(scroll, 1);
+  lbl1 = new QLabel("NOTE: This NCBI tool does not support spaces in file's name.", tab);
   lbl1->setObjectName("lbl1");
-  outer->addWidget(lbl1);
+  tabLayout->addWidget(lbl1);
   auto* buttons = new QHBoxLayout;
-  btnShow = new QPushButton("Show command line", page);
+  btnShow = new QPushButton("Show command line", tab);
   btnShow->setObjectName("btnShow");
   btnShow->setVisible(FTesterMode);
-  btnStop = new QPushButton("Stop", page);
+  btnStop = new QPushButton("Stop", tab);
   btnStop->setObjectName("btnStop");
   btnStop->setEnabled(false);
-  btnStart = new QPushButton("Start", page);
+  btnStart = new QPushButton("Start", tab);
   btnStart->setObjectName("btnStart");
   btnStart->setDefault(true);
   buttons->addWidget(btnShow);
   buttons->addStretch(1);
   buttons->addWidget(btnStop);
   buttons->addWidget(btnStart);
-  outer->addLayout(buttons);
+  tabLayout->addLayout(buttons);
 
   connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(); });
   connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
@@ -226,7 +234,7 @@ QWidget* TfrmMain::BuildMainPage() {
   connect(chkConfigParseID, &QCheckBox::toggled, this, [this] { chkConfigParseIDClick(); });
   connect(spnTaxID, &QSpinBox::valueChanged, this, [this] { chkConfigParseIDClick(); });
   chkConfigParseIDClick();
-  return page;
+  return tab;
 }
 
 QWidget* TfrmMain::BuildSettingsPage() {
@@ -378,7 +386,7 @@ void TfrmMain::btnStartClick() {
   btnStart->setEnabled(false);
   btnStop->setEnabled(true);
   platform::UI().SetBusyCursor(true);
-  Log->AddHint(CommandLineText(argv));
+  Log->AddMsg(CommandLineText(argv));
   const int code = RunMakeBlastDb(
       argv, [this](const std::string& line) { Log->AddMsg(line); },
       [this] {

@@ -231,7 +231,7 @@ void TfrmMain::btnInstallClick() {
       platform::UI().SetBusyCursor(true);
       if (answer == platform::IDYES && !FStop) {
         if (!FInstaller.UnpackAndRegister().empty()) {
-          FEngineLog.AddInfo("");
+          FEngineLog.AddMsg("");
           FInstaller.ReportBlastInstall();
         }
       } else {
