@@ -69,6 +69,14 @@ void AddLogLines(legacy::TRamLog& log, const std::string& fileName) {
   }
 }
 
+// Each step connects anew and disconnects at its end, however it ends.
+struct TDisconnectAtEnd {
+  download::TFtpClient& ftp;
+  ~TDisconnectAtEnd() {
+    if (ftp.Connected()) ftp.Disconnect();
+  }
+};
+
 } // namespace
 
 std::string PlatformTag() {
@@ -176,12 +184,7 @@ bool TBlastPlusInstaller::Connect() {
 }
 
 bool TBlastPlusInstaller::CheckForLatestVersion() {
-  struct TDisconnect {
-    download::TFtpClient& ftp;
-    ~TDisconnect() {
-      if (ftp.Connected()) ftp.Disconnect();
-    }
-  } disconnect{FFtp};
+  const TDisconnectAtEnd disconnect{FFtp};
   FtpFile.clear();
   FtpFileSize = -1;
   FInstallers.clear();
@@ -213,12 +216,7 @@ bool TBlastPlusInstaller::CheckForLatestVersion() {
 std::string TBlastPlusInstaller::InstallerTempPath() const { return TempFolder + FtpFile; }
 
 bool TBlastPlusInstaller::DownloadInstaller() {
-  struct TDisconnect {
-    download::TFtpClient& ftp;
-    ~TDisconnect() {
-      if (ftp.Connected()) ftp.Disconnect();
-    }
-  } disconnect{FFtp};
+  const TDisconnectAtEnd disconnect{FFtp};
   if (FtpFile.empty() || FInstallers.empty())
     throw EInstallError("Could not detect any Linux installer!");
   if (!Connect()) return false;

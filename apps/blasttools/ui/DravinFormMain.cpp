@@ -1,5 +1,7 @@
 #include "apps/blasttools/ui/DravinFormMain.h"
 
+#include "apps/blasttools/ui/AboutPage.h"
+
 #include "apps/pipeline/TorvaneCommon.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/FoundationServices.h"
@@ -85,7 +87,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(PageControl);
   resize(720, 640);
 
-  lblVers->setText(Q(" v" + foundation::TAppData::GetVersionInfo(false)));
   LoadIniFile();
   if (FTesterMode) btnShowClick();
 }
@@ -250,24 +251,11 @@ QWidget* TfrmMain::BuildSettingsPage() {
 }
 
 QWidget* TfrmMain::BuildAboutPage() {
-  auto* page = new QWidget(this);
-  page->setObjectName("tabAbout");
-  auto* layout = new QVBoxLayout(page);
-  lblTitle = new QLabel(kProgramName, page);
-  lblTitle->setObjectName("lblTitle");
-  QFont big = lblTitle->font();
-  big.setPixelSize(24);
-  big.setBold(true);
-  lblTitle->setFont(big);
-  lblVers = new QLabel(page);
-  lblVers->setObjectName("lblVers");
-  txtAbout = new QTextBrowser(page);
-  txtAbout->setObjectName("txtAbout");
-  txtAbout->setPlainText(kAboutText);
-  layout->addWidget(lblTitle);
-  layout->addWidget(lblVers);
-  layout->addWidget(txtAbout, 1);
-  return page;
+  const TAboutPage about = blasttools::BuildAboutPage(this, kProgramName, Q(kAboutText));
+  lblTitle = about.lblTitle;
+  lblVers = about.lblVers;
+  txtAbout = about.txtAbout;
+  return about.Page;
 }
 
 TMakeBlastDbOptions TfrmMain::Options() const {

@@ -1,5 +1,7 @@
 #include "apps/blasttools/ui/OstrelFormMain.h"
 
+#include "apps/blasttools/ui/AboutPage.h"
+
 #include "apps/blasttools/NcbiFtp.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ui/QuarnIniFile.h"
@@ -128,28 +130,15 @@ QWidget* TfrmMain::BuildSettingsPage() {
 }
 
 QWidget* TfrmMain::BuildAboutPage() {
-  auto* page = new QWidget(this);
-  page->setObjectName("tabAbout");
-  auto* layout = new QVBoxLayout(page);
-  lblTitle = new QLabel(kProgramName, page);
-  lblTitle->setObjectName("lblTitle");
-  QFont big = lblTitle->font();
-  big.setPixelSize(24);
-  big.setBold(true);
-  lblTitle->setFont(big);
-  lblVers = new QLabel(page);
-  lblVers->setObjectName("lblVers");
-  txtAbout = new QTextBrowser(page);
-  txtAbout->setObjectName("txtAbout");
-  txtAbout->setPlainText(Q(std::string(kAboutText) + kAptAdvice));
-  layout->addWidget(lblTitle);
-  layout->addWidget(lblVers);
-  layout->addWidget(txtAbout, 1);
-  return page;
+  const TAboutPage about =
+      blasttools::BuildAboutPage(this, kProgramName, Q(std::string(kAboutText) + kAptAdvice));
+  lblTitle = about.lblTitle;
+  lblVers = about.lblVers;
+  txtAbout = about.txtAbout;
+  return about.Page;
 }
 
 void TfrmMain::InitializeApp() {
-  lblVers->setText(Q(" v" + foundation::TAppData::GetVersionInfo(false)));
   lblTitle->setText(kProgramName);
   LoadSettings();
   edtInstallFolder->setText(Q(FInstaller.InstallRoot));
