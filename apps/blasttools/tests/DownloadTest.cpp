@@ -159,6 +159,19 @@ TEST(DatabaseDownload, ClosingKeepsWhatArrivedAndTheNextStartContinuesIt) {
   EXPECT_TRUE(resumed);
 }
 
+TEST(DatabaseDownload, AStopJustAfterConnectingLeavesNoConnectionForTheNextDownload) {
+  KelvaneFixture f;
+  MakeVolume(f.DbFolder(), "nt.00.tar.gz", {{"nt.00.nhr", "a"}});
+  TBlastFile& nt = MarkNt(f);
+  f.Catalogue.DownloadAborted = true;
+  EXPECT_FALSE(nt.DownloadVolumes());
+  EXPECT_TRUE(f.Logged("User abort on: nt.00.tar.gz"));
+  EXPECT_FALSE(f.Ftp.Connected());
+  f.Catalogue.DownloadAborted = false;
+  EXPECT_TRUE(nt.DownloadVolumes());
+  EXPECT_TRUE(nt.DownloadComplete());
+}
+
 TEST(DatabaseDownload, NoServerAndAStopEndsTheConnectionAttempts) {
   KelvaneFixture f;
   WriteFile(f.DbFolder() / "nt.00.tar.gz", "abc");
