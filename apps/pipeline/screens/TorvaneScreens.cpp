@@ -1,8 +1,10 @@
 // The pipeline's main window after a search -> link -> summary run against the fake
 // E-utilities, for people to look at.
+#include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/eSummary.h"
 #include "apps/pipeline/tests/EUtilsTestSupport.h"
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
+#include "apps/pipeline/ui/FormEBlast2.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "apps/pipeline/ui/wndTaskName.h"
 #include "platform/testing/Screens.h"
@@ -65,6 +67,23 @@ TEST_F(TorvaneScreens, TaskBuilderWithTheGenomePanel) {
   AddPrimary("NCBI Get genome/assembly folder");
   form->pgMain->setCurrentWidget(form->tabBuilder);
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_genome", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheBlastPanel) {
+  AddPrimary("NCBI Blast");
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_blast", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, BlastParameterTabs) {
+  pipeline::TfrmBlastParam& params = *form->frmBlastParam;
+  const char* names[] = {"blastn", "blastp", "blastx", "tblastn", "tblastx"};
+  for (int tab = 0; tab < 5; ++tab) {
+    params.ShowProgramTab(static_cast<pipeline::TBlastType>(tab));
+    EXPECT_FALSE(
+        testing_support::SaveScreen(params, QString("torvane_blast_params_") + names[tab], 990, 409)
+            .isEmpty());
+  }
 }
 
 TEST_F(TorvaneScreens, SettingsAndAbout) {

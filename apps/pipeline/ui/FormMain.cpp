@@ -6,6 +6,8 @@
 #include "apps/pipeline/TaskList.h"
 #include "apps/pipeline/TorvaneCommon.h"
 #include "apps/pipeline/TorvaneTable.h"
+#include "apps/pipeline/ui/FormEBlast.h"
+#include "apps/pipeline/ui/FormEBlast2.h"
 #include "apps/pipeline/ui/FormEGenome.h"
 #include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
@@ -123,6 +125,9 @@ TfrmMain::TfrmMain() {
   FPanels = std::make_unique<TTaskPanels>();
   FPanels->Register(std::make_unique<TfrmGenome>());
   FPanels->Register(std::make_unique<TfrmRemoveNA>());
+  frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
+  FPanels->Register(std::make_unique<TfrmBlast>(
+      frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));
 
   setWindowTitle(kProgramTitle);
   resize(1200, 560);

@@ -35,6 +35,7 @@ class TRichLog;
 
 namespace pipeline {
 
+class TfrmBlastParam;
 class TfrmFindText;
 class TPredefTasks;
 class TTask;
@@ -169,6 +170,8 @@ public:
   QLineEdit* edtNewCol;
   QPushButton* btnAddCol;
   QLineEdit* edtBlastPath;
+  // The shared BLAST parameters, from start-up to program end.
+  TfrmBlastParam* frmBlastParam = nullptr;
   QCheckBox* chkRunWithWin;
   QCheckBox* chkBipLongOp;
   QCheckBox* chkTrayMinim;
