@@ -1,6 +1,7 @@
 // The pipeline's main window after a search -> link -> summary run against the fake
 // E-utilities, for people to look at.
 #include "apps/pipeline/TaskBlast.h"
+#include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSummary.h"
 #include "apps/pipeline/tests/EUtilsTestSupport.h"
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
@@ -73,6 +74,18 @@ TEST_F(TorvaneScreens, TaskBuilderWithTheBlastPanel) {
   AddPrimary("NCBI Blast");
   form->pgMain->setCurrentWidget(form->tabBuilder);
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_blast", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheSearchAndLinkPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  AddPrimary("Search for IDs in NCBI databases");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_search", 1200, 560).isEmpty());
+  auto& link = static_cast<pipeline::TELink&>(AddPrimary("Get linked IDs in NCBI databases"));
+  link.DBFrom = "genome";
+  link.DBTo = "nuccore";
+  link.Term = "srcdb+refseq[prop]";
+  form->ShowTaskParams();
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_link", 1200, 560).isEmpty());
 }
 
 TEST_F(TorvaneScreens, BlastParameterTabs) {

@@ -9,6 +9,8 @@
 #include "apps/pipeline/ui/FormEBlast.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
 #include "apps/pipeline/ui/FormEGenome.h"
+#include "apps/pipeline/ui/FormELink.h"
+#include "apps/pipeline/ui/FormESearch.h"
 #include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
@@ -125,6 +127,8 @@ TfrmMain::TfrmMain() {
   FPanels = std::make_unique<TTaskPanels>();
   FPanels->Register(std::make_unique<TfrmGenome>());
   FPanels->Register(std::make_unique<TfrmRemoveNA>());
+  FPanels->Register(std::make_unique<TfrmSearch>());
+  FPanels->Register(std::make_unique<TfrmELink>());
   frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
   FPanels->Register(std::make_unique<TfrmBlast>(
       frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));

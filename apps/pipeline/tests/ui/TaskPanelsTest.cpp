@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(TaskPanels, EachTaskGetsItsWindowOrThePlainOne) {
-  auto& search = AddPrimary("Search for IDs in NCBI databases");
+  auto& search = AddPrimary("NCBI Summary");
   pipeline::TTaskSettingsForm* shown = form->Panels().Shown();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown, &form->Panels().Generic());
@@ -64,7 +64,7 @@ TEST_F(TaskPanels, FillingChangesNothingAndEditsReachTheTaskAtOnce) {
   EXPECT_TRUE(genome.UpdateMode);
   EXPECT_FALSE(panel->btnPreset != nullptr && panel->btnPreset->isVisible());
 
-  auto& search = AddPrimary("Search for IDs in NCBI databases");
+  auto& search = AddPrimary("NCBI Fetch Nucleotide");
   auto& generic = form->Panels().Generic();
   const std::string output = search.ColOutput;
   EXPECT_EQ(generic.edtColOut->text().toStdString(), output);
