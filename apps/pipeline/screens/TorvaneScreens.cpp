@@ -88,6 +88,14 @@ TEST_F(TorvaneScreens, TaskBuilderWithTheSearchAndLinkPanels) {
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_link", 1200, 560).isEmpty());
 }
 
+TEST_F(TorvaneScreens, TaskBuilderWithTheFetchAndSummaryPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  AddPrimary("NCBI Fetch Nucleotide");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_fetch", 1200, 560).isEmpty());
+  AddPrimary("NCBI Summary");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_summary", 1200, 560).isEmpty());
+}
+
 TEST_F(TorvaneScreens, BlastParameterTabs) {
   pipeline::TfrmBlastParam& params = *form->frmBlastParam;
   const char* names[] = {"blastn", "blastp", "blastx", "tblastn", "tblastx"};

@@ -8,9 +8,11 @@
 #include "apps/pipeline/TorvaneTable.h"
 #include "apps/pipeline/ui/FormEBlast.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
+#include "apps/pipeline/ui/FormEFetch.h"
 #include "apps/pipeline/ui/FormEGenome.h"
 #include "apps/pipeline/ui/FormELink.h"
 #include "apps/pipeline/ui/FormESearch.h"
+#include "apps/pipeline/ui/FormESummary.h"
 #include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
@@ -129,6 +131,8 @@ TfrmMain::TfrmMain() {
   FPanels->Register(std::make_unique<TfrmRemoveNA>());
   FPanels->Register(std::make_unique<TfrmSearch>());
   FPanels->Register(std::make_unique<TfrmELink>());
+  FPanels->Register(std::make_unique<TfrmFetch>());
+  FPanels->Register(std::make_unique<TfrmSummary>());
   frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
   FPanels->Register(std::make_unique<TfrmBlast>(
       frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));

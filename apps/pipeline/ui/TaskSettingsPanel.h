@@ -60,6 +60,14 @@ protected:
   void SetSettingsGroup(QWidget* Group);
   // The description label at the top of a settings group (lblTaskDescr).
   static QLabel* NewDescriptionLabel(QWidget* Group);
+  // The output-column check list of E-utilities tasks ("chklstLstBox" unless named), with its
+  // pop-up menu (select all, none, invert); every change of a tick runs ToObject.
+  QListWidget* NewColumnList(QWidget* Group, const char* Name = "chklstLstBox");
+  // One entry per selectable output column of the task, ticked by its Show flag (empty for a
+  // task without columns).
+  static void FillColumnList(QListWidget* List, const TTask* Task);
+  // The ticks back into the Show flags, by position.
+  static void StoreColumnList(const QListWidget* List, TTask* Task);
   // Adds the "Preset" button to the group; Fill runs when it is pressed.
   void AddPresetButton(QLayout* Layout, std::function<void()> Fill);
 
