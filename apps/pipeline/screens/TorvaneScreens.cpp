@@ -1,11 +1,13 @@
 // The pipeline's main window after a search -> link -> summary run against the fake
 // E-utilities, for people to look at.
 #include "apps/pipeline/TaskBlast.h"
+#include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSummary.h"
 #include "apps/pipeline/tests/EUtilsTestSupport.h"
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
+#include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "apps/pipeline/ui/wndTaskName.h"
 #include "platform/testing/Screens.h"
@@ -94,6 +96,21 @@ TEST_F(TorvaneScreens, TaskBuilderWithTheFetchAndSummaryPanels) {
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_fetch", 1200, 560).isEmpty());
   AddPrimary("NCBI Summary");
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_summary", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithThePhastAndImgPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  std::vector<std::unique_ptr<pipeline::TTask>> tasks;
+  for (const char* task :
+       {"Phast Job Builder", "Phast Send Jobs", "Phast Summary", "IMG Genome Importer"}) {
+    // Shown straight: the job list refuses a task after one whose settings are incomplete.
+    tasks.push_back(form->Factory().CreateTaskByName(task, nullptr));
+    tasks.back()->ProjectPath = Project("Listeria/");
+    form->Panels().Show(form->pnlTaskParam, tasks.back().get());
+    QString name = QString("torvane_panel_") + task;
+    EXPECT_FALSE(
+        testing_support::SaveScreen(*form, name.replace(' ', '_').toLower(), 1200, 560).isEmpty());
+  }
 }
 
 TEST_F(TorvaneScreens, BlastParameterTabs) {

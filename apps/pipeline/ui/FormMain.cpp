@@ -11,9 +11,13 @@
 #include "apps/pipeline/ui/FormEFetch.h"
 #include "apps/pipeline/ui/FormEGenome.h"
 #include "apps/pipeline/ui/FormELink.h"
+#include "apps/pipeline/ui/FormEPhstBld.h"
+#include "apps/pipeline/ui/FormEPhstSend.h"
+#include "apps/pipeline/ui/FormEPhstSum.h"
 #include "apps/pipeline/ui/FormESearch.h"
 #include "apps/pipeline/ui/FormESummary.h"
 #include "apps/pipeline/ui/FormFindText.h"
+#include "apps/pipeline/ui/FormIMGSplit.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
@@ -133,6 +137,10 @@ TfrmMain::TfrmMain() {
   FPanels->Register(std::make_unique<TfrmELink>());
   FPanels->Register(std::make_unique<TfrmFetch>());
   FPanels->Register(std::make_unique<TfrmSummary>());
+  FPanels->Register(std::make_unique<TfrmPhastBld>());
+  FPanels->Register(std::make_unique<TfrmPhastSend>());
+  FPanels->Register(std::make_unique<TfrmPhastSum>());
+  FPanels->Register(std::make_unique<TfrmIMGSplit>());
   frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
   FPanels->Register(std::make_unique<TfrmBlast>(
       frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));

@@ -43,9 +43,13 @@ TEST_F(TaskPanels, EachTaskGetsItsWindowOrThePlainOne) {
     EXPECT_NE(dynamic_cast<pipeline::TfrmFetch*>(form->Panels().Shown()), nullptr) << fetch;
     form->RemoveTask();
   }
-  AddPrimary("Phast Job Builder");
-  EXPECT_EQ(form->Panels().Shown(), &form->Panels().Generic());
-  form->RemoveTask();
+  // Every primary task has its own window.
+  for (int i = 0; i < form->lstAvailTasks->count(); ++i) {
+    const std::string name = form->lstAvailTasks->item(i)->text().toStdString();
+    AddPrimary(name);
+    EXPECT_NE(form->Panels().Shown(), &form->Panels().Generic()) << name;
+    form->RemoveTask();
+  }
 
   auto& genome = AddPrimary("NCBI Get genome/assembly folder");
   ASSERT_NE(dynamic_cast<pipeline::TfrmGenome*>(form->Panels().Shown()), nullptr);
@@ -75,8 +79,11 @@ TEST_F(TaskPanels, FillingChangesNothingAndEditsReachTheTaskAtOnce) {
   EXPECT_TRUE(genome.UpdateMode);
   EXPECT_FALSE(panel->btnPreset != nullptr && panel->btnPreset->isVisible());
 
-  auto& phast = AddPrimary("Phast Job Builder");
+  // The plain window still edits any task it is given.
+  auto& phast = AddPrimary("Phast Summary");
   auto& generic = form->Panels().Generic();
+  form->Panels().UnparentAll();
+  generic.ParentIt(form->pnlTaskParam, &phast);
   const std::string output = phast.ColOutput;
   EXPECT_EQ(generic.edtColOut->text().toStdString(), output);
   generic.edtColOut->setText("IDs");
