@@ -7,6 +7,7 @@
 #include "apps/pipeline/tests/EUtilsTestSupport.h"
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
+#include "apps/pipeline/ui/FormMerge.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "apps/pipeline/ui/wndTaskName.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace pipeline_test;
@@ -111,6 +113,13 @@ TEST_F(TorvaneScreens, TaskBuilderWithThePhastAndImgPanels) {
     EXPECT_FALSE(
         testing_support::SaveScreen(*form, name.replace(' ', '_').toLower(), 1200, 560).isEmpty());
   }
+}
+
+TEST_F(TorvaneScreens, MergeWindow) {
+  pipeline::TfrmMerge merge;
+  merge.edtOutput->setText(QString::fromStdString(Project("queries/merged.fasta")));
+  merge.btnBuildFasta->setEnabled(true);
+  EXPECT_FALSE(testing_support::SaveScreen(merge, "torvane_merge").isEmpty());
 }
 
 TEST_F(TorvaneScreens, BlastParameterTabs) {

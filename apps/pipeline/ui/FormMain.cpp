@@ -18,6 +18,7 @@
 #include "apps/pipeline/ui/FormESummary.h"
 #include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormIMGSplit.h"
+#include "apps/pipeline/ui/FormMerge.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
@@ -273,6 +274,12 @@ void TfrmMain::BuildMenus() {
   table->addSeparator();
   table->addAction(actLoadTrvFile);
   table->addAction(actSaveTrvFile);
+  QMenu* tools = menuBar()->addMenu("T&ools");
+  QAction* merge = tools->addAction("&Merge sanger files...", this, [this] {
+    // A new window at every opening; it frees itself when closed.
+    (new TfrmMerge(this))->show();
+  });
+  merge->setObjectName("actMerge");
   QMenu* help = menuBar()->addMenu("&Help");
   help->addAction("&About", this, [this] { pgMain->setCurrentWidget(tabAbout); });
 }
