@@ -10,6 +10,7 @@
 #include "foundation/clRamLog.h"
 #include "platform/Assert.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "sequence/ImporterUnivRec.h"
 #include "sequence/ReadFasta.h"
 #include "sequence/VectorProcessing.h"
@@ -88,12 +89,6 @@ bool SameContent(const fs::path& A, const fs::path& B) {
     if (a.gcount() != b.gcount() || !std::equal(bufA, bufA + a.gcount(), bufB)) return false;
   }
   return a.eof() && b.eof();
-}
-
-bool SameFile(const fs::path& A, const fs::path& B) {
-  std::error_code ec;
-  if (fs::equivalent(A, B, ec)) return true;
-  return fs::absolute(A, ec).lexically_normal() == fs::absolute(B, ec).lexically_normal();
 }
 
 // SameFile of one file against many: its identity on disk and its normal absolute name are
@@ -561,7 +556,7 @@ std::string TAsmJobAbst::CopyOrMoveFile(const std::string& Source, const std::st
     const std::string candidate =
         n == 1 ? Target : foundation::AppendToFileName(Target, " (" + std::to_string(n) + ")");
     if (fs::exists(fs::symlink_status(candidate, ec))) {
-      if (SameFile(Source, candidate)) return candidate;
+      if (platform::IsSameFile(Source, candidate)) return candidate;
       // The same input set aside before: nothing new to keep.
       if (SameContent(Source, candidate)) {
         if (InvalidFileOp == opMove) fs::remove(Source, ec);

@@ -395,11 +395,13 @@ void TPrecObj::KeepFigures(const RMerge& From, RMerge& To) {
 }
 
 void TPrecObj::HintMarginal(const TCubeObj& Read, const RMerge& Merge) const {
-  // The identity that failed: over all columns, else over those with letters.
-  const float identity = Merge.Identity < static_cast<float>(AsmblParam.IdentProc)
-                             ? Merge.Identity
-                             : Merge.LetterIdentity;
-  if (Merge.Length > 100 && identity + 8 >= static_cast<float>(AsmblParam.IdentProc) && Log)
+  // The identity over the letters only when that alone failed; a merge refused for a short
+  // overlap names the identity over all columns, as it always did.
+  const float threshold = static_cast<float>(AsmblParam.IdentProc);
+  const float identity = Merge.Identity >= threshold && Merge.LetterIdentity < threshold
+                             ? Merge.LetterIdentity
+                             : Merge.Identity;
+  if (Merge.Length > 100 && identity + 8 >= threshold && Log)
     Log->AddHint("   Sequence " + Read.ShortName() +
                  " marginally failed to be incorporated into contig with an identity percent of " +
                  FormatIdentity(identity) +

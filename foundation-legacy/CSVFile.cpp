@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <system_error>
@@ -23,6 +24,9 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32
 
 TCSVFile::TCSVFile(const fs::path& FileName, TOpenMode OpenMode, bool InMemory)
     : vFilename(FileName), vOpenMode(OpenMode), vIsInternalStream(true) {
+  // A pipe would hang the read, and an edit would put a file in the place of the pipe or device.
+  if (const std::string kind = platform::NotRegularFileReason(FileName); !kind.empty())
+    throw ECSVFileError("Cannot open " + FileName.string() + ". " + kind);
   std::error_code ec;
   const bool exists = fs::is_regular_file(FileName, ec);
   if (OpenMode == omRead && !exists) throw ECSVFileError("File not found " + FileName.string());

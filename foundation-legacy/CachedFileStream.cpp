@@ -235,6 +235,14 @@ std::string TReadCachedStream::ReadStringA() {
   return ReadStringA(length);
 }
 
+std::vector<uint8_t> TReadCachedStream::ReadBytes() {
+  const uint32_t count = ReadCardinal();
+  platform::Assert(count <= GetFileSize(), "ReadBytes - Byte count (" + std::to_string(count) +
+                                               ") is larger than the stream!");
+  const std::string bytes = ReadStringA(count);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 bool TReadCachedStream::ReadChars(std::string& text, int64_t count) {
   text = ReadStringA(count);
   return static_cast<int64_t>(text.size()) == std::max<int64_t>(count, 0);
@@ -439,6 +447,11 @@ void TWriteCachedStream::WriteStrings(const std::vector<std::string>& lines) {
 
 bool TWriteCachedStream::WriteChars(std::string_view bytes) {
   return bytes.empty() || Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+void TWriteCachedStream::WriteBytes(const std::vector<uint8_t>& bytes) {
+  WriteCardinal(static_cast<uint32_t>(bytes.size()));
+  WriteChars(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void TWriteCachedStream::WritePadding(int64_t bytes) {

@@ -119,6 +119,9 @@ public:
   bool ReadChars(std::string& text, int64_t count);
   // True when the next bytes equal magicNo (fewer bytes never match).
   bool ReadMagicNo(std::string_view magicNo);
+  // A 32-bit unsigned count, then that many bytes (a count beyond the stream is the assertion
+  // of ReadStringA).
+  std::vector<uint8_t> ReadBytes();
 
   // Strict reads.
   bool ReadBoolean();
@@ -179,6 +182,8 @@ public:
   void WriteStrings(const std::vector<std::string>& lines);
   // The bytes without a length; true when all were written (true for none).
   bool WriteChars(std::string_view bytes);
+  // A 32-bit unsigned count, then the bytes.
+  void WriteBytes(const std::vector<uint8_t>& bytes);
   void WritePadding(int64_t bytes);
 
 protected:

@@ -246,8 +246,11 @@ TSample* TFSQParser::ReadNextSample() {
     if (ParseRecord(name, seq, qual, end) == TParse::Ok) break;
     // A record of more than MaxReadLength bases holds twice as many bytes and line ends; the
     // buffer does not grow far beyond that.
-    if (FBuffEnd - FBuffPos > 3 * size_t{MaxReadLength} + ngs_text::kTextBlock)
-      throw ENgsError(TooLong({}));
+    if (FBuffEnd - FBuffPos > 3 * size_t{MaxReadLength} + ngs_text::kTextBlock) {
+      const std::string longName = SkipLongRecord();
+      ReadCompleted = !SkipLineEnds();
+      throw ENgsBadRead(TooLong(longName));
+    }
     Refill(FBuffPos);
   }
   uint8_t lowest = 0;
@@ -279,6 +282,47 @@ TSample* TFSQParser::ReadNextSample() {
                     std::to_string(FBuffOffset + static_cast<int64_t>(FBuffPos)) +
                     RecordRef(PermaSample->Name));
   return PermaSample.get();
+}
+
+std::string TFSQParser::SkipLongRecord() {
+  // The title, the base lines up to the line that begins with "+", the "+" line, then as many
+  // quality characters as there were bases, over as many lines as they take.
+  enum class TPart { Title, Bases, Plus, Quality } part = TPart::Title;
+  std::string title;
+  uint64_t bases = 0;
+  uint64_t qualities = 0;
+  bool lineStart = true;
+  for (;;) {
+    if (FBuffPos == FBuffEnd && !Refill(FBuffEnd)) {
+      FBuffPos = FBuffEnd;
+      throw ENgsError("Unexpected end of file: the last record is incomplete." +
+                      RecordRef(ngs_text::TrimNameEnd(std::string_view(title).substr(1))));
+    }
+    const char c = Buff[FBuffPos++];
+    const bool lineEnd = ngs_text::IsLineEnd(c);
+    switch (part) {
+    case TPart::Title:
+      if (lineEnd)
+        part = TPart::Bases;
+      else if (title.size() < 256)
+        title += c;
+      break;
+    case TPart::Bases:
+      if (lineStart && c == '+')
+        part = TPart::Plus;
+      else if (!lineEnd)
+        ++bases;
+      break;
+    case TPart::Plus:
+      if (lineEnd) part = TPart::Quality;
+      break;
+    case TPart::Quality:
+      if (!lineEnd && ++qualities >= bases)
+        return std::string(ngs_text::TrimNameEnd(std::string_view(title).substr(1)));
+      break;
+    }
+    lineStart = lineEnd;
+  }
 }
 
 int TFSQParser::LowestOfScale() const {

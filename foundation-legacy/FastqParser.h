@@ -58,6 +58,9 @@ private:
   // malformed record. The blanks and tabs at the end of the name are left out.
   TParse ParseRecord(std::string_view& Name, std::string_view& Seq, std::string_view& Qual,
                      size_t& End);
+  // Passes over a record too long to hold, without holding it; returns its name (the start of
+  // it). Raises the truncation error when the file ends inside the record.
+  std::string SkipLongRecord();
   // The lowest value of the encoding's scale: -5 for Solexa scores, else 0.
   int LowestOfScale() const;
   void ClampBelowScale(uint8_t LowestChar);

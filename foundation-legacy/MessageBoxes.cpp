@@ -4,6 +4,9 @@
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
 
+#include <chrono>
+#include <thread>
+
 namespace legacy {
 
 std::string ProgramShortName() { return platform::ProgramName(); }
@@ -32,6 +35,12 @@ void ShowInfo(const std::string& Text, const std::string& Title) {
 }
 
 void ShowInfo(const std::string& Text) { ShowInfo(Text, ""); }
+
+void BeepDone() {
+  platform::UI().Beep(1100, 120);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  platform::UI().Beep(16000, 70);
+}
 
 void MsgBugReport(const std::string& Where, const std::string& Text) {
   foundation::MsgBugReport(Text, Where);

@@ -19,4 +19,7 @@ void ShowInfo(const std::string& Text);
 // Error box captioned "Error in " + Where, with the request to report the error.
 void MsgBugReport(const std::string& Where, const std::string& Text);
 
+// The end signal of a long operation: 1100 Hz for 120 ms, a 20 ms pause, 16000 Hz for 70 ms.
+void BeepDone();
+
 } // namespace legacy

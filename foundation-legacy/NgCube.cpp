@@ -56,7 +56,7 @@ bool TNgCube::OpenFileR(const std::string& InpFileName) {
 
 std::unique_ptr<TParserW> TNgCube::OpenFileW(const std::string& OutFileName) {
   // The writer refuses its input as output; that is no overwrite to warn about.
-  const bool input = ParserR && IsSameFile(OutFileName, ParserR->FileName);
+  const bool input = ParserR && platform::IsSameFile(OutFileName, ParserR->FileName);
   std::error_code ec;
   if (!input && std::filesystem::exists(OutFileName, ec))
     Log.AddWarn("File already exists. Overwriting. " + OutFileName);

@@ -6,6 +6,7 @@
 #include "foundation-legacy/RamLog.h"
 #include "foundation/ccIO.h"
 #include "platform/Assert.h"
+#include "platform/RegularFile.h"
 #include "sequence/QuarnDNA.h"
 
 #include <algorithm>
@@ -36,12 +37,20 @@ bool IsFastqFile(std::string_view FileName) {
   return ext == ".fastq" || ext == ".fq";
 }
 
-bool IsSameFile(const std::string& A, const std::string& B) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(A, B, ec)) return true;
-  // Neither exists yet: the same name is the same file.
-  return std::filesystem::absolute(A, ec).lexically_normal() ==
-         std::filesystem::absolute(B, ec).lexically_normal();
+TSample* NextReadOrSkip(TParserR& Reader, TRamLog& Log, uint64_t& Refused) {
+  try {
+    return Reader.ReadNextSample();
+  } catch (const ENgsBadRead& e) {
+    Log.AddError(e.what());
+    ++Refused;
+    return nullptr;
+  }
+}
+
+void LogRefusedReads(TRamLog& Log, uint64_t Refused) {
+  if (Refused > 0)
+    Log.AddWarn(std::to_string(Refused) + (Refused == 1 ? " read was" : " reads were") +
+                " refused and left out.");
 }
 
 TNgFileType GetNgFileType(const std::string& FileName) {
@@ -230,7 +239,8 @@ void TParserW::Clear() {
 bool TParserW::OpenFileW(const std::string& OupFileName) {
   Clear();
   OutType = GetNgFileType(OupFileName);
-  if (ParserR && !ParserR->FileName.empty() && IsSameFile(OupFileName, ParserR->FileName)) {
+  if (ParserR && !ParserR->FileName.empty() &&
+      platform::IsSameFile(OupFileName, ParserR->FileName)) {
     if (Log)
       Log->AddError("The output file is the input file: " + OupFileName +
                     "\r\nChoose another output file.");

@@ -41,14 +41,16 @@ public:
   using ENgsError::ENgsError;
 };
 
+// The reader's next read, or null for a read it refused: the refusal goes to Log as an error and
+// is counted in Refused; the reader has moved past it, so a pass goes on with the next read.
+TSample* NextReadOrSkip(TParserR& Reader, TRamLog& Log, uint64_t& Refused);
+// After a pass: "N reads were refused and left out." as a warning when any were.
+void LogRefusedReads(TRamLog& Log, uint64_t Refused);
+
 // The longest read the text readers take, in bases (64 MiB): the longest reads and the bacterial
 // genomes read through them are far shorter, and a longer record would hold several times its
 // size in memory.
 inline constexpr uint32_t kMaxReadLength = 64u << 20;
-
-// True when the two names are one file on disk (same device and inode, also through symbolic
-// and hard links), or the same path when neither exists yet.
-bool IsSameFile(const std::string& A, const std::string& B);
 
 class TParserR {
 public:

@@ -60,8 +60,9 @@ void ShowInfo(const std::string& Text) {
 }
 
 void MsgBugReport(const std::string& Where, const std::string& Text) {
+  if (Text.empty()) return;
   platform::UI().MessageBox(
-      Text + CrLf + CrLf +
+      UnescapeEnters(Text) + CrLf + CrLf +
           "Please report this error to us and the exact steps to reproduce it and we will fix "
           "it." +
           CrLf + "Hint: press Control+C to copy this message to clipboard.",

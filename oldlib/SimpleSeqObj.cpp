@@ -141,7 +141,7 @@ bool TSimpleSeqObj::LoadFromFile(const std::string& aFileName) {
                 " samples. Multi-FASTA files ar enot supported in this mode. CRLF Please use the "
                 "' Multi-FASTA to FASTA converter' tool to extract the FASTA samples from your "
                 "Multi-FASTA.");
-    FBases = lines.size() > 1 ? Upper(lines[1]) : "";
+    SetBases(lines.size() > 1 ? lines[1] : ""); // cleaned like every other assignment
   }
   if (lines.front().find('>') == std::string::npos) {
     GenerateComment();

@@ -107,4 +107,25 @@ fs::path DocumentsFolder() { return UserDir("DOCUMENTS", "Documents"); }
 
 fs::path DesktopFolder() { return UserDir("DESKTOP", "Desktop"); }
 
+fs::path FindProgramOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path || program.empty() || program.find('/') != std::string::npos) return {};
+  const std::string folders = path;
+  size_t from = 0;
+  while (from <= folders.size()) {
+    size_t end = folders.find(':', from);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(from, end - from);
+    if (!folder.empty() && folder.front() == '/') {
+      const fs::path candidate = fs::path(folder) / program;
+      struct stat info {};
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    from = end + 1;
+  }
+  return {};
+}
+
 } // namespace platform

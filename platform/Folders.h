@@ -40,4 +40,8 @@ std::filesystem::path DesktopFolder();
 // The folder with a trailing '/'.
 std::filesystem::path WithTrailingDelimiter(const std::filesystem::path& folder);
 
+// The first executable file of that name in an absolute folder of PATH; empty when there is
+// none (relative PATH entries are skipped: they would depend on the current folder).
+std::filesystem::path FindProgramOnPath(const std::string& program);
+
 } // namespace platform

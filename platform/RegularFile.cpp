@@ -23,6 +23,13 @@ std::string NotRegularFileReason(const std::filesystem::path& file) {
   return ReasonOf(st.st_mode);
 }
 
+bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(A, B, ec)) return true;
+  return std::filesystem::absolute(A, ec).lexically_normal() ==
+         std::filesystem::absolute(B, ec).lexically_normal();
+}
+
 int OpenRegularFileForReading(const std::filesystem::path& file, std::string* Reason) {
   if (Reason) Reason->clear();
   std::string reason = NotRegularFileReason(file);

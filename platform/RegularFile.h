@@ -15,6 +15,11 @@ inline constexpr const char* kNotRegularFile =
 // found without opening it; "" for a regular file and for a path that does not exist.
 std::string NotRegularFileReason(const std::filesystem::path& file);
 
+// True when the two names are one file on disk (same device and inode, also through symbolic
+// and hard links), or the same normal absolute path when they cannot be compared on disk (a
+// file not written yet).
+bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B);
+
 // A read-only descriptor (close-on-exec) of a regular file, or -1: then Reason says what the
 // path is when that was the cause (else it is empty and errno tells why the open failed).
 int OpenRegularFileForReading(const std::filesystem::path& file, std::string* Reason = nullptr);

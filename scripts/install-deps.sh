@@ -7,7 +7,8 @@ PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
   # libraries
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev libpugixml-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libssl-dev libpugixml-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
   # desktop tests: a window manager on the virtual display, and keys and clicks as a user's
@@ -19,7 +20,7 @@ PACKAGES=(
   libparasail-dev
   # outside programs that tests run for real
   ncbi-blast+ seqtk p7zip-full
-  # a local FTP server for the genome download tests
+  # a local FTP server for the download tests
   python3-pyftpdlib
   # the programs' UI font (Liberation Sans) and the fallback
   fonts-liberation fonts-dejavu-core

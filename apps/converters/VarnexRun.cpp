@@ -4,6 +4,7 @@
 #include "oldlib/OldRoutines.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +16,6 @@ namespace converters {
 namespace {
 
 const char* const CrLf = "\r\n";
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
-}
 
 } // namespace
 
@@ -133,7 +129,8 @@ bool TVarnexRun::Convert() {
       TCubObj& sample = importer.Sample(0);
       sample.TrimOnSave = Settings.TrimEnds;
       // The input file is never written over.
-      if (!SameFile(OutputFile, Settings.InputFile)) saved = sample.SaveByExtension(OutputFile);
+      if (!platform::IsSameFile(OutputFile, Settings.InputFile))
+        saved = sample.SaveByExtension(OutputFile);
       if (!saved) RunLog += "ERROR: Cannot save: " + OutputFile;
       Caption = std::string(kVarnexName) + ".     Output: " + OutputFile;
     }

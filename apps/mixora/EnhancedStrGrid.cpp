@@ -155,7 +155,11 @@ bool TEnhancedStrGrid::LoadFromFile(const std::string& FileName) {
 
 bool TEnhancedStrGrid::LoadCells(const std::string& FileName) {
   if (!oldlib::FileExistsMsg(FileName)) return false;
-  FillRows(platform::SplitLines(oldlib::FileToString(FileName)), 0);
+  const std::vector<std::string> lines = platform::SplitLines(oldlib::FileToString(FileName));
+  // A whole grid file has its comment, counts and widths before the rows: skip them. A file of
+  // row lines alone (as SaveCells writes it) starts with the rows.
+  const bool wholeFile = !lines.empty() && lines.front() == FileComment;
+  FillRows(lines, wholeFile ? 3 + size_t(FColCount) : 0);
   return true;
 }
 

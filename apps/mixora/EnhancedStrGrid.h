@@ -29,7 +29,7 @@ public:
   // Cells, widths and heights that survive keep their places; new ones are empty / default.
   void SetSize(int Cols, int Rows);
   int FixedCols = 0;
-  int FixedRows = 0;
+  int FixedRows = 1;    // the platform grid's header row; only the fixed column is dropped
   int Col = 0, Row = 0; // the current cell
 
   const std::string& Cells(int ACol, int ARow) const;
@@ -47,7 +47,8 @@ public:
   // than its counts announce gives false with a message, and the grid stays cleared.
   virtual bool LoadFromFile(const std::string& FileName);
   virtual bool SaveToFile(const std::string& FileName);
-  // The row lines alone, with the grid's current dimensions.
+  // The row lines alone, with the grid's current dimensions. LoadCells also reads the rows of a
+  // whole grid file, skipping the lines before them.
   bool LoadCells(const std::string& FileName);
   bool SaveCells(const std::string& FileName);
 

@@ -17,8 +17,8 @@ public:
   size_t Probes() const { return FProbes; }
   size_t Targets() const { return FTargets; }
   size_t Words() const { return FWords; }
-  // The bitset of probe column p (1-based).
-  const uint64_t* Bits(size_t p) const { return &FBits[p * FWords]; }
+  // The bitset of probe column p (1-based); without targets there are no words to point at.
+  const uint64_t* Bits(size_t p) const { return FBits.data() + p * FWords; }
   size_t ProbeHits(size_t p) const { return Count(Bits(p)); }
   size_t Count(const uint64_t* Set) const {
     size_t n = 0;

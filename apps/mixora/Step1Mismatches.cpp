@@ -29,16 +29,26 @@ TStep1Result ComputeMisTable(TMismatchGrid& Grid, const std::string& ProjectFold
     return stop("Too many probes: " + std::to_string(P) + ". A table holds at most 65535 probes.");
 
   std::vector<std::string> probes(size_t(P) + 1), targets(size_t(T) + 1);
+  std::vector<bool> skipped(size_t(P) + 1, false);
   for (int p = 1; p <= P; ++p) {
     oldlib::TSimpleSeqObj seq;
     const std::string path = ProjectFolder + Grid.ProbePath(p);
-    if (!seq.LoadFromFile(path)) return stop("Cannot load FASTA file.\r\n" + path);
-    if (seq.Bases().empty())
-      return stop("The probe has no bases, so its mismatch percentages cannot be computed.\r\n" +
-                  path);
+    const bool loaded = seq.LoadFromFile(path);
+    if (!loaded || seq.Bases().empty()) {
+      // One bad probe file costs only its own column.
+      skipped[size_t(p)] = true;
+      ++result.SkippedProbes;
+      Sink.Log((loaded ? "The probe has no bases, so its mismatch percentages cannot be computed."
+                       : "Cannot load FASTA file.") +
+                   std::string("\r\n") + path + "\r\nThe probe is left out of the table.",
+               TLogColour::Red);
+      continue;
+    }
     Grid.SetProbeGc(p, oldlib::GCPercent(seq.Bases()));
     probes[size_t(p)] = seq.Bases();
   }
+  if (P > 0 && result.SkippedProbes == size_t(P))
+    return stop("No probe can be read: the mismatch table cannot be computed.");
   for (int t = 1; t <= T; ++t) {
     oldlib::TSimpleSeqObj seq;
     const std::string path = ProjectFolder + Grid.TargetPath(t);
@@ -50,18 +60,19 @@ TStep1Result ComputeMisTable(TMismatchGrid& Grid, const std::string& ProjectFold
     targets[size_t(t)] = seq.Bases();
   }
 
-  // A square table (as many targets as probes) is filled below the diagonal and mirrored.
+  // A square table (as many targets as probes) is filled below the diagonal and mirrored. A row
+  // whose mirror would come from a left-out probe is aligned directly instead.
   const bool square = Grid.RowCount() == Grid.ColCount();
-  std::vector<std::vector<size_t>> counts(size_t(P) + 1);
+  std::vector<std::vector<std::pair<size_t, size_t>>> counts(size_t(P) + 1); // (row, count)
   std::atomic<size_t> done{0};
   ParallelLoop(size_t(P), Threads, [&](size_t index) {
     if (Sink.Cancelled()) return;
     const size_t p = index + 1;
-    const TBitParallelDistance probe(probes[p]);
-    const size_t rows = square ? p : size_t(T);
-    counts[p].resize(rows + 1);
-    for (size_t t = 1; t <= rows; ++t)
-      counts[p][t] = probe.Distance(targets[t]);
+    if (!skipped[p]) {
+      const TBitParallelDistance probe(probes[p]);
+      for (size_t t = 1; t <= size_t(T); ++t)
+        if (!square || t <= p || skipped[t]) counts[p].emplace_back(t, probe.Distance(targets[t]));
+    }
     const size_t finished = ++done;
     Sink.Status(std::to_string(finished) + " of " + std::to_string(P));
     Sink.Progress(finished, size_t(P));
@@ -76,18 +87,24 @@ TStep1Result ComputeMisTable(TMismatchGrid& Grid, const std::string& ProjectFold
   }
   for (int p = 1; p <= P; ++p) {
     const size_t length = probes[size_t(p)].size();
-    for (size_t t = 1; t < counts[size_t(p)].size(); ++t) {
-      const long double value = MismatchPercent(counts[size_t(p)][t], length);
+    for (const auto& [t, count] : counts[size_t(p)]) {
+      const long double value = MismatchPercent(count, length);
       Grid.SetValue(p, int(t), value);
-      if (square) Grid.SetValue(int(t), p, value);
+      if (square && t <= size_t(p)) Grid.SetValue(int(t), p, value);
     }
   }
+  for (int p = P; p >= 1; --p)
+    if (skipped[size_t(p)]) Grid.DeleteColumn(p);
   Grid.MismatchThresh1 = Thresh1;
   Sink.Status("Saving mismatch table...");
   std::string error;
   if (!Grid.SaveTable(ProjectFolder + FullTableFile, error)) return stop(error);
   result.Saved = true;
   Sink.Status("Mismatch table saved as MismatchTable_Full.st1");
+  if (result.SkippedProbes > 0)
+    Sink.Log(std::to_string(result.SkippedProbes) +
+                 " probes left out of the table because they cannot be read or have no bases.",
+             TLogColour::Red);
   Sink.Log("\r\n       Done in " + oldlib::Real2Str(2, clock.Minutes()) + " min",
            TLogColour::Purple);
   Sink.Signal(TDesignSignal::Done);

@@ -14,10 +14,13 @@ struct TStep1Result {
   bool Cancelled = false;
   std::string Error;            // why the step stopped (nothing saved)
   size_t UnreadableTargets = 0; // targets without bases: every probe scores 100 % on them
+  size_t SkippedProbes = 0;     // probes that cannot be read or have no bases: left out
 };
 
 // The grid holds the probe file names in row 0 and the target file names in column 0; their
-// files lie at ProjectFolder + ProbePath / TargetPath. Threads 0: one per core.
+// files lie at ProjectFolder + ProbePath / TargetPath. A probe that cannot be read or has no
+// bases is logged and its column left out of the table; the step stops only when no probe is
+// left. Threads 0: one per core.
 TStep1Result ComputeMisTable(TMismatchGrid& Grid, const std::string& ProjectFolder, int Thresh1,
                              TDesignSink& Sink, unsigned Threads = 0);
 

@@ -24,26 +24,31 @@ uint32_t PairKey(uint16_t First, uint16_t Second) { return (uint32_t(First) << 1
 
 bool ComputeCrossHybridization(const TMismatchGrid& Grid, const std::string& ProjectFolder,
                                TArrayOfGroupsOfComb& Groups, TAverageList& Averages,
-                               TCoefOfVaria& CoefVariations, TDesignSink& Sink, std::string& Error,
-                               unsigned Threads) {
+                               TCoefOfVaria& CoefVariations, TDesignSink& Sink,
+                               size_t& SkippedMixes, unsigned Threads) {
   Averages.clear();
   CoefVariations.clear();
-  // The sequences, each read once.
+  SkippedMixes = 0;
+  // The sequences, each read once; an empty text marks a probe that cannot be used.
   std::unordered_map<uint16_t, std::string> bases;
   for (const TCombinMX& group : Groups)
     for (uint16_t column : group) {
       if (bases.contains(column)) continue;
       oldlib::TSimpleSeqObj seq;
       const std::string path = ProjectFolder + Grid.ProbePath(column);
-      if (!seq.LoadFromFile(path) || seq.Bases().empty()) {
-        Error = "The probe cannot be read or has no bases, so its mismatches cannot be "
-                "computed.\r\n" +
-                path;
-        Sink.Log(Error, TLogColour::Red);
-        return false;
-      }
+      if (!seq.LoadFromFile(path) || seq.Bases().empty())
+        Sink.Log("The probe cannot be read or has no bases; the probe mixes that hold it are "
+                 "left out.\r\n" +
+                     path,
+                 TLogColour::Red);
       bases[column] = seq.Bases();
     }
+  std::erase_if(Groups, [&](const TCombinMX& group) {
+    const bool unusable = std::any_of(group.begin(), group.end(),
+                                      [&](uint16_t column) { return bases[column].empty(); });
+    SkippedMixes += unusable ? 1 : 0;
+    return unusable;
+  });
   // Each pair that some mix holds, aligned once (the distance does not depend on the order).
   std::unordered_map<uint32_t, size_t> distances;
   for (const TCombinMX& group : Groups)
@@ -128,8 +133,7 @@ TStep5Result ReduceCrossHybridization(TMismatchGrid& Grid, const std::string& Pr
   result.Groups = std::move(list.Groups);
   const bool computed =
       ComputeCrossHybridization(Grid, ProjectFolder, result.Groups, result.Averages,
-                                result.CoefVariations, Sink, result.Error, Threads);
-  if (!computed && !result.Error.empty()) return result;
+                                result.CoefVariations, Sink, result.SkippedMixes, Threads);
   if (!computed) {
     result.Cancelled = true;
     Sink.Log("    Job REDUCE CROSSHYBRIDIZATION aborted after " + Real2Str(2, clock.Minutes()) +
@@ -167,6 +171,11 @@ TStep5Result ReduceCrossHybridization(TMismatchGrid& Grid, const std::string& Pr
     }
   }
   Sink.Log("\r\n Saved to disk as \"" + file + "\"", TLogColour::Blue);
+  if (result.SkippedMixes > 0)
+    Sink.Log(std::to_string(result.SkippedMixes) +
+                 " probe mixes left out because one of their probes cannot be read or has no "
+                 "bases.",
+             TLogColour::Red);
   Sink.Log("\r\n   Job done in " + Real2Str(2, clock.Minutes()) + " min", TLogColour::Purple);
   Sink.Signal(TDesignSignal::Done);
   return result;

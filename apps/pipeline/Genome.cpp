@@ -1,6 +1,7 @@
 #include "apps/pipeline/Genome.h"
 
 #include "apps/pipeline/TorvaneTable.h"
+#include "download/SevenZip.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/MessageBoxes.h"
@@ -65,22 +66,7 @@ std::string TGenome::ValidateUserInput() {
   return msg;
 }
 
-std::string TGenome::FindExtractor() {
-  const fs::path own = platform::SystemFolder() / "7za";
-  std::error_code ec;
-  if (fs::is_regular_file(own, ec)) return own.string();
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin";
-  size_t from = 0;
-  while (from <= folders.size()) {
-    size_t end = folders.find(':', from);
-    if (end == std::string::npos) end = folders.size();
-    const fs::path candidate = fs::path(folders.substr(from, end - from)) / "7za";
-    if (end > from && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    from = end + 1;
-  }
-  return "";
-}
+std::string TGenome::FindExtractor() { return download::FindSevenZip(); }
 
 bool TGenome::Start() {
   TTask::Start();

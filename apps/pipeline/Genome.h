@@ -13,13 +13,19 @@
 // fetched or written, fails that row (an error naming it); the run goes on, and the task reports
 // failure at the end with the count of failed rows. The pipeline's abort also stops a transfer
 // under way.
-#include "apps/pipeline/FtpClient.h"
 #include "apps/pipeline/PipelineSettings.h"
 #include "apps/pipeline/Task.h"
+#include "download/FtpClient.h"
 
 #include <string>
 
 namespace pipeline {
+
+using download::EFtpError;
+using download::FtpHostOf;
+using download::IsSafeFtpName;
+using download::TFtpClient;
+using download::TFtpItem;
 
 inline constexpr const char* kColRefSeqFtp = "RefSeq FTP folder";
 inline constexpr const char* kColGenBankFtp = "GenBank FTP folder";

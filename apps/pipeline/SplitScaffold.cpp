@@ -17,19 +17,24 @@ std::string ScaffoldIdOf(const std::string& RecordName) {
   return id;
 }
 
-void SplitScaffolds(const std::string& FileName, const std::string& Folder,
-                    const std::function<bool()>& Aborted) {
-  if (!legacy::ForceDirectoriesMsg(Folder)) return;
+uint64_t SplitScaffolds(const std::string& FileName, const std::string& Folder,
+                        legacy::TRamLog& Log, const std::function<bool()>& Aborted) {
+  if (!legacy::ForceDirectoriesMsg(Folder)) return 0;
   const std::string folder = legacy::TrailPathDelimiter(Folder);
   legacy::TFasParser parser;
+  parser.Log = &Log;
   parser.SetMaxSeqLen(0xA00000);
   if (!parser.OpenFile(FileName)) throw std::runtime_error("Cannot open: " + FileName);
+  uint64_t refused = 0;
   while (!parser.ReadCompleted) {
-    if (Aborted && Aborted()) return;
-    parser.ReadNextSample();
+    if (Aborted && Aborted()) break;
+    // One damaged scaffold costs that scaffold only.
+    if (!legacy::NextReadOrSkip(parser, Log, refused)) continue;
     const legacy::TFastaRead& record = *parser.PermaSample;
     record.SaveAsFasta(folder + ScaffoldIdOf(record.Name) + ".fna");
   }
+  legacy::LogRefusedReads(Log, refused);
+  return refused;
 }
 
 } // namespace pipeline

@@ -1,8 +1,13 @@
 #pragma once
 // Splits a large FASTA file of scaffolds into one FASTA file per scaffold, named after the
 // scaffold's ID, so that the IMG importer can gather each genome's scaffolds by ID.
+#include <cstdint>
 #include <functional>
 #include <string>
+
+namespace legacy {
+class TRamLog;
+}
 
 namespace pipeline {
 
@@ -12,10 +17,12 @@ namespace pipeline {
 std::string ScaffoldIdOf(const std::string& RecordName);
 
 // Writes every record of FileName as Folder + ScaffoldIdOf(name) + ".fna", replacing a file of
-// that name; creates Folder when missing (nothing more when that fails). Aborted is asked before
-// each record: true stops the split there (the records written so far stay). Raises
-// std::runtime_error("Cannot open: " + FileName) when the file cannot be opened.
-void SplitScaffolds(const std::string& FileName, const std::string& Folder,
-                    const std::function<bool()>& Aborted = {});
+// that name; creates Folder when missing (nothing more when that fails). A record the reader
+// refuses is logged to Log and passed over, and the split goes on; the number passed over is
+// logged at the end and returned. Aborted is asked before each record: true stops the split there
+// (the records written so far stay). Raises std::runtime_error("Cannot open: " + FileName) when
+// the file cannot be opened.
+uint64_t SplitScaffolds(const std::string& FileName, const std::string& Folder,
+                        legacy::TRamLog& Log, const std::function<bool()>& Aborted = {});
 
 } // namespace pipeline

@@ -128,9 +128,11 @@ bool TEBlastTask::Start() {
   bool imported = false;
   bool cleared = false;
   cube.ParserR->GoToFirstSample();
-  for (int i = 1; !cube.ParserR->ReadCompleted && !Aborted; ++i) {
-    legacy::TSample* read = cube.ParserR->ReadNextSample();
-    if (read == nullptr) break;
+  uint64_t refused = 0;
+  for (int i = 1; !cube.ParserR->ReadCompleted && !Aborted;) {
+    // A query the reader refuses is logged and passed over; the others are still searched.
+    legacy::TSample* read = legacy::NextReadOrSkip(*cube.ParserR, *Log, refused);
+    if (read == nullptr) continue;
     std::string bases = read->Bases;
     if (TrimEnds) {
       read->ApplyTrimEngine();
@@ -162,7 +164,9 @@ bool TEBlastTask::Start() {
     cleared = true;
     if (fs::exists(resultFile, ec) && ImportBlastResFile(resultFile, BlastType, imported))
       imported = true;
+    ++i;
   }
+  legacy::LogRefusedReads(*Log, refused);
   return imported;
 }
 

@@ -76,7 +76,7 @@ bool TTaskIMG::Start() {
   FLastServedMs = 0;
   legacy::ForceDirectoriesMsg(ProjectPath + OutputDir);
   if (SplitHuge)
-    SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits,
+    SplitScaffolds(InProject(HugeFastaFile), ProjectPath + FastaSplits, *Log,
                    [this] { return ServeWindowAndAsk(); });
   if (Aborted) return true;
   if (!ReadList(csvFile1, CSV1) || !ReadList(csvFile2, CSV2)) return false;

@@ -298,19 +298,23 @@ TEST_F(Precontig, APassTakesTheStrandFromALinkTheReadHadBeforeTheWalk) {
 // Where many of the precontig's columns are marks, a read's differences are also weighed against
 // the letters left: a read that agrees with fewer than 75 % of them is not merged, although its
 // differences are under a fifth of all columns, and the hint names the identity over the letters.
+// A read refused only for a short overlap is hinted with the identity over all columns.
 TEST_F(Precontig, WhereMostColumnsAreMarksTheLettersDecide) {
   const std::string genome = RandomBases(300, 37);
   const struct {
-    int OwnMismatches;
+    int OwnMismatches, MinOverlap;
     bool Merged;
     const char* Hint;
   } cases[] = {
-      {20, true, nullptr},
-      {60, false, "identity percent of 72.5 (cutoff threshold is: 75)"},
+      {20, 20, true, nullptr},
+      {60, 20, false, "identity percent of 72.5 (cutoff threshold is: 75)"},
+      {20, 400, false, "identity percent of 93.5 (cutoff threshold is: 75)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.OwnMismatches);
+    SCOPED_TRACE(std::to_string(c.OwnMismatches) + " mismatches, overlap " +
+                 std::to_string(c.MinOverlap));
     log.Clear(false);
+    prec.AsmblParam.MinOverlap = c.MinOverlap;
     prec.Bases = WithMarks(genome, 1, 3);
     // The read's own mismatches fall on letters of the precontig, every third of them.
     std::string bases = genome;

@@ -205,3 +205,18 @@ TEST(CachedFileStream, SecondVersionWritesDatesAndLfCrLineEnds) {
   EXPECT_THROW(in.ReadDate(), foundation::EReadError);
   EXPECT_EQ(in.ReadEnter(), 0);
 }
+
+TEST(CachedFileStream, CountedBytesRoundTrip) {
+  const fs::path file = TestHome() / "bytes.bin";
+  {
+    legacy::TWriteCachedStream out(file);
+    out.WriteBytes({7, 0, 255});
+    EXPECT_EQ(out.GetFileSize(), 7);
+  }
+  EXPECT_EQ(ReadFileBytes(file), std::string("\x03\x00\x00\x00\x07\x00\xFF", 7));
+  legacy::TReadCachedStream in(file);
+  EXPECT_EQ(in.ReadBytes(), (std::vector<uint8_t>{7, 0, 255}));
+  WriteTestFile("huge.bin", std::string("\xFF\xFF\x00\x00", 4));
+  legacy::TReadCachedStream huge(TestHome() / "huge.bin");
+  EXPECT_THROW(huge.ReadBytes(), platform::EAssertionFailed);
+}

@@ -448,11 +448,37 @@ TEST(FastqParser, ReadsLongerThanTheLimitAreRefused) {
                           file + ")");
   EXPECT_EQ(lines[2], "next\tGT\t40,40");
 
+  // A record far too long to hold is passed over without being held, in lines or not, and the
+  // pass goes on; one that runs on to the file's end without qualities ends it as cut off.
+  std::string wrapped;
+  for (int i = 0; i < 25000; ++i)
+    wrapped += std::string(60, "ACGT"[i % 4]) + "\n";
+  std::string wrappedQual;
+  for (int i = 0; i < 30000; ++i)
+    wrappedQual += std::string(50, 'I') + "\r\n";
+  const std::string huge =
+      WriteTestFile("huge.fastq",
+                    Record("fits", "ACGT", "IIII") + "@huge one\n" + wrapped + "+huge one\n" +
+                        wrappedQual +
+                        Record("flat", std::string(3 << 20, 'C'), std::string(3 << 20, '+')) +
+                        Record("next", "GT", "II"))
+          .string();
+  EXPECT_EQ(PassLines(reader, huge),
+            (std::vector<std::string>{
+                "fits\tACGT\t40,40,40,40",
+                "! The read is longer than 100 bases, the longest read this reader takes. "
+                "(record 2 \"huge one\" of " +
+                    huge + ")",
+                "! The read is longer than 100 bases, the longest read this reader takes. "
+                "(record 3 \"flat\" of " +
+                    huge + ")",
+                "next\tGT\t40,40"}));
   const std::string endless = WriteTestFile("endless.fastq", Record("a", "ACGT", "IIII") + "@b\n" +
                                                                  std::string(3 << 20, 'A'))
                                   .string();
-  EXPECT_NE(PassError(reader, endless).find("The read is longer than 100 bases"),
-            std::string::npos);
+  EXPECT_EQ(PassError(reader, endless),
+            "Unexpected end of file: the last record is incomplete. (record 2 \"b\" of " + endless +
+                ")");
 }
 
 // FASTA records begin only at a ">" at the start of a line; bytes that are no sequence letters

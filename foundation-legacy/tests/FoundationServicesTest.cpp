@@ -31,6 +31,12 @@ TEST(MessageBoxes, CaptionedWithTheProgramsShortName) {
   EXPECT_EQ(ui.Boxes()[3].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
 }
 
+TEST(MessageBoxes, TheEndSignalIsTwoTones) {
+  platform::ScopedRecordingUI ui;
+  BeepDone();
+  EXPECT_EQ(ui.Beeps(), (std::vector<platform::RecordedBeep>{{1100, 120}, {16000, 70}}));
+}
+
 TEST(FoundationServices, ExistenceTestsTellWhatIsWrong) {
   platform::ScopedRecordingUI ui;
   EXPECT_TRUE(FolderExistsMsg(TestHome()));

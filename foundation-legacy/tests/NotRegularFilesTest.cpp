@@ -1,5 +1,6 @@
 // Pipes and folders named like the files the readers load: refused by what they are, at once,
 // never opened (a pipe opened for reading waits for a writer that may never come).
+#include "foundation-legacy/CSVFile.h"
 #include "foundation-legacy/CachedFileStream.h"
 #include "foundation-legacy/cStreamBuff.h"
 
@@ -30,6 +31,21 @@ TEST(NotRegularFiles, CachedStreamsRefuseThem) {
     EXPECT_EQ(first, "Cannot open " + path + ". " + kind);
     EXPECT_EQ(second, first);
   }
+}
+
+TEST(NotRegularFiles, CsvFilesRefuseThemForReadingAndEditing) {
+  const TTestFifo fifo(TestHome() / "pipe.csv");
+  const std::string refused = "Cannot open " + fifo.Name() + ". " + platform::kNotRegularFile;
+  for (const legacy::TOpenMode mode : {legacy::omRead, legacy::omWrite})
+    for (const bool inMemory : {false, true}) {
+      std::string message;
+      ASSERT_TRUE(fifo.Finishes([&] {
+        message = MessageOf([&] { legacy::TCSVFile csv(fifo.Name(), mode, inMemory); });
+      }));
+      EXPECT_EQ(message, refused);
+    }
+  // An edit never puts a file in the pipe's place.
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo.Name()));
 }
 
 TEST(NotRegularFiles, NgsdumpSaysWhatThePathIs) {

@@ -32,6 +32,13 @@ private:
   int FShortPause;
 };
 
+// The hint of a control, or of the nearest control around it that has one.
+QString HintOf(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget())
+    if (!widget->toolTip().isEmpty()) return widget->toolTip();
+  return {};
+}
+
 } // namespace
 
 THintChoice NewHintChoice(QWidget* Parent) {
@@ -62,14 +69,33 @@ void THintRouter::SetHintLook(const QColor& Background, int PauseMs, int ShortPa
   QApplication::setStyle(new THintPauseStyle(QApplication::style()->name(), PauseMs, ShortPauseMs));
 }
 
+void THintRouter::FollowStatus(QWidget* Under) {
+  if (!ShowStatus || !FHintsStatBar->isChecked()) return;
+  const QString hint =
+      Under != nullptr && Under->window() == FWindow ? LongPart(HintOf(Under)) : "";
+  if (hint == FStatusHint) return;
+  // A message the window put there itself stays until a hint takes its place.
+  if (hint.isEmpty() && FStatusHint.isEmpty()) return;
+  FStatusHint = hint;
+  ShowStatus(hint);
+}
+
 bool THintRouter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ToolTip) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != FWindow) return false;
+  if (widget == nullptr) return false;
+  if (event->type() == QEvent::Enter && widget->window() == FWindow) FollowStatus(widget);
+  // Leaving a control the mouse is back over the control around it (or out of the window).
+  if (event->type() == QEvent::Leave && widget->window() == FWindow)
+    FollowStatus(widget->parentWidget());
+  if (event->type() != QEvent::ToolTip) return false;
+  if (widget->window() != FWindow) return false;
   if (FHintsOff->isChecked()) return true;
   const QString hint = widget->toolTip();
   if (hint.isEmpty()) return false;
-  if (FHintsStatBar->isChecked() && ShowStatus) ShowStatus(LongPart(hint));
+  if (FHintsStatBar->isChecked() && ShowStatus) {
+    FStatusHint = LongPart(hint);
+    ShowStatus(FStatusHint);
+  }
   QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ShortPart(hint), widget, {},
                      HideMs);
   return true;

@@ -2,7 +2,8 @@
 // The help system of the older programs' windows: every control's hint is "short|long" (or one
 // text for both). With "Turn off the embeded help system" no hint shows; otherwise the short part
 // shows as a tool-tip for the hide pause, and with "Show help in status bar also" the long part
-// goes to the status bar too.
+// of the hint under the mouse goes to the status bar too, from the moment the mouse enters the
+// control; it is taken away again when the mouse moves on to where no hint is.
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -48,9 +49,14 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The status bar follows the control the mouse is now over (nullptr: none of the window's).
+  void FollowStatus(QWidget* Under);
+
   QWidget* FWindow;
   QAbstractButton* FHintsOff;
   QAbstractButton* FHintsStatBar;
+  // The hint the status bar shows, so that only a hint is ever taken off it.
+  QString FStatusHint;
 };
 
 } // namespace legacy

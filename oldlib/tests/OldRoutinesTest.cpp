@@ -20,6 +20,16 @@ TEST(OldRoutines, TextRoutinesKeepTheirRules) {
   EXPECT_EQ(RemoveEnters("a\r\nb\n"), "ab");
 }
 
+TEST(OldRoutines, TheBugReportShowsNothingForAnEmptyTextAndBreaksItsLines) {
+  platform::ScopedRecordingUI ui;
+  MsgBugReport("Here", "");
+  EXPECT_TRUE(ui.Boxes().empty());
+  MsgBugReport("Here", "one CRLF two");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].caption, "Error in Here");
+  EXPECT_EQ(ui.Boxes()[0].text.rfind("one \r\ntwo\r\n\r\nPlease report this error to us", 0), 0u);
+}
+
 TEST(OldRoutines, ExtractOnlyNameCutsAtTheLastPoint) {
   EXPECT_EQ(ExtractOnlyName("/x/readme"), "readme");
   EXPECT_EQ(ExtractOnlyName("/x/a.b.fasta"), "a.b");

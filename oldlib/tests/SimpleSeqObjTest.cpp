@@ -26,9 +26,9 @@ TEST(SimpleSeqObj, ATextFileWithoutHeaderGetsItsNameAsComment) {
 
 TEST(SimpleSeqObj, AMultiFastaLoadsOnlyItsFirstLine) {
   TSimpleSeqObj seq;
-  ASSERT_TRUE(seq.LoadFromFile(WriteTestFile("m.fa", ">a\nAAAA\nCC\n>b\nGGGG\n>c\nTTTT\n")));
+  ASSERT_TRUE(seq.LoadFromFile(WriteTestFile("m.fa", ">a\naa-A a^\nCC\n>b\nGGGG\n>c\nTTTT\n")));
   EXPECT_TRUE(seq.IsMultiFasta);
-  EXPECT_EQ(seq.Bases(), "AAAA");
+  EXPECT_EQ(seq.Bases(), "AAAA"); // upper case, without blanks, "-" and "^"
   EXPECT_NE(seq.Log.WarningText().find("containing 3 samples"), std::string::npos);
 }
 

@@ -157,4 +157,17 @@ int XSession::RunOnDisplay(const QString& TestName, QString& Output) const {
 
 bool XSession::OnDisplay() { return std::getenv(kOnDisplayVariable) != nullptr; }
 
+TProgramOnDisplay::TProgramOnDisplay(const XSession& X, const QString& Program,
+                                     const QStringList& Args) {
+  FProcess.setProcessEnvironment(X.Environment());
+  FProcess.setProcessChannelMode(QProcess::MergedChannels);
+  FProcess.start(Program, Args);
+}
+
+TProgramOnDisplay::~TProgramOnDisplay() {
+  if (FProcess.state() == QProcess::NotRunning) return;
+  FProcess.kill();
+  FProcess.waitForFinished(3000);
+}
+
 } // namespace testing_support

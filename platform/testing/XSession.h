@@ -6,11 +6,13 @@
 //
 // Widget test binaries run offscreen; a test that must run its own widgets on the display starts
 // its binary again with RunOnDisplay (the test main then leaves Qt on the display).
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 class QProcess;
 
@@ -56,6 +58,23 @@ private:
   QString FDisplay;
   std::unique_ptr<QProcess> FServer;
   std::unique_ptr<QProcess> FWindowManager;
+};
+
+// A program started on a session's display with its environment, stdout and stderr merged;
+// killed when the test leaves before it has ended.
+class TProgramOnDisplay {
+public:
+  TProgramOnDisplay(const XSession& X, const QString& Program, const QStringList& Args = {});
+  ~TProgramOnDisplay();
+  TProgramOnDisplay(const TProgramOnDisplay&) = delete;
+  TProgramOnDisplay& operator=(const TProgramOnDisplay&) = delete;
+
+  QProcess& Process() { return FProcess; }
+  // What the program wrote so far.
+  std::string Log() { return FProcess.readAll().toStdString(); }
+
+private:
+  QProcess FProcess;
 };
 
 } // namespace testing_support

@@ -44,23 +44,6 @@ json LogJson(const TRamLog& log) {
   return lines;
 }
 
-// The reader's next read, or null for a read it refused (logged; the reader has moved past it).
-TSample* NextRead(TParserR& reader, TRamLog& log, uint64_t& refused) {
-  try {
-    return reader.ReadNextSample();
-  } catch (const ENgsBadRead& e) {
-    log.AddError(e.what());
-    ++refused;
-    return nullptr;
-  }
-}
-
-void LogRefused(TRamLog& log, uint64_t refused) {
-  if (refused > 0)
-    log.AddWarn(std::to_string(refused) + (refused == 1 ? " read was" : " reads were") +
-                " refused and left out.");
-}
-
 json FormatJson(const std::string& file) {
   try {
     switch (GetNgFileType(file)) {
@@ -89,9 +72,9 @@ json Detect(const std::string& file) {
       reader.GoToFirstSample();
       uint64_t refused = 0;
       while (!reader.ReadCompleted)
-        if (NextRead(reader, hub.Log, refused)) ++reads;
+        if (NextReadOrSkip(reader, hub.Log, refused)) ++reads;
       reader.setCount();
-      LogRefused(hub.Log, refused);
+      LogRefusedReads(hub.Log, refused);
       ok = refused == 0;
     }
   } catch (const std::exception& e) {
@@ -123,14 +106,14 @@ json Convert(const std::string& in, const std::string& out, bool trim) {
       reader.GoToFirstSample();
       uint64_t refused = 0;
       while (!reader.ReadCompleted) {
-        TSample* read = NextRead(reader, hub.Log, refused);
+        TSample* read = NextReadOrSkip(reader, hub.Log, refused);
         if (!read) continue;
         if (trim) read->ApplyTrimEngine();
         writer->WriteSample(*read);
         ++reads;
         bases += static_cast<uint64_t>(trim ? read->NoOfGoodBases() : read->NoOfBases);
       }
-      LogRefused(hub.Log, refused);
+      LogRefusedReads(hub.Log, refused);
       // Only a complete run puts the output in place; a failure leaves the old file.
       ok = writer->Close();
     }
@@ -155,7 +138,7 @@ int Reads(const std::string& file, uint64_t limit) {
       reader.GoToFirstSample();
       uint64_t refused = 0;
       for (uint64_t n = 0; n < limit && !reader.ReadCompleted;) {
-        const TSample* next = NextRead(reader, hub.Log, refused);
+        const TSample* next = NextReadOrSkip(reader, hub.Log, refused);
         if (!next) continue;
         ++n;
         const TSample& read = *next;
@@ -169,7 +152,7 @@ int Reads(const std::string& file, uint64_t limit) {
                   << '\n';
       }
       if (refused == 0) return 0;
-      LogRefused(hub.Log, refused);
+      LogRefusedReads(hub.Log, refused);
     }
   } catch (const std::exception& e) {
     hub.Log.AddError(e.what());

@@ -38,9 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace converters {
 
@@ -90,12 +88,6 @@ foundation::TSpinEdit* Spin(QWidget* parent, const char* name, int min, int max,
 template <class T> T* Named(T* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
-}
-
-void BeepDone() {
-  platform::UI().Beep(1100, 120);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  platform::UI().Beep(16000, 70);
 }
 
 } // namespace
@@ -516,7 +508,7 @@ void TMainForm::btnConvAllClick() {
   platform::UI().SetBusyCursor(false);
   FConverting = false;
   FileList->Update();
-  BeepDone();
+  legacy::BeepDone();
 }
 
 void TMainForm::btnStopClick() { FStop = true; }

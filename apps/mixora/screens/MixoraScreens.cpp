@@ -28,10 +28,6 @@ using testing_support::SaveScreen;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;
 
-namespace {
-std::string Ini() { return (TestHome() / "Mixora.INI").string(); }
-} // namespace
-
 TEST(MixoraScreens, MainWindow) {
   platform::ScopedRecordingUI ui;
   TfrmMain main;
@@ -42,13 +38,9 @@ TEST(MixoraScreens, MainWindow) {
 TEST(MixoraScreens, DesignWindowAfterStepThree) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteDesignProject();
-  TfrmSettings settings;
-  TfrmPPD ppd(Ini(), settings);
-  ppd.Initialize();
-  ASSERT_TRUE(ppd.LoadProjectFiles(project));
-  ppd.spnMismThres1->setValue(25);
-  ppd.ComputeMisTable();
-  ppd.WaitForJob();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
+  ASSERT_TRUE(design.RunStepOne(project, 25));
   EXPECT_FALSE(SaveScreen(ppd, "mixora_design_mismatch", 1100, 820).isEmpty());
   ppd.ApplyDiezClick();
   ppd.WaitForJob();
@@ -64,9 +56,8 @@ TEST(MixoraScreens, DesignWindowAfterStepThree) {
 TEST(MixoraScreens, HitMapsAndTaxonomy) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteHitMapProject();
-  TfrmSettings settings;
-  TfrmPPD ppd(Ini(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   ASSERT_TRUE(ppd.LoadProjectFiles(project));
   ppd.ComputeMisTable();
   ppd.WaitForJob();
@@ -87,10 +78,9 @@ TEST(MixoraScreens, CalculatorAndFileManager) {
   WriteTestFile("H/Targets/T2.FASTA", ">T2\r\nACGTACGTACCTACGTACGTACGGA\r\n");
   WriteTestFile("H/Targets/T3.FASTA", ">T3\r\nACGAACGTACCTACGTTCGTACGGA\r\n");
   const std::string project = (TestHome() / "H").string() + "/";
-  TfrmHpcMan manager(project, Ini());
-  manager.chkAutoLoad->setChecked(true);
-  TfrmHPC hpc(project, Ini(), manager);
-  hpc.Prepare();
+  ROpenedCalculator calculator(project);
+  TfrmHpcMan& manager = calculator.manager;
+  TfrmHPC& hpc = calculator.hpc;
   hpc.spnF1->setValue(0);
   hpc.spnF2->setValue(50);
   hpc.spnNa1->setValue(390);
@@ -108,7 +98,7 @@ TEST(MixoraScreens, ExtractorAfterARun) {
   const auto gb = testing_support::TestDataDir() / "genbank/cor6_6.gb";
   std::filesystem::create_directories(TestHome() / "G/GBK Samples");
   std::filesystem::copy_file(gb, TestHome() / "G/GBK Samples/cor6_6.gb");
-  TfrmGTE gte((TestHome() / "G").string(), Ini());
+  TfrmGTE gte((TestHome() / "G").string(), MixoraTestIni());
   gte.btnOKClick();
   gte.WaitForJob();
   EXPECT_FALSE(SaveScreen(gte, "mixora_gte").isEmpty());

@@ -182,39 +182,84 @@ TEST(DesignSteps, FixtureProjectGivesTheGoldenFilesOfEveryStep) {
   EXPECT_EQ(ReadFileBytes(project + TmListFile), ListFile(5, 2, 4, 2, 1, {1, 2, 1, 3}));
 }
 
+// Two probes against two targets: a square table.
+static void FillSquareGrid(TMismatchGrid& Grid, const std::string& SecondProbe) {
+  Grid.SetSize(3, 3);
+  Grid.ProbeFolder = "Probes/";
+  Grid.TargetFolder = "Targets/";
+  Grid.SetCell(1, 0, "P1.fasta");
+  Grid.SetCell(2, 0, SecondProbe);
+  Grid.SetCell(0, 1, "T1.fasta");
+  Grid.SetCell(0, 2, "T2.fasta");
+}
+
 TEST(Step1, ASquareTableAlignsBelowTheDiagonalAndMirrors) {
   const std::string project = WriteFixtureProject();
   TMismatchGrid grid;
-  grid.SetSize(3, 3);
-  grid.ProbeFolder = "Probes/";
-  grid.TargetFolder = "Targets/";
-  grid.SetCell(1, 0, "P1.fasta");
-  grid.SetCell(2, 0, "P2.fasta");
-  grid.SetCell(0, 1, "T1.fasta");
-  grid.SetCell(0, 2, "T2.fasta");
+  FillSquareGrid(grid, "P2.fasta");
   RecordingSink sink;
   ASSERT_TRUE(ComputeMisTable(grid, project, 8, sink).Saved);
   EXPECT_EQ(grid.GetValue(1, 1), 15); // P1 / T1
   EXPECT_EQ(grid.GetValue(2, 1), 60); // P2 / T1
   EXPECT_EQ(grid.GetValue(1, 2), 60); // mirrored, P1 / T2 is never aligned
   EXPECT_EQ(grid.GetValue(2, 2), 20);
+
+  // A value that would be mirrored from a left-out probe is aligned directly instead.
+  TMismatchGrid missing;
+  FillSquareGrid(missing, "Missing.fasta");
+  ASSERT_TRUE(ComputeMisTable(missing, project, 8, sink).Saved);
+  ASSERT_EQ(missing.ColCount(), 2);
+  EXPECT_EQ(missing.GetValue(1, 1), 15);
+  EXPECT_EQ(missing.GetValue(1, 2), 55); // P1 / T2
 }
 
-TEST(Step1, FaultsAreReportedAndNothingIsSavedWhenTheStepStops) {
+TEST(Step1, BadProbesAndTargetsCostOnlyThemselvesAndCancelSavesNothing) {
   const std::string project = WriteFixtureProject();
   WriteTestFile("Proj/Probes/Empty.fasta", ">empty\r\n");
   WriteTestFile("Proj/Targets/Broken.fasta", ">no bases\r\n");
   {
-    // A probe without bases would divide by zero: refused.
+    // A probe without bases would divide by zero, and one that cannot be read has no bases
+    // either: each is logged and its column left out, the others are computed and saved.
     TMismatchGrid grid;
     FillFixtureGrid(grid);
     grid.SetCell(2, 0, "Empty.fasta");
+    grid.SetCell(4, 0, "Missing.fasta");
+    RecordingSink sink;
+    const TStep1Result result = ComputeMisTable(grid, project, 8, sink);
+    ASSERT_TRUE(result.Saved) << result.Error;
+    EXPECT_EQ(result.SkippedProbes, 2u);
+    EXPECT_TRUE(sink.LoggedIn("The probe has no bases, so its mismatch percentages cannot be "
+                              "computed.\r\n" +
+                                  project +
+                                  "Probes/Empty.fasta\r\nThe probe is left out of the table.",
+                              TLogColour::Red));
+    EXPECT_TRUE(sink.LoggedIn("Cannot load FASTA file.\r\n" + project +
+                                  "Probes/Missing.fasta\r\nThe probe is left out of the table.",
+                              TLogColour::Red));
+    EXPECT_TRUE(sink.LoggedIn(
+        "2 probes left out of the table because they cannot be read or have no bases.",
+        TLogColour::Red));
+    TMismatchGrid saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadTable(project + FullTableFile, error)) << error;
+    ASSERT_EQ(saved.ColCount(), 3);
+    EXPECT_EQ(saved.Cells(1, 0), "P1.fasta");
+    EXPECT_EQ(saved.Cells(2, 0), "P3.fasta");
+    EXPECT_EQ(saved.GetValue(1, 1), 15);
+    EXPECT_EQ(saved.GetValue(2, 2), 25);
+    EXPECT_EQ(saved.ProbeGc(2), 40);
+    std::filesystem::remove(project + FullTableFile);
+  }
+  {
+    // With no probe left there is nothing to compute.
+    TMismatchGrid grid;
+    grid.SetSize(2, 2);
+    grid.ProbeFolder = "Probes/";
+    grid.SetCell(1, 0, "Empty.fasta");
     RecordingSink sink;
     const TStep1Result result = ComputeMisTable(grid, project, 8, sink);
     EXPECT_FALSE(result.Saved);
-    EXPECT_EQ(result.Error, "The probe has no bases, so its mismatch percentages cannot be "
-                            "computed.\r\n" +
-                                project + "Probes/Empty.fasta");
+    EXPECT_EQ(result.Error, "No probe can be read: the mismatch table cannot be computed.");
     EXPECT_FALSE(std::filesystem::exists(project + FullTableFile));
   }
   {

@@ -41,10 +41,30 @@ TEST(EnhancedStrGrid, TextFileRoundTripAndItsLimits) {
   EXPECT_EQ(ui.Boxes().size(), 3u);
 }
 
+TEST(EnhancedStrGrid, CellsAloneAndTheRowsOfAWholeFile) {
+  TEnhancedStrGrid grid;
+  grid.SetSize(2, 2);
+  grid.SetCell(0, 0, "a");
+  grid.SetCell(1, 1, "d");
+  const std::string cells = (TestHome() / "cells.txt").string();
+  const std::string whole = (TestHome() / "whole.TAX").string();
+  ASSERT_TRUE(grid.SaveCells(cells));
+  ASSERT_TRUE(grid.SaveToFile(whole));
+  EXPECT_EQ(ReadFileBytes(cells), "a |  | \r\n | d | \r\n");
+  for (const std::string& file : {cells, whole}) {
+    TEnhancedStrGrid back;
+    back.SetSize(2, 2);
+    ASSERT_TRUE(back.LoadCells(file));
+    EXPECT_EQ(back.Cells(0, 0), "a") << file;
+    EXPECT_EQ(back.Cells(1, 1), "d") << file;
+  }
+}
+
 TEST(EnhancedStrGrid, SortInsertAndFind) {
   TEnhancedStrGrid grid;
+  EXPECT_EQ(grid.FixedRows, 1); // a new grid keeps its header row out of sorting
+  EXPECT_EQ(grid.FixedCols, 0);
   grid.SetSize(2, 5);
-  grid.FixedRows = 1;
   const char* names[] = {"Header", "delta", "Alpha", "charlie", "bravo"};
   for (int r = 0; r < 5; ++r) {
     grid.SetCell(0, r, names[r]);

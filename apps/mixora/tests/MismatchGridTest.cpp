@@ -69,6 +69,15 @@ TEST(MismatchGrid, ATextPartOf120BytesHasNoPaddingAndJump000012) {
                               Real({0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0x40}) + // 2.5
                               Real({0, 0, 0, 0, 0, 0, 0, 0xF0, 0x01, 0x40});  // 7.5
   EXPECT_EQ(ReadFileBytes(file), text + numbers);
+  // ... and back: loading and saving again gives the very same bytes.
+  TMismatchGrid back;
+  std::string error;
+  ASSERT_TRUE(back.LoadTable(file, error)) << error;
+  EXPECT_EQ(back.Cells(0, 2), "y");
+  EXPECT_EQ(back.GetValue(1, 2), 7.5L);
+  const std::string again = (TestHome() / "again.st1").string();
+  ASSERT_TRUE(back.SaveToFile(again));
+  EXPECT_EQ(ReadFileBytes(again), text + numbers);
 }
 
 TEST(MismatchGrid, TwoProbesThreeTargetsRoundTripBitExact) {

@@ -72,6 +72,13 @@ TEST(Step3, HitsAreTheUnionOfTheMembersOverManyWords) {
   EXPECT_EQ(hits.GroupHits({1, 2}), 130u);
   EXPECT_EQ(hits.GroupHits({1, 3}), 71u);
   EXPECT_EQ(hits.Count(hits.Uncovered({1}).data()), 60u);
+
+  // A matrix without targets has no words at all.
+  TMismatchGrid none;
+  FillHits(none, 0, {{}, {}});
+  const THitMatrix empty(none);
+  EXPECT_EQ(empty.Words(), 0u);
+  EXPECT_EQ(empty.GroupHits({1, 2}), 0u);
 }
 
 TEST(Step3, TmTolerance) {
@@ -171,6 +178,38 @@ TEST(Step3, OptimizedLoopsGrowTheBestGroupsUntilEveryTargetIsHit) {
   TCombinationList standard;
   ASSERT_TRUE(ReadCombinationFile(standard, error, project + StandardListFile));
   EXPECT_EQ(standard.Groups, (TArrayOfGroupsOfComb{{1, 2}, {1, 3}, {1, 4}, {3, 4}}));
+}
+
+TEST(Step3, ContinuingFromTheStandardListCountsLoopsFromItsStep) {
+  TMismatchGrid grid;
+  FillHits(grid, 4, {{1, 2}, {3}, {2, 3}, {4}, {}}, {50, 50, 50, 50, 50});
+  const std::string project = Project();
+  std::string error;
+  ASSERT_TRUE(grid.SaveTable(project + HitMatrixFile, error)) << error;
+  RecordingSink sink;
+  TStep3Settings settings;
+  settings.AutoStartOptimized = false;
+  ASSERT_EQ(TStep3(grid, project, settings, sink).StartCombinations().Result,
+            TStep3Result::Incomplete);
+
+  TMismatchGrid fresh; // the list is read against the hit matrix on disk
+  RecordingSink again;
+  const TStep3Outcome outcome =
+      TStep3(fresh, project, settings, again).ContinueFromFile(project + StandardListFile);
+  ASSERT_EQ(outcome.Result, TStep3Result::Complete) << outcome.Error;
+  EXPECT_EQ(outcome.Groups, (TArrayOfGroupsOfComb{{1, 2, 4}, {1, 3, 4}}));
+  EXPECT_TRUE(again.Logged("\r\n\r\nSTARTING OPTIMIZED COMBINATIONS. LOOP 2"));
+  EXPECT_TRUE(again.Contains("Total time for all optimized combinations: "));
+  TCombinationList final;
+  ASSERT_TRUE(ReadCombinationFile(final, error, project + FinalListFile));
+  EXPECT_EQ(final.Step, 3);
+  EXPECT_EQ(final.Optimized, 1);
+
+  std::filesystem::remove(project + OptimizedListFile);
+  const TStep3Outcome missing =
+      TStep3(fresh, project, settings, again).ContinueFromFile(project + OptimizedListFile);
+  EXPECT_EQ(missing.Result, TStep3Result::Failed);
+  EXPECT_TRUE(again.LoggedIn(project + OptimizedListFile + "\r\nFile not found!", TLogColour::Red));
 }
 
 TEST(Step3, AGroupReachedTwiceIsKeptOnceAndNoGainIsNeverKept) {

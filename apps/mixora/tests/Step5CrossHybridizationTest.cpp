@@ -1,6 +1,7 @@
 #include "apps/mixora/Step5CrossHybridization.h"
 #include "DesignFixture.h"
 #include "RecordingSink.h"
+#include "apps/mixora/CombinationList.h"
 #include "apps/mixora/DesignFiles.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,8 @@ TEST(Step5, AverageAndCoefficientOfVariation) {
   TAverageList averages;
   TCoefOfVaria coefs;
   RecordingSink sink;
-  std::string error;
-  ASSERT_TRUE(ComputeCrossHybridization(grid, project, groups, averages, coefs, sink, error));
+  size_t skipped = 0;
+  ASSERT_TRUE(ComputeCrossHybridization(grid, project, groups, averages, coefs, sink, skipped));
   // Minimum Pm: 10 for both; both stay.
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_NEAR(double(averages[0]), 45, 1e-12);
@@ -44,7 +45,7 @@ TEST(Step5, AverageAndCoefficientOfVariation) {
   EXPECT_TRUE(sink.Logged("Maximum average Pm (percent mismatch) for all groups: 45"));
 }
 
-TEST(Step5, MixesOfMoreThanAHundredProbesAndProbesWithoutBases) {
+TEST(Step5, MixesOfMoreThanAHundredProbes) {
   const std::string project = WriteFixtureProject();
   std::vector<std::string> names;
   TCombinMX mix;
@@ -60,18 +61,35 @@ TEST(Step5, MixesOfMoreThanAHundredProbesAndProbesWithoutBases) {
   TAverageList averages;
   TCoefOfVaria coefs;
   RecordingSink sink;
-  std::string error;
-  ASSERT_TRUE(ComputeCrossHybridization(grid, project, groups, averages, coefs, sink, error));
+  size_t skipped = 0;
+  ASSERT_TRUE(ComputeCrossHybridization(grid, project, groups, averages, coefs, sink, skipped));
   // 60 x 60 pairs differ by 60 %, the other 3,540 are equal.
   EXPECT_NEAR(double(averages[0]), 60.0 * 3600 / 7140, 1e-9);
+}
 
+TEST(Step5, AProbeWithoutBasesCostsOnlyTheMixesThatHoldIt) {
+  const std::string project = WriteFixtureProject();
   WriteTestFile("Proj/Probes/Empty.fasta", ">empty\r\n");
-  ProbeColumns(grid, {"P1.fasta", "Empty.fasta"});
-  groups = {{1, 2}};
-  EXPECT_FALSE(ComputeCrossHybridization(grid, project, groups, averages, coefs, sink, error));
-  EXPECT_EQ(error, "The probe cannot be read or has no bases, so its mismatches cannot be "
-                   "computed.\r\n" +
-                       project + "Probes/Empty.fasta");
+  TMismatchGrid grid;
+  ProbeColumns(grid, {"P1.fasta", "Empty.fasta", "P2.fasta", "Missing.fasta", "P3.fasta"});
+  std::string error;
+  ASSERT_TRUE(grid.SaveTable(project + HitMatrixFile, error));
+  TCombinationList list{{{1, 2}, {1, 3}, {2, 3}, {1, 5}, {3, 4}}, 2, 4, 0};
+  ASSERT_TRUE(WriteCombinationFile(list, project + TmListFile, error));
+  RecordingSink sink;
+  const TStep5Result result = ReduceCrossHybridization(grid, project, true, sink);
+  ASSERT_TRUE(result.Saved) << result.Error;
+  EXPECT_EQ(result.SkippedMixes, 3u);
+  // (1,3) has Pm 60 and (1,5) 65: the latter stays.
+  EXPECT_EQ(result.Groups, (TArrayOfGroupsOfComb{{1, 5}}));
+  EXPECT_TRUE(sink.LoggedIn("The probe cannot be read or has no bases; the probe mixes that hold "
+                            "it are left out.\r\n" +
+                                project + "Probes/Empty.fasta",
+                            TLogColour::Red));
+  EXPECT_TRUE(sink.Contains("Probes/Missing.fasta"));
+  EXPECT_TRUE(sink.LoggedIn("3 probe mixes left out because one of their probes cannot be read or "
+                            "has no bases.",
+                            TLogColour::Red));
 }
 
 TEST(Step5, AMissingListOrHitMatrixIsAnError) {

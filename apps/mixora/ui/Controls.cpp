@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWidget>
@@ -38,6 +39,13 @@ QCheckBox* NamedCheck(QWidget* Parent, const char* Name, const QString& Caption,
   check->setObjectName(Name);
   check->setChecked(Checked);
   return check;
+}
+
+QRadioButton* NamedRadio(QWidget* Parent, const char* Name, const QString& Caption, bool Checked) {
+  auto* radio = new QRadioButton(Caption, Parent);
+  radio->setObjectName(Name);
+  radio->setChecked(Checked);
+  return radio;
 }
 
 void KeepOnScreen(QWidget& Window) {

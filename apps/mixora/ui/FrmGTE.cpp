@@ -86,18 +86,14 @@ TfrmGTE::TfrmGTE(std::string ProjectFolder, std::string IniFile, QWidget* Parent
   btnClose = new QPushButton("Close", this);
   btnClose->setObjectName("btnClose");
   btnClose->setToolTip("Return to the main window");
-  chkCheckDupe = new QCheckBox("Show duplicate files", this);
-  chkCheckDupe->setObjectName("chkCheckDupe");
+  chkCheckDupe = NamedCheck(this, "chkCheckDupe", "Show duplicate files");
   chkCheckDupe->setToolTip("While converting GBK to FASTA, the existing FASTA files will be "
                            "overwritten.\nWhen checked, the program will report the overwritten "
                            "files.");
   auto* format = new QGroupBox("Format of the input GenBank:", this);
   auto* fl = new QHBoxLayout(format);
-  radNCBI = new QRadioButton("NCBI format", format);
-  radNCBI->setObjectName("radNCBI");
-  radNCBI->setChecked(true);
-  radARB = new QRadioButton("ARB format", format);
-  radARB->setObjectName("radARB");
+  radNCBI = NamedRadio(format, "radNCBI", "NCBI format", true);
+  radARB = NamedRadio(format, "radARB", "ARB format");
   radARB->setToolTip("ARB compatibility");
   fl->addWidget(radNCBI);
   fl->addWidget(radARB);

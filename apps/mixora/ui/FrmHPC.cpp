@@ -118,13 +118,9 @@ void TfrmHPC::BuildWindow() {
 
   auto* hybrid = new QGroupBox("Hybridization type", pnlLeft);
   auto* hl = new QHBoxLayout(hybrid);
-  RNARNA = new QRadioButton("RNA/RNA", hybrid);
-  RNARNA->setObjectName("RNARNA");
-  DNARNA = new QRadioButton("DNA/RNA", hybrid);
-  DNARNA->setObjectName("DNARNA");
-  DNARNA->setChecked(true);
-  DNADNA = new QRadioButton("DNA/DNA", hybrid);
-  DNADNA->setObjectName("DNADNA");
+  RNARNA = NamedRadio(hybrid, "RNARNA", "RNA/RNA");
+  DNARNA = NamedRadio(hybrid, "DNARNA", "DNA/RNA", true);
+  DNADNA = NamedRadio(hybrid, "DNADNA", "DNA/DNA");
   hl->addWidget(RNARNA);
   hl->addWidget(DNARNA);
   hl->addWidget(DNADNA);
@@ -214,9 +210,7 @@ void TfrmHPC::BuildWindow() {
   grpChartSettings->setObjectName("grpChartSettings");
   grpChartSettings->setEnabled(false);
   auto* cl = new QGridLayout(grpChartSettings);
-  chkShowLegend = new QCheckBox("Show legend", grpChartSettings);
-  chkShowLegend->setObjectName("chkShowLegend");
-  chkShowLegend->setChecked(true);
+  chkShowLegend = NamedCheck(grpChartSettings, "chkShowLegend", "Show legend", true);
   btnZoomIn = new QPushButton("Zoom in", grpChartSettings);
   btnZoomOut = new QPushButton("Zoom out", grpChartSettings);
   btnReset = new QPushButton("Reset zoom", grpChartSettings);

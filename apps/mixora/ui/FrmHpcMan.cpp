@@ -1,5 +1,6 @@
 #include "apps/mixora/ui/FrmHpcMan.h"
 
+#include "apps/mixora/ui/Controls.h"
 #include "apps/mixora/ui/FrmMain.h"
 #include "oldlib/FindFile.h"
 #include "oldlib/OldFiles.h"
@@ -98,8 +99,7 @@ TfrmHpcMan::TfrmHpcMan(std::string ProjectFolder, std::string IniFile, QWidget* 
   buttons->addStretch();
   buttons->addWidget(btnOk);
   r->addLayout(buttons);
-  chkAutoLoad = new QCheckBox("Auto load files in File Manager", right);
-  chkAutoLoad->setObjectName("chkAutoLoad");
+  chkAutoLoad = NamedCheck(right, "chkAutoLoad", "Auto load files in File Manager");
   chkAutoLoad->setToolTip(
       "Auto load file in File Manager. It spares you of pushing one extra button.");
   r->addWidget(chkAutoLoad);

@@ -106,8 +106,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent) {
   layout->addWidget(tools);
 
   auto* bottom = new QHBoxLayout;
-  chkSkins = new QCheckBox("Use skins", central);
-  chkSkins->setObjectName("chkSkins");
+  chkSkins = NamedCheck(central, "chkSkins", "Use skins");
   chkSkins->setToolTip("May require program restart");
   btnAbout = NamedButton(central, "btnAbout", "About");
   bottom->addWidget(chkSkins);

@@ -162,11 +162,8 @@ QWidget* TfrmPPD::BuildLeftPanel() {
 
   auto* grpModules = new QGroupBox("Submodules", inner);
   auto* modules = new QHBoxLayout(grpModules);
-  radMultiProbe = new QRadioButton("Multiple probes", grpModules);
-  radMultiProbe->setObjectName("radMultiProbe");
-  radMultiProbe->setChecked(true);
-  radTaxonomy = new QRadioButton("Hit maps", grpModules);
-  radTaxonomy->setObjectName("radTaxonomy");
+  radMultiProbe = NamedRadio(grpModules, "radMultiProbe", "Multiple probes", true);
+  radTaxonomy = NamedRadio(grpModules, "radTaxonomy", "Hit maps");
   btnAuto = NamedButton(grpModules, "btnAuto", "AUTO");
   modules->addWidget(radMultiProbe);
   modules->addWidget(radTaxonomy);
@@ -176,13 +173,9 @@ QWidget* TfrmPPD::BuildLeftPanel() {
   grpHybrid = new QGroupBox("Hybridization type", inner);
   grpHybrid->setObjectName("grpHybrid");
   auto* hybrid = new QHBoxLayout(grpHybrid);
-  RNARNA = new QRadioButton("RNA/RNA", grpHybrid);
-  RNARNA->setObjectName("RNARNA");
-  DNARNA = new QRadioButton("DNA/RNA", grpHybrid);
-  DNARNA->setObjectName("DNARNA");
-  DNARNA->setChecked(true);
-  DNADNA = new QRadioButton("DNA/DNA", grpHybrid);
-  DNADNA->setObjectName("DNADNA");
+  RNARNA = NamedRadio(grpHybrid, "RNARNA", "RNA/RNA");
+  DNARNA = NamedRadio(grpHybrid, "DNARNA", "DNA/RNA", true);
+  DNADNA = NamedRadio(grpHybrid, "DNADNA", "DNA/DNA");
   for (auto* r : {RNARNA, DNARNA, DNADNA}) {
     hybrid->addWidget(r);
     connect(r, &QRadioButton::toggled, this, [this](bool on) {
@@ -255,14 +248,10 @@ QWidget* TfrmPPD::BuildStepsPanel() {
 
   auto* step3 = new QGroupBox("Step 3. Combinations (standard -->optimized)", pnlMultiProbe);
   auto* s3 = new QGridLayout(step3);
-  chkBy2 = new QRadioButton("Combination of x by 2", step3);
-  chkBy2->setObjectName("chkBy2");
-  chkBy3 = new QRadioButton("Combination of x by 3", step3);
-  chkBy3->setObjectName("chkBy3");
-  chkBy4 = new QRadioButton("Combination of x by 4", step3);
-  chkBy4->setObjectName("chkBy4");
-  chkBy5 = new QRadioButton("Combination of x by 5", step3);
-  chkBy5->setObjectName("chkBy5");
+  chkBy2 = NamedRadio(step3, "chkBy2", "Combination of x by 2");
+  chkBy3 = NamedRadio(step3, "chkBy3", "Combination of x by 3");
+  chkBy4 = NamedRadio(step3, "chkBy4", "Combination of x by 4");
+  chkBy5 = NamedRadio(step3, "chkBy5", "Combination of x by 5");
   chkBy2->setChecked(true);
   s3->addWidget(chkBy2, 0, 0);
   s3->addWidget(chkBy3, 0, 1);
@@ -279,8 +268,7 @@ QWidget* TfrmPPD::BuildStepsPanel() {
   tol->addWidget(edtTolerance2);
   tol->addStretch();
   s3->addLayout(tol, 2, 0, 1, 2);
-  chkThDiffSel = new QCheckBox("Select max Th2-Th1", step3);
-  chkThDiffSel->setObjectName("chkThDiffSel");
+  chkThDiffSel = NamedCheck(step3, "chkThDiffSel", "Select max Th2-Th1");
   chkThDiffSel->setEnabled(false);
   s3->addWidget(chkThDiffSel, 3, 0, 1, 2);
   btn3StartComb = NamedButton(step3, "btn3StartComb", "Start &combinations");
@@ -309,11 +297,8 @@ QWidget* TfrmPPD::BuildStepsPanel() {
 
   auto* step5 = new QGroupBox("Step 5. Reduce crosshybridizations", pnlMultiProbe);
   auto* s5 = new QVBoxLayout(step5);
-  radStep3 = new QRadioButton("Probe mixes from step 3 ", step5);
-  radStep3->setObjectName("radStep3");
-  radStep3->setChecked(true);
-  radStep4 = new QRadioButton("Probe mixes from step 4", step5);
-  radStep4->setObjectName("radStep4");
+  radStep3 = NamedRadio(step5, "radStep3", "Probe mixes from step 3 ", true);
+  radStep4 = NamedRadio(step5, "radStep4", "Probe mixes from step 4");
   btn6ReduceCross = NamedButton(step5, "btn6ReduceCross", "Reduce cross hybridizations");
   s5->addWidget(radStep3);
   s5->addWidget(radStep4);
@@ -374,13 +359,10 @@ QWidget* TfrmPPD::BuildHitMapPanel() {
   pnlHitMaps->setObjectName("pnlHitMaps");
   auto* form = new QFormLayout(pnlHitMaps);
   btnComputeTaxo = NamedButton(pnlHitMaps, "btnComputeTaxo", "Compute hit maps");
-  chkTmCorrections = new QCheckBox("Apply Tm corrections", pnlHitMaps);
-  chkTmCorrections->setObjectName("chkTmCorrections");
+  chkTmCorrections = NamedCheck(pnlHitMaps, "chkTmCorrections", "Apply Tm corrections");
   spnGraphHeight = NamedSpin(pnlHitMaps, "spnGraphHeight", 50, 10000, 900, 10);
   spnCompactDist = NamedSpin(pnlHitMaps, "spnCompactDist", 0, 100, 2);
-  chkAutoSpatiate = new QCheckBox("Auto space probes", pnlHitMaps);
-  chkAutoSpatiate->setObjectName("chkAutoSpatiate");
-  chkAutoSpatiate->setChecked(true);
+  chkAutoSpatiate = NamedCheck(pnlHitMaps, "chkAutoSpatiate", "Auto space probes", true);
   spnBottDistance = NamedSpin(pnlHitMaps, "spnBottDistance", 0, 2000, 270);
   spnMaxYAxis = NamedSpin(pnlHitMaps, "spnMaxYAxis", 1, 100, 50);
   spnThreshLine = NamedSpin(pnlHitMaps, "spnThreshLine", 0, 100, 20);
@@ -471,9 +453,7 @@ void TfrmPPD::BuildPages() {
   btnSelect->setCheckable(true); // pressed: selection mode, no editing
   btnShowHints = NamedButton(tabTaxonomy, "btnShowHints", "Show hints");
   btnShowHints->setCheckable(true);
-  chkAutoSave = new QCheckBox("Auto save", tabTaxonomy);
-  chkAutoSave->setObjectName("chkAutoSave");
-  chkAutoSave->setChecked(true);
+  chkAutoSave = NamedCheck(tabTaxonomy, "chkAutoSave", "Auto save", true);
   spnCellWidthTax = NamedSpin(tabTaxonomy, "spnCellWidthTax", 1, 500, 55);
   spnCellHeigtTax = NamedSpin(tabTaxonomy, "spnCellHeigtTax", 1, 300, 16);
   for (QWidget* w : std::initializer_list<QWidget*>{btnLoadTaxo, btnSaveTaxo, btnLoadHitTable,
@@ -934,6 +914,9 @@ TStep3Settings TfrmPPD::Step3Settings() const {
 void TfrmPPD::AfterStep3(const TStep3Outcome& Outcome) {
   if (Outcome.Result == TStep3Result::Complete || Outcome.Result == TStep3Result::SingleProbe)
     SaveLog();
+  if (Outcome.Result == TStep3Result::SingleProbe)
+    platform::UI().MessageBox("Job successfully ended!", platform::ApplicationTitle(),
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
   if (!Outcome.Error.empty()) PageCtrl->setCurrentWidget(tabLog);
 }
 

@@ -1,5 +1,7 @@
 #include "apps/mixora/ui/FrmSettings.h"
 
+#include "apps/mixora/ui/Controls.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,11 +17,9 @@ TfrmSettings::TfrmSettings(QWidget* Parent) : QDialog(Parent) {
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox("General", this);
   auto* form = new QFormLayout(group);
-  chkAutoStartOpt = new QCheckBox("Automatically start optimized combinations", group);
-  chkAutoStartOpt->setObjectName("chkAutoStartOpt");
-  chkAutoStartOpt->setChecked(true);
-  chkVerbose = new QCheckBox("Verbose mode for Log", group);
-  chkVerbose->setObjectName("chkVerbose");
+  chkAutoStartOpt =
+      NamedCheck(group, "chkAutoStartOpt", "Automatically start optimized combinations", true);
+  chkVerbose = NamedCheck(group, "chkVerbose", "Verbose mode for Log");
   spnRefresh = new QSpinBox(group);
   spnRefresh->setObjectName("spnRefresh");
   spnRefresh->setRange(10, 9999);

@@ -1,5 +1,5 @@
 #include "PipelineTestSupport.h"
-#include "fakes/FakeFtpServer.h"
+#include "download/tests/fakes/FakeFtpServer.h"
 
 #include "apps/pipeline/Genome.h"
 #include "apps/pipeline/TorvaneTable.h"
@@ -19,6 +19,7 @@
 namespace fs = std::filesystem;
 using namespace pipeline;
 using namespace pipeline_test;
+using download_test::FakeFtpServer;
 using testing_support::ReadFileBytes;
 using testing_support::TestHome;
 using testing_support::WriteTestFile;

@@ -92,8 +92,10 @@ TEST_F(BlastTask, TwoQueriesAgainstALocalDatabaseKeepTheHitsOfBoth) {
                                    "\" -dbtype nucl -parse_seqids -out \"" +
                                    (db.parent_path() / "three").string() + "\"",
                                {}, false, false, 100);
+  // A query the reader refuses (a control byte among its bases) costs that query only.
   task.InputFile = WriteTestFile("queries.fasta", ">q1 first\n" + a.substr(50, 200) +
-                                                      "\n>q2 second\n" + c.substr(100, 250) + "\n")
+                                                      "\n>bad\nAC\x01GT\n>q2 second\n" +
+                                                      c.substr(100, 250) + "\n")
                        .string();
   task.CmdLine = "\"/usr/bin/blastn\" -db \"" + (db.parent_path() / "three").string() + "\"";
   std::vector<int32_t> progress;
@@ -110,6 +112,8 @@ TEST_F(BlastTask, TwoQueriesAgainstALocalDatabaseKeepTheHitsOfBoth) {
             (std::set<std::string>{"seqA", "seqC"}));
   EXPECT_EQ(accs.front(), "seqA");
   EXPECT_EQ(progress, (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(Logged("(record 2 \"bad\" of " + task.InputFile + ")"));
+  EXPECT_TRUE(Logged("1 read was refused and left out."));
   // The files of the last query stay as a record; the command file is never run.
   EXPECT_EQ(testing_support::ReadFileBytes(Project("TempQuerySeq.txt")), c.substr(100, 250));
   EXPECT_EQ(testing_support::ReadFileBytes(Project("BlastCommand.cmd")),

@@ -4,8 +4,10 @@
 #include "apps/pipeline/TaskImgSplit.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/CachedFileStream.h"
+#include "foundation-legacy/RamLog.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -210,13 +212,36 @@ TEST(SplitScaffold, RecordsWithoutABlankKeepTheirWholeName) {
   const fs::path fasta =
       WriteTestFile("names.fna", ">alpha\nAC\n>beta.1\nGT\n>gamma descr\nTT\n>..\nGG\n");
   const std::string folder = (TestHome() / "split").string();
-  SplitScaffolds(fasta.string(), folder);
+  legacy::TRamLog log;
+  EXPECT_EQ(SplitScaffolds(fasta.string(), folder, log), 0u);
   EXPECT_EQ(ReadFileBytes(folder + "/alpha.fna"), "> alpha\r\nAC");
   EXPECT_EQ(ReadFileBytes(folder + "/beta.1.fna"), "> beta.1\r\nGT");
   EXPECT_EQ(ReadFileBytes(folder + "/gamma.fna"), "> gamma descr\r\nTT");
   EXPECT_EQ(ScaffoldIdOf(".."), "_..");
   EXPECT_EQ(ScaffoldIdOf("a/b c"), "a b");
-  EXPECT_THROW(SplitScaffolds((TestHome() / "missing.fna").string(), folder), std::runtime_error);
+  EXPECT_THROW(SplitScaffolds((TestHome() / "missing.fna").string(), folder, log),
+               std::runtime_error);
+}
+
+TEST(SplitScaffold, ARefusedRecordIsLoggedAndTheOthersAreStillWritten) {
+  // A control byte in the second record's bases and one in the fourth record's name.
+  const fs::path fasta = WriteTestFile(
+      "damaged.fna", ">s1\nACGT\n>s2\nAC\x01GT\n>s3 x\nGGCC\n>s4\x02\nTT\n>s5\nAAAA\n");
+  const std::string folder = (TestHome() / "split-damaged").string();
+  legacy::TRamLog log;
+  EXPECT_EQ(SplitScaffolds(fasta.string(), folder, log), 2u);
+  EXPECT_EQ(ReadFileBytes(folder + "/s1.fna"), "> s1\r\nACGT");
+  EXPECT_EQ(ReadFileBytes(folder + "/s3.fna"), "> s3 x\r\nGGCC");
+  EXPECT_EQ(ReadFileBytes(folder + "/s5.fna"), "> s5\r\nAAAA");
+  EXPECT_FALSE(fs::exists(folder + "/s2.fna"));
+  const std::vector<std::string>& lines = log.Lines();
+  auto logged = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(logged("(record 2 \"s2\" of " + fasta.string() + ")"));
+  EXPECT_TRUE(logged("2 reads were refused and left out."));
 }
 
 TEST_F(ImgImporter, BlockRoundTripAndValidation) {

@@ -27,6 +27,7 @@
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
+#include "foundation/csSystem.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
@@ -245,13 +246,25 @@ void TfrmMain::BuildMenus() {
   for (QAction* action : {actProjNew, actProjLoad, actProjReload, actProjSave, actProjSaveAs,
                           actProjBackup, actProjOpenDir})
     project->addAction(action);
+  // A menu item with a caption or key of its own that runs an action. The action's key stays
+  // the action's; a key of the item's own works too.
+  auto menuItem = [this](QMenu* menu, QAction* action, const char* caption,
+                         const QKeySequence& ownKeys) {
+    auto* item = menu->addAction(caption);
+    item->setObjectName(action->objectName() + "Menu");
+    if (ownKeys.isEmpty()) {
+      item->setShortcut(action->shortcut());
+      item->setShortcutContext(Qt::WidgetShortcut); // shown only: the action owns the key
+    } else {
+      item->setShortcut(ownKeys);
+    }
+    item->setEnabled(action->isEnabled());
+    connect(item, &QAction::triggered, action, &QAction::trigger);
+    connect(action, &QAction::enabledChanged, item, &QAction::setEnabled);
+  };
   QMenu* tasks = menuBar()->addMenu("&Tasks");
   tasks->addAction(actExecAll);
-  auto* cur = tasks->addAction("Execute current task");
-  cur->setShortcut(actExecCur->shortcut());
-  cur->setShortcutContext(Qt::WidgetShortcut); // the action itself owns the key
-  connect(cur, &QAction::triggered, actExecCur, &QAction::trigger);
-  connect(actExecCur, &QAction::enabledChanged, cur, &QAction::setEnabled);
+  menuItem(tasks, actExecCur, "Execute current task", {});
   tasks->addAction(actProjAbort);
   tasks->addSeparator();
   for (QAction* action : {actMoveUp, actMoveDown, actClearTsk})
@@ -266,8 +279,11 @@ void TfrmMain::BuildMenus() {
   for (QAction* action : {actImportCSV, actAppendCSV, actExpCSV})
     table->addAction(action);
   table->addSeparator();
-  for (QAction* action : {actNewRow, actNewCol, actCopyCol, actSortCol, actClearTbl})
+  menuItem(table, actNewRow, "Add new row", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
+  for (QAction* action : {actNewCol, actCopyCol})
     table->addAction(action);
+  menuItem(table, actSortCol, "Sor&t by column", {});
+  table->addAction(actClearTbl);
   table->addSeparator();
   table->addAction(actFindText);
   table->addAction(actFindCol);
@@ -393,9 +409,12 @@ QWidget* TfrmMain::BuildResultsPage() {
   auto* bar = new QToolBar(page);
   bar->setObjectName("tlbTable");
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addAction(actDelRow);
-  bar->addAction(actDelCol);
-  bar->addAction(actDelNA);
+  // The buttons keep the commands' access keys; "Clear" is short for "Clear table".
+  for (QAction* action : {actDelRow, actDelCol, actDelNA}) {
+    action->setIconText(action->text());
+    bar->addAction(action);
+  }
+  actClearTbl->setIconText("C&lear");
   bar->addAction(actClearTbl);
   bar->addSeparator();
   bar->addAction(actProjReload);
@@ -576,8 +595,7 @@ QWidget* TfrmMain::BuildAboutPage() {
   lblHomePage->setOpenExternalLinks(true);
   btnTestEureka = NewButton("btnTestEureka", "Crash test", page);
   btnTestEureka->hide();
-  connect(btnTestEureka, &QPushButton::clicked, this,
-          [] { throw std::runtime_error("Crash test"); });
+  connect(btnTestEureka, &QPushButton::clicked, this, [] { foundation::GenerateCrash(); });
   for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblVersion, lblHomePage})
     box->addWidget(w, 0, Qt::AlignHCenter);
   box->addWidget(btnTestEureka, 0, Qt::AlignHCenter);

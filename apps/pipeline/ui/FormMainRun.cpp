@@ -13,6 +13,7 @@
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "platform/Folders.h"
 #include "platform/UserInteraction.h"
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace pipeline {
@@ -38,12 +40,6 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// The end signal of a long run: a high tone, then a higher one.
-void BeepDone() {
-  platform::UI().Beep(1100, 120);
-  platform::UI().Beep(16000, 70);
 }
 
 } // namespace
@@ -154,7 +150,10 @@ void TfrmMain::RemoveTask() {
     SelectTaskLine(std::max(0, line - 1));
     ShowTaskParams();
   }
+  // The spin box has already brought its value into the new range without telling anyone: the
+  // list's start position follows it, so that a saved project keeps a position it holds.
   if (spnStartFrom->value() > lstCurrTasks->count()) spnStartFrom->setValue(lstCurrTasks->count());
+  FTaskList->StartFrom = std::max(0, spnStartFrom->value() - 1);
   if (FTaskList->Count() == 0) UnparentTaskPanels();
 }
 
@@ -269,7 +268,7 @@ bool TfrmMain::RunOne(TTask& Task) {
 
 void TfrmMain::EndOfTask(int64_t ElapsedMs) {
   FRamLog.AddInfo("Done in " + std::to_string(ElapsedMs) + " ms");
-  if (chkBipLongOp->isChecked() && ElapsedMs > 5000) BeepDone();
+  if (chkBipLongOp->isChecked() && ElapsedMs > 5000) legacy::BeepDone();
   // The project is saved where it is, and a copy goes to "Backups" under a name of its own.
   if (chkSaveEndTsk->isChecked()) {
     Grid->RefreshData();

@@ -45,9 +45,8 @@ TEST(MixoraStart, BothStartupChecksRunAndReport) {
 // and the design window's layout fits a screen 1024 pixels wide.
 TEST(DesignWindow, OpensWholeOnTheScreen) {
   platform::ScopedRecordingUI ui;
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   EXPECT_LE(ppd.minimumSizeHint().width(), 1024);
   // The table font size of the settings (8 by default) is the grids' font size from the start.
   EXPECT_EQ(ppd.MGridView->font().pointSize(), 8);
@@ -71,9 +70,8 @@ TEST(DesignWindow, OpensWholeOnTheScreen) {
 TEST(DesignWindow, LoadMismatchTableNeedsStepOnesTable) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteDesignProject();
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   WriteTestFile(std::string("Proj/") + HitMatrixFile, "x");
   ASSERT_TRUE(ppd.LoadProjectFiles(project));
   EXPECT_FALSE(ppd.btnLoadMisTable1->isEnabled());
@@ -92,9 +90,8 @@ TEST(DesignWindow, CancelStopsStepOneWithoutSaving) {
                   ">t\r\n" + RandomBases(1500, uint32_t(1000 + i)) + "\r\n");
   }
   const std::string project = (TestHome() / "Big").string() + "/";
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   ASSERT_TRUE(ppd.LoadProjectFiles(project));
   ppd.ComputeMisTable();
   ASSERT_TRUE(ppd.btnCancelJob->isEnabled());
@@ -110,9 +107,8 @@ TEST(DesignWindow, CancelStopsStepOneWithoutSaving) {
 TEST(DesignWindow, TaxonomyPageEditsAndSavesWithABackup) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteDesignProject();
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   ASSERT_TRUE(ppd.LoadProjectFiles(project));
   ASSERT_TRUE(ppd.btnSaveTaxo->isEnabled());
   ppd.TaxoGridView->setCurrentIndex(ppd.TaxoGridView->model()->index(1, 6));
@@ -137,7 +133,7 @@ TEST(Extractor, StartThroughTheWindowWritesFastaFilesAndTheTable) {
   fs::create_directories(TestHome() / "G/GBK Samples");
   fs::copy_file(testing_support::TestDataDir() / "genbank/cor6_6.gb",
                 TestHome() / "G/GBK Samples/cor6_6.gb");
-  TfrmGTE gte((TestHome() / "G").string(), (TestHome() / "Mixora.INI").string());
+  TfrmGTE gte((TestHome() / "G").string(), MixoraTestIni());
   gte.btnOKClick();
   gte.WaitForJob();
   EXPECT_TRUE(gte.btnOK->isEnabled());
@@ -152,19 +148,15 @@ TEST(Extractor, StartThroughTheWindowWritesFastaFilesAndTheTable) {
   EXPECT_EQ(table.RowCount(), 7);
   gte.chkCheckDupe->setChecked(true);
   gte.reject(); // closing saves the settings
-  platform::IniFile ini((TestHome() / "Mixora.INI").string());
+  platform::IniFile ini(MixoraTestIni());
   EXPECT_TRUE(ini.ReadBool("GTE", "chkCheckDupe", false));
 }
 
 TEST(CalculatorFiles, TmChartIsSavedAsA24BitBitmap) {
   platform::ScopedRecordingUI ui;
-  WriteTestFile("H/Probes/P1.FASTA", ">P1\r\nACGTACGTACGTACGTACGT\r\n");
-  WriteTestFile("H/Targets/T1.FASTA", ">T1\r\nACGTACGTACGTACGTACGT\r\n");
-  const std::string project = (TestHome() / "H").string() + "/";
-  TfrmHpcMan manager(project, (TestHome() / "Mixora.INI").string());
-  manager.chkAutoLoad->setChecked(true);
-  TfrmHPC hpc(project, (TestHome() / "Mixora.INI").string(), manager);
-  hpc.Prepare();
+  const std::string project = WriteCalculatorProject();
+  ROpenedCalculator calculator(project);
+  TfrmHPC& hpc = calculator.hpc;
   hpc.resize(900, 600);
   hpc.show();
   hpc.btnStartClick();

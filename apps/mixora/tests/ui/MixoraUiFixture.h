@@ -1,7 +1,15 @@
 #pragma once
 // Projects for the window tests and screenshots: the design fixture (four probes, five targets)
-// with a taxonomy table, and a small hit-map project (three probes, two targets).
+// with a taxonomy table, a small hit-map project (three probes, two targets) and a calculator
+// project; and the design window and the calculator opened the way the program opens them.
 #include "apps/mixora/tests/DesignFixture.h"
+#include "apps/mixora/ui/FrmHPC.h"
+#include "apps/mixora/ui/FrmHpcMan.h"
+#include "apps/mixora/ui/FrmPPD.h"
+#include "apps/mixora/ui/FrmSettings.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
 
 #include <string>
 
@@ -56,5 +64,43 @@ inline std::string WriteHitMapProject() {
                                                                              {"S2", "Vibrio"}}));
   return (testing_support::TestHome() / "Hit").string() + "/";
 }
+
+// One probe and one target that match; returns the project folder.
+inline std::string WriteCalculatorProject() {
+  testing_support::WriteTestFile("H/Probes/P1.FASTA", ">P1\r\nACGTACGTACGTACGTACGT\r\n");
+  testing_support::WriteTestFile("H/Targets/T1.FASTA", ">T1\r\nACGTACGTACGTACGTACGT\r\n");
+  return (testing_support::TestHome() / "H").string() + "/";
+}
+
+// The settings file of the test home.
+inline std::string MixoraTestIni() { return (testing_support::TestHome() / "Mixora.INI").string(); }
+
+// The design window with its settings dialog, initialized on the test home's settings file.
+struct ROpenedDesignWindow {
+  TfrmSettings settings;
+  TfrmPPD ppd{MixoraTestIni(), settings};
+  ROpenedDesignWindow() { ppd.Initialize(); }
+
+  // Loads Project and runs step 1 to its end with the given mismatch threshold; false when the
+  // project does not load.
+  bool RunStepOne(const std::string& Project, int Threshold) {
+    if (!ppd.LoadProjectFiles(Project)) return false;
+    ppd.spnMismThres1->setValue(Threshold);
+    ppd.ComputeMisTable();
+    ppd.WaitForJob();
+    return true;
+  }
+};
+
+// The calculator and its file manager on Project, the manager loading the project's files itself.
+struct ROpenedCalculator {
+  TfrmHpcMan manager;
+  TfrmHPC hpc;
+  explicit ROpenedCalculator(const std::string& Project)
+      : manager(Project, MixoraTestIni()), hpc(Project, MixoraTestIni(), manager) {
+    manager.chkAutoLoad->setChecked(true);
+    hpc.Prepare();
+  }
+};
 
 } // namespace mixora::testing

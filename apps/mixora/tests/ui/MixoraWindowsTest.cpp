@@ -96,9 +96,8 @@ TEST(MixoraStart, NoProjectRefusesTheToolsEvenWhenAFolderIsChosen) {
 TEST(DesignWindow, StepsOneToThreeOnTheFixtureProject) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteDesignProject();
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   // First run: combinations of 2 and every tolerance "0", so step 4 is off.
   EXPECT_TRUE(ppd.chkBy2->isChecked());
   EXPECT_FALSE(ppd.grpStep4->isEnabled());
@@ -147,17 +146,33 @@ TEST(DesignWindow, StepsOneToThreeOnTheFixtureProject) {
   ppd.mnuConvComb2TxtClick();
   EXPECT_TRUE(fs::exists(project + "Combinations-Crosshybrid removed.TXT"));
   ppd.close();
-  platform::IniFile ini((TestHome() / "Mixora.INI").string());
+  platform::IniFile ini(MixoraTestIni());
   EXPECT_EQ(ini.ReadInteger("PPD_Trshld", "MismatchTrshld1", 0), 25);
   EXPECT_EQ(ini.ReadString("PPD_Tm", "edtTolerance1", ""), "10");
+}
+
+// With a threshold every probe passes, one probe hits every target and step 3 ends at once.
+TEST(DesignWindow, OneProbeHittingEveryTargetEndsTheJob) {
+  platform::ScopedRecordingUI ui;
+  const std::string project = WriteDesignProject();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
+  ASSERT_TRUE(design.RunStepOne(project, ppd.spnMismThres1->maximum()));
+  ppd.ApplyDiezClick();
+  ppd.WaitForJob();
+  ppd.btn3StartCombClick();
+  ppd.WaitForJob();
+  EXPECT_TRUE(ppd.Log->toPlainText().contains(" hits all targets!"));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().text, "Job successfully ended!");
+  ppd.close();
 }
 
 TEST(DesignWindow, ProjectWithoutProbesIsRefused) {
   platform::ScopedRecordingUI ui;
   WriteTestFile("Empty/Targets/T1.fasta", ">T\r\nACGT\r\n");
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   EXPECT_FALSE(ppd.LoadProjectFiles((TestHome() / "Empty").string()));
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_NE(ui.Boxes()[0].text.find("Please load at least one FASTA sequence"), std::string::npos);
@@ -166,9 +181,8 @@ TEST(DesignWindow, ProjectWithoutProbesIsRefused) {
 TEST(HitMaps, EightChartsAndAHitTablePerProbe) {
   platform::ScopedRecordingUI ui;
   const std::string project = WriteHitMapProject();
-  TfrmSettings settings;
-  TfrmPPD ppd((TestHome() / "Mixora.INI").string(), settings);
-  ppd.Initialize();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
   ASSERT_TRUE(ppd.LoadProjectFiles(project));
   ppd.ComputeMisTable();
   ppd.WaitForJob();
@@ -206,14 +220,11 @@ TEST(HitMaps, EightChartsAndAHitTablePerProbe) {
 
 TEST(CalculatorFiles, AutoLoadTakesTheProbeFromTheProbeList) {
   platform::ScopedRecordingUI ui;
-  WriteTestFile("H/Probes/P1.FASTA", ">P1\r\nACGTACGTACGTACGTACGT\r\n");
-  WriteTestFile("H/Targets/T1.FASTA", ">T1\r\nACGTACGTACGTACGTACGT\r\n");
+  const std::string project = WriteCalculatorProject();
   WriteTestFile("H/Targets/T2.FASTA", ">T2\r\nACGTACGTACGTACGTAAAA\r\n");
-  const std::string project = (TestHome() / "H").string() + "/";
-  TfrmHpcMan manager(project, (TestHome() / "Mixora.INI").string());
-  manager.chkAutoLoad->setChecked(true);
-  TfrmHPC hpc(project, (TestHome() / "Mixora.INI").string(), manager);
-  hpc.Prepare();
+  ROpenedCalculator calculator(project);
+  TfrmHpcMan& manager = calculator.manager;
+  TfrmHPC& hpc = calculator.hpc;
   ASSERT_EQ(manager.SetCount(), 1);
   EXPECT_EQ(manager.GetProbe(), project + "Probes/P1.FASTA");
   ASSERT_EQ(manager.TargetCount(), 2);
@@ -245,7 +256,7 @@ TEST(CalculatorFiles, AutoLoadTakesTheProbeFromTheProbeList) {
 TEST(CalculatorFiles, DraggingOverASetRemovesTheTargetPlaceholder) {
   platform::ScopedRecordingUI ui;
   fs::create_directories(TestHome() / "E");
-  TfrmHpcMan manager((TestHome() / "E").string(), (TestHome() / "Mixora.INI").string());
+  TfrmHpcMan manager((TestHome() / "E").string(), MixoraTestIni());
   manager.AddSet();
   EXPECT_EQ(manager.Sets()[0].Targets->item(0)->text(), TargetPlaceholder);
   EXPECT_FALSE(manager.btnAddAll->isEnabled()); // no targets in the project

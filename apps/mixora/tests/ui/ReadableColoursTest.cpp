@@ -24,7 +24,6 @@ using testing_support::LowContrastReport;
 using testing_support::MeasureTexts;
 using testing_support::RTextContrast;
 using testing_support::TestHome;
-using testing_support::WriteTestFile;
 
 namespace {
 
@@ -50,8 +49,6 @@ std::vector<RTextContrast> Measure(QWidget& Window) {
   return texts;
 }
 
-std::string Ini() { return (TestHome() / "Mixora.INI").string(); }
-
 } // namespace
 
 TEST(MixoraReadableColours, EveryWindowsTextsStandOut) {
@@ -68,33 +65,26 @@ TEST(MixoraReadableColours, EveryWindowsTextsStandOut) {
   add(Measure(main));
 
   const std::string project = WriteDesignProject();
-  TfrmSettings settings;
-  TfrmPPD ppd(Ini(), settings);
-  ppd.Initialize();
-  ASSERT_TRUE(ppd.LoadProjectFiles(project));
-  ppd.spnMismThres1->setValue(25);
-  ppd.ComputeMisTable();
-  ppd.WaitForJob();
+  ROpenedDesignWindow design;
+  TfrmPPD& ppd = design.ppd;
+  ASSERT_TRUE(design.RunStepOne(project, 25));
   ppd.resize(1100, 850);
   add(Measure(ppd));
   ppd.radTaxonomy->setChecked(true);
   ppd.btnComputeTaxoClick();
   ppd.WaitForJob();
   add(Measure(ppd));
-  add(Measure(settings));
+  add(Measure(design.settings));
 
-  WriteTestFile("H/Probes/P1.FASTA", ">P1\r\nACGTACGTACGTACGTACGT\r\n");
-  WriteTestFile("H/Targets/T1.FASTA", ">T1\r\nACGTACGTACGTACGTACGT\r\n");
-  const std::string calc = (TestHome() / "H").string() + "/";
-  TfrmHpcMan manager(calc, Ini());
-  manager.chkAutoLoad->setChecked(true);
-  TfrmHPC hpc(calc, Ini(), manager);
-  hpc.Prepare();
+  const std::string calc = WriteCalculatorProject();
+  ROpenedCalculator calculator(calc);
+  TfrmHpcMan& manager = calculator.manager;
+  TfrmHPC& hpc = calculator.hpc;
   hpc.btnStartClick();
   add(Measure(hpc));
   add(Measure(manager));
 
-  TfrmGTE gte(project, Ini());
+  TfrmGTE gte(project, MixoraTestIni());
   add(Measure(gte));
   oldlib::TSelectDirDlg picker;
   picker.SetDirectory(TestHome().string());

@@ -29,7 +29,7 @@ struct TTorvaneProcess {
 
 } // namespace
 
-TEST(TorvaneProgram, FirstStartAddingATaskAndClosingEndsTheProgramAndWritesItsIni) {
+TEST(TorvaneProgram, FirstStartARunWithoutAProjectNameAndClosingEndsTheProgramAndWritesItsIni) {
   testing_support::XSession x;
   if (!x.Available()) GTEST_SKIP() << x.Problem().toStdString();
   legacy::AppName = pipeline::kProgramTitle;
@@ -44,8 +44,12 @@ TEST(TorvaneProgram, FirstStartAddingATaskAndClosingEndsTheProgramAndWritesItsIn
   ASSERT_TRUE(x.Keys(box, "Return"));
   const QString window = x.WaitForWindow("^Torvane Visual Flowrigline v");
   ASSERT_FALSE(window.isEmpty()) << program.Log();
-  // Ctrl+PgDn on a one-line list does nothing; the main window takes keys.
-  ASSERT_TRUE(x.Keys(window, "ctrl+Next"));
+  // F9 runs: a project without a name asks for one first; cancelling it ends the run.
+  ASSERT_TRUE(x.Keys(window, "F9"));
+  const QString saveAs = x.WaitForWindow("^Save project as\\.\\.\\.$");
+  ASSERT_FALSE(saveAs.isEmpty()) << program.Log();
+  ASSERT_TRUE(x.Keys(saveAs, "Escape"));
+  ASSERT_FALSE(x.WaitForWindow("^Torvane Visual Flowrigline v[0-9.]+$").isEmpty()) << program.Log();
 
   // Closing the main window (Alt+F4 through the window manager) ends the program.
   ASSERT_TRUE(x.Keys(window, "alt+F4"));
@@ -58,4 +62,5 @@ TEST(TorvaneProgram, FirstStartAddingATaskAndClosingEndsTheProgramAndWritesItsIn
   EXPECT_EQ(file.ReadString("NCBI", "snpTaskDelay", ""), "300");
   EXPECT_EQ(file.ReadString("System", "chkRunWithWin", ""), "0");
   EXPECT_EQ(file.ReadString("Log", "pnlLog", ""), "300");
+  EXPECT_EQ(file.ReadString("Project", "LastProject", "?"), "");
 }

@@ -125,6 +125,10 @@ TEST_F(Run, ExecuteAllFromTaskThreeEmptiesTheTableFirst) {
   form->ExecuteAll();
   EXPECT_TRUE(ui.Boxes().empty()) << BoxTexts()[0];
   EXPECT_EQ(form->Table().RowCount(), 1);
+  // Only the third task ran.
+  const std::string log = form->RamLog().GetText();
+  EXPECT_NE(log.find("Done in"), std::string::npos);
+  EXPECT_EQ(log.find("Done in"), log.rfind("Done in"));
 }
 
 TEST_F(Run, AForeignProjectPathIsRefused) {
@@ -184,7 +188,8 @@ TEST_F(Run, SearchLinkAndSummaryFillTheTable) {
   // The grid shows the table, and the rows were announced as they came, not by resets per row.
   EXPECT_EQ(form->Grid->Model().rowCount(), 2);
   EXPECT_GE(seen.rowsInserted, 1);
-  EXPECT_LE(seen.resets, 8);
+  // Two resets: the table emptied before the run and renumbered after it; none per task or row.
+  EXPECT_LE(seen.resets, 2);
   EXPECT_EQ(fake.Requests().size(), 5u);
 }
 
@@ -260,6 +265,27 @@ TEST_F(Run, ATaskThatRaisesAnErrorEndsTheRunAndTheWindowGoesOn) {
   EXPECT_FALSE(form->Running());
   EXPECT_TRUE(form->btnStart->isEnabled());
   EXPECT_NE(form->RamLog().GetText().find("Job aborted."), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Run, RemovingATaskLowersTheStartPositionThatTheProjectKeeps) {
+  for (const char* column : {"A", "B", "C"})
+    AddFilter().ColInput = column;
+  form->spnStartFrom->setValue(3);
+  EXPECT_EQ(form->Tasks().StartFrom, 2);
+  form->lstCurrTasks->setCurrentRow(1);
+  form->RemoveTask();
+  EXPECT_EQ(form->spnStartFrom->value(), 2);
+  EXPECT_EQ(form->Tasks().StartFrom, 1);
+  EXPECT_EQ(form->lstCurrTasks->currentRow(), 0);
+
+  ASSERT_TRUE(form->ProjSave());
+  pipeline::TTaskList reloaded(&form->Factory(), &form->RamLog());
+  ASSERT_TRUE(reloaded.LoadFromFile(Project()));
+  EXPECT_EQ(reloaded.StartFrom, 1);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #include "apps/pipeline/ui/TorvaneGrid.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -60,6 +63,35 @@ TEST_F(TableCommands, RowsColumnsCsvAndSorting) {
   form->ClearTable();
   EXPECT_EQ(table.RowCount(), 1);
   EXPECT_EQ(table.ColCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The menu and the tool bar show some commands under captions and keys of their own.
+TEST_F(TableCommands, MenuItemsAndToolBarCaptions) {
+  OpenWindow();
+  auto* sort = form->findChild<QAction*>("actSortColMenu");
+  auto* newRow = form->findChild<QAction*>("actNewRowMenu");
+  ASSERT_TRUE(sort && newRow);
+  EXPECT_EQ(sort->text(), "Sor&t by column");
+  EXPECT_EQ(form->actSortCol->text(), "Sor&t by selected column");
+  EXPECT_EQ(newRow->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
+  EXPECT_EQ(form->actNewRow->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+  const int rows = form->Table().RowCount();
+  newRow->trigger();
+  EXPECT_EQ(form->Table().RowCount(), rows + 1);
+
+  auto* bar = form->findChild<QToolBar*>("tlbTable");
+  ASSERT_TRUE(bar);
+  auto* clear = qobject_cast<QToolButton*>(bar->widgetForAction(form->actClearTbl));
+  ASSERT_TRUE(clear);
+  EXPECT_EQ(clear->text(), "C&lear");
+  auto* delRow = qobject_cast<QToolButton*>(bar->widgetForAction(form->actDelRow));
+  ASSERT_TRUE(delRow);
+  EXPECT_EQ(delRow->text(), "Delete &row");
+  EXPECT_EQ(form->actClearTbl->text(), "C&lear table");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace pipeline_test {
+namespace download_test {
 
 class FakeFtpServer {
 public:
@@ -30,9 +30,7 @@ public:
     return lines;
   }
 
-  static std::string Script() {
-    return QUARN_SOURCE_DIR "/apps/pipeline/tests/fakes/ftp_server.py";
-  }
+  static std::string Script() { return QUARN_SOURCE_DIR "/download/tests/fakes/ftp_server.py"; }
 
 private:
   static std::vector<std::string> Argv(const std::filesystem::path& root,
@@ -48,4 +46,4 @@ private:
   testing_support::FakeServerProcess process_;
 };
 
-} // namespace pipeline_test
+} // namespace download_test

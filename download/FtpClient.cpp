@@ -1,4 +1,4 @@
-#include "apps/pipeline/FtpClient.h"
+#include "download/FtpClient.h"
 
 #include "foundation/ciInternet.h"
 #include "platform/Assert.h"
@@ -10,13 +10,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
 
-namespace pipeline {
+namespace download {
 namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(100);
@@ -34,6 +35,25 @@ bool ParseSize(const std::string& text, int64_t& size) {
     size = size * 10 + (c - '0');
   }
   return true;
+}
+
+// "20240131120000" or "20240131120000.123" (UTC) as seconds since 1970; 0 when malformed.
+int64_t ParseFtpTime(const std::string& text) {
+  if (text.size() < 14) return 0;
+  for (size_t i = 0; i < 14; ++i)
+    if (text[i] < '0' || text[i] > '9') return 0;
+  const auto number = [&](size_t from, size_t count) {
+    return std::stoi(text.substr(from, count));
+  };
+  std::tm tm{};
+  tm.tm_year = number(0, 4) - 1900;
+  tm.tm_mon = number(4, 2) - 1;
+  tm.tm_mday = number(6, 2);
+  tm.tm_hour = number(8, 2);
+  tm.tm_min = number(10, 2);
+  tm.tm_sec = number(12, 2);
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31) return 0;
+  return static_cast<int64_t>(timegm(&tm));
 }
 
 // "type=file;size=12;modify=...; name"
@@ -60,6 +80,8 @@ bool ParseMlsdLine(const std::string& line, TFtpItem& item) {
         item.IsFile = value == "file";
       } else if (key == "size") {
         ParseSize(value, item.Size);
+      } else if (key == "modify") {
+        item.Modified = ParseFtpTime(value);
       }
     }
     from = end + 1;
@@ -94,9 +116,17 @@ size_t AppendToString(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-// Ends the transfer once the waiting thread has asked for it.
-int CancelWhenAsked(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(cancel)->load(std::memory_order_acquire) ? 1 : 0;
+// What the transfer thread and the waiting thread share.
+struct TShared {
+  std::atomic<bool> Cancel{false};
+  std::atomic<int64_t> Received{0};
+};
+
+// Counts what arrived and ends the transfer once the waiting thread has asked for it.
+int CancelWhenAsked(void* data, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* shared = static_cast<TShared*>(data);
+  shared->Received.store(static_cast<int64_t>(now), std::memory_order_relaxed);
+  return shared->Cancel.load(std::memory_order_acquire) ? 1 : 0;
 }
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
@@ -141,6 +171,14 @@ struct TFtpClient::TTransfer {
   std::string CustomRequest;
   std::string* Text = nullptr;
   std::FILE* File = nullptr;
+  // Bytes to skip on the server (REST); the local file already holds them.
+  int64_t ResumeFrom = 0;
+  // Asks the file's time (MDTM).
+  bool FileTime = false;
+  // Commands sent after the login, before the transfer.
+  std::vector<std::string> Quote;
+  // OnWork is told of the received bytes.
+  bool ReportWork = false;
 };
 
 TFtpClient::TFtpClient() { EnsureCurlInitialised(); }
@@ -166,11 +204,19 @@ int TFtpClient::Perform(TTransfer& Transfer) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSec);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallTimeoutSec);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, foundation::HttpLimits().TotalTimeoutSec);
-  std::atomic<bool> cancel{false};
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT,
+                   TotalTimeoutSec < 0 ? foundation::HttpLimits().TotalTimeoutSec
+                                       : TotalTimeoutSec);
+  TShared shared;
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelWhenAsked);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &shared);
+  curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(Transfer.ResumeFrom));
+  curl_easy_setopt(curl, CURLOPT_FILETIME, Transfer.FileTime ? 1L : 0L);
+  curl_slist* quote = nullptr;
+  for (const std::string& command : Transfer.Quote)
+    quote = curl_slist_append(quote, command.c_str());
+  curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_NOBODY, Transfer.NoBody ? 1L : 0L);
@@ -197,17 +243,30 @@ int TFtpClient::Perform(TTransfer& Transfer) {
     ended.notify_one();
   });
   std::unique_lock<std::mutex> lock(mutex);
+  int64_t reported = -1;
+  const auto report = [&] {
+    const int64_t now = Transfer.ResumeFrom + shared.Received.load(std::memory_order_relaxed);
+    if (Transfer.ReportWork && OnWork && now != reported) OnWork(now);
+    reported = now;
+  };
   while (!ended.wait_for(lock, kWaitStep, [&] { return done; })) {
     lock.unlock();
-    platform::UI().ProcessMessages();
-    if (AbortCheck && AbortCheck()) cancel.store(true, std::memory_order_release);
+    if (PumpMessages) platform::UI().ProcessMessages();
+    if (AbortRequested() || (AbortCheck && AbortCheck()))
+      shared.Cancel.store(true, std::memory_order_release);
+    report();
     lock.lock();
   }
   lock.unlock();
   worker.join();
+  curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+  curl_slist_free_all(quote);
+  if (code == CURLE_OK) report();
   if (code != CURLE_OK) {
     FLastError = code == CURLE_ABORTED_BY_CALLBACK ? "Aborted." : curl_easy_strerror(code);
-    if (code == CURLE_OPERATION_TIMEDOUT) {
+    // Only the program's own limit is told apart; a client without an overall limit timed out
+    // on a stall or the connection.
+    if (code == CURLE_OPERATION_TIMEDOUT && TotalTimeoutSec < 0) {
       const std::string overall =
           foundation::TotalTimeoutReason(std::chrono::steady_clock::now() - started);
       if (!overall.empty()) FLastError = overall;
@@ -225,13 +284,17 @@ int TFtpClient::Perform(TTransfer& Transfer) {
 bool TFtpClient::Connect() {
   platform::Assert(!FConnected, "The FTP client is connected already.");
   FLastError.clear();
+  FAbortRequested.store(false, std::memory_order_release);
   FCurl = curl_easy_init();
   if (!FCurl) {
     FLastError = "Cannot start the FTP client.";
     return false;
   }
   std::string ignored;
-  TTransfer login{UrlOf("/"), true, "", &ignored, nullptr};
+  TTransfer login;
+  login.Url = UrlOf("/");
+  login.NoBody = true;
+  login.Text = &ignored;
   if (Perform(login) != CURLE_OK) {
     Disconnect();
     return false;
@@ -249,12 +312,17 @@ void TFtpClient::Disconnect() {
 std::vector<TFtpItem> TFtpClient::List(const std::string& Folder) {
   if (!FConnected) throw EFtpError("Not connected to " + Host);
   std::string text;
-  TTransfer machine{UrlOf(Folder), false, "MLSD", &text, nullptr};
+  TTransfer machine;
+  machine.Url = UrlOf(Folder);
+  machine.CustomRequest = "MLSD";
+  machine.Text = &text;
   if (Perform(machine) != CURLE_OK) {
     if (!FConnected) throw EFtpError(FLastError);
     // Servers without the machine listing give the Unix-style one.
     text.clear();
-    TTransfer plain{UrlOf(Folder), false, "", &text, nullptr};
+    TTransfer plain;
+    plain.Url = UrlOf(Folder);
+    plain.Text = &text;
     if (Perform(plain) != CURLE_OK) throw EFtpError(FLastError + ": " + Folder);
   }
   return ParseListing(text);
@@ -267,7 +335,9 @@ void TFtpClient::Download(const std::string& Folder, const std::string& Name,
   const std::string temporary = LocalFile + ".part";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) throw EFtpError("Cannot write " + temporary);
-  TTransfer get{UrlOf(Folder + Name), false, "", nullptr, file};
+  TTransfer get;
+  get.Url = UrlOf(Folder + Name);
+  get.File = file;
   const int code = Perform(get);
   const bool closed = std::fclose(file) == 0;
   std::error_code ec;
@@ -280,6 +350,65 @@ void TFtpClient::Download(const std::string& Folder, const std::string& Name,
     fs::remove(temporary, ec);
     throw EFtpError("Cannot write " + LocalFile);
   }
+}
+
+void TFtpClient::DownloadResume(const std::string& Folder, const std::string& Name,
+                                const std::string& LocalFile) {
+  if (!FConnected) throw EFtpError("Not connected to " + Host);
+  platform::Assert(IsSafeFtpName(Name), "Unsafe FTP file name.");
+  std::error_code ec;
+  const auto held = fs::is_regular_file(LocalFile, ec) ? fs::file_size(LocalFile, ec) : 0;
+  std::FILE* file = std::fopen(LocalFile.c_str(), "ab");
+  if (!file) throw EFtpError("Cannot write " + LocalFile);
+  TTransfer get;
+  get.Url = UrlOf(Folder + Name);
+  get.File = file;
+  get.ResumeFrom = ec ? 0 : static_cast<int64_t>(held);
+  get.ReportWork = true;
+  const int code = Perform(get);
+  const bool closed = std::fclose(file) == 0;
+  if (code == CURLE_BAD_DOWNLOAD_RESUME || code == CURLE_RANGE_ERROR)
+    throw EFtpError("The local file is larger than the server's: " + Name);
+  if (code != CURLE_OK || !closed)
+    throw EFtpError((code != CURLE_OK ? FLastError : "Cannot write " + LocalFile) + ": " + Name);
+}
+
+int64_t TFtpClient::ModifiedTime(const std::string& Folder, const std::string& Name) {
+  if (!FConnected) throw EFtpError("Not connected to " + Host);
+  platform::Assert(IsSafeFtpName(Name), "Unsafe FTP file name.");
+  std::string ignored;
+  TTransfer ask;
+  ask.Url = UrlOf(Folder + Name);
+  ask.NoBody = true;
+  ask.Text = &ignored;
+  ask.FileTime = true;
+  if (Perform(ask) != CURLE_OK) throw EFtpError(FLastError + ": " + Name);
+  curl_off_t time = -1;
+  if (curl_easy_getinfo(static_cast<CURL*>(FCurl), CURLINFO_FILETIME_T, &time) != CURLE_OK)
+    return 0;
+  return time < 0 ? 0 : static_cast<int64_t>(time);
+}
+
+void TFtpClient::ChangeFolder(const std::string& Folder) {
+  if (!FConnected) throw EFtpError("Not connected to " + Host);
+  std::string ignored;
+  TTransfer change;
+  change.Url = UrlOf(Folder.ends_with('/') ? Folder : Folder + "/");
+  change.NoBody = true;
+  change.Text = &ignored;
+  if (Perform(change) != CURLE_OK) throw EFtpError(FLastError + ": " + Folder);
+}
+
+bool TFtpClient::ResumeSupported() {
+  if (!FConnected) throw EFtpError("Not connected to " + Host);
+  std::string ignored;
+  TTransfer ask;
+  ask.Url = UrlOf("/");
+  ask.NoBody = true;
+  ask.Text = &ignored;
+  // Servers refuse a restart in ASCII mode, the mode of a fresh login.
+  ask.Quote = {"TYPE I", "REST 0"};
+  return Perform(ask) == CURLE_OK;
 }
 
 std::vector<TFtpItem> TFtpClient::ParseListing(const std::string& Text) {
@@ -297,4 +426,4 @@ std::vector<TFtpItem> TFtpClient::ParseListing(const std::string& Text) {
   return items;
 }
 
-} // namespace pipeline
+} // namespace download
