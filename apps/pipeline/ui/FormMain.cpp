@@ -24,12 +24,16 @@
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/FoundationServices.h"
+#include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "foundation-legacy/WebDownload.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
 #include "foundation/csSystem.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessSpawn.h"
 #include "platform/UserInteraction.h"
 
 #include <QAction>
@@ -291,11 +295,30 @@ void TfrmMain::BuildMenus() {
   table->addAction(actLoadTrvFile);
   table->addAction(actSaveTrvFile);
   QMenu* tools = menuBar()->addMenu("T&ools");
-  QAction* merge = tools->addAction("&Merge sanger files...", this, [this] {
+  // The suite's programs lie beside this one; they start by absolute path, without a shell.
+  auto sibling = [](const char* Name) {
+    return [Name] {
+      const std::filesystem::path program = legacy::GetAppFolder() / Name;
+      std::string error;
+      if (!legacy::FileExistsMsg(program.string())) return;
+      if (!platform::SpawnDetached({program.string()}, error))
+        legacy::ShowError("Cannot execute file \r\n" + program.string());
+    };
+  };
+  tools->addAction("&Process SFQ/SFF/FASTA file...", this, sibling("Quillon"))
+      ->setObjectName("actQuillon");
+  QAction* merge = tools->addAction("Me&rge files", this, [this] {
     // A new window at every opening; it frees itself when closed.
     (new TfrmMerge(this))->show();
   });
-  merge->setObjectName("actMerge");
+  merge->setObjectName("mnuMergefiles");
+  tools->addAction("Dereplicate se&quences", this, sibling("Dereplicator"))
+      ->setObjectName("mnuDereplicator");
+  QMenu* blastMenu = tools->addMenu("NCBI Blast");
+  blastMenu->addAction("Install Blast", this, sibling("Ostrel"))->setObjectName("mnuInstallBlast1");
+  blastMenu->addAction("Check for Blast &updates", this, sibling("Ostrel"))
+      ->setObjectName("mnuInstallBlast2");
+  blastMenu->addAction("&Kelvane", this, sibling("Kelvane"))->setObjectName("mnuKelvane");
   QMenu* help = menuBar()->addMenu("&Help");
   help->addAction("&About", this, [this] { pgMain->setCurrentWidget(tabAbout); });
 }
@@ -511,6 +534,13 @@ QWidget* TfrmMain::BuildSettingsPage() {
   chkTrayMinim = NewCheck("chkTrayMinim", "Minimize to tray", grpSystem);
   for (QCheckBox* box : {chkRunWithWin, chkBipLongOp, chkTrayMinim})
     system->addWidget(box);
+  auto* btnCheckInet = new QPushButton("Check Internet status", grpSystem);
+  btnCheckInet->setObjectName("btnCheckInet");
+  system->addWidget(btnCheckInet, 0, Qt::AlignLeft);
+  // The page it asks for is a setting ("InternetTest" in [Services]).
+  connect(btnCheckInet, &QPushButton::clicked, this, [] {
+    if (legacy::TestInternetConnection()) legacy::ShowInfo("The program can connect to Internet.");
+  });
   system->addStretch();
   grid->addWidget(grpSystem, 1, 0);
   // Only a click of the user changes the login entry; loading the settings never does.
