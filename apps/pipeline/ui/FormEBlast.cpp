@@ -32,12 +32,7 @@ QRadioButton* Radio(QWidget* Parent, const char* Name, const char* Caption) {
 TfrmBlast::TfrmBlast(TfrmBlastParam* Params, std::function<std::string()> BlastFolder)
     : TTaskSettingsForm("Task settings"), FParams(Params), FBlastFolder(std::move(BlastFolder)) {
   setObjectName("frmBlast");
-  grpSettings = new QGroupBox(this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(420);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, QString(), 420);
   pnlUnderConstr = new QLabel("THIS TASK IS UNDER CONSTRUCTION", grpSettings);
   pnlUnderConstr->setObjectName("pnlUnderConstr");
   pnlUnderConstr->setAlignment(Qt::AlignCenter);

@@ -26,12 +26,7 @@ QString ToQ(const std::string& Text) { return QString::fromStdString(Text); }
 
 TfrmFetch::TfrmFetch() : TTaskSettingsForm("Task settings") {
   setObjectName("frmFetch");
-  grpSettings = new QGroupBox(this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(360);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, QString(), 360);
 
   auto* form = new QFormLayout;
   edtDB = new QLineEdit(grpSettings);

@@ -37,12 +37,7 @@ legacy::TQuarnComboBox* DatabaseList(QWidget* Parent, const char* Name) {
 
 TfrmELink::TfrmELink() : TTaskSettingsForm("Task settings") {
   setObjectName("frmELink");
-  grpSettings = new QGroupBox("Link", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(400);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Link", 400);
 
   auto* form = new QFormLayout;
   cmbDBFrom = DatabaseList(grpSettings, "cmbDBFrom");

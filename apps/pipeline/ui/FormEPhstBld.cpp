@@ -28,14 +28,13 @@ std::string JobsFolderText(const QString& Text) {
   return legacy::CorrectPath(Text.toStdString(), ' ');
 }
 
+std::string ProjectJobsFolder(const TTask& Task) {
+  return legacy::TrailPathDelimiter(Task.ProjectPath + "Jobs");
+}
+
 TfrmPhastBld::TfrmPhastBld() : TTaskSettingsForm("Task settings") {
   setObjectName("frmPhastBld");
-  grpSettings = new QGroupBox("Build Phast jobs", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(380);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Build Phast jobs", 380);
   auto* form = new QFormLayout;
   auto* folder = new QHBoxLayout;
   edtJobsOutDir = new foundation::TQuarnEdit(grpSettings);
@@ -74,8 +73,7 @@ bool TfrmPhastBld::Accepts(const TTask& Task) const {
 
 void TfrmPhastBld::ParentIt(QWidget* ParentPnl, TTask* aTask) {
   // Always the Jobs folder of the project that holds the task now.
-  if (auto* task = dynamic_cast<TPhastBuild*>(aTask))
-    task->JobsFolder = legacy::TrailPathDelimiter(task->ProjectPath + "Jobs");
+  if (auto* task = dynamic_cast<TPhastBuild*>(aTask)) task->JobsFolder = ProjectJobsFolder(*task);
   TTaskSettingsForm::ParentIt(ParentPnl, aTask);
 }
 

@@ -13,6 +13,8 @@ namespace pipeline {
 // The text of a jobs-folder edit as the task stores it: control characters and the characters
 // that no file name may hold become blanks.
 std::string JobsFolderText(const QString& Text);
+// The "Jobs" folder of the task's project, with a trailing delimiter.
+std::string ProjectJobsFolder(const TTask& Task);
 
 class TfrmPhastBld : public TTaskSettingsForm {
   Q_OBJECT

@@ -17,12 +17,7 @@ namespace pipeline {
 
 TfrmPhastSend::TfrmPhastSend() : TTaskSettingsForm("Task settings") {
   setObjectName("frmPhastSend");
-  grpSettings = new QGroupBox("Send jobs to Phast", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(380);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Send jobs to Phast", 380);
   auto* form = new QFormLayout;
   edtJobsOutDir = new foundation::TQuarnEdit(grpSettings);
   edtJobsOutDir->setObjectName("edtJobsOutDir");
@@ -66,8 +61,7 @@ bool TfrmPhastSend::Accepts(const TTask& Task) const {
 }
 
 void TfrmPhastSend::ParentIt(QWidget* ParentPnl, TTask* aTask) {
-  if (auto* task = dynamic_cast<TPhastSend*>(aTask))
-    task->JobsFolder = legacy::TrailPathDelimiter(task->ProjectPath + "Jobs");
+  if (auto* task = dynamic_cast<TPhastSend*>(aTask)) task->JobsFolder = ProjectJobsFolder(*task);
   TTaskSettingsForm::ParentIt(ParentPnl, aTask);
 }
 

@@ -12,12 +12,7 @@ namespace pipeline {
 
 TfrmPhastSum::TfrmPhastSum() : TTaskSettingsForm("Task settings") {
   setObjectName("frmPhastSum");
-  grpSettings = new QGroupBox("Phast summary", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(340);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Phast summary", 340);
   auto* form = new QFormLayout;
   edtColInp = new QLineEdit(grpSettings);
   edtColInp->setObjectName("edtColInp");

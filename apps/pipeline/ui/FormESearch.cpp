@@ -26,12 +26,7 @@ constexpr int kFetchableDatabases = 7;
 
 TfrmSearch::TfrmSearch() : TTaskSettingsForm("Task settings") {
   setObjectName("frmSearch");
-  grpSettings = new QGroupBox("Search", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(380);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Search", 380);
 
   auto* form = new QFormLayout;
   cmbDB = new legacy::TQuarnComboBox(grpSettings);

@@ -25,12 +25,7 @@ QString ToQ(const std::string& Text) { return QString::fromStdString(Text); }
 
 TfrmSummary::TfrmSummary() : TTaskSettingsForm("Task settings") {
   setObjectName("frmSummary");
-  grpSettings = new QGroupBox("Summary", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(360);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Summary", 360);
 
   auto* form = new QFormLayout;
   cmbDB = new legacy::TQuarnComboBox(grpSettings);

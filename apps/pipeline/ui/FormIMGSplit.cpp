@@ -25,12 +25,7 @@ QLineEdit* Edit(QWidget* Parent, const char* Name) {
 
 TfrmIMGSplit::TfrmIMGSplit() : TTaskSettingsForm("Task settings") {
   setObjectName("frmIMGSplit");
-  grpSettings = new QGroupBox(this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(380);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, QString(), 380);
   auto* form = new QFormLayout;
   edtCSV1 = Edit(grpSettings, "edtCSV1");
   edtCSV2 = Edit(grpSettings, "edtCSV2");

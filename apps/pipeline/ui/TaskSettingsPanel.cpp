@@ -47,6 +47,17 @@ void TTaskSettingsForm::SetSettingsGroup(QWidget* Group) {
   layout()->addWidget(Group);
 }
 
+QVBoxLayout* TTaskSettingsForm::NewSettingsGroup(QGroupBox*& Group, const QString& Title,
+                                                 int MinWidth) {
+  Group = new QGroupBox(Title, this);
+  Group->setObjectName("grpSettings");
+  Group->setMinimumWidth(MinWidth);
+  auto* box = new QVBoxLayout(Group);
+  lblTaskDescr = NewDescriptionLabel(Group);
+  box->addWidget(lblTaskDescr);
+  return box;
+}
+
 QLabel* TTaskSettingsForm::NewDescriptionLabel(QWidget* Group) {
   auto* label = new QLabel("Task description", Group);
   label->setObjectName("lblTaskDescr");

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +59,8 @@ protected:
   // The shared change handler: Gui2Obj when a task is bound and the window is not filling.
   void ToObject();
   void SetSettingsGroup(QWidget* Group);
+  // A settings group "grpSettings" with the description label at its top; its layout.
+  QVBoxLayout* NewSettingsGroup(QGroupBox*& Group, const QString& Title, int MinWidth);
   // The description label at the top of a settings group (lblTaskDescr).
   static QLabel* NewDescriptionLabel(QWidget* Group);
   // The output-column check list of E-utilities tasks ("chklstLstBox" unless named), with its
