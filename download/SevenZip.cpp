@@ -77,9 +77,12 @@ std::string UnsafeArchiveEntry(const std::vector<TArchiveEntry>& Entries) {
   return "";
 }
 
-TExtractStatus ExtractFlat(const std::string& SevenZip, const std::string& Archive,
-                           const std::string& Folder, const std::string& LogFile,
-                           const std::function<bool()>& Stop, std::string& Reason) {
+namespace {
+
+// Lists and checks Archive, then runs the extractor with Command ("e" flat, "x" with folders).
+TExtractStatus Extract(const std::string& SevenZip, const char* Command, const std::string& Archive,
+                       const std::string& Folder, const std::string& LogFile,
+                       const std::function<bool()>& Stop, std::string& Reason) {
   Reason.clear();
   std::string listing;
   platform::ConsoleRunner lister({SevenZip, "l", "-slt", "--", Archive});
@@ -104,7 +107,7 @@ TExtractStatus ExtractFlat(const std::string& SevenZip, const std::string& Archi
     Reason = "cannot write " + LogFile;
     return TExtractStatus::NotStarted;
   }
-  platform::ConsoleRunner extractor({SevenZip, "e", "-y", "-o" + Folder, "--", Archive});
+  platform::ConsoleRunner extractor({SevenZip, Command, "-y", "-o" + Folder, "--", Archive});
   extractor.SetOnOutput([&](std::string_view chunk) { log.write(chunk.data(), chunk.size()); });
   if (Stop) extractor.SetAbortCheck(Stop);
   const auto status = extractor.Run();
@@ -114,6 +117,26 @@ TExtractStatus ExtractFlat(const std::string& SevenZip, const std::string& Archi
   }
   return status == platform::ConsoleRunner::Status::Aborted ? TExtractStatus::Stopped
                                                             : TExtractStatus::Extracted;
+}
+
+} // namespace
+
+TExtractStatus ExtractFlat(const std::string& SevenZip, const std::string& Archive,
+                           const std::string& Folder, const std::string& LogFile,
+                           const std::function<bool()>& Stop, std::string& Reason) {
+  return Extract(SevenZip, "e", Archive, Folder, LogFile, Stop, Reason);
+}
+
+TExtractStatus ExtractTree(const std::string& SevenZip, const std::string& Archive,
+                           const std::string& Folder, const std::string& LogFile,
+                           const std::function<bool()>& Stop, std::string& Reason) {
+  return Extract(SevenZip, "x", Archive, Folder, LogFile, Stop, Reason);
+}
+
+bool ExtractorSucceeded(const std::string& LogFile) {
+  std::ifstream in(LogFile, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("Everything is Ok") != std::string::npos;
 }
 
 } // namespace download

@@ -34,4 +34,12 @@ TExtractStatus ExtractFlat(const std::string& SevenZip, const std::string& Archi
                            const std::string& Folder, const std::string& LogFile,
                            const std::function<bool()>& Stop, std::string& Reason);
 
+// As ExtractFlat, but keeps the archive's folders below Folder ("7za x").
+TExtractStatus ExtractTree(const std::string& SevenZip, const std::string& Archive,
+                           const std::string& Folder, const std::string& LogFile,
+                           const std::function<bool()>& Stop, std::string& Reason);
+
+// True when the extractor's log says that every entry was written ("Everything is Ok").
+bool ExtractorSucceeded(const std::string& LogFile);
+
 } // namespace download

@@ -15,6 +15,15 @@ namespace legacy {
 
 class TNgCube;
 
+// What the engines built on the hub do with adaptors (the values are unscoped, as the engines'
+// settings name them).
+inline namespace adaptor_values {
+enum TAdaptorOpp { aoNone, aoCutBases, aoCutFrom, aoSffAdaptInfo, aoSeqDetection };
+// afKeepSeq keeps only the reads in which the adaptor was found, afThrowSeq only those without.
+enum TAdaptorFilter { afKeepSeq, afThrowSeq, afKeepBoth };
+enum TAdaptorPos { apLeft, apRight, apUnknown };
+} // namespace adaptor_values
+
 using TProgress = std::function<void(TNgCube* Sender, uint32_t CurSample, int Percent)>;
 using TNgNotifyEvent = std::function<void(TNgCube* Sender)>;
 

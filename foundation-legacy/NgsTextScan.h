@@ -42,11 +42,25 @@ inline bool IsReadLetter(char c, TLetters Letters) {
   return (kReadLetters.flags[static_cast<uint8_t>(c)] & bit) != 0;
 }
 
-// Index of the first byte of Text that is not a read letter, or npos.
+// Index of the first byte of Text that is not a read letter, or npos. Blocks of 16 bytes of
+// A, C, G, T and N (what reads mostly hold, and a letter of both sets) pass in a few steps.
 inline size_t FirstInvalidLetter(std::string_view Text, TLetters Letters) {
   const uint8_t bit = Letters == TLetters::Nucleotides ? 1 : 2;
   const auto* p = reinterpret_cast<const uint8_t*>(Text.data());
-  for (size_t i = 0; i < Text.size(); ++i)
+  size_t start = 0;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8('A'), c = _mm_set1_epi8('C'), g = _mm_set1_epi8('G');
+  const __m128i t = _mm_set1_epi8('T'), n = _mm_set1_epi8('N');
+  for (; start + 16 <= Text.size(); start += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
+    const __m128i ok =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, c)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, t))),
+                     _mm_cmpeq_epi8(v, n));
+    if (_mm_movemask_epi8(ok) != 0xFFFF) break;
+  }
+#endif
+  for (size_t i = start; i < Text.size(); ++i)
     if ((kReadLetters.flags[p[i]] & bit) == 0) return i;
   return std::string_view::npos;
 }
@@ -58,7 +72,18 @@ inline bool IsControlByte(char c) {
 }
 
 inline size_t FirstControlByte(std::string_view Text) {
-  for (size_t i = 0; i < Text.size(); ++i)
+  size_t start = 0;
+#if defined(__SSE2__)
+  // A block without bytes below 0x20 (signed: nor above 0x7F) and without DEL holds none.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  for (; start + 16 <= Text.size(); start += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + start));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del))) != 0)
+      break;
+  }
+#endif
+  for (size_t i = start; i < Text.size(); ++i)
     if (IsControlByte(Text[i])) return i;
   return std::string_view::npos;
 }

@@ -18,8 +18,8 @@ PACKAGES=(
   staden-io-lib-utils python3-biopython unrtf openssl
   # the striped alignment library the kernel benchmark compares with
   libparasail-dev
-  # outside programs that tests run for real
-  ncbi-blast+ seqtk p7zip-full
+  # outside programs that tests run for real (fastp and seqkit: the read engine's references)
+  ncbi-blast+ seqtk p7zip-full fastp seqkit
   # a local FTP server for the download tests
   python3-pyftpdlib
   # the programs' UI font (Liberation Sans) and the fallback
