@@ -3,6 +3,7 @@
 #include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TorvaneCommon.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
+#include "foundation-legacy/MessageBoxes.h"
 #include "platform/Assert.h"
 
 #include <QCheckBox>
@@ -204,6 +205,11 @@ void TfrmBlast::Gui2Obj() {
   task.ColInput = edtColInp->text().toStdString();
   task.ColOutput = edtColOut->text().toStdString();
   task.TrimEnds = chkTrimEnds->isChecked();
+  if (!AnyProgramChecked()) {
+    // The rest keeps its old values; a slot must not throw.
+    legacy::ShowError("No Blast program defined!");
+    return;
+  }
   task.BlastType = GetBlastType();
   const std::string setting = FBlastFolder ? FBlastFolder() : "";
   task.Params = FParams->Params();

@@ -28,6 +28,7 @@
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/WebDownload.h"
+#include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
 #include "foundation/csSystem.h"
@@ -147,6 +148,14 @@ TfrmMain::TfrmMain() {
   FPanels->Register(std::make_unique<TfrmPhastSend>());
   FPanels->Register(std::make_unique<TfrmPhastSum>());
   FPanels->Register(std::make_unique<TfrmIMGSplit>());
+  TrayIcon = new legacy::TQuarnTrayIcon(this);
+  TrayIcon->setObjectName("TrayIcon");
+  TrayIcon->setIcon(windowIcon());
+  TrayIcon->setToolTip(kProgramTitle);
+  connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+      TrayIcon->PutIconOnlyInTask();
+  });
   frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
   FPanels->Register(std::make_unique<TfrmBlast>(
       frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));
@@ -162,6 +171,12 @@ TfrmMain::TfrmMain() {
 TfrmMain::~TfrmMain() {
   Cleanup();
   FRamLog.RichLog = nullptr;
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && TrayIcon)
+    TrayIcon->FollowMinimize(chkTrayMinim->isChecked());
 }
 
 void TfrmMain::BuildActions() {

@@ -2,8 +2,11 @@
 #include "MainWindowFixture.h"
 
 #include "apps/pipeline/ui/FormMerge.h"
+#include "foundation-legacy/ui/QuarnControls.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
 
 using namespace pipeline_test;
 
@@ -32,6 +35,19 @@ TEST_F(ToolsMenu, AMissingSiblingProgramIsNamedAndNothingStarts) {
   EXPECT_NE(ui.Boxes()[0].text.find("Kelvane"), std::string::npos);
   for (const char* name : {"actQuillon", "mnuDereplicator", "mnuInstallBlast1", "mnuInstallBlast2"})
     EXPECT_NE(Action(name), nullptr) << name;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsMenu, MinimisingWithoutTrayChoiceKeepsTheWindowOnTheTaskBar) {
+  form->show();
+  form->chkTrayMinim->setChecked(false);
+  form->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->TrayIcon->isVisible());
 }
 
 } // namespace
