@@ -358,15 +358,24 @@ void TFtpClient::DownloadResume(const std::string& Folder, const std::string& Na
   platform::Assert(IsSafeFtpName(Name), "Unsafe FTP file name.");
   std::error_code ec;
   const auto held = fs::is_regular_file(LocalFile, ec) ? fs::file_size(LocalFile, ec) : 0;
-  std::FILE* file = std::fopen(LocalFile.c_str(), "ab");
-  if (!file) throw EFtpError("Cannot write " + LocalFile);
-  TTransfer get;
-  get.Url = UrlOf(Folder + Name);
-  get.File = file;
-  get.ResumeFrom = ec ? 0 : static_cast<int64_t>(held);
-  get.ReportWork = true;
-  const int code = Perform(get);
-  const bool closed = std::fclose(file) == 0;
+  const auto fetch = [&](const char* mode, int64_t from, bool& closed) {
+    std::FILE* file = std::fopen(LocalFile.c_str(), mode);
+    if (!file) throw EFtpError("Cannot write " + LocalFile);
+    TTransfer get;
+    get.Url = UrlOf(Folder + Name);
+    get.File = file;
+    get.ResumeFrom = from;
+    get.ReportWork = true;
+    const int code = Perform(get);
+    closed = std::fclose(file) == 0;
+    return code;
+  };
+  bool closed = false;
+  int code = fetch("ab", ec ? 0 : static_cast<int64_t>(held), closed);
+  // A local file longer than the server's is no beginning of it (the server's copy changed):
+  // it is fetched whole instead of failing at every attempt.
+  if ((code == CURLE_BAD_DOWNLOAD_RESUME || code == CURLE_RANGE_ERROR) && FConnected)
+    code = fetch("wb", 0, closed);
   if (code == CURLE_BAD_DOWNLOAD_RESUME || code == CURLE_RANGE_ERROR)
     throw EFtpError("The local file is larger than the server's: " + Name);
   if (code != CURLE_OK || !closed)

@@ -110,6 +110,12 @@ bool TBlastFile::DownloadVolumes() {
                           "download.");
   platform::Assert(FTP != nullptr, "The database has no FTP client.");
   platform::Assert(!FTP->Connected(), "FTP connection already open!");
+  const auto disconnect = [this] {
+    if (FTP->Connected()) {
+      FTP->Disconnect();
+      Log->AddHint("Disconnected");
+    }
+  };
   bool result = true;
   for (int i = 0; i < Count(); ++i) {
     TVolume& volume = Volume(i);
@@ -124,22 +130,24 @@ bool TBlastFile::DownloadVolumes() {
         return false;
       }
     }
+    // A stopped run leaves no connection open: the next download starts with a fresh one.
     if (DownloadAborted()) {
       Log->AddWarn("User abort on: " + volume.Name);
+      disconnect();
       return false;
     }
     // One failed volume does not stop the others, but the database is not complete then.
     if (!volume.Download()) result = false;
-    if (DownloadAborted()) return false;
+    if (DownloadAborted()) {
+      disconnect();
+      return false;
+    }
   }
   if (DownloadComplete()) {
     auto lock = Parent->Lock();
     DateDownloaded = platform::NowAsDateTime();
   }
-  if (FTP->Connected()) {
-    FTP->Disconnect();
-    Log->AddHint("Disconnected");
-  }
+  disconnect();
   UnpackAllVolumes();
   return result;
 }

@@ -102,6 +102,7 @@ bool TBlastKelvane::GetFtpFileList() {
     if (ConnectToNcbiFtp(*FTP, kBlastDbFolder, *Log)) {
       std::vector<download::TFtpItem> kept;
       int refused = 0;
+      int undated = 0;
       for (download::TFtpItem& item : FTP->List(kBlastDbFolder)) {
         const std::string name = Lower(item.Name);
         if (!item.IsFile || name.find("tar.gz") == std::string::npos ||
@@ -112,12 +113,22 @@ bool TBlastKelvane::GetFtpFileList() {
           ++refused;
           continue;
         }
-        // A plain listing has no exact dates: the server is asked for each file's.
-        if (item.Modified == 0) item.Modified = FTP->ModifiedTime(kBlastDbFolder, item.Name);
+        // A plain listing has no exact dates: the server is asked for each file's. A file it
+        // cannot date stays in the listing without a date.
+        if (item.Modified == 0 && FTP->Connected()) {
+          try {
+            item.Modified = FTP->ModifiedTime(kBlastDbFolder, item.Name);
+          } catch (const download::EFtpError& e) {
+            Log->AddWarn("No modification date for " + item.Name + ": " + e.what());
+            ++undated;
+          }
+        }
         kept.push_back(std::move(item));
       }
       if (refused > 0)
         Log->AddWarn(std::to_string(refused) + " volume names from the server were refused.");
+      if (undated > 0)
+        Log->AddWarn(std::to_string(undated) + " volumes have no date from the server.");
       auto lock = Lock();
       FListing = std::move(kept);
       listed = true;

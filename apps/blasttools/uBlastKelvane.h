@@ -49,6 +49,9 @@ public:
   // The 7-Zip extractor (download::FindSevenZip unless set).
   std::string SevenZip;
   std::atomic<bool> DownloadAborted{false};
+  // Set with DownloadAborted when the program closes: the volume under way keeps what arrived
+  // and continues at the next start (a Stop by the user starts it again from nothing).
+  std::atomic<bool> KeepPartialVolume{false};
   // Called when a database has been downloaded completely (on the download's thread).
   std::function<void(TBlastKelvane* Sender)> OnDBComplete;
   // Called before and after each volume's transfer (on the download's thread).

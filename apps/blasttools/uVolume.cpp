@@ -112,11 +112,15 @@ bool TVolume::Download() {
   }
   if (catalogue.OnWorkEnd) catalogue.OnWorkEnd(*this);
   if (catalogue.DownloadAborted) {
-    // A stopped volume starts again at the next download.
-    RemoveFile(archive);
     auto lock = catalogue.Lock();
     DownComplete = false;
     DateDownloaded = 0;
+    if (catalogue.KeepPartialVolume) {
+      log.AddWarn("Download interrupted: " + Name + "; it continues at the next download.");
+      return false;
+    }
+    // A stopped volume starts again at the next download.
+    RemoveFile(archive);
     log.AddWarn("Download stopped by the user: " + Name);
     return false;
   }

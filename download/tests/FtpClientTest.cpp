@@ -58,6 +58,12 @@ TEST(FtpClient, ResumesAPartialFileToItsExactBytesWithRest) {
   ftp.DownloadResume("/blast/db/", "nt.00.tar.gz", local.string());
   EXPECT_EQ(ReadFileBytes(local), content);
   EXPECT_TRUE(ftp.ResumeSupported());
+
+  // A local file longer than the server's (the server's copy was replaced by a shorter one)
+  // is fetched whole.
+  WriteFile(local, content + "left over from an older copy");
+  ftp.DownloadResume("/blast/db/", "nt.00.tar.gz", local.string());
+  EXPECT_EQ(ReadFileBytes(local), content);
 }
 
 TEST(FtpClient, ListingAndMdtmGiveTheModificationTime) {

@@ -36,6 +36,28 @@ TEST(BlastCatalogue, ListingGivesEachDatabaseItsVolumes) {
   EXPECT_FALSE(f.Ftp.Connected());
 }
 
+TEST(BlastCatalogue, AVolumeTheServerCannotDateCostsNoOtherAndSizesAre64Bit) {
+  KelvaneFixture f;
+  WriteFile(f.DbFolder() / "nt.00.tar.gz", "abc");
+  // A listed volume without a date that the server cannot date either (it is gone), and a
+  // volume beyond 4 GB.
+  WriteFile(f.DbFolder() / "extra-listing.txt",
+            "type=file;size=7; nt.01.tar.gz\n"
+            "type=file;size=5000000000;modify=20240101000000; nr.00.tar.gz\n");
+  f.Catalogue.BuildFileList();
+  ASSERT_EQ(f.Catalogue.Count(), kDatabaseCount);
+  const TBlastFile& nt = *f.Catalogue.Find("nt");
+  ASSERT_EQ(nt.Count(), 2);
+  EXPECT_EQ(nt.Volume(1).Name, "nt.01.tar.gz");
+  EXPECT_GT(nt.DateOnFTP, 0);
+  EXPECT_TRUE(f.Logged("No modification date for nt.01.tar.gz"));
+  EXPECT_TRUE(f.Logged("1 volumes have no date from the server."));
+  const TBlastFile& nr = *f.Catalogue.Find("nr");
+  ASSERT_EQ(nr.Count(), 1);
+  EXPECT_EQ(nr.Volume(0).Size, 5'000'000'000LL);
+  EXPECT_EQ(nr.TotalSize(), 5'000'000'000LL);
+}
+
 TEST(BlastCatalogue, WithoutAConnectionTheOldCatalogueStays) {
   KelvaneFixture f;
   WriteFile(f.DbFolder() / "nt.00.tar.gz", "abc");

@@ -126,6 +126,52 @@ TEST(DatabaseDownload, StopEndsTheRunAndIsLoggedAsAStop) {
   EXPECT_EQ(f.Catalogue.CurDBFile, nullptr);
 }
 
+TEST(DatabaseDownload, ClosingKeepsWhatArrivedAndTheNextStartContinuesIt) {
+  KelvaneFixture f{100000};
+  const fs::path volume = MakeVolume(f.DbFolder(), "nt.00.tar.gz",
+                                     {{"nt.00.nsq", testing_support::RandomBases(1200000, 5)}});
+  const std::string whole = ReadFileBytes(volume);
+  TBlastFile& nt = MarkNt(f);
+  // The program closes while the volume arrives.
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    f.Catalogue.KeepPartialVolume = true;
+    f.Catalogue.DownloadAborted = true;
+    f.Ftp.Abort();
+  });
+  f.Catalogue.ResumeDownload();
+  closer.join();
+  EXPECT_FALSE(nt.Volume(0).DownComplete);
+  EXPECT_TRUE(f.Logged("Download interrupted: nt.00.tar.gz"));
+  ASSERT_TRUE(fs::exists(nt.Volume(0).ArchivePath()));
+  const auto arrived = static_cast<int64_t>(fs::file_size(nt.Volume(0).ArchivePath()));
+  EXPECT_GT(arrived, 0);
+  EXPECT_LT(arrived, static_cast<int64_t>(whole.size()));
+
+  // The next start continues the volume from where it stopped.
+  f.Catalogue.KeepPartialVolume = false;
+  f.Catalogue.DownloadAborted = false;
+  EXPECT_TRUE(nt.DownloadVolumes());
+  EXPECT_TRUE(nt.Volume(0).DownComplete);
+  bool resumed = false;
+  for (const std::string& line : f.Server.Commands())
+    resumed = resumed || line == "REST " + std::to_string(arrived);
+  EXPECT_TRUE(resumed);
+}
+
+TEST(DatabaseDownload, AStopJustAfterConnectingLeavesNoConnectionForTheNextDownload) {
+  KelvaneFixture f;
+  MakeVolume(f.DbFolder(), "nt.00.tar.gz", {{"nt.00.nhr", "a"}});
+  TBlastFile& nt = MarkNt(f);
+  f.Catalogue.DownloadAborted = true;
+  EXPECT_FALSE(nt.DownloadVolumes());
+  EXPECT_TRUE(f.Logged("User abort on: nt.00.tar.gz"));
+  EXPECT_FALSE(f.Ftp.Connected());
+  f.Catalogue.DownloadAborted = false;
+  EXPECT_TRUE(nt.DownloadVolumes());
+  EXPECT_TRUE(nt.DownloadComplete());
+}
+
 TEST(DatabaseDownload, NoServerAndAStopEndsTheConnectionAttempts) {
   KelvaneFixture f;
   WriteFile(f.DbFolder() / "nt.00.tar.gz", "abc");

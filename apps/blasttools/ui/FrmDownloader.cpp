@@ -592,7 +592,11 @@ void TfrmDownloader::SaveResumeFile() {
 void TfrmDownloader::CleanUp() {
   if (FCleanedUp) return;
   FCleanedUp = true;
-  if (FCatalogue) FCatalogue->DownloadAborted = true;
+  if (FCatalogue) {
+    // What arrived of the volume under way is continued at the next start.
+    FCatalogue->KeepPartialVolume = true;
+    FCatalogue->DownloadAborted = true;
+  }
   FFtp.Abort();
   if (FWorker.joinable()) FWorker.join();
   FRunning = false;
@@ -600,6 +604,7 @@ void TfrmDownloader::CleanUp() {
   if (FCatalogue) {
     SaveSettings();
     FCatalogue->DownloadAborted = false;
+    FCatalogue->KeepPartialVolume = false;
     SaveResumeFile();
   }
 }
