@@ -33,6 +33,9 @@ std::string WithoutLineEnd(std::string Line) {
   return Line;
 }
 
+// A command has a few dozen words; more marks a damaged block.
+constexpr int32_t kMaxSavedArgs = 4096;
+
 } // namespace
 
 TEBlastTask::TEBlastTask(TTorvaneTable* Table, TTaskLog* aLog) : TTask(Table, aLog) {
@@ -94,6 +97,37 @@ std::string TEBlastTask::CheckProgram() const {
   if (folder == GetBlastBinFolder(BlastFolder) || folder == FindProgramFolderOnPath(name))
     return "";
   return "The BLAST+ program is not in the BLAST+ folder: " + argv.front();
+}
+
+void TEBlastTask::ReadFields() {
+  TTask::ReadFields();
+  // Older files end the block after the TTask level.
+  if (MemStream->Position() >= MemStream->Size()) return;
+  const int32_t type = MemStream->ReadInteger();
+  platform::Assert(type >= 0 && type <= static_cast<int32_t>(TBlastType::TBlastX),
+                   "Invalid Blast type: " + std::to_string(type));
+  BlastType = static_cast<TBlastType>(type);
+  CmdLine = ReadStringU();
+  const int32_t count = MemStream->ReadInteger();
+  platform::Assert(count >= 0 && count <= kMaxSavedArgs, "Invalid argument count!");
+  CmdArgs.clear();
+  for (int32_t i = 0; i < count; ++i)
+    CmdArgs.push_back(ReadStringU());
+  OnlineBlast = MemStream->ReadBoolean();
+  TrimEnds = MemStream->ReadBoolean();
+  InputFile = ReadPathU();
+}
+
+void TEBlastTask::WriteFields() {
+  TTask::WriteFields();
+  MemStream->WriteInteger(static_cast<int32_t>(BlastType));
+  MemStream->WriteStringU(CmdLine);
+  MemStream->WriteInteger(static_cast<int32_t>(CmdArgs.size()));
+  for (const std::string& arg : CmdArgs)
+    MemStream->WriteStringU(arg);
+  MemStream->WriteBoolean(OnlineBlast);
+  MemStream->WriteBoolean(TrimEnds);
+  MemStream->WriteStringU(InputFile);
 }
 
 void TEBlastTask::LogConsoleOutput(const std::string& Text) { Log->AddMsg(Text); }

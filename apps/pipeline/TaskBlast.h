@@ -10,8 +10,9 @@
 // and is never run. The
 // window keeps processing its messages while a search runs, and the pipeline's abort ends the
 // running program (and its children) at once: the table keeps the hits of the queries that
-// finished before. The task's settings live in memory only: its block in the project file is
-// the TTask level.
+// finished before. The project file keeps the type, the command (text and argv), the method,
+// the trim switch and the reads file after the TTask level; a block without them (an older
+// file) loads with the defaults.
 #include "apps/pipeline/BlastOptions.h"
 #include "apps/pipeline/Task.h"
 
@@ -65,6 +66,11 @@ public:
   int Multiplicate(TBlastType Type);
   void LogConsoleOutput(const std::string& Text);
 
+protected:
+  void ReadFields() override;
+  void WriteFields() override;
+
+public:
   bool Multiplicated = false;
   bool TrimEnds = false;
   TBlastType BlastType = TBlastType::BlastN;

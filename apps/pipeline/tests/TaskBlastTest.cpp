@@ -2,6 +2,7 @@
 
 #include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TorvaneTable.h"
+#include "foundation-legacy/CachedFileStream.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "platform/ConsoleRunner.h"
 #include "platform/testing/TestEnvironment.h"
@@ -303,3 +304,62 @@ TEST_F(BlastTask, ALineWithoutFortyThreeFieldsStopsTheImport) {
 }
 
 } // namespace
+
+TEST_F(BlastTask, ProjectBlockKeepsTheProgramAndItsOptions) {
+  TBlastParams params;
+  params.ProtProgram = TProtProgram::PsiBlast;
+  params.EntrezProt = "human[orgn] AND biomol_mrna[prop]";
+  params.ExpectProt = 0.005;
+  task.BlastType = TBlastType::BlastP;
+  task.SetCommand(BuildBlastCommand(TBlastType::BlastP, params, "/usr/bin/"));
+  task.OnlineBlast = true;
+  task.TrimEnds = true;
+  task.InputFile = "/data/reads.fastq";
+  task.ColInput = "Seq";
+  task.ColOutput = "Hits";
+  const fs::path file = TestHome() / "blast.bin";
+  {
+    legacy::TWriteCachedStream out(file);
+    task.WriteTo(out);
+  }
+  TEBlastTask loaded(&table, &log);
+  {
+    legacy::TReadCachedStream in(file);
+    ASSERT_TRUE(loaded.ReadFrom(in));
+  }
+  EXPECT_EQ(loaded.BlastType, TBlastType::BlastP);
+  EXPECT_EQ(loaded.CmdLine, task.CmdLine);
+  EXPECT_EQ(loaded.CmdArgs, task.CmdArgs); // the Entrez query stays one argument
+  EXPECT_EQ(loaded.CmdArgs.front(), "/usr/bin/psiblast");
+  EXPECT_NE(loaded.CmdLine.find(" -evalue 0.005"), std::string::npos);
+  EXPECT_TRUE(loaded.OnlineBlast);
+  EXPECT_TRUE(loaded.TrimEnds);
+  EXPECT_EQ(loaded.InputFile, "/data/reads.fastq");
+  EXPECT_EQ(loaded.ColInput, "Seq");
+  EXPECT_EQ(loaded.BuildArgv(), task.BuildArgv());
+}
+
+TEST_F(BlastTask, OlderProjectBlockWithoutTheBlastLevelLoadsWithDefaults) {
+  // A block of the plain task level under the BLAST magic, as older files hold it.
+  class TaskLevelOnly : public TEBlastTask {
+  public:
+    using TEBlastTask::TEBlastTask;
+
+  protected:
+    void WriteFields() override { TTask::WriteFields(); }
+  };
+  TaskLevelOnly old(&table, &log);
+  old.ColInput = "Seq";
+  old.BlastType = TBlastType::TBlastX;
+  const fs::path file = TestHome() / "old.bin";
+  {
+    legacy::TWriteCachedStream out(file);
+    old.WriteTo(out);
+  }
+  TEBlastTask loaded(&table, &log);
+  legacy::TReadCachedStream in(file);
+  ASSERT_TRUE(loaded.ReadFrom(in));
+  EXPECT_EQ(loaded.ColInput, "Seq");
+  EXPECT_EQ(loaded.BlastType, TBlastType::BlastN);
+  EXPECT_TRUE(loaded.CmdLine.empty());
+}
