@@ -87,6 +87,7 @@ bool TCubeEx::SplitMultiplex(const std::string& OutputFile,
   AbortIt = false;
   NoOfGoodSamples = 0;
   uint32_t counter = 0;
+  uint32_t undecoded = 0;
   StartClock();
   RBarcodeWriters writers;
   legacy::TSeqIDDecoder decoder;
@@ -121,13 +122,19 @@ bool TCubeEx::SplitMultiplex(const std::string& OutputFile,
       }
     } else {
       decoder.Decode(read->Name);
-      if (decoder.IDType == legacy::siUnknown)
-        throw legacy::ENgsError("Undetermined sequence identifier type!");
-      if (decoder.IDType == legacy::siNCBIArchive)
-        throw legacy::ENgsError("siNCBIArchive not implemented yet!");
-      barcode = decoder.IDRec.MultiplexID;
-      // A read whose name carries its multiplex ID has a barcode.
-      if (!barcode.empty()) ++NoOfGoodSamples;
+      if (decoder.IDType == legacy::siUnknown || decoder.IDType == legacy::siNCBIArchive) {
+        // One name of no known type must not end the split: the read goes with the reads
+        // without barcode, the first such name is logged and all are counted.
+        if (undecoded++ == 0)
+          Log.AddError(std::string(decoder.IDType == legacy::siUnknown
+                                       ? "Undetermined sequence identifier type!"
+                                       : "siNCBIArchive not implemented yet!") +
+                       " (" + read->Name + ")");
+      } else {
+        barcode = decoder.IDRec.MultiplexID;
+        // A read whose name carries its multiplex ID has a barcode.
+        if (!barcode.empty()) ++NoOfGoodSamples;
+      }
     }
     TParserW* writer = writers.Find(barcode);
     if (!writer) {
@@ -166,6 +173,10 @@ bool TCubeEx::SplitMultiplex(const std::string& OutputFile,
                 file);
   }
   Log.AddInfo(" ");
+  if (undecoded > 0)
+    Log.AddWarn(std::to_string(undecoded) +
+                (undecoded == 1 ? " read name was" : " read names were") +
+                " of no known type; saved without barcode.");
   LogRefused();
   const bool closed = writers.CloseAll();
   ParserR->setCount();

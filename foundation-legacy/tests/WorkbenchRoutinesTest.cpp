@@ -9,8 +9,9 @@
 using namespace legacy;
 
 TEST(WorkbenchRoutines, Rounding) {
-  const std::vector<std::pair<double, int>> round = {{0.505, 0}, {0.6, 1},  {-2.9, -2}, {2.5, 2},
-                                                     {2.75, 3},  {0.51, 1}, {7, 7}};
+  const std::vector<std::pair<double, int>> round = {
+      {0.505, 0}, {0.6, 1}, {-2.9, -2}, {2.5, 2},   {2.75, 3},
+      {0.51, 1},  {7, 7},   {2.51, 3},  {2.509, 2}, {100.51, 101}};
   for (const auto& [x, expected] : round)
     EXPECT_EQ(round51(x), expected) << x;
   EXPECT_EQ(RoundUpFraction(2.01), 3);

@@ -126,11 +126,25 @@ TEST(Demultiplex, ByReadNameCountsTheDecodedIds) {
   EXPECT_EQ(NamesOf(Out("by-name ATCACG.fastq")).size(), 3u);
   EXPECT_EQ(NamesOf(Out("by-name CGATGT.fastq")).size(), 3u);
   EXPECT_NE(cube.Log.GetInfo().find(" Total reads with barcodes: 6"), std::string::npos);
-  // Names of no known type are refused.
-  const std::string plain = WriteFastq("plain.fastq", Numbered(2, "plain-read-"));
-  ASSERT_TRUE(cube.OpenFileR(plain));
-  EXPECT_EQ(testing_support::MessageOf([&] { cube.SplitMultiplex(Out("p.fastq"), nullptr); }),
-            "Undetermined sequence identifier type!");
+}
+
+TEST(Demultiplex, ANameOfNoKnownTypeCostsNoOtherRead) {
+  // One odd name among decodable ones: the split goes on, the odd read is kept without barcode.
+  std::vector<RRead> reads;
+  for (int i = 1; i <= 4; ++i)
+    reads.push_back({"M0001:12:FC1AB:1:1101:" + std::to_string(1000 + i) + ":2000 1:N:0:ATCACG",
+                     testing_support::RandomBases(20, uint32_t(i)), ""});
+  reads.insert(reads.begin() + 2, {"plain-read", testing_support::RandomBases(20, 99), ""});
+  const std::string file = WriteFastq("odd-name.fastq", reads);
+  TCubeEx cube;
+  ASSERT_TRUE(cube.OpenFileR(file));
+  EXPECT_TRUE(cube.SplitMultiplex(Out("odd.fastq"), nullptr));
+  EXPECT_EQ(cube.NoOfGoodSamples, 4u);
+  EXPECT_EQ(NamesOf(Out("odd ATCACG.fastq")).size(), 4u);
+  EXPECT_EQ(NamesOf(Out("odd [None].fastq")), (std::vector<std::string>{"plain-read"}));
+  EXPECT_NE(cube.Log.GetErrors().find("Undetermined sequence identifier type! (plain-read)"),
+            std::string::npos);
+  EXPECT_NE(cube.Log.GetWarnings().find("1 read name was of no known type"), std::string::npos);
 }
 
 TEST(CompactFastq, TheSeparatorLineLosesTheName) {

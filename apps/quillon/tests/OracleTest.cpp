@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(RealAndGenerated, EngineOracles,
 
 TEST(EngineAgainstFastp, LengthAndNFiltersKeepTheReadsFastpKeeps) {
   if (!HaveProgram("fastp")) GTEST_SKIP() << "fastp is not installed";
-  for (const std::string& file : {GeneratedFastq(3000), Testdata("longreads_original_sanger.fastq"),
+  // Files of one-line records only: fastp reads a wrapped record as something else. Each file
+  // holds a read with N; the generated one also reads shorter than 25.
+  for (const std::string& file : {GeneratedFastq(3000), Testdata("misc_rna_original_sanger.fastq"),
                                   Testdata("misc_dna_original_sanger.fastq")}) {
     const std::string fastpOut = Out("fastp.fastq");
     CommandOutput("fastp -i " + Quoted(file) + " -o " + Quoted(fastpOut) +
@@ -154,7 +156,9 @@ TEST(EngineAgainstFastp, LengthAndNFiltersKeepTheReadsFastpKeeps) {
         RunNgsdump("process " + Quoted(file) + " --min-len 25 --no-n --out " + Quoted(ours));
     ASSERT_TRUE(result.value("ok", false)) << result.dump();
     const std::vector<std::string> expected = NamesOf(fastpOut);
-    EXPECT_FALSE(expected.empty());
+    // An output that cannot be read (an empty one included) must not pass as a match.
+    ASSERT_FALSE(expected.empty() || expected.front() == "unreadable") << file;
+    EXPECT_LT(expected.size(), size_t(result.value("reads", 0))) << "nothing filtered: " << file;
     EXPECT_EQ(NamesOf(ours), expected) << file;
   }
 }
