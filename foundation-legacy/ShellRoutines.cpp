@@ -31,9 +31,16 @@ size_t IncompleteUtf8Tail(std::string_view chunk) {
 } // namespace
 
 int CaptureConsoleOutput(const std::string& CommandLine, const TConsoleSink& Sink,
+                         bool ProcessMessages, bool NoWindow, int WaitMs,
+                         const std::function<bool()>& Abort) {
+  return CaptureConsoleOutput(foundation::SplitParams(CommandLine), Sink, ProcessMessages, NoWindow,
+                              WaitMs, Abort);
+}
+
+int CaptureConsoleOutput(const std::vector<std::string>& Argv, const TConsoleSink& Sink,
                          bool ProcessMessages, bool /*NoWindow*/, int /*WaitMs*/,
                          const std::function<bool()>& Abort) {
-  platform::ConsoleRunner runner(foundation::SplitParams(CommandLine));
+  platform::ConsoleRunner runner(Argv);
   runner.SetChunkSize(kConsoleChunkSize);
   std::string carried; // the start of a character that the next chunk completes
   runner.SetOnOutput([&](std::string_view chunk) {

@@ -37,6 +37,10 @@ inline constexpr size_t kConsoleChunkSize = 1023;
 int CaptureConsoleOutput(const std::string& CommandLine, const TConsoleSink& Sink,
                          bool ProcessMessages, bool NoWindow, int WaitMs,
                          const std::function<bool()>& Abort = {});
+// The same for a program and its arguments, passed as they are.
+int CaptureConsoleOutput(const std::vector<std::string>& Argv, const TConsoleSink& Sink,
+                         bool ProcessMessages, bool NoWindow, int WaitMs,
+                         const std::function<bool()>& Abort = {});
 
 // Window show modes that callers pass along.
 inline constexpr int SW_HIDE = 0;

@@ -27,6 +27,8 @@ void TPipelineSettings::Load(const platform::IniFile& ini) {
   NcbiContact = ini.ReadString(kServicesSection, "NcbiContact", kDefaultNcbiContact);
   PhastUrl = WithoutTrailingSlash(ini.ReadString(kServicesSection, "Phast", ""));
   BlastBinFolder = ini.ReadString(kServicesSection, "BlastBinFolder", "");
+  InternetTestUrl =
+      ini.ReadString(kServicesSection, "InternetTest", foundation::kDefaultInternetTestPage);
   DownloadTimeLimitSec =
       std::max(0, ini.ReadInteger(kServicesSection, "DownloadTimeLimit",
                                   static_cast<int>(kDefaultDownloadTimeLimitSec)));
@@ -38,11 +40,13 @@ void TPipelineSettings::Save(platform::IniFile& ini) const {
   ini.WriteString(kServicesSection, "NcbiContact", NcbiContact);
   ini.WriteString(kServicesSection, "Phast", PhastUrl);
   ini.WriteString(kServicesSection, "BlastBinFolder", BlastBinFolder);
+  ini.WriteString(kServicesSection, "InternetTest", InternetTestUrl);
   ini.WriteInteger(kServicesSection, "DownloadTimeLimit", static_cast<int>(DownloadTimeLimitSec));
 }
 
 void TPipelineSettings::ApplyLimits() const {
   foundation::HttpLimits().TotalTimeoutSec = DownloadTimeLimitSec;
+  foundation::SetInternetTestPage(InternetTestUrl);
 }
 
 void TPipelineSettings::ApplyTo(TTask& Task) const {

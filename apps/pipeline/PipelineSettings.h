@@ -4,6 +4,8 @@
 // to its ftp address; PHAST is not a public NCBI service, so its address is empty until the user
 // sets one (the PHAST tasks then say that no server is set). Tests point the addresses at
 // 127.0.0.1.
+#include "foundation/ciInternet.h"
+
 #include <string>
 
 namespace platform {
@@ -35,6 +37,8 @@ struct TPipelineSettings {
   // The PHAST service's address (scheme, host, port); the PHAST jobs append
   // "/cgi-bin/phage_command_line.cgi". Empty = not set.
   std::string PhastUrl;
+  // The page that "Check Internet status" downloads ("InternetTest").
+  std::string InternetTestUrl = foundation::kDefaultInternetTestPage;
   // The folder of the BLAST+ programs; empty = look it up (TorvaneCommon.h).
   std::string BlastBinFolder;
   // The overall limit of every download, in seconds ("DownloadTimeLimit"); 0 = none. A server
@@ -45,7 +49,7 @@ struct TPipelineSettings {
   void Load(const platform::IniFile& ini);
   void Save(platform::IniFile& ini) const;
   // Makes the download limit the program's (foundation::HttpLimits, which the web download and
-  // the FTP client read).
+  // the FTP client read), and the connection test's page.
   void ApplyLimits() const;
   // Points the task at the services it talks to (E-utilities, NCBI's FTP server, PHAST).
   void ApplyTo(TTask& Task) const;

@@ -1,14 +1,17 @@
 #include "apps/pipeline/TaskBlast.h"
 
+#include "apps/pipeline/TorvaneCommon.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/NgCube.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation/ccCore.h"
+#include "foundation/csExecuteShell.h"
 #include "platform/Assert.h"
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -63,12 +66,55 @@ std::string TEBlastTask::BuildCommandLine(const std::string& /*QueryNo*/) const 
   return cmd;
 }
 
+void TEBlastTask::SetCommand(const TBlastCommand& Command) {
+  CmdArgs = Command.Argv;
+  CmdLine = Command.Text;
+}
+
+std::vector<std::string> TEBlastTask::BuildArgv() const {
+  std::vector<std::string> argv = CmdArgs.empty() ? foundation::SplitParams(CmdLine) : CmdArgs;
+  if (OnlineBlast) argv.push_back("-remote");
+  argv.insert(argv.end(),
+              {"-query", ProjectPath + kBlastQueryFile, "-out", ProjectPath + kBlastResultFile,
+               "-outfmt", "6 " + std::string(kBlastFields)});
+  return argv;
+}
+
+std::string TEBlastTask::CheckProgram() const {
+  const std::vector<std::string> argv =
+      CmdArgs.empty() ? foundation::SplitParams(CmdLine) : CmdArgs;
+  if (argv.empty()) return "No Blast program defined!";
+  const fs::path program(argv.front());
+  const std::string name = program.filename().string();
+  static const std::set<std::string> known = {"blastn",  "blastp",   "blastx",    "tblastn",
+                                              "tblastx", "psiblast", "deltablast"};
+  if (known.count(name) == 0) return "Not a BLAST+ program: " + argv.front();
+  std::string folder = program.parent_path().string();
+  if (!folder.empty()) folder += "/";
+  if (folder == GetBlastBinFolder(BlastFolder) || folder == FindProgramFolderOnPath(name))
+    return "";
+  return "The BLAST+ program is not in the BLAST+ folder: " + argv.front();
+}
+
 void TEBlastTask::LogConsoleOutput(const std::string& Text) { Log->AddMsg(Text); }
 
 bool TEBlastTask::Start() {
   TTask::Start();
   platform::Assert(TrvTable != nullptr, "The task has no results table!");
   if (!legacy::ForceDirectoriesMsg(ProjectPath)) return false;
+  if (CmdArgs.empty() && CmdLine.empty()) {
+    const TBlastCommand built =
+        BuildBlastCommand(BlastType, Params, GetBlastBinFolder(BlastFolder));
+    if (built.Argv.empty()) {
+      Log->AddError(built.Error);
+      return false;
+    }
+    SetCommand(built);
+  }
+  if (const std::string refused = CheckProgram(); !refused.empty()) {
+    Log->AddError(refused);
+    return false;
+  }
 
   legacy::TNgCube cube;
   cube.CompactFastQ = true;
@@ -104,8 +150,8 @@ bool TEBlastTask::Start() {
     std::error_code ec;
     fs::remove(resultFile, ec);
     legacy::CaptureConsoleOutput(
-        cmd, [this](const std::string& chunk) { LogConsoleOutput(chunk); }, true, false, 100,
-        [this] { return Aborted; });
+        BuildArgv(), [this](const std::string& chunk) { LogConsoleOutput(chunk); }, true, false,
+        100, [this] { return Aborted; });
     if (Aborted) {
       // The stopped search's output is incomplete: only the finished queries count.
       fs::remove(resultFile, ec);

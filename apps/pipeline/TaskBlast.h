@@ -3,12 +3,16 @@
 // hits of all reads become the results table, one row per hit and one column per output field.
 // Hits whose subject belongs to several database entries are split into one row per entry.
 //
-// The program runs from an argv vector (the command line split by the quote-aware tokenizer);
-// "BlastCommand.cmd" only records the command line of the last query and is never run. The
+// The program runs from an argv vector: CmdArgs as the settings panel built it, else CmdLine
+// split by the quote-aware tokenizer, else (a task loaded from a project) the command rebuilt
+// from the type and Params. Only a BLAST+ program from the BLAST+ folder (BlastFolder, the key
+// store or PATH) is started. "BlastCommand.cmd" only records the command line of the last query
+// and is never run. The
 // window keeps processing its messages while a search runs, and the pipeline's abort ends the
 // running program (and its children) at once: the table keeps the hits of the queries that
 // finished before. The task's settings live in memory only: its block in the project file is
 // the TTask level.
+#include "apps/pipeline/BlastOptions.h"
 #include "apps/pipeline/Task.h"
 
 #include <cstdint>
@@ -49,6 +53,13 @@ public:
   bool ImportBlastResFile(const std::string& FileName, TBlastType Type, bool Append = false);
   // CmdLine, then the query, output and format options for the project folder's files.
   std::string BuildCommandLine(const std::string& QueryNo) const;
+  // Program and options as they run: the search's own, then remote, query, output and format.
+  std::vector<std::string> BuildArgv() const;
+  // Takes a built command: its argv runs, its text is CmdLine.
+  void SetCommand(const TBlastCommand& Command);
+  // Why the program of the search may not run; empty when it may (a BLAST+ program in the BLAST+
+  // folder or in its folder on PATH).
+  std::string CheckProgram() const;
   // Splits the ";" lists of "sallacc" and "sallgi" into one row per entry and renames the two
   // columns for the type; the number of rows added.
   int Multiplicate(TBlastType Type);
@@ -59,6 +70,11 @@ public:
   TBlastType BlastType = TBlastType::BlastN;
   // The quoted program path and its search options (" -db ...").
   std::string CmdLine;
+  std::vector<std::string> CmdArgs;
+  // The search parameters that built the command; a task without a command rebuilds it from them.
+  TBlastParams Params;
+  // The BLAST+ programs folder of the settings (empty: key store, then PATH).
+  std::string BlastFolder;
   bool OnlineBlast = false;
   // The reads file holding the queries (FASTA, FASTQ or SFF).
   std::string InputFile;

@@ -1,14 +1,21 @@
 // The pipeline's main window after a search -> link -> summary run against the fake
 // E-utilities, for people to look at.
+#include "apps/pipeline/TaskBlast.h"
+#include "apps/pipeline/TaskFactory.h"
+#include "apps/pipeline/eLink.h"
 #include "apps/pipeline/eSummary.h"
 #include "apps/pipeline/tests/EUtilsTestSupport.h"
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
+#include "apps/pipeline/ui/FormEBlast2.h"
+#include "apps/pipeline/ui/FormMerge.h"
+#include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "apps/pipeline/ui/wndTaskName.h"
 #include "platform/testing/Screens.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace pipeline_test;
@@ -65,6 +72,65 @@ TEST_F(TorvaneScreens, TaskBuilderWithTheGenomePanel) {
   AddPrimary("NCBI Get genome/assembly folder");
   form->pgMain->setCurrentWidget(form->tabBuilder);
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_genome", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheBlastPanel) {
+  AddPrimary("NCBI Blast");
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_blast", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheSearchAndLinkPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  AddPrimary("Search for IDs in NCBI databases");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_search", 1200, 560).isEmpty());
+  auto& link = static_cast<pipeline::TELink&>(AddPrimary("Get linked IDs in NCBI databases"));
+  link.DBFrom = "genome";
+  link.DBTo = "nuccore";
+  link.Term = "srcdb+refseq[prop]";
+  form->ShowTaskParams();
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_link", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithTheFetchAndSummaryPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  AddPrimary("NCBI Fetch Nucleotide");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_fetch", 1200, 560).isEmpty());
+  AddPrimary("NCBI Summary");
+  EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_builder_summary", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, TaskBuilderWithThePhastAndImgPanels) {
+  form->pgMain->setCurrentWidget(form->tabBuilder);
+  std::vector<std::unique_ptr<pipeline::TTask>> tasks;
+  for (const char* task :
+       {"Phast Job Builder", "Phast Send Jobs", "Phast Summary", "IMG Genome Importer"}) {
+    // Shown straight: the job list refuses a task after one whose settings are incomplete.
+    tasks.push_back(form->Factory().CreateTaskByName(task, nullptr));
+    tasks.back()->ProjectPath = Project("Listeria/");
+    form->Panels().Show(form->pnlTaskParam, tasks.back().get());
+    QString name = QString("torvane_panel_") + task;
+    EXPECT_FALSE(
+        testing_support::SaveScreen(*form, name.replace(' ', '_').toLower(), 1200, 560).isEmpty());
+  }
+}
+
+TEST_F(TorvaneScreens, MergeWindow) {
+  pipeline::TfrmMerge merge;
+  merge.edtOutput->setText(QString::fromStdString(Project("queries/merged.fasta")));
+  merge.btnBuildFasta->setEnabled(true);
+  EXPECT_FALSE(testing_support::SaveScreen(merge, "torvane_merge").isEmpty());
+}
+
+TEST_F(TorvaneScreens, BlastParameterTabs) {
+  pipeline::TfrmBlastParam& params = *form->frmBlastParam;
+  const char* names[] = {"blastn", "blastp", "blastx", "tblastn", "tblastx"};
+  for (int tab = 0; tab < 5; ++tab) {
+    params.ShowProgramTab(static_cast<pipeline::TBlastType>(tab));
+    EXPECT_FALSE(
+        testing_support::SaveScreen(params, QString("torvane_blast_params_") + names[tab], 990, 409)
+            .isEmpty());
+  }
 }
 
 TEST_F(TorvaneScreens, SettingsAndAbout) {

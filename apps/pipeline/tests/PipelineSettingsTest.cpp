@@ -59,3 +59,15 @@ TEST(PipelineSettings, TheDownloadTimeLimitIsASettingOfEveryDownload) {
   EXPECT_EQ(foundation::HttpLimits().TotalTimeoutSec, 20);
   foundation::HttpLimits() = saved;
 }
+
+TEST(PipelineSettings, TheConnectionTestPageIsASetting) {
+  pipeline::TPipelineSettings settings;
+  EXPECT_EQ(settings.InternetTestUrl, foundation::kDefaultInternetTestPage);
+  const auto file = testing_support::WriteTestFile(
+      "inet.ini", "[Services]\r\nInternetTest=http://127.0.0.1:9/ping\r\n");
+  settings.Load(platform::IniFile(file));
+  const std::string saved = foundation::InternetTestPage();
+  settings.ApplyLimits();
+  EXPECT_EQ(foundation::InternetTestPage(), "http://127.0.0.1:9/ping");
+  foundation::SetInternetTestPage(saved);
+}

@@ -3,6 +3,7 @@
 #include "apps/pipeline/TaskBlast.h"
 #include "apps/pipeline/TorvaneTable.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "platform/ConsoleRunner.h"
 #include "platform/testing/TestEnvironment.h"
 
 #include <algorithm>
@@ -44,6 +45,13 @@ protected:
   BlastTask() { task.ProjectPath = (TestHome() / "project").string() + "/"; }
 
   std::string Project(const std::string& name) const { return task.ProjectPath + name; }
+  // A "blastn" in the BLAST+ folder of the settings that ends at once and writes nothing.
+  void UseSilentBlast() {
+    const fs::path program = WriteTestFile("blastbin/blastn", "#!/bin/sh\nexit 0\n");
+    fs::permissions(program, fs::perms::owner_all);
+    task.BlastFolder = program.parent_path().string() + "/";
+    task.CmdLine = "\"" + program.string() + "\" -db nr";
+  }
   std::vector<std::string> Column(const std::string& name) const {
     return table.GetColumnData(name);
   }
@@ -167,7 +175,7 @@ TEST_F(BlastTask, AbortEndsTheRunningSearchAndKeepsTheFinishedQueries) {
 TEST_F(BlastTask, ARunThatWritesNoResultDoesNotImportAStaleOne) {
   WriteTestFile("project/Blast.result", ResultLine("old", "X1", "1") + "\n");
   task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
-  task.CmdLine = "/bin/true";
+  UseSilentBlast();
   table.ImportCSV(std::vector<std::string>{"a;b", "1;2"}, ";");
   EXPECT_FALSE(task.Start());
   EXPECT_FALSE(fs::exists(Project("Blast.result")));
@@ -180,7 +188,7 @@ TEST_F(BlastTask, TrimmedQueriesKeepOnlyTheirGoodBases) {
   const std::string qualities = std::string(20, '#') + std::string(30, 'I') + std::string(20, '#');
   task.InputFile =
       WriteTestFile("reads.fastq", "@r1\n" + bases + "\n+\n" + qualities + "\n").string();
-  task.CmdLine = "/bin/true";
+  UseSilentBlast();
   task.TrimEnds = true;
   EXPECT_FALSE(task.Start());
   const std::string query = testing_support::ReadFileBytes(Project("TempQuerySeq.txt"));
@@ -191,10 +199,53 @@ TEST_F(BlastTask, TrimmedQueriesKeepOnlyTheirGoodBases) {
 TEST_F(BlastTask, AMissingProgramStopsTheRunWithTheSystemError) {
   task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
   task.CmdLine = "\"/nonexistent/blastn\" -db x";
+  task.BlastFolder = "/nonexistent/";
   table.ImportCSV(std::vector<std::string>{"a;b", "1;2"}, ";");
   EXPECT_THROW(task.Start(), legacy::EOSError);
   // Nothing ran: the table is the one the run found.
   EXPECT_EQ(table.getCellByCol(1, "b"), "2");
+}
+
+TEST_F(BlastTask, OnlyABlastPlusProgramFromTheBlastFolderRuns) {
+  task.InputFile = WriteTestFile("one.fasta", ">q\nACGTACGT\n").string();
+  table.ImportCSV(std::vector<std::string>{"a;b", "1;2"}, ";");
+  const fs::path fake = WriteTestFile("elsewhere/blastn", "#!/bin/sh\ntouch ran\n");
+  fs::permissions(fake, fs::perms::owner_all);
+  for (const std::string& cmd : {"\"" + fake.string() + "\" -db nr", std::string("/bin/sh -c true"),
+                                 std::string("blastn; rm -rf x")}) {
+    task.CmdArgs.clear();
+    task.CmdLine = cmd;
+    EXPECT_FALSE(task.Start()) << cmd;
+    EXPECT_FALSE(task.CheckProgram().empty()) << cmd;
+  }
+  EXPECT_FALSE(fs::exists(fake.parent_path() / "ran"));
+  EXPECT_EQ(table.getCellByCol(1, "b"), "2");
+  // The program from the BLAST+ folder of the settings, or from PATH, may run.
+  task.CmdLine = "\"/usr/bin/blastn\" -db nr";
+  EXPECT_EQ(task.CheckProgram(), "");
+  task.BlastFolder = fake.parent_path().string() + "/";
+  task.CmdLine = "\"" + fake.string() + "\" -db nr";
+  EXPECT_EQ(task.CheckProgram(), "");
+}
+
+TEST_F(BlastTask, ATaskWithoutACommandRebuildsItFromItsParameters) {
+  const std::string a = RandomBases(4, 600);
+  const fs::path db = WriteTestFile("dbs/nt.fasta", ">seqA\n" + a + "\n");
+  int code = -1;
+  platform::ConsoleRunner::RunAndCapture({"makeblastdb", "-in", db.string(), "-dbtype", "nucl",
+                                          "-out", (db.parent_path() / "nr").string()},
+                                         code);
+  ASSERT_EQ(code, 0);
+  setenv("BLASTDB", db.parent_path().c_str(), 1);
+  task.InputFile = WriteTestFile("q.fasta", ">q1\n" + a.substr(100, 300) + "\n").string();
+  task.ColInput = "in";
+  task.ColOutput = "out";
+  // As loaded from a project: type and parameters, no command.
+  ASSERT_TRUE(task.CmdLine.empty());
+  ASSERT_TRUE(task.Start());
+  unsetenv("BLASTDB");
+  EXPECT_EQ(task.CmdLine.rfind("\"/usr/bin/blastn\" -db nr -task megablast", 0), 0u);
+  EXPECT_EQ(Column("sAcc-NucCore").front(), "seqA");
 }
 
 TEST_F(BlastTask, ImportSplitsEntryListsIntoRowsOnEveryImport) {

@@ -16,12 +16,7 @@ namespace pipeline {
 
 TfrmGenome::TfrmGenome() : TTaskSettingsForm("Task settings") {
   setObjectName("frmGenome");
-  grpSettings = new QGroupBox("Download NCBI genome data", this);
-  grpSettings->setObjectName("grpSettings");
-  grpSettings->setMinimumWidth(340);
-  auto* box = new QVBoxLayout(grpSettings);
-  lblTaskDescr = NewDescriptionLabel(grpSettings);
-  box->addWidget(lblTaskDescr);
+  auto* box = NewSettingsGroup(grpSettings, "Download NCBI genome data", 340);
 
   chkUpdateMode = new QCheckBox("Update mode", grpSettings);
   chkUpdateMode->setObjectName("chkUpdateMode");

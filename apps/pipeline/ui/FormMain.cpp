@@ -6,19 +6,35 @@
 #include "apps/pipeline/TaskList.h"
 #include "apps/pipeline/TorvaneCommon.h"
 #include "apps/pipeline/TorvaneTable.h"
+#include "apps/pipeline/ui/FormEBlast.h"
+#include "apps/pipeline/ui/FormEBlast2.h"
+#include "apps/pipeline/ui/FormEFetch.h"
 #include "apps/pipeline/ui/FormEGenome.h"
+#include "apps/pipeline/ui/FormELink.h"
+#include "apps/pipeline/ui/FormEPhstBld.h"
+#include "apps/pipeline/ui/FormEPhstSend.h"
+#include "apps/pipeline/ui/FormEPhstSum.h"
+#include "apps/pipeline/ui/FormESearch.h"
+#include "apps/pipeline/ui/FormESummary.h"
 #include "apps/pipeline/ui/FormFindText.h"
+#include "apps/pipeline/ui/FormIMGSplit.h"
+#include "apps/pipeline/ui/FormMerge.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "foundation-legacy/FileRoutines.h"
+#include "foundation-legacy/FoundationServices.h"
+#include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/ShellRoutines.h"
+#include "foundation-legacy/WebDownload.h"
+#include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
 #include "foundation/csSystem.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessSpawn.h"
 #include "platform/UserInteraction.h"
 
 #include <QAction>
@@ -124,6 +140,25 @@ TfrmMain::TfrmMain() {
   FPanels = std::make_unique<TTaskPanels>();
   FPanels->Register(std::make_unique<TfrmGenome>());
   FPanels->Register(std::make_unique<TfrmRemoveNA>());
+  FPanels->Register(std::make_unique<TfrmSearch>());
+  FPanels->Register(std::make_unique<TfrmELink>());
+  FPanels->Register(std::make_unique<TfrmFetch>());
+  FPanels->Register(std::make_unique<TfrmSummary>());
+  FPanels->Register(std::make_unique<TfrmPhastBld>());
+  FPanels->Register(std::make_unique<TfrmPhastSend>());
+  FPanels->Register(std::make_unique<TfrmPhastSum>());
+  FPanels->Register(std::make_unique<TfrmIMGSplit>());
+  TrayIcon = new legacy::TQuarnTrayIcon(this);
+  TrayIcon->setObjectName("TrayIcon");
+  TrayIcon->setIcon(windowIcon());
+  TrayIcon->setToolTip(kProgramTitle);
+  connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+      TrayIcon->PutIconOnlyInTask();
+  });
+  frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
+  FPanels->Register(std::make_unique<TfrmBlast>(
+      frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));
 
   setWindowTitle(kProgramTitle);
   resize(1200, 560);
@@ -136,6 +171,12 @@ TfrmMain::TfrmMain() {
 TfrmMain::~TfrmMain() {
   Cleanup();
   FRamLog.RichLog = nullptr;
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && TrayIcon)
+    TrayIcon->FollowMinimize(chkTrayMinim->isChecked());
 }
 
 void TfrmMain::BuildActions() {
@@ -268,6 +309,31 @@ void TfrmMain::BuildMenus() {
   table->addSeparator();
   table->addAction(actLoadTrvFile);
   table->addAction(actSaveTrvFile);
+  QMenu* tools = menuBar()->addMenu("T&ools");
+  // The suite's programs lie beside this one; they start by absolute path, without a shell.
+  auto sibling = [](const char* Name) {
+    return [Name] {
+      const std::filesystem::path program = legacy::GetAppFolder() / Name;
+      std::string error;
+      if (!legacy::FileExistsMsg(program.string())) return;
+      if (!platform::SpawnDetached({program.string()}, error))
+        legacy::ShowError("Cannot execute file \r\n" + program.string());
+    };
+  };
+  tools->addAction("&Process SFQ/SFF/FASTA file...", this, sibling("Quillon"))
+      ->setObjectName("actQuillon");
+  QAction* merge = tools->addAction("Me&rge files", this, [this] {
+    // A new window at every opening; it frees itself when closed.
+    (new TfrmMerge(this))->show();
+  });
+  merge->setObjectName("mnuMergefiles");
+  tools->addAction("Dereplicate se&quences", this, sibling("Dereplicator"))
+      ->setObjectName("mnuDereplicator");
+  QMenu* blastMenu = tools->addMenu("NCBI Blast");
+  blastMenu->addAction("Install Blast", this, sibling("Ostrel"))->setObjectName("mnuInstallBlast1");
+  blastMenu->addAction("Check for Blast &updates", this, sibling("Ostrel"))
+      ->setObjectName("mnuInstallBlast2");
+  blastMenu->addAction("&Kelvane", this, sibling("Kelvane"))->setObjectName("mnuKelvane");
   QMenu* help = menuBar()->addMenu("&Help");
   help->addAction("&About", this, [this] { pgMain->setCurrentWidget(tabAbout); });
 }
@@ -483,6 +549,13 @@ QWidget* TfrmMain::BuildSettingsPage() {
   chkTrayMinim = NewCheck("chkTrayMinim", "Minimize to tray", grpSystem);
   for (QCheckBox* box : {chkRunWithWin, chkBipLongOp, chkTrayMinim})
     system->addWidget(box);
+  auto* btnCheckInet = new QPushButton("Check Internet status", grpSystem);
+  btnCheckInet->setObjectName("btnCheckInet");
+  system->addWidget(btnCheckInet, 0, Qt::AlignLeft);
+  // The page it asks for is a setting ("InternetTest" in [Services]).
+  connect(btnCheckInet, &QPushButton::clicked, this, [] {
+    if (legacy::TestInternetConnection()) legacy::ShowInfo("The program can connect to Internet.");
+  });
   system->addStretch();
   grid->addWidget(grpSystem, 1, 0);
   // Only a click of the user changes the login entry; loading the settings never does.

@@ -30,11 +30,13 @@ class QSplitter;
 class QTabWidget;
 
 namespace legacy {
+class TQuarnTrayIcon;
 class TRichLog;
-}
+} // namespace legacy
 
 namespace pipeline {
 
+class TfrmBlastParam;
 class TfrmFindText;
 class TPredefTasks;
 class TTask;
@@ -169,6 +171,9 @@ public:
   QLineEdit* edtNewCol;
   QPushButton* btnAddCol;
   QLineEdit* edtBlastPath;
+  legacy::TQuarnTrayIcon* TrayIcon = nullptr;
+  // The shared BLAST parameters, from start-up to program end.
+  TfrmBlastParam* frmBlastParam = nullptr;
   QCheckBox* chkRunWithWin;
   QCheckBox* chkBipLongOp;
   QCheckBox* chkTrayMinim;
@@ -220,6 +225,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // A minimised window goes behind the tray icon when "Minimize to tray" is ticked.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "foundation/ccAppData.h"
 #include "platform/Assert.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace pipeline {
@@ -45,6 +47,17 @@ void TTaskSettingsForm::SetSettingsGroup(QWidget* Group) {
   layout()->addWidget(Group);
 }
 
+QVBoxLayout* TTaskSettingsForm::NewSettingsGroup(QGroupBox*& Group, const QString& Title,
+                                                 int MinWidth) {
+  Group = new QGroupBox(Title, this);
+  Group->setObjectName("grpSettings");
+  Group->setMinimumWidth(MinWidth);
+  auto* box = new QVBoxLayout(Group);
+  lblTaskDescr = NewDescriptionLabel(Group);
+  box->addWidget(lblTaskDescr);
+  return box;
+}
+
 QLabel* TTaskSettingsForm::NewDescriptionLabel(QWidget* Group) {
   auto* label = new QLabel("Task description", Group);
   label->setObjectName("lblTaskDescr");
@@ -53,6 +66,55 @@ QLabel* TTaskSettingsForm::NewDescriptionLabel(QWidget* Group) {
   label->setAutoFillBackground(true);
   label->setStyleSheet("QLabel { background: #dfe8f4; color: #000000; padding: 4px; }");
   return label;
+}
+
+QListWidget* TTaskSettingsForm::NewColumnList(QWidget* Group, const char* Name) {
+  auto* list = new QListWidget(Group);
+  list->setObjectName(Name);
+  list->setMinimumHeight(160);
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto addAction = [this, list](const char* Caption, const char* ObjectName,
+                                std::function<bool(bool)> Tick) {
+    auto* action = new QAction(Caption, list);
+    action->setObjectName(ObjectName);
+    list->addAction(action);
+    QObject::connect(action, &QAction::triggered, this, [this, list, Tick] {
+      {
+        const QSignalBlocker quiet(list);
+        for (int i = 0; i < list->count(); ++i) {
+          QListWidgetItem* item = list->item(i);
+          item->setCheckState(Tick(item->checkState() == Qt::Checked) ? Qt::Checked
+                                                                      : Qt::Unchecked);
+        }
+      }
+      ToObject();
+    });
+  };
+  addAction("Select &all", "mnuSelectAll", [](bool) { return true; });
+  addAction("Select &none", "mnuSelNone", [](bool) { return false; });
+  addAction("&Invert selection", "mnuSelInvert", [](bool ticked) { return !ticked; });
+  QObject::connect(list, &QListWidget::itemChanged, this, [this] { ToObject(); });
+  return list;
+}
+
+void TTaskSettingsForm::FillColumnList(QListWidget* List, const TTask* Task) {
+  const QSignalBlocker quiet(List);
+  List->clear();
+  auto* eutils = dynamic_cast<const TeUtilsTask*>(Task);
+  if (!eutils) return;
+  for (const RColumn& column : eutils->Columns()) {
+    auto* item = new QListWidgetItem(ToQ(column.Descr), List);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(column.Show ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TTaskSettingsForm::StoreColumnList(const QListWidget* List, TTask* Task) {
+  auto* eutils = dynamic_cast<TeUtilsTask*>(Task);
+  if (!eutils) return;
+  TColumns& columns = eutils->Columns();
+  for (int i = 0; i < List->count() && i < static_cast<int>(columns.size()); ++i)
+    columns[static_cast<size_t>(i)].Show = List->item(i)->checkState() == Qt::Checked;
 }
 
 void TTaskSettingsForm::AddPresetButton(QLayout* Layout, std::function<void()> Fill) {
@@ -116,9 +178,7 @@ TfrmGeneric::TfrmGeneric() : TTaskSettingsForm("Task settings") {
   box->addWidget(chkUpdateMode);
   box->addWidget(chkSaveXML);
   lblColumns = new QLabel("Output columns:", grpSettings);
-  chkColumns = new QListWidget(grpSettings);
-  chkColumns->setObjectName("chkColumns");
-  chkColumns->setMinimumHeight(160);
+  chkColumns = NewColumnList(grpSettings, "chkColumns");
   box->addWidget(lblColumns);
   box->addWidget(chkColumns);
   SetSettingsGroup(grpSettings);
@@ -127,7 +187,6 @@ TfrmGeneric::TfrmGeneric() : TTaskSettingsForm("Task settings") {
   connect(edtColOut, &QLineEdit::textChanged, this, [this] { ToObject(); });
   connect(chkUpdateMode, &QCheckBox::clicked, this, [this] { ToObject(); });
   connect(chkSaveXML, &QCheckBox::clicked, this, [this] { ToObject(); });
-  connect(chkColumns, &QListWidget::itemChanged, this, [this] { ToObject(); });
 }
 
 void TfrmGeneric::ParentIt(QWidget* ParentPnl, TTask* aTask) {
@@ -141,17 +200,9 @@ void TfrmGeneric::Obj2Gui() {
   edtColOut->setText(ToQ(FTask->ColOutput));
   chkUpdateMode->setChecked(FTask->UpdateMode);
   chkSaveXML->setChecked(FTask->SaveTempData);
-  chkColumns->clear();
-  auto* eutils = dynamic_cast<TeUtilsTask*>(FTask);
-  const bool columns = eutils && !eutils->Columns().empty();
-  lblColumns->setVisible(columns);
-  chkColumns->setVisible(columns);
-  if (!eutils) return;
-  for (const RColumn& column : eutils->Columns()) {
-    auto* item = new QListWidgetItem(ToQ(column.Descr), chkColumns);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(column.Show ? Qt::Checked : Qt::Unchecked);
-  }
+  FillColumnList(chkColumns, FTask);
+  lblColumns->setVisible(chkColumns->count() > 0);
+  chkColumns->setVisible(chkColumns->count() > 0);
 }
 
 void TfrmGeneric::Gui2Obj() {
@@ -159,11 +210,7 @@ void TfrmGeneric::Gui2Obj() {
   FTask->ColOutput = edtColOut->text().toStdString();
   FTask->UpdateMode = chkUpdateMode->isChecked();
   FTask->SaveTempData = chkSaveXML->isChecked();
-  if (auto* eutils = dynamic_cast<TeUtilsTask*>(FTask)) {
-    TColumns& columns = eutils->Columns();
-    for (int i = 0; i < chkColumns->count() && i < static_cast<int>(columns.size()); ++i)
-      columns[static_cast<size_t>(i)].Show = chkColumns->item(i)->checkState() == Qt::Checked;
-  }
+  StoreColumnList(chkColumns, FTask);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,8 +59,18 @@ protected:
   // The shared change handler: Gui2Obj when a task is bound and the window is not filling.
   void ToObject();
   void SetSettingsGroup(QWidget* Group);
+  // A settings group "grpSettings" with the description label at its top; its layout.
+  QVBoxLayout* NewSettingsGroup(QGroupBox*& Group, const QString& Title, int MinWidth);
   // The description label at the top of a settings group (lblTaskDescr).
   static QLabel* NewDescriptionLabel(QWidget* Group);
+  // The output-column check list of E-utilities tasks ("chklstLstBox" unless named), with its
+  // pop-up menu (select all, none, invert); every change of a tick runs ToObject.
+  QListWidget* NewColumnList(QWidget* Group, const char* Name = "chklstLstBox");
+  // One entry per selectable output column of the task, ticked by its Show flag (empty for a
+  // task without columns).
+  static void FillColumnList(QListWidget* List, const TTask* Task);
+  // The ticks back into the Show flags, by position.
+  static void StoreColumnList(const QListWidget* List, TTask* Task);
   // Adds the "Preset" button to the group; Fill runs when it is pressed.
   void AddPresetButton(QLayout* Layout, std::function<void()> Fill);
 

@@ -3,7 +3,9 @@
 
 #include "apps/pipeline/Genome.h"
 #include "apps/pipeline/eSearch.h"
+#include "apps/pipeline/ui/FormEFetch.h"
 #include "apps/pipeline/ui/FormEGenome.h"
+#include "apps/pipeline/ui/FormESummary.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 
@@ -27,14 +29,27 @@ protected:
 };
 
 TEST_F(TaskPanels, EachTaskGetsItsWindowOrThePlainOne) {
-  auto& search = AddPrimary("Search for IDs in NCBI databases");
+  auto& search = AddPrimary("NCBI Summary");
   pipeline::TTaskSettingsForm* shown = form->Panels().Shown();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown, &form->Panels().Generic());
+  EXPECT_NE(dynamic_cast<pipeline::TfrmSummary*>(shown), nullptr);
   EXPECT_EQ(shown->SettingsGroup()->parentWidget(), form->pnlTaskParam);
   EXPECT_EQ(shown->lblTaskDescr->text().toStdString(), search.TaskDesc());
   // E-utilities tasks got the NCBI identity before their panel was shown.
   EXPECT_EQ(static_cast<pipeline::TeUtilsTask&>(search).ReportName, "Quenby");
+  for (const char* fetch : {"NCBI Fetch Nucleotide", "NCBI Fetch Protein", "NCBI Fetch Taxonomy",
+                            "NCBI Fetch PubMed"}) {
+    AddPrimary(fetch);
+    EXPECT_NE(dynamic_cast<pipeline::TfrmFetch*>(form->Panels().Shown()), nullptr) << fetch;
+    form->RemoveTask();
+  }
+  // Every primary task has its own window.
+  for (int i = 0; i < form->lstAvailTasks->count(); ++i) {
+    const std::string name = form->lstAvailTasks->item(i)->text().toStdString();
+    AddPrimary(name);
+    EXPECT_NE(form->Panels().Shown(), &form->Panels().Generic()) << name;
+    form->RemoveTask();
+  }
 
   auto& genome = AddPrimary("NCBI Get genome/assembly folder");
   ASSERT_NE(dynamic_cast<pipeline::TfrmGenome*>(form->Panels().Shown()), nullptr);
@@ -64,18 +79,15 @@ TEST_F(TaskPanels, FillingChangesNothingAndEditsReachTheTaskAtOnce) {
   EXPECT_TRUE(genome.UpdateMode);
   EXPECT_FALSE(panel->btnPreset != nullptr && panel->btnPreset->isVisible());
 
-  auto& search = AddPrimary("Search for IDs in NCBI databases");
+  // The plain window still edits any task it is given.
+  auto& phast = AddPrimary("Phast Summary");
   auto& generic = form->Panels().Generic();
-  const std::string output = search.ColOutput;
+  form->Panels().UnparentAll();
+  generic.ParentIt(form->pnlTaskParam, &phast);
+  const std::string output = phast.ColOutput;
   EXPECT_EQ(generic.edtColOut->text().toStdString(), output);
   generic.edtColOut->setText("IDs");
-  EXPECT_EQ(search.ColOutput, "IDs");
-  // The output columns of an E-utilities task are ticked in its list.
-  auto& summary = static_cast<pipeline::TeUtilsTask&>(AddPrimary("NCBI Summary"));
-  ASSERT_GT(generic.chkColumns->count(), 0);
-  const bool shown = summary.Columns()[0].Show;
-  generic.chkColumns->item(0)->setCheckState(shown ? Qt::Unchecked : Qt::Checked);
-  EXPECT_EQ(summary.Columns()[0].Show, !shown);
+  EXPECT_EQ(phast.ColOutput, "IDs");
 
   // One window serves every task of its kind: the genome panel now shows the other genome task.
   auto& other = static_cast<pipeline::TGenome&>(AddPrimary("NCBI Get genome/assembly folder"));

@@ -1,0 +1,53 @@
+// The Tools menu: merge windows and the suite's other programs.
+#include "MainWindowFixture.h"
+
+#include "apps/pipeline/ui/FormMerge.h"
+#include "foundation-legacy/ui/QuarnControls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+
+using namespace pipeline_test;
+
+namespace {
+
+class ToolsMenu : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    OpenWindow();
+    ui.Clear();
+  }
+  QAction* Action(const char* name) const { return form->findChild<QAction*>(name); }
+};
+
+TEST_F(ToolsMenu, EveryClickOpensItsOwnMergeWindow) {
+  ASSERT_NE(Action("mnuMergefiles"), nullptr);
+  Action("mnuMergefiles")->trigger();
+  Action("mnuMergefiles")->trigger();
+  EXPECT_EQ(form->findChildren<pipeline::TfrmMerge*>().size(), 2);
+}
+
+TEST_F(ToolsMenu, AMissingSiblingProgramIsNamedAndNothingStarts) {
+  // The test binary's folder holds no "Kelvane".
+  Action("mnuKelvane")->trigger();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("Kelvane"), std::string::npos);
+  for (const char* name : {"actQuillon", "mnuDereplicator", "mnuInstallBlast1", "mnuInstallBlast2"})
+    EXPECT_NE(Action(name), nullptr) << name;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsMenu, MinimisingWithoutTrayChoiceKeepsTheWindowOnTheTaskBar) {
+  form->show();
+  form->chkTrayMinim->setChecked(false);
+  form->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->TrayIcon->isVisible());
+}
+
+} // namespace
