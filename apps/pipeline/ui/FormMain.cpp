@@ -32,6 +32,7 @@
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
 #include "foundation/csSystem.h"
+#include "foundation/ui/cvEdit.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/ProcessSpawn.h"
@@ -41,6 +42,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -320,8 +324,11 @@ void TfrmMain::BuildMenus() {
         legacy::ShowError("Cannot execute file \r\n" + program.string());
     };
   };
-  tools->addAction("&Process SFQ/SFF/FASTA file...", this, sibling("Quillon"))
-      ->setObjectName("actQuillon");
+  QAction* quillon = tools->addAction("&Process SFQ/SFF/FASTA file...", this, sibling("Quillon"));
+  quillon->setObjectName("actQuillon");
+  quillon->setToolTip("Load the input file in Quillon and pre-process it (dirty sequence "
+                      "cleaning, end trimming, dereplication, etc)");
+  quillon->setStatusTip(quillon->toolTip());
   QAction* merge = tools->addAction("Me&rge files", this, [this] {
     // A new window at every opening; it frees itself when closed.
     (new TfrmMerge(this))->show();
@@ -532,12 +539,26 @@ QWidget* TfrmMain::BuildSettingsPage() {
   grpBlast->setObjectName("grpSettings");
   auto* blast = new QHBoxLayout(grpBlast);
   blast->addWidget(new QLabel("Blast binaries folder:", grpBlast));
-  edtBlastPath = new QLineEdit(grpBlast);
+  auto* blastPath = new foundation::TQuarnEdit(grpBlast);
+  // Light red while the text names no folder.
+  blastPath->SetCheckDirExistence(true);
+  edtBlastPath = blastPath;
   edtBlastPath->setObjectName("edtBlastPath");
-  edtBlastPath->setToolTip("Folder where Blast programs are located.");
-  // Shown, not edited: the folder comes from the settings file or the installed BLAST+.
-  edtBlastPath->setReadOnly(true);
+  edtBlastPath->setToolTip("Folder where Blast programs are located.\nMUST end with a "
+                           "path delimiter (/) char.");
   blast->addWidget(edtBlastPath, 1);
+  auto* btnBlastBin = new QPushButton("...", grpBlast);
+  btnBlastBin->setObjectName("btnBlastBin");
+  btnBlastBin->setToolTip("Browse for folders");
+  connect(btnBlastBin, &QPushButton::clicked, this, [this] {
+    const QString current = edtBlastPath->text();
+    const QString start = QFileInfo(current).isDir() ? current : QDir::homePath();
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, "Choose Blast binary folder...", start);
+    if (!folder.isEmpty())
+      edtBlastPath->setText(ToQ(legacy::TrailPathDelimiter(folder.toStdString())));
+  });
+  blast->addWidget(btnBlastBin);
   grid->addWidget(grpBlast, 0, 0, 1, 2);
 
   auto* grpSystem = new QGroupBox("System", page);

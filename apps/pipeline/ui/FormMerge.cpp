@@ -84,7 +84,7 @@ void TfrmMerge::btnBuildFastaClick() {
   }
   const TMergeResult result = MergeToFasta(FFiles, output);
   for (const std::string& missing : result.Skipped)
-    legacy::ShowError("File does not exist: " + missing);
+    legacy::ShowError("File does not exist!\r\n" + missing);
   if (!result.Written) legacy::ShowError("Cannot write the output file: " + output);
   btnBuildFasta->setEnabled(false);
 }

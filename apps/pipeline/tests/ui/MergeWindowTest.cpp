@@ -35,3 +35,17 @@ TEST(MergeWindow, TwoWindowsMergeTheirOwnFiles) {
   EXPECT_EQ(ReadFileBytes(TestHome() / "second.fa"), ">c\r\n" + std::string(40, 'C') + "\r\n");
   EXPECT_TRUE(ui.Boxes().empty());
 }
+
+TEST(MergeWindow, VanishedInputIsNamedAndLeftOut) {
+  platform::ScopedRecordingUI ui;
+  const std::string a = WriteTestFile("keep.fa", ">k\n" + std::string(40, 'G') + "\n").string();
+  const std::string gone = (TestHome() / "gone.fa").string();
+  pipeline::TfrmMerge window;
+  window.ChooseFiles = [&] { return std::vector<std::string>{gone, a}; };
+  window.btnMergeInputClick();
+  window.edtOutput->setText(QString::fromStdString((TestHome() / "merged.fa").string()));
+  window.btnBuildFasta->click();
+  EXPECT_EQ(ReadFileBytes(TestHome() / "merged.fa"), ">k\r\n" + std::string(40, 'G') + "\r\n");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "File does not exist!\r\n" + gone);
+}

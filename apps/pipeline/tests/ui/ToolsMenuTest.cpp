@@ -3,10 +3,14 @@
 
 #include "apps/pipeline/ui/FormMerge.h"
 #include "foundation-legacy/ui/QuarnControls.h"
+#include "platform/qt/SignalColour.h"
+#include "platform/testing/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace pipeline_test;
 
@@ -48,6 +52,21 @@ TEST_F(ToolsMenu, MinimisingWithoutTrayChoiceKeepsTheWindowOnTheTaskBar) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(form->TrayIcon->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsMenu, BlastFolderIsEditedAndMarkedWhileItNamesNoFolder) {
+  QLineEdit* edit = form->edtBlastPath;
+  EXPECT_FALSE(edit->isReadOnly());
+  EXPECT_NE(form->findChild<QPushButton*>("btnBlastBin"), nullptr);
+  edit->setText(QString::fromStdString((testing_support::TestHome() / "no-such").string()));
+  EXPECT_TRUE(platform::HasSignalColour(edit));
+  edit->setText(QString::fromStdString(testing_support::TestHome().string() + "/"));
+  EXPECT_FALSE(platform::HasSignalColour(edit));
+  EXPECT_NE(Action("actQuillon")->toolTip().indexOf("Quillon"), -1);
 }
 
 } // namespace
