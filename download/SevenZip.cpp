@@ -1,5 +1,6 @@
 #include "download/SevenZip.h"
 
+#include "foundation/ccCore.h"
 #include "platform/ConsoleRunner.h"
 #include "platform/Folders.h"
 
@@ -136,7 +137,8 @@ TExtractStatus ExtractTree(const std::string& SevenZip, const std::string& Archi
 bool ExtractorSucceeded(const std::string& LogFile) {
   std::ifstream in(LogFile, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.find("Everything is Ok") != std::string::npos;
+  // The extractor's report starts with its banner, so the line never opens the log.
+  return foundation::PosInsensitive("Everything is Ok", text) > 1;
 }
 
 } // namespace download

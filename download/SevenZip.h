@@ -39,7 +39,8 @@ TExtractStatus ExtractTree(const std::string& SevenZip, const std::string& Archi
                            const std::string& Folder, const std::string& LogFile,
                            const std::function<bool()>& Stop, std::string& Reason);
 
-// True when the extractor's log says that every entry was written ("Everything is Ok").
+// True when the extractor's log says that every entry was written: "Everything is Ok" after the
+// log's first character, letter case ignored.
 bool ExtractorSucceeded(const std::string& LogFile);
 
 } // namespace download

@@ -333,7 +333,9 @@ std::string TBlastPlusInstaller::UnpackAndRegister() {
   for (const auto& entry : fs::directory_iterator(staging, ec))
     top.push_back(entry.path());
   const std::string folderName = top.size() == 1 ? top.front().filename().string() : "";
-  const std::string key = BlastKeyOfFolder(folderName);
+  // The folder names the version recorded in the key store, so it must be the archive's own.
+  const std::string key =
+      FtpFile.starts_with(folderName + "-") ? BlastKeyOfFolder(folderName) : std::string();
   if (key.empty() || !fs::is_directory(top.front() / "bin", ec)) {
     FLog.AddError("Unexpected archive layout in " + FtpFile +
                   ": one folder \"ncbi-blast-<version>\" with \"bin\" inside was expected.");

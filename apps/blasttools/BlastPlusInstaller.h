@@ -85,8 +85,9 @@ public:
   // failure; a download that fails its checks is deleted.
   bool DownloadInstaller();
 
-  // Unpacks the verified archive below InstallRoot (its one top folder "ncbi-blast-<version>")
-  // and writes the key store entry. Returns the installation folder, empty on failure (logged).
+  // Unpacks the verified archive below InstallRoot (its one top folder "ncbi-blast-<version>",
+  // with the version of the archive's name) and writes the key store entry. Returns the
+  // installation folder, empty on failure (logged).
   std::string UnpackAndRegister();
 
 private:

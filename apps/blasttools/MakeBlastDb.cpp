@@ -16,8 +16,10 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 } // namespace
 
 std::string GetMakeBlastDbPath(const std::string& BlastFolder) {
+  // An empty folder gives "/makeblastdb", never a bare name: that would be checked in the current
+  // folder but looked up on the PATH when run.
   std::string folder = BlastFolder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder.empty() || folder.back() != '/') folder += '/';
   return folder + "makeblastdb";
 }
 

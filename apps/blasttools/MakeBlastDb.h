@@ -37,7 +37,7 @@ struct TMakeBlastDbOptions {
   std::string TaxMapFile;
 };
 
-// BlastFolder + "makeblastdb".
+// BlastFolder with a trailing '/' + "makeblastdb" ("/makeblastdb" for an empty folder).
 std::string GetMakeBlastDbPath(const std::string& BlastFolder);
 
 // The program and its arguments; an input name with blanks is passed in double quotes, the form

@@ -38,13 +38,6 @@ void RemoveFile(const std::string& path) {
   fs::remove(path, ec);
 }
 
-// "Everything is Ok" after the log's first character, letter case ignored.
-bool ExtractorSucceeded(const std::string& logFile) {
-  std::ifstream in(logFile, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return foundation::PosInsensitive("Everything is Ok", text) > 1;
-}
-
 void AddFileLines(legacy::TRamLog& log, const std::string& fileName, int level) {
   std::error_code ec;
   if (!fs::is_regular_file(fileName, ec)) return;
@@ -238,7 +231,7 @@ bool TVolume::Unpack() {
   }
   const std::string gzLog = temp + "GZ.log";
   if (!ExtractStep(archive, temp, gzLog, "Cannot execute unpack command.")) return false;
-  if (!ExtractorSucceeded(gzLog)) {
+  if (!download::ExtractorSucceeded(gzLog)) {
     log.AddError("Cannot unpack file: " + archive);
     log.AddWarn("Error details:");
     AddFileLines(log, gzLog, legacy::lvlErrors);
@@ -256,7 +249,7 @@ bool TVolume::Unpack() {
   if (!ExtractStep(tar, dbFolder, tarLog, "Cannot extract file to " + dbFolder)) return false;
   log.AddPath("Database saved to " + dbFolder);
   bool result = false;
-  if (ExtractorSucceeded(tarLog)) {
+  if (download::ExtractorSucceeded(tarLog)) {
     AddFileLines(log, tarLog, legacy::lvlHints);
     RemoveFile(tar);
     RemoveFile(tarLog);

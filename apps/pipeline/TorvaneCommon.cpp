@@ -3,13 +3,11 @@
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/StringList.h"
+#include "platform/Folders.h"
 #include "platform/Registry.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,12 +29,15 @@ bool IsFolder(const std::string& folder) {
   return !folder.empty() && fs::is_directory(folder, ec);
 }
 
-// The installation folder recorded by the newest key, with a trailing '/'; empty when none.
+// The installation folder recorded by the newest key, with a trailing '/'; empty when none. A
+// folder that is not absolute is ignored: the programs run from it would depend on the current
+// folder.
 std::string KeyStoreInstallFolder() {
   const std::string key = GetLatestBlastKey();
   if (key.empty()) return "";
-  return legacy::TrailPathDelimiter(legacy::RegReadString(
-      platform::HKEY_CURRENT_USER, std::string(kNcbiRegKey) + "\\" + key, "", ""));
+  const std::string folder = legacy::RegReadString(platform::HKEY_CURRENT_USER,
+                                                   std::string(kNcbiRegKey) + "\\" + key, "", "");
+  return folder.starts_with('/') ? legacy::TrailPathDelimiter(folder) : "";
 }
 
 } // namespace
@@ -66,23 +67,8 @@ std::string GetBlastBinFolder(const std::string& BinFolderSetting) {
 }
 
 std::string FindProgramFolderOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path || program.empty() || program.find('/') != std::string::npos) return "";
-  std::string_view rest(path);
-  while (true) {
-    const size_t colon = rest.find(':');
-    const std::string folder(rest.substr(0, colon));
-    if (!folder.empty() && folder.front() == '/') {
-      const std::string candidate = legacy::TrailPathDelimiter(folder) + program;
-      struct stat info {};
-      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-          ::access(candidate.c_str(), X_OK) == 0)
-        return legacy::TrailPathDelimiter(folder);
-    }
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return "";
+  const fs::path found = platform::FindProgramOnPath(program);
+  return found.empty() ? "" : legacy::TrailPathDelimiter(found.parent_path().string());
 }
 
 } // namespace pipeline

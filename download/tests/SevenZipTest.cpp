@@ -55,6 +55,26 @@ TEST(SevenZip, ExtractsAPlainArchiveInTwoSteps) {
   EXPECT_EQ(ReadFileBytes(TestHome() / "db/nt.00.nhr"), "header bytes");
 }
 
+TEST(SevenZip, SuccessIsReadFromTheExtractorsLog) {
+  const struct {
+    const char* log;
+    bool ok;
+  } cases[] = {
+      {"\n7-Zip (a) 16.02\n\nEverything is Ok\n\nSize: 12\n", true},
+      {"\r\nEVERYTHING IS OK\r\n", true},
+      // At the very start it is not the extractor's report.
+      {"Everything is Ok\n", false},
+      {"\nERROR: Data Error : nt.00.nhr\n\nSub items Errors: 1\n", false},
+      {"", false},
+  };
+  const fs::path log = TestHome() / "x.log";
+  for (const auto& c : cases) {
+    std::ofstream(log, std::ios::binary | std::ios::trunc) << c.log;
+    EXPECT_EQ(ExtractorSucceeded(log.string()), c.ok) << c.log;
+  }
+  EXPECT_FALSE(ExtractorSucceeded((TestHome() / "missing.log").string()));
+}
+
 TEST(SevenZip, RefusesArchivesWithAbsolutePathsParentStepsOrLinks) {
   const std::string sevenZip = FindSevenZip();
   ASSERT_FALSE(sevenZip.empty());

@@ -160,6 +160,17 @@ TEST(BlastPlusInstaller, UnsafeArchivesAreNotInstalled) {
   ASSERT_TRUE(f.Installer.DownloadInstaller()) << f.Log.GetText();
   EXPECT_EQ(f.Installer.UnpackAndRegister(), "");
   EXPECT_TRUE(f.Logged("Unexpected archive layout")) << f.Log.GetText();
+
+  // A folder whose version is not the archive's would be recorded as another BLAST+.
+  f.Log.Clear();
+  MakeVolume(f.Folder(), f.Archive("2.18.0+"), {{"ncbi-blast-9.0.0+/bin/blastn", "x"}});
+  WriteChecksum(f.Folder() / f.Archive("2.18.0+"));
+  ASSERT_TRUE(f.Installer.CheckForLatestVersion());
+  ASSERT_EQ(f.Installer.FtpFile, f.Archive("2.18.0+"));
+  ASSERT_TRUE(f.Installer.DownloadInstaller()) << f.Log.GetText();
+  EXPECT_EQ(f.Installer.UnpackAndRegister(), "");
+  EXPECT_TRUE(f.Logged("Unexpected archive layout")) << f.Log.GetText();
+  EXPECT_FALSE(fs::exists(f.Installer.InstallRoot + "ncbi-blast-9.0.0+"));
   EXPECT_EQ(pipeline::GetLatestBlastKey(), "");
   EXPECT_FALSE(fs::exists(f.Installer.InstallRoot + "ncbi-blast-2.16.0+"));
 }

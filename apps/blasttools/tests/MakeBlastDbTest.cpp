@@ -51,6 +51,13 @@ TEST(MakeBlastDbCommandLine, DefaultsTaxonomyAndMegabytes) {
   EXPECT_EQ(std::count(argv.begin(), argv.end(), "-taxid_map"), 0);
 }
 
+TEST(MakeBlastDbCommandLine, TheProgramPathAlwaysNamesAFolder) {
+  EXPECT_EQ(blasttools::GetMakeBlastDbPath("/opt/b"), "/opt/b/makeblastdb");
+  EXPECT_EQ(blasttools::GetMakeBlastDbPath("/opt/b/"), "/opt/b/makeblastdb");
+  // Never a bare name, which the PATH would resolve to another program than the one checked.
+  EXPECT_EQ(blasttools::GetMakeBlastDbPath(""), "/makeblastdb");
+}
+
 TEST(MakeBlastDbCommandLine, ValuesWithBlanksStayOneArgument) {
   TMakeBlastDbOptions o = Defaults("/my data/x y.fasta");
   o.Title = "Human mitochondria, test set";

@@ -91,6 +91,16 @@ TEST(BlastLookup, RelativePathEntriesAreNeverUsed) {
   fs::current_path(old);
 }
 
+TEST(BlastLookup, AKeyStoreFolderThatIsNotAbsoluteIsIgnored) {
+  const std::string good = MakeProgram("p3", "blastn", true);
+  ScopedPath path(good);
+  for (const char* stored : {"ncbi-blast-2.16.0+", "", "./blast"}) {
+    SeedKey("blast-2.16.0+", stored);
+    EXPECT_EQ(GetBlastBinFolder(), good) << stored;
+    EXPECT_EQ(GetBlastInstallFolder(), TestHome().string() + "/") << stored;
+  }
+}
+
 // Debian's ncbi-blast+ (installed by scripts/install-deps.sh) is found on the usual PATH.
 TEST(BlastLookup, FindsTheInstalledBlastPlus) {
   ScopedPath path("/usr/local/bin:/usr/bin:/bin");
