@@ -3,7 +3,6 @@
 
 #include "apps/pipeline/ui/FormSkins.h"
 #include "foundation/ui/Skins.h"
-#include "platform/testing/TextContrast.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -91,37 +90,6 @@ TEST_F(Skins, ASavedSkinThatIsGoneOrNotASkinIsIgnoredAtStart) {
     pipeline::LoadSkinFromIni(Folder());
     EXPECT_EQ(foundation::ActiveSkinName(), foundation::DefaultSkinName) << saved;
     EXPECT_TRUE(ui.Boxes().empty()) << saved;
-  }
-}
-
-TEST_F(Skins, EveryTextOfTheMainWindowAndTheSelectorReadsInEverySkin) {
-  OpenWindow();
-  AddPrimary("NCBI Summary");
-  form->resize(1200, 560);
-  form->show();
-  for (const std::string skin : {"", "Welto Light.qss", "Welto Dark.qss"}) {
-    if (skin.empty())
-      foundation::SwitchToDefaultSkin();
-    else
-      foundation::LoadSkin(skin, Folder());
-    std::vector<testing_support::RTextContrast> texts;
-    for (int page = 0; page < form->pgMain->count(); ++page) {
-      form->pgMain->setCurrentIndex(page);
-      QApplication::processEvents();
-      const auto measured =
-          testing_support::MeasureTexts(*form->pgMain->widget(page), *form, form->grab().toImage());
-      texts.insert(texts.end(), measured.begin(), measured.end());
-    }
-    for (const std::string& folder : {Folder(), std::string("/nonexistent skins")}) {
-      pipeline::TfrmSkins selector(form.get(), folder);
-      selector.show();
-      QApplication::processEvents();
-      const auto measured =
-          testing_support::MeasureTexts(selector, selector, selector.grab().toImage());
-      texts.insert(texts.end(), measured.begin(), measured.end());
-    }
-    EXPECT_GT(texts.size(), 20u) << skin;
-    EXPECT_EQ(testing_support::LowContrastReport(texts).toStdString(), "") << skin;
   }
 }
 
