@@ -1,7 +1,8 @@
 #pragma once
-// Skins: Qt style sheets ("*.qss") in the system folder's "skins/" that restyle the whole
-// program, and the skin selector window. The chosen skin is remembered under "LastSkin" of the
-// application's own INI section.
+// DnaWelto's skin selector window; the chosen skin is remembered under "LastSkin" of the
+// application's own INI section. Loading skins: foundation/ui/Skins.h.
+#include "foundation/ui/Skins.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,23 +13,15 @@ class QListWidget;
 
 namespace dnawelto {
 
-inline constexpr const char* DefaultSkinName = "Windows default theme";
+using foundation::ActiveSkinName;
+using foundation::DefaultSkinName;
+using foundation::LoadSkin;
+using foundation::SkinsFolder;
+using foundation::SwitchToDefaultSkin;
 
 // The file name of the chosen skin, or DefaultSkinName.
 extern std::string CurrentSkin;
 
-// System folder + "skins/".
-std::string SkinsFolder();
-// The name of the style sheet the application shows now; DefaultSkinName for none.
-std::string ActiveSkinName();
-// The program's own look: no style sheet.
-void SwitchToDefaultSkin();
-
-// Loads Folder + FileName (Folder: the skins folder when empty). False when there is no such
-// file, or when the skin was loaded before in this run: then it is switched to without reading it
-// again. An unreadable or empty sheet shows "Style is not valid: " + path and returns true, the
-// current style staying. "%SKINDIR%" in the sheet stands for the skin's folder (for its pictures).
-bool LoadSkin(const std::string& FileName, const std::string& Folder = "");
 // At start: CurrentSkin becomes "LastSkin" (Default when missing or empty) and is loaded unless
 // it is empty or the default theme.
 void RestoreLastSkin(const std::string& Default, const std::string& Folder = "");

@@ -8,9 +8,11 @@
 #include "apps/pipeline/tests/ui/MainWindowFixture.h"
 #include "apps/pipeline/ui/FormEBlast2.h"
 #include "apps/pipeline/ui/FormMerge.h"
+#include "apps/pipeline/ui/FormSkins.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
 #include "apps/pipeline/ui/TorvaneGrid.h"
 #include "apps/pipeline/ui/wndTaskName.h"
+#include "foundation/ui/Skins.h"
 #include "platform/testing/Screens.h"
 
 #include <QCheckBox>
@@ -138,6 +140,22 @@ TEST_F(TorvaneScreens, SettingsAndAbout) {
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_settings", 1200, 560).isEmpty());
   form->pgMain->setCurrentWidget(form->tabAbout);
   EXPECT_FALSE(testing_support::SaveScreen(*form, "torvane_about", 1200, 560).isEmpty());
+}
+
+TEST_F(TorvaneScreens, SkinSelectorInEachSkin) {
+  const std::string folder = QUARN_SOURCE_DIR "/apps/dnawelto/system/skins";
+  form->pgMain->setCurrentWidget(form->tabSettings);
+  for (const char* skin : {"Welto Light.qss", "Welto Dark.qss"}) {
+    foundation::LoadSkin(skin, folder);
+    const QString name = QString(skin).section('.', 0, 0).replace(' ', '_').toLower();
+    EXPECT_FALSE(
+        testing_support::SaveScreen(*form, "torvane_settings_" + name, 1200, 560).isEmpty());
+    pipeline::TfrmSkins selector(form.get(), folder);
+    EXPECT_FALSE(testing_support::SaveScreen(selector, "torvane_skins_" + name).isEmpty());
+  }
+  pipeline::TfrmSkins missing(form.get(), "/nonexistent/skins");
+  EXPECT_FALSE(testing_support::SaveScreen(missing, "torvane_skins_missing").isEmpty());
+  foundation::SwitchToDefaultSkin();
 }
 
 TEST_F(TorvaneScreens, TaskDetails) {

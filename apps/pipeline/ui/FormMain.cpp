@@ -1,6 +1,7 @@
 // The main window's construction, deferred start-up, settings and clean-up.
 #include "apps/pipeline/ui/FormMain.h"
 
+#include "apps/pipeline/MainSettings.h"
 #include "apps/pipeline/PipelineTasks.h"
 #include "apps/pipeline/TaskFactory.h"
 #include "apps/pipeline/TaskList.h"
@@ -19,6 +20,7 @@
 #include "apps/pipeline/ui/FormFindText.h"
 #include "apps/pipeline/ui/FormIMGSplit.h"
 #include "apps/pipeline/ui/FormMerge.h"
+#include "apps/pipeline/ui/FormSkins.h"
 #include "apps/pipeline/ui/FormTaskRemoveNA.h"
 #include "apps/pipeline/ui/PredefListBox.h"
 #include "apps/pipeline/ui/TaskSettingsPanel.h"
@@ -31,6 +33,7 @@
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/ccAppData.h"
+#include "foundation/csShell.h"
 #include "foundation/csSystem.h"
 #include "foundation/ui/cvEdit.h"
 #include "platform/Folders.h"
@@ -573,6 +576,27 @@ QWidget* TfrmMain::BuildSettingsPage() {
   auto* btnCheckInet = new QPushButton("Check Internet status", grpSystem);
   btnCheckInet->setObjectName("btnCheckInet");
   system->addWidget(btnCheckInet, 0, Qt::AlignLeft);
+  // Both write per-user files only (desktop entry, MIME package), and only on the user's click.
+  auto* btnDeskSh = new QPushButton("Create desktop shortcut", grpSystem);
+  btnDeskSh->setObjectName("btnDeskSh");
+  system->addWidget(btnDeskSh, 0, Qt::AlignLeft);
+  connect(btnDeskSh, &QPushButton::clicked, this, [] {
+    if (!foundation::CreateAppShortcut(kProgramTitle, true))
+      legacy::ShowError("Cannot create the desktop shortcut.");
+  });
+  auto* btnChangeSkin = new QPushButton("Change skin (EXPERIMENTAL!)", grpSystem);
+  btnChangeSkin->setObjectName("btnChangeSkin");
+  system->addWidget(btnChangeSkin, 0, Qt::AlignLeft);
+  connect(btnChangeSkin, &QPushButton::clicked, this, [this] { ShowSkinSelector(this); });
+  auto* Button1 = new QPushButton("Associate with TSK files", grpSystem);
+  Button1->setObjectName("Button1");
+  Button1->setToolTip("Associate itself with TSK files so the program will start and load a TSK "
+                      "file when you double click it in the file manager");
+  system->addWidget(Button1, 0, Qt::AlignLeft);
+  connect(Button1, &QPushButton::clicked, this, [] {
+    if (foundation::AssociateWith(".tsk", "Torvane Visual Flowrigline project", false, true, true))
+      legacy::ShowInfo("TSK files now open in " + std::string(kProgramTitle) + ".");
+  });
   // The page it asks for is a setting ("InternetTest" in [Services]).
   connect(btnCheckInet, &QPushButton::clicked, this, [] {
     if (legacy::TestInternetConnection()) legacy::ShowInfo("The program can connect to Internet.");
@@ -736,6 +760,7 @@ void TfrmMain::InitializeApp() {
   if (lstAvailTasks->count() > 0) lstAvailTasks->setCurrentRow(0);
 
   LoadIniFile();
+  LoadSkinFromIni();
   Grid->AssignTable(FTable.get());
   show();
   activateWindow();

@@ -3,6 +3,7 @@
 
 #include "apps/pipeline/ui/FormMerge.h"
 #include "foundation-legacy/ui/QuarnControls.h"
+#include "foundation/csShell.h"
 #include "platform/qt/SignalColour.h"
 #include "platform/testing/TestEnvironment.h"
 
@@ -11,6 +12,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <filesystem>
+#include <string>
 
 using namespace pipeline_test;
 
@@ -67,6 +71,44 @@ TEST_F(ToolsMenu, BlastFolderIsEditedAndMarkedWhileItNamesNoFolder) {
   edit->setText(QString::fromStdString(testing_support::TestHome().string() + "/"));
   EXPECT_FALSE(platform::HasSignalColour(edit));
   EXPECT_NE(Action("actQuillon")->toolTip().indexOf("Quillon"), -1);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  return testing_support::ReadFileBytes(path);
+}
+
+TEST_F(ToolsMenu, DesktopShortcutIsWrittenForTheUserOnlyOnClick) {
+  const auto entry = testing_support::TestHome() / "Desktop/Torvane Visual Flowrigline.desktop";
+  EXPECT_FALSE(std::filesystem::exists(entry)); // opening the window writes nothing
+  auto* button = form->findChild<QPushButton*>("btnDeskSh");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Create desktop shortcut");
+  button->click();
+  const std::string text = ReadText(entry);
+  EXPECT_NE(text.find("Name=Torvane Visual Flowrigline"), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec="), std::string::npos) << text;
+}
+
+TEST_F(ToolsMenu, AssociatingTskFilesWritesThePerUserMimePackageAndEntry) {
+  const auto mime = foundation::AssociationMimeFile(".tsk");
+  const auto desktop = foundation::AssociationDesktopFile(".tsk");
+  EXPECT_FALSE(std::filesystem::exists(mime));
+  auto* button = form->findChild<QPushButton*>("Button1");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Associate with TSK files");
+  button->click();
+  // Under the user's data folder, never system-wide.
+  const auto home = foundation::DataHomeFolder().string();
+  EXPECT_EQ(mime.string().rfind(home, 0), 0u) << mime;
+  EXPECT_EQ(desktop.string().rfind(home, 0), 0u) << desktop;
+  const std::string xml = ReadText(mime);
+  EXPECT_NE(xml.find("*.tsk"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Torvane Visual Flowrigline project"), std::string::npos) << xml;
+  const std::string entry = ReadText(desktop);
+  EXPECT_NE(entry.find("MimeType=application/x-tsk_file;"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("%f"), std::string::npos) << entry;
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("TSK files"), std::string::npos);
 }
 
 } // namespace
