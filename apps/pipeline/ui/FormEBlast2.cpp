@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 namespace pipeline {
 namespace {
@@ -84,6 +85,22 @@ QGroupBox* Group(QWidget* Parent, const char* Caption, const char* Name = "") {
   auto* g = new QGroupBox(Caption, Parent);
   if (*Name) g->setObjectName(Name);
   return g;
+}
+
+// The masking choices the protein searches share; Suffix names the tab's controls.
+QGroupBox* MaskingGroup(QWidget* Tab, const std::string& Suffix, QCheckBox*& LowComplexity,
+                        QCheckBox*& LookUpTableOnly, QCheckBox*& LowerCase) {
+  auto* filters = Group(Tab, "Filters and Masking");
+  auto* ff = new QVBoxLayout(filters);
+  LowComplexity = Check(filters, ("chkLowComplReg" + Suffix).c_str(), "Low complexity regions");
+  LookUpTableOnly =
+      Check(filters, ("chkLookUpTable" + Suffix).c_str(), "Mask for lookup table only");
+  LowerCase = Check(filters, ("chkLowerCaseLetters" + Suffix).c_str(), "Mask lower case letters");
+  ff->addWidget(LowComplexity);
+  ff->addWidget(LookUpTableOnly);
+  ff->addWidget(LowerCase);
+  ff->addStretch();
+  return filters;
 }
 
 } // namespace
@@ -246,16 +263,9 @@ QWidget* TfrmBlastParam::BuildProteinTab() {
           [this](int m) { FillGapCosts(cmbgapCostsProt, MatrixGapCosts(m), 4); });
   cols->addWidget(general, 1);
 
-  auto* filters = Group(tab, "Filters and Masking");
-  auto* ff = new QVBoxLayout(filters);
-  chkLowComplRegProt = Check(filters, "chkLowComplRegProt", "Low complexity regions");
-  chkLookUpTableProt = Check(filters, "chkLookUpTableProt", "Mask for lookup table only");
-  chkLowerCaseLettersProt = Check(filters, "chkLowerCaseLettersProt", "Mask lower case letters");
-  ff->addWidget(chkLowComplRegProt);
-  ff->addWidget(chkLookUpTableProt);
-  ff->addWidget(chkLowerCaseLettersProt);
-  ff->addStretch();
-  cols->addWidget(filters, 1);
+  cols->addWidget(
+      MaskingGroup(tab, "Prot", chkLowComplRegProt, chkLookUpTableProt, chkLowerCaseLettersProt),
+      1);
   return tab;
 }
 
@@ -292,16 +302,8 @@ QWidget* TfrmBlastParam::BuildBlastXTab() {
           [this](int m) { FillGapCosts(cmbgapCostsX, MatrixGapCosts(m), 4); });
   cols->addWidget(general, 1);
 
-  auto* filters = Group(tab, "Filters and Masking");
-  auto* ff = new QVBoxLayout(filters);
-  chkLowComplRegX = Check(filters, "chkLowComplRegX", "Low complexity regions");
-  chkLookUpTableX = Check(filters, "chkLookUpTableX", "Mask for lookup table only");
-  chkLowerCaseLettersX = Check(filters, "chkLowerCaseLettersX", "Mask lower case letters");
-  ff->addWidget(chkLowComplRegX);
-  ff->addWidget(chkLookUpTableX);
-  ff->addWidget(chkLowerCaseLettersX);
-  ff->addStretch();
-  cols->addWidget(filters, 1);
+  cols->addWidget(MaskingGroup(tab, "X", chkLowComplRegX, chkLookUpTableX, chkLowerCaseLettersX),
+                  1);
   return tab;
 }
 
