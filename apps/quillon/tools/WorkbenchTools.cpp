@@ -357,8 +357,8 @@ void TWorkbenchTools::BuildDereplicatorTab() {
   tabDereplicator = Named(new QWidget, "tabDereplicator");
   pgTools->addTab(tabDereplicator, "Clustering && dereplication ");
   auto* page = new QVBoxLayout(tabDereplicator);
-  auto* about = new QLabel("Clusters the reads of the file selected in the explorer with CD-HIT "
-                           "and removes the duplicates, in the Dereplicator program.");
+  auto* about = new QLabel("Reads are clustered and dereplicated with CD-HIT in the Dereplicator "
+                           "program. The button starts it.");
   about->setWordWrap(true);
   page->addWidget(about);
   lblDereplicatorNote =
@@ -366,6 +366,7 @@ void TWorkbenchTools::BuildDereplicatorTab() {
             "lblDereplicatorNote");
   page->addWidget(lblDereplicatorNote);
   btnDereplicator = Button("btnDereplicator", "Start dereplicator ", tabDereplicator);
+  btnDereplicator->setMinimumWidth(140);
   auto* row = new QHBoxLayout;
   row->addWidget(btnDereplicator);
   row->addStretch();
