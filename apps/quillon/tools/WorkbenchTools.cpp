@@ -70,6 +70,32 @@ void FileRow(QGridLayout* grid, int row, const char* caption, QLineEdit* edit,
   grid->addWidget(button, row, 2);
 }
 
+struct RFileRowNames {
+  const char *Input, *Import, *Output, *Choose;
+};
+
+// The input row (edit and ">>", which takes the explorer's file) and the output row (edit and
+// "...") of a tool.
+void FileRows(QGridLayout* grid, QWidget* parent, const RFileRowNames& names, QLineEdit*& input,
+              QPushButton*& import, QLineEdit*& output, QPushButton*& choose) {
+  input = Named(new QLineEdit(parent), names.Input);
+  output = Named(new QLineEdit(parent), names.Output);
+  import = Button(names.Import, ">>", parent);
+  import->setToolTip("Take the file selected in the explorer");
+  choose = Button(names.Choose, "...", parent);
+  FileRow(grid, 0, "Input file", input, import);
+  FileRow(grid, 1, "Output file", output, choose);
+}
+
+// A tool's run button at the right.
+QHBoxLayout* RunRow(QPushButton* button) {
+  button->setMinimumWidth(100);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(button);
+  return row;
+}
+
 // "Paste", "Load from file...", "Clear" under a list memo.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
   auto* row = new QHBoxLayout;
@@ -139,13 +165,8 @@ void TWorkbenchTools::BuildDemuxTab() {
   auto* page = new QVBoxLayout(tabDemux);
 
   auto* files = new QGridLayout;
-  edtDemuxInp = Named(new QLineEdit(tabDemux), "edtDemuxInp");
-  edtDemuxOut = Named(new QLineEdit(tabDemux), "edtDemuxOut");
-  btnImportFile1 = Button("btnImportFile1", ">>", tabDemux);
-  btnImportFile1->setToolTip("Take the file selected in the explorer");
-  btnSave1 = Button("btnSave1", "...", tabDemux);
-  FileRow(files, 0, "Input file", edtDemuxInp, btnImportFile1);
-  FileRow(files, 1, "Output file", edtDemuxOut, btnSave1);
+  FileRows(files, tabDemux, {"edtDemuxInp", "btnImportFile1", "edtDemuxOut", "btnSave1"},
+           edtDemuxInp, btnImportFile1, edtDemuxOut, btnSave1);
   page->addLayout(files);
 
   grpDemuxOptions = Named(new QGroupBox("Demultiplex options", tabDemux), "grpDemuxOptions");
@@ -216,11 +237,7 @@ void TWorkbenchTools::BuildDemuxTab() {
   page->addWidget(grpDemuxOptions, 1);
 
   btnDemux = Button("btnDemux", "Split", tabDemux);
-  btnDemux->setMinimumWidth(100);
-  auto* run = new QHBoxLayout;
-  run->addStretch();
-  run->addWidget(btnDemux);
-  page->addLayout(run);
+  page->addLayout(RunRow(btnDemux));
 }
 
 void TWorkbenchTools::BuildSplitConvertTab() {
@@ -230,13 +247,8 @@ void TWorkbenchTools::BuildSplitConvertTab() {
 
   grpConvertor = Named(new QGroupBox("Format converter", tabSplitConvert), "grpConvertor");
   auto* conv = new QGridLayout(grpConvertor);
-  edtConvInp = Named(new QLineEdit, "edtConvInp");
-  edtConvOut = Named(new QLineEdit, "edtConvOut");
-  btnImportFile2 = Button("btnImportFile2", ">>", grpConvertor);
-  btnImportFile2->setToolTip("Take the file selected in the explorer");
-  btnConvOutp = Button("btnConvOutp", "...", grpConvertor);
-  FileRow(conv, 0, "Input file", edtConvInp, btnImportFile2);
-  FileRow(conv, 1, "Output file", edtConvOut, btnConvOutp);
+  FileRows(conv, grpConvertor, {"edtConvInp", "btnImportFile2", "edtConvOut", "btnConvOutp"},
+           edtConvInp, btnImportFile2, edtConvOut, btnConvOutp);
   grpConvertTo = Named(new QGroupBox("Convert to"), "grpConvertTo");
   auto* to = new QHBoxLayout(grpConvertTo);
   radSaveFastQ = Named(new QRadioButton("FASTQ"), "radSaveFastQ");
@@ -255,13 +267,8 @@ void TWorkbenchTools::BuildSplitConvertTab() {
 
   grpCutFile = Named(new QGroupBox("File cutter", tabSplitConvert), "grpCutFile");
   auto* cut = new QGridLayout(grpCutFile);
-  edtSplitInp = Named(new QLineEdit, "edtSplitInp");
-  edtSplitOut = Named(new QLineEdit, "edtSplitOut");
-  btnImportFile3 = Button("btnImportFile3", ">>", grpCutFile);
-  btnImportFile3->setToolTip("Take the file selected in the explorer");
-  btnChooseSplit = Button("btnChooseSplit", "...", grpCutFile);
-  FileRow(cut, 0, "Input file", edtSplitInp, btnImportFile3);
-  FileRow(cut, 1, "Output file", edtSplitOut, btnChooseSplit);
+  FileRows(cut, grpCutFile, {"edtSplitInp", "btnImportFile3", "edtSplitOut", "btnChooseSplit"},
+           edtSplitInp, btnImportFile3, edtSplitOut, btnChooseSplit);
   grpCutParams = Named(new QGroupBox("Parameters"), "grpCutParams");
   auto* params = new QGridLayout(grpCutParams);
   radCutFromTo = Named(new QRadioButton("Keep reads from"), "radCutFromTo");
@@ -293,13 +300,9 @@ void TWorkbenchTools::BuildOverrepTab() {
   pgTools->addTab(tabOverrepres, "Overrepresented/Contaminants");
   auto* page = new QVBoxLayout(tabOverrepres);
   auto* files = new QGridLayout;
-  edtOverrepInp = Named(new QLineEdit(tabOverrepres), "edtOverrepInp");
-  edtOverrepOut = Named(new QLineEdit(tabOverrepres), "edtOverrepOut");
-  btnImportOver = Button("btnImportOver", ">>", tabOverrepres);
-  btnImportOver->setToolTip("Take the file selected in the explorer");
-  btnOverChoose = Button("btnOverChoose", "...", tabOverrepres);
-  FileRow(files, 0, "Input file", edtOverrepInp, btnImportOver);
-  FileRow(files, 1, "Output file", edtOverrepOut, btnOverChoose);
+  FileRows(files, tabOverrepres,
+           {"edtOverrepInp", "btnImportOver", "edtOverrepOut", "btnOverChoose"}, edtOverrepInp,
+           btnImportOver, edtOverrepOut, btnOverChoose);
   page->addLayout(files);
 
   auto* lists = new QHBoxLayout;
@@ -346,11 +349,7 @@ void TWorkbenchTools::BuildOverrepTab() {
   page->addLayout(lists, 1);
 
   bntRemOverrep = Button("bntRemOverrep", "Remove", tabOverrepres);
-  bntRemOverrep->setMinimumWidth(100);
-  auto* run = new QHBoxLayout;
-  run->addStretch();
-  run->addWidget(bntRemOverrep);
-  page->addLayout(run);
+  page->addLayout(RunRow(bntRemOverrep));
 }
 
 void TWorkbenchTools::BuildDereplicatorTab() {

@@ -3,13 +3,13 @@
 #include "foundation/cvStringGrid.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
+#include "sequence/tests/CommandTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -29,19 +29,6 @@ std::tm SomeFriday() {
   t.tm_hour = 9;
   t.tm_min = 5;
   return t;
-}
-
-// What a command prints on stdout and stderr, and its exit status.
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
 }
 
 void FillGrid(foundation::TEnhCellTable& grid) {
@@ -164,7 +151,9 @@ TEST(SaveReport, WritesPageAndSixPicturesThatXmllintAccepts) {
     EXPECT_EQ(picture.pixelColor(3, 3), QColor(Qt::red));
   }
   int status = -1;
-  const std::string out = RunCommand("xmllint --html --noout '" + page.string() + "'", status);
+  std::string out;
+  ASSERT_TRUE(
+      command_test::RunCommand("xmllint --html --noout '" + page.string() + "' 2>&1", out, status));
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, "");
   const std::string text = testing_support::ReadFileBytes(page);
