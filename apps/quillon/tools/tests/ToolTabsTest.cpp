@@ -189,7 +189,12 @@ TEST_F(ToolsFixture, ConvertFastqAndSff) {
   EXPECT_EQ(status[4], "Saved as: " + out);
   EXPECT_TRUE(BoxTexts().empty());
 
-  // SFF to FASTQ, into a folder that does not exist yet.
+  // SFF to FASTQ, into a folder that does not exist yet, with the window's settings.
+  int applied = 0;
+  tools->Host.ApplyCubeSettings = [&](quillon::TCubeEx& engine) {
+    ++applied;
+    engine.CompactFastQ = false;
+  };
   selected = kSff;
   tools->btnImportFile2Click();
   tools->radSaveFastQ->click();
@@ -198,6 +203,18 @@ TEST_F(ToolsFixture, ConvertFastqAndSff) {
   Run(&TWorkbenchTools::btnConvertClick);
   EXPECT_EQ(ReadsOf(sffOut).size(), 10u);
   EXPECT_EQ(status[4], "Saved as: " + sffOut);
+  EXPECT_EQ(applied, 1);
+  const std::string first = ReadsOf(sffOut)[0];
+  EXPECT_NE(testing_support::ReadFileBytes(sffOut).find("\n+" + first.substr(0, first.find(' '))),
+            std::string::npos);
+
+  // An output that is the input: refused, and the input stays as it was.
+  const std::string before = testing_support::ReadFileBytes(run);
+  tools->edtConvInp->setText(Q(run));
+  tools->edtConvOut->setText(Q(run));
+  Run(&TWorkbenchTools::btnConvertClick);
+  EXPECT_EQ(testing_support::ReadFileBytes(run), before);
+  EXPECT_EQ(status[4], "Operation failed. The log tells why.");
 }
 
 TEST_F(ToolsFixture, RunsRefuseMissingOrUnreadableInput) {
