@@ -15,17 +15,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -124,6 +127,25 @@ bool QtFileDialog(RToolDialog& dialog) {
 
 std::string FolderOf(const std::string& path) { return foundation::ExtractFolder(path, true); }
 
+// A file dropped on an input edit from a file manager gives its path, not its "file://" address.
+class TFileDropFilter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+      return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) edit->setText(urls.front().toLocalFile());
+    return true;
+  }
+};
+
 } // namespace
 
 TWorkbenchTools::TWorkbenchTools(QWidget* parent) : QWidget(parent) {
@@ -141,6 +163,9 @@ TWorkbenchTools::TWorkbenchTools(QWidget* parent) : QWidget(parent) {
   BuildProgressStrip();
   layout->addWidget(pnlToolProgress);
   BindHandlers();
+  auto* drops = new TFileDropFilter(this);
+  for (QLineEdit* input : {edtDemuxInp, edtConvInp, edtSplitInp, edtOverrepInp})
+    input->installEventFilter(drops);
   EnableDemuxPanel();
   radMultiplexSplitMethod();
   EnableConvertPanel();

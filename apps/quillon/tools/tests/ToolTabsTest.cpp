@@ -11,12 +11,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <chrono>
 #include <thread>
@@ -91,6 +94,19 @@ TEST_F(ToolsFixture, OutputsFollowTheInput) {
   EXPECT_FALSE(tools->grpDemuxOptions->isEnabled() || tools->btnDemux->isEnabled() ||
                tools->btnSave1->isEnabled() || tools->edtDemuxOut->isEnabled());
   EXPECT_EQ(Text(tools->edtDemuxOut), Home("data/run -Demux.fastq"));
+}
+
+TEST_F(ToolsFixture, AFileDroppedOnAnInputGivesItsPath) {
+  const std::string run = WriteReads("dropped run.fastq", 2);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Q(run))});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tools->edtConvInp, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tools->edtConvInp, &drop);
+  EXPECT_EQ(Text(tools->edtConvInp), run);
+  EXPECT_EQ(Text(tools->edtConvOut), Home("dropped run-converted.fasta"));
 }
 
 TEST_F(ToolsFixture, SplitMethodRule) {
