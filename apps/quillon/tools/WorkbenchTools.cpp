@@ -85,6 +85,8 @@ void FileRows(QGridLayout* grid, QWidget* parent, const RFileRowNames& names, QL
   output = Named(new QLineEdit(parent), names.Output);
   import = Button(names.Import, ">>", parent);
   import->setToolTip("Take the file selected in the explorer");
+  input->setPlaceholderText("Drop a reads file here, type its path, or take the explorer's file "
+                            "with >>");
   choose = Button(names.Choose, "...", parent);
   FileRow(grid, 0, "Input file", input, import);
   FileRow(grid, 1, "Output file", output, choose);

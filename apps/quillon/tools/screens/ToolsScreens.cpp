@@ -21,6 +21,8 @@ TEST(QuillonToolsScreens, EveryTab) {
       testing_support::WriteTestFile("Illumina run 12/run.fastq", "@r1\nACGT\n+\n#5?I\n").string();
   TWorkbenchTools tools;
   tools.Host.SelectedFile = [&] { return run; };
+  // As a first start shows it: no input yet.
+  EXPECT_FALSE(testing_support::SaveScreen(tools, "quillon-tools-no-input", 900, 560).isEmpty());
   tools.btnImportFile1Click();
   tools.mmoBarcodes->SetText("ACGTACGTAC\r\nTTGGCCAATT\r\nGATCGATCGA\r\nCCAATTGGAA");
   tools.btnImportFile2Click();
