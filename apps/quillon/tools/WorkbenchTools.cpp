@@ -587,16 +587,21 @@ void TWorkbenchTools::radMultiplexSplitMethod() {
   radMplexSlow->setEnabled(false);
 }
 
-void TWorkbenchTools::btnSave1Click() {
-  const std::string input = TextOf(edtDemuxInp);
+void TWorkbenchTools::AskOutput(const QLineEdit* Input, QLineEdit* Output, const std::string& Title,
+                                const std::string& Proposed) {
+  const std::string input = TextOf(Input);
   RToolDialog dialog;
-  dialog.Title = "Save demultiplexed files as...";
+  dialog.Title = Title;
   dialog.Filter = OutputFilterFor(input);
-  dialog.FileName = DemuxDialogName(input, ConvertExtension());
+  dialog.FileName = Proposed;
   dialog.InitialDir = FolderOf(input);
   if (!Ask(dialog)) return;
-  edtDemuxOut->setText(
-      QString::fromStdString(OutputFileByFilter(dialog.FileName, dialog.FilterIndex)));
+  Output->setText(QString::fromStdString(OutputFileByFilter(dialog.FileName, dialog.FilterIndex)));
+}
+
+void TWorkbenchTools::btnSave1Click() {
+  AskOutput(edtDemuxInp, edtDemuxOut, "Save demultiplexed files as...",
+            DemuxDialogName(TextOf(edtDemuxInp), ConvertExtension()));
 }
 
 void TWorkbenchTools::btnDemuxClick() {
@@ -709,15 +714,7 @@ void TWorkbenchTools::EnableCutPanel() {
 }
 
 void TWorkbenchTools::btnChooseSplitClick() {
-  const std::string input = TextOf(edtSplitInp);
-  RToolDialog dialog;
-  dialog.Title = "Choose where to save the splits:";
-  dialog.Filter = OutputFilterFor(input);
-  dialog.FileName = TextOf(edtSplitOut);
-  dialog.InitialDir = FolderOf(input);
-  if (!Ask(dialog)) return;
-  edtSplitOut->setText(
-      QString::fromStdString(OutputFileByFilter(dialog.FileName, dialog.FilterIndex)));
+  AskOutput(edtSplitInp, edtSplitOut, "Choose where to save the splits:", TextOf(edtSplitOut));
 }
 
 void TWorkbenchTools::btnCutFileClick() {
@@ -754,15 +751,8 @@ void TWorkbenchTools::EnableOverrepPanel() {
 }
 
 void TWorkbenchTools::btnOverChooseClick() {
-  const std::string input = TextOf(edtOverrepInp);
-  RToolDialog dialog;
-  dialog.Title = "Choose where to save the cleaned file:";
-  dialog.Filter = OutputFilterFor(input);
-  dialog.FileName = TextOf(edtOverrepOut);
-  dialog.InitialDir = FolderOf(input);
-  if (!Ask(dialog)) return;
-  edtOverrepOut->setText(
-      QString::fromStdString(OutputFileByFilter(dialog.FileName, dialog.FilterIndex)));
+  AskOutput(edtOverrepInp, edtOverrepOut,
+            "Choose where to save the cleaned file:", TextOf(edtOverrepOut));
 }
 
 void TWorkbenchTools::btnOverImportClick() {

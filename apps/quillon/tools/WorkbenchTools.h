@@ -183,6 +183,10 @@ private:
   std::string SelectedFile() const;
   void ShowStatus(int Panel, const std::string& Text) const;
   bool Ask(RToolDialog& Dialog);
+  // A save dialog in the input's folder with the filter of the input's type; the choice, with
+  // the extension of the chosen filter, goes to Output.
+  void AskOutput(const QLineEdit* Input, QLineEdit* Output, const std::string& Title,
+                 const std::string& Proposed);
   // The engines' settings from the window, progress and log bound to the runner.
   void PrepareEngine(TCubeEx& Engine, bool Filters);
   legacy::TLogView* EngineLog(legacy::TNgCube& Engine) const;
