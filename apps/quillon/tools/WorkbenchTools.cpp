@@ -137,13 +137,14 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit || (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+    const QEvent::Type type = event->type();
+    if (!edit || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
       return false;
     auto* drop = static_cast<QDropEvent*>(event);
     const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
     if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
     drop->acceptProposedAction();
-    if (event->type() == QEvent::Drop) edit->setText(urls.front().toLocalFile());
+    if (type == QEvent::Drop) edit->setText(urls.front().toLocalFile());
     return true;
   }
 };
@@ -431,7 +432,11 @@ void TWorkbenchTools::BindHandlers() {
   };
   using T = TWorkbenchTools;
   click(btnImportFile1, &T::btnImportFile1Click);
-  edited(edtDemuxInp, &T::EnableDemuxPanel);
+  // A typed or dropped input enables the barcode groups as ">>" does.
+  connect(edtDemuxInp, &QLineEdit::textChanged, this, [this] {
+    EnableDemuxPanel();
+    radMultiplexSplitMethod();
+  });
   toggled(radSplitCustom, &T::radMultiplexSplitMethod);
   toggled(radSplitIllum, &T::radMultiplexSplitMethod);
   toggled(radMplexFast, &T::radMultiplexSplitMethod);

@@ -197,7 +197,6 @@ private:
   void SetBusy(bool Busy);
 
   TToolRunner* FRunner;
-  std::string FLastDialogFolder;
 };
 
 } // namespace quillon

@@ -103,6 +103,11 @@ TEST_F(ToolsFixture, AFileDroppedOnAnInputGivesItsPath) {
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tools->edtConvInp, &enter);
   EXPECT_TRUE(enter.isAccepted());
+  // The line edit takes only text drags; the file's address is taken while it moves, too.
+  QDragMoveEvent move(QPoint(6, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  move.ignore();
+  QCoreApplication::sendEvent(tools->edtConvInp, &move);
+  EXPECT_TRUE(move.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tools->edtConvInp, &drop);
   EXPECT_EQ(Text(tools->edtConvInp), run);
@@ -119,6 +124,15 @@ TEST_F(ToolsFixture, SplitMethodRule) {
   EXPECT_TRUE(tools->grpBarcodes->isEnabled());
   EXPECT_FALSE(tools->radMplexSlow->isEnabled() || tools->spnMplexMism->isEnabled() ||
                tools->lblMplexDels->isEnabled());
+
+  // An input typed (or dropped) instead of taken with ">>" opens the barcode list alike.
+  auto typed = std::make_unique<quillon::TWorkbenchTools>();
+  EXPECT_FALSE(typed->mmoBarcodes->isEnabled());
+  typed->edtDemuxInp->setText(Q(selected));
+  EXPECT_TRUE(typed->grpBarcodeOptions->isEnabled() && typed->mmoBarcodes->isEnabled() &&
+              typed->chkClipBarCode->isEnabled());
+  typed->edtDemuxInp->setText(Q(selected + "x"));
+  EXPECT_FALSE(typed->mmoBarcodes->isEnabled());
 }
 
 TEST_F(ToolsFixture, DemultiplexByBarcodes) {
