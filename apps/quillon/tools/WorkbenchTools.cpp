@@ -180,6 +180,7 @@ TWorkbenchTools::~TWorkbenchTools() {
   // A run still going on is stopped before the controls go away.
   FRunner->OnDone = nullptr;
   FRunner->OnProgress = nullptr;
+  FRunner->OnDecoding = nullptr;
   FRunner->Stop();
   FRunner->WaitForEnd();
 }
@@ -541,20 +542,25 @@ void TWorkbenchTools::SetBusy(bool Busy) {
 }
 
 void TWorkbenchTools::StartRun(std::unique_ptr<legacy::TNgCube> Engine,
-                               const std::string& StartStatus, TToolRunner::TWork Work) {
+                               const std::string& StartStatus, TToolRunner::TWork Work,
+                               const std::string& Counted) {
   legacy::TLogView* log = EngineLog(*Engine);
   if (!StartStatus.empty()) ShowStatus(4, StartStatus);
   SetBusy(true);
-  FRunner->OnProgress = [this](uint32_t reads, int percent) {
-    const std::string text = reads == 0 ? "Finding encoding " + std::to_string(percent) + "%"
-                                        : "Processing " + std::to_string(percent) +
-                                              "% (Processed reads: " + std::to_string(reads) + ")";
-    if (!FRunner->StopRequested()) lblToolProgress->setText(QString::fromStdString(text));
-    prgTool->setValue(percent);
-    if (Host.ShowProgress) Host.ShowProgress(text, percent);
+  FRunner->OnProgress = [this, Counted](uint32_t count, int percent) {
+    ShowRunProgress(ToolProgressText(Counted, count, percent), percent);
+  };
+  FRunner->OnDecoding = [this](int percent) {
+    ShowRunProgress(DecodingProgressText(percent), percent);
   };
   FRunner->OnDone = [this](const RToolOutcome& outcome) { RunDone(outcome); };
   if (!FRunner->Start(std::move(Engine), log, std::move(Work))) SetBusy(false);
+}
+
+void TWorkbenchTools::ShowRunProgress(const std::string& Text, int Percent) {
+  if (!FRunner->StopRequested()) lblToolProgress->setText(QString::fromStdString(Text));
+  prgTool->setValue(Percent);
+  if (Host.ShowProgress) Host.ShowProgress(Text, Percent);
 }
 
 void TWorkbenchTools::RunDone(const RToolOutcome& Outcome) {
@@ -831,10 +837,12 @@ void TWorkbenchTools::bntRemOverrepClick() {
   options.UseContaminants = chkOverContaLst->isChecked();
   auto engine = std::make_unique<TCubeProces>();
   PrepareEngine(*engine, true);
-  StartRun(std::move(engine), "Removing overrepresented sequences from " + input,
-           [input, output, options](legacy::TNgCube& e) {
-             return RunRemoval(static_cast<TCubeProces&>(e), input, output, options);
-           });
+  StartRun(
+      std::move(engine), "Removing overrepresented sequences from " + input,
+      [input, output, options](legacy::TNgCube& e) {
+        return RunRemoval(static_cast<TCubeProces&>(e), input, output, options);
+      },
+      "Removed reads");
 }
 
 // ---------------------------------------------------------------------------------------------

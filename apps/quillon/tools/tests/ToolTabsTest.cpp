@@ -407,6 +407,28 @@ TEST_F(ToolsFixture, OutputDialogs) {
   EXPECT_EQ(Text(tools->edtOverrepOut), Home("clean.FASTA"));
 }
 
+TEST_F(ToolsFixture, DecodingAndProgressReachTheWindowApart) {
+  // A progress report of no reads counted yet (a removal that has removed none) is progress,
+  // not the search for the encoding.
+  quillon::TToolRunner runner;
+  std::vector<std::string> seen;
+  runner.OnProgress = [&](uint32_t count, int percent) {
+    seen.push_back(quillon::ToolProgressText("Removed reads", count, percent));
+  };
+  runner.OnDecoding = [&](int percent) { seen.push_back(quillon::DecodingProgressText(percent)); };
+  ASSERT_TRUE(
+      runner.Start(std::make_unique<quillon::TCubeEx>(), nullptr, [](legacy::TNgCube& engine) {
+        engine.OnDecoding(nullptr, 50);
+        engine.OnProgress(&engine, 0, 40);
+        engine.OnProgress(&engine, 3, 80);
+        return quillon::RToolOutcome{};
+      }));
+  runner.WaitForEnd();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Finding encoding 50%", "Processing 40% (Removed reads: 0)",
+                                      "Processing 80% (Removed reads: 3)"}));
+}
+
 TEST_F(ToolsFixture, StopEndsARunAtTheEnginesNextProgressPoint) {
   // A long pass, stood in for by work that reports progress until the engine is told to stop.
   quillon::TToolRunner runner;
