@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -247,4 +248,31 @@ TEST_F(ListerTest, SffReadsKeepTheClipsOfTheFile) {
     EXPECT_GE(read->ClipLeft(), 5) << r; // the key is clipped as stored
   }
   EXPECT_EQ(NameAt(1), "E3MFGYR02JWQ7T");
+}
+
+TEST_F(ListerTest, ARefusedReadIsLeftOutAndThePageGoesOn) {
+  std::string text = NumberedFastq(2);
+  text += "@bad\nAC12ACGT\n+\nIIIIIIII\n";
+  text += "@read4\nACGTACGTACGTACGTACGT\n+\nIIIIIIIIIIIIIIIIIIII\n";
+  auto engine = ProcessedEngine("bad.fastq", text);
+  lister.AssignContainer(engine.get());
+  EXPECT_EQ(NameAt(1), "read1");
+  EXPECT_EQ(NameAt(2), "read2");
+  EXPECT_EQ(NameAt(3), "read4");
+}
+
+TEST_F(ListerTest, ContentHintsShowTheNameAndTheBases) {
+  auto engine = ProcessedEngine("five.fastq", NumberedFastq(5));
+  lister.AssignContainer(engine.get());
+  lister.SetMouseContentHints(true);
+  auto moveTo = [&](int col, int row) {
+    const QPoint p = lister.CellRect(col, row).center();
+    QMouseEvent move(QEvent::MouseMove, p, lister.viewport()->mapToGlobal(p), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(lister.viewport(), &move);
+    return lister.Hint().toStdString();
+  };
+  EXPECT_EQ(moveTo(TNGLister::colName, 2), "read2");
+  EXPECT_EQ(moveTo(TNGLister::colBases, 2), lister.ReadOfRow(2)->Bases);
+  EXPECT_EQ(moveTo(TNGLister::colLength, 3), "");
 }

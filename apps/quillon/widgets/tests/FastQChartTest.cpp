@@ -6,6 +6,7 @@
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,15 @@ TEST_F(ChartTest, TheLegendBandMovesTheGroundUp) {
   chart.DrawGraph();
   EXPECT_EQ(chart.Ground(), 160 - (12 + 5 + 15));
   EXPECT_EQ(chart.LegendRect().topLeft(), QPoint(chart.GraphRect().left() + 20, 20));
+}
+
+TEST_F(ChartTest, ResizingRedrawsASeriesWithData) {
+  chart.show();
+  chart.CreateCurve()->DataPoints = {3, 1, 2};
+  chart.DrawGraph();
+  chart.resize(200, 120);
+  QApplication::processEvents();
+  EXPECT_EQ(chart.Picture().size(), QSize(200, 120));
 }
 
 TEST(WuLine, BlendsTheTwoPixelsAroundTheLine) {
