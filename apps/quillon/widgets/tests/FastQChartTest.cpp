@@ -246,6 +246,10 @@ TEST(WuLine, BlendsTheTwoPixelsAroundTheLine) {
   EXPECT_EQ(a, b);
   // Points outside the picture are left out.
   EXPECT_NO_THROW(DrawWuLine(a, Qt::red, -20, -3, 30, 40));
+  // A line far outside costs no more than the picture: the clipped part is not walked.
+  QImage c = b;
+  DrawWuLine(c, Qt::blue, -2e9, 5, 2e9, 5);
+  EXPECT_EQ(c.pixel(6, 5), qRgb(0, 0, 255));
 }
 
 TEST(ChartSnapshot, CopiesAControlAndRefusesNone) {
