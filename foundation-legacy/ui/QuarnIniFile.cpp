@@ -83,8 +83,10 @@ void TQuarnIniFile::ReadCtrlPos(QWidget* Ctrl) {
   const int left = ReadInteger(section, "Left", 0);
   const int width = ReadInteger(section, "Width", 0);
   const int height = ReadInteger(section, "Height", 0);
-  Ctrl->move(left, top);
-  if (width > 0 && height > 0) Ctrl->resize(width, height);
+  if (width > 0 && height > 0)
+    Ctrl->setGeometry(left, top, width, height);
+  else
+    Ctrl->move(left, top);
   if (Ctrl->isWindow() && ValueExists(section, "WindowState"))
     foundation::RestoreWindowState(*Ctrl, ReadInteger(section, "WindowState", 0));
 }
