@@ -1,4 +1,5 @@
 #include "apps/dereplicator/ClstrParser.h"
+#include "apps/dereplicator/tests/DereplicatorFixtures.h"
 
 #include "foundation/StreamErrors.h"
 #include "platform/testing/TestEnvironment.h"
@@ -12,15 +13,7 @@ using testing_support::WriteTestFile;
 
 namespace {
 
-// Clusters of 1, 1 and 3 sequences as CD-HIT writes them (-p 1).
-const char* kOneOneThree = ">Cluster 0\n"
-                           "0\t5nt, >short... *\n"
-                           ">Cluster 1\n"
-                           "0\t300nt, >mid... *\n"
-                           ">Cluster 2\n"
-                           "0\t450nt, >big... *\n"
-                           "1\t440nt, >big/2 50%... at 1:440:1:440/+/95.50%\n"
-                           "2\t430nt, >big3... at 1:430:11:440/-/97.00%\n";
+const char* kOneOneThree = fixtures::kOneOneThreeClusters;
 
 TClstrParser Load(const std::string& Text) {
   TClstrParser parser;

@@ -1,6 +1,7 @@
 #include "apps/dereplicator/DereplicationRun.h"
 #include "apps/dereplicator/ClstrParser.h"
 #include "apps/dereplicator/DereplicatorSettings.h"
+#include "apps/dereplicator/tests/DereplicatorFixtures.h"
 
 #include "foundation-legacy/StrayCR.h"
 #include "platform/IniFile.h"
@@ -127,16 +128,7 @@ TEST(DereplicatorSettings, DefaultsAndRoundTrip) {
 TEST(DereplicationRun, CdHitOnACrLfFastaGivesClustersOfOneOneAndThree) {
   const std::string program = FindCdHitProgram((TestHome() / "no-system").string());
   if (program.empty()) GTEST_SKIP() << "cd-hit-est is not installed";
-  const std::string a = testing_support::RandomBases(300, 1);
-  const std::string b = testing_support::RandomBases(320, 2);
-  std::string c = testing_support::RandomBases(450, 3);
-  std::string c1 = c, c2 = c;
-  c1[100] = c1[100] == 'A' ? 'C' : 'A';
-  c2[200] = c2[200] == 'G' ? 'T' : 'G';
-  c2[300] = c2[300] == 'G' ? 'T' : 'G';
-  const fs::path input = WriteTestFile(
-      "run/reads.fa", ">alpha one\r\n" + a + "\r\n>beta\r\n" + b + "\r\n>gamma\r\n" + c +
-                          "\r\n>gamma-1\r\n" + c1 + "\r\n>gamma-2\r\n" + c2 + "\r\n");
+  const fs::path input = fixtures::WriteOneOneThreeFasta("run/reads.fa");
   TDereplicateOptions o;
   o.InputFile = input.string();
   o.OutputFile = OutputNameOf(o.InputFile);

@@ -96,15 +96,16 @@ TfrmDereplicator::TfrmDereplicator(QWidget* parent) : QMainWindow(parent) {
   tabOut = BuildLogPage();
   tabOther = BuildOtherPage();
   tabAbout = BuildAboutPage();
-  pgControl->addTab(tabDereplicate, "Dereplicate");
-  pgControl->addTab(tabHardware, "Hardware settings");
-  pgControl->addTab(tabOut, "Log");
-  pgControl->addTab(tabOther, "Other settings");
-  pgControl->addTab(tabAbout, "About");
+  pgControl->addTab(tabDereplicate, "&Dereplicate");
+  pgControl->addTab(tabHardware, "&Hardware settings");
+  pgControl->addTab(tabOut, "&Log");
+  pgControl->addTab(tabOther, "&Other settings");
+  pgControl->addTab(tabAbout, "&About");
   setCentralWidget(pgControl);
   radG0Click();
   edtClusterInpChange();
-  QMetaObject::invokeMethod(this, [this] { LateStartup(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { LateStartup(); }, Qt::QueuedConnection);
 }
 
 TfrmDereplicator::~TfrmDereplicator() = default;
@@ -146,8 +147,8 @@ QWidget* TfrmDereplicator::BuildDereplicatePage() {
                  "Sequences at least this similar to a cluster's representative join it");
   spnC->setSuffix(" %");
   form->addRow("Sequence identity threshold", spnC);
-  chkGFast = Named(new QCheckBox("Use fast clustering algorithm (less precisse)", clustering),
-                   "chkGFast");
+  chkGFast =
+      Named(new QCheckBox("Use fast clustering algorithm (less precisse)", clustering), "chkGFast");
   chkGFast->setChecked(true);
   chkGFast->setToolTip("A sequence joins the first cluster that is similar enough, not the most "
                        "similar one");
@@ -278,10 +279,10 @@ QWidget* TfrmDereplicator::BuildLogPage() {
   grpViewer = Named(new QGroupBox("Viewer", page), "grpViewer");
   auto* viewer = new QHBoxLayout(grpViewer);
   btnLoadClstr = Named(new QPushButton("Load .clstr file...", grpViewer), "btnLoadClstr");
-  btnShowViewer = Named(new QPushButton("Show viewer", grpViewer), "btnShowViewer");
-  chkLoadClstr = Named(
-      new QCheckBox("Automatically load results in viewer upon completion", grpViewer),
-      "chkLoadClstr");
+  btnShowViewer = Named(new QPushButton("Show &viewer", grpViewer), "btnShowViewer");
+  chkLoadClstr =
+      Named(new QCheckBox("Automatically load results in viewer upon completion", grpViewer),
+            "chkLoadClstr");
   chkLoadClstr->setChecked(true);
   viewer->addWidget(btnLoadClstr);
   viewer->addWidget(btnShowViewer);
@@ -377,8 +378,8 @@ void TfrmDereplicator::LateStartup() {
       Q("Number of available CPU cores: " + std::to_string(legacy::GetCPUCoreCount())));
   lblProductName->setText(kAppName);
   lblHome->setText(LinkText(WebPage("Home", ""), "Home"));
-  lblCdHit->setText(LinkText(WebPage("CdHit", "https://github.com/weizhongli/cdhit"),
-                             "The CD-HIT project"));
+  lblCdHit->setText(
+      LinkText(WebPage("CdHit", "https://github.com/weizhongli/cdhit"), "The CD-HIT project"));
   LoadSettings();
   ShowCommandLine();
   FViewer = std::make_unique<TfrmViewer>();
@@ -523,7 +524,8 @@ void TfrmDereplicator::btnBrowseInpClick() {
 void TfrmDereplicator::radG0Click() {
   const bool local = radG0->isChecked();
   GroupBox1->setEnabled(local);
-  for (QSpinBox* spin : GroupBox1->findChildren<QSpinBox*>()) spin->setEnabled(local);
+  for (QSpinBox* spin : GroupBox1->findChildren<QSpinBox*>())
+    spin->setEnabled(local);
   edtMask->setEnabled(false);
 }
 

@@ -117,15 +117,16 @@ TfrmViewer::TfrmViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   pnl2 = ChartPanel("pnl2", lbl6, "lbl6", "Y axis = Mean sequence length", crt4, "crt4", true);
   pnl5SeqIdent = ChartPanel("pnl5SeqIdent", lbl11, "lbl11", "Y axis = Mean sequence identity (%)",
                             crt5, "crt5", true);
-  pnl4 = ChartPanel("pnl4", lbl16, "lbl16", "Y axis = Sequence identity range", crt6, "crt6",
-                    true);
-  for (QWidget* panel : {pnlGraph3, pnl2, pnl5SeqIdent, pnl4}) column->addWidget(panel);
+  pnl4 = ChartPanel("pnl4", lbl16, "lbl16", "Y axis = Sequence identity range", crt6, "crt6", true);
+  for (QWidget* panel : {pnlGraph3, pnl2, pnl5SeqIdent, pnl4})
+    column->addWidget(panel);
 
   Grid = Named(new foundation::TEnhStrGrid(content), "Grid");
   Grid->SetCenterAllColumns(true);
   Grid->SetColCount(TClstrParser::kReportColumns);
-  Grid->SetRowCount(1);
+  Grid->SetRowCount(2);
   Grid->SetFixedRows(1);
+  Grid->SetCells(0, 0, "Cluster size");
   Grid->setMinimumHeight(260);
   column->addWidget(Grid);
   ScrollBox->setWidget(content);
@@ -167,14 +168,14 @@ void TfrmViewer::ShowProblems(const std::string& Text, const std::string& Detail
 }
 
 void TfrmViewer::LoadFile(const std::string& FileName) {
-  for (QWidget* chart : Charts()) ClearClusterChart(chart);
+  for (QWidget* chart : Charts())
+    ClearClusterChart(chart);
   ShowProblems("", "");
   show();
-  if (legacy::RepairStrayCR(FileName)) setWindowTitle("Fixed CR character in input file");
-  setWindowTitle(Q("Cluster Viewer - " + fs::path(FileName).stem().string()));
-
   TClstrParser parser;
   try {
+    if (legacy::RepairStrayCR(FileName)) setWindowTitle("Fixed CR character in input file");
+    setWindowTitle(Q("Cluster Viewer - " + fs::path(FileName).stem().string()));
     parser.LoadFromFile(FileName);
   } catch (const std::exception& e) {
     legacy::ShowError(std::string("Cannot read the cluster file CRLF") + FileName + "CRLF" +
@@ -183,7 +184,11 @@ void TfrmViewer::LoadFile(const std::string& FileName) {
   }
   TReport report;
   parser.GenerateReport(report);
-  Grid->SetRowCount(static_cast<int>(report.size()));
+  // The header row is fixed when rows follow it (a grid needs a row below its fixed ones).
+  const int rows = static_cast<int>(report.size());
+  if (rows <= Grid->FixedRows()) Grid->SetFixedRows(0);
+  Grid->SetRowCount(rows);
+  if (rows > 1) Grid->SetFixedRows(1);
   for (size_t r = 0; r < report.size(); ++r)
     for (size_t c = 0; c < report[r].size(); ++c)
       Grid->SetCells(static_cast<int>(c), static_cast<int>(r), report[r][c]);
@@ -196,10 +201,12 @@ void TfrmViewer::LoadFile(const std::string& FileName) {
     ShowProblems("The file holds no clusters.", "");
     return;
   }
-  for (size_t i = 0; i < charts.size(); ++i) DrawClusterChart(charts[i], specs[i]);
+  for (size_t i = 0; i < charts.size(); ++i)
+    DrawClusterChart(charts[i], specs[i]);
   if (parser.SkippedLines > 0) {
     std::string details;
-    for (const std::string& p : parser.Problems) details += p + "\n";
+    for (const std::string& p : parser.Problems)
+      details += p + "\n";
     ShowProblems(std::to_string(parser.SkippedLines) +
                      " line(s) of the file could not be read and were left out (hover for "
                      "details).",

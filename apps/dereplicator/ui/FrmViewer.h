@@ -65,8 +65,7 @@ protected:
 
 private:
   QWidget* ChartPanel(const char* PanelName, QLabel*& Label, const char* LabelName,
-                      const char* Caption, QWidget*& Chart, const char* ChartName,
-                      bool WithLegend);
+                      const char* Caption, QWidget*& Chart, const char* ChartName, bool WithLegend);
   void ShowProblems(const std::string& Text, const std::string& Details);
   bool FSaved = false;
 };
