@@ -1,54 +1,71 @@
 #include "apps/dereplicator/ui/ClusterChartView.h"
 
-#include "platform/Assert.h"
+#include "apps/quillon/widgets/FastQChart.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "platform/Assert.h"
 
 namespace dereplicator {
 namespace {
 
-// Stands where the chart control goes until it is linked in: keeps the series count and says
-// that the chart is not drawn.
-class TChartPlace : public QFrame {
-public:
-  explicit TChartPlace(QWidget* Parent) : QFrame(Parent) {
-    setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(this);
-    FText = new QLabel(this);
-    FText->setAlignment(Qt::AlignCenter);
-    layout->addWidget(FText);
-    SetCurves(0);
-  }
-  void SetCurves(int Count) {
-    FCurves = Count;
-    FText->setText(Count == 0 ? "" : QString("%1 series (chart control not linked in)").arg(Count));
-  }
-  int Curves() const { return FCurves; }
+quillon::TFastQChart* AsChart(QWidget* Chart) {
+  auto* chart = qobject_cast<quillon::TFastQChart*>(Chart);
+  platform::Assert(chart != nullptr, "Not a chart!");
+  return chart;
+}
 
-private:
-  QLabel* FText;
-  int FCurves = 0;
-};
+QColor ColorOf(uint32_t Bgr) {
+  return QColor(static_cast<int>(Bgr & 0xFF), static_cast<int>((Bgr >> 8) & 0xFF),
+                static_cast<int>((Bgr >> 16) & 0xFF));
+}
+
+quillon::TPlotType PlotOf(TChartPlot Plot) {
+  switch (Plot) {
+  case TChartPlot::Bar:
+    return quillon::plBar;
+  case TChartPlot::Whisker:
+    return quillon::plWisker;
+  case TChartPlot::HorizLine:
+    return quillon::plHorizLine;
+  case TChartPlot::ConnLines:
+    break;
+  }
+  return quillon::plConnLines;
+}
+
+quillon::TDataPoints PointsOf(const TDataPoints& Points) {
+  return quillon::TDataPoints(Points.begin(), Points.end());
+}
 
 } // namespace
 
 QWidget* NewClusterChart(QWidget* Parent, const char* Name) {
-  auto* chart = new TChartPlace(Parent);
+  auto* chart = new quillon::TFastQChart(Parent);
   chart->setObjectName(Name);
+  // A series without points is refused rather than drawn as nothing.
+  chart->SetEmptyCurveAssertion(true);
   return chart;
 }
 
-void ClearClusterChart(QWidget* Chart) { static_cast<TChartPlace*>(Chart)->SetCurves(0); }
+void ClearClusterChart(QWidget* Chart) { AsChart(Chart)->Clear(); }
 
 void DrawClusterChart(QWidget* Chart, const TChartSpec& Spec) {
-  for (size_t i = 0; i < Spec.Curves.size(); ++i)
-    platform::Assert(!Spec.Curves[i].Points.empty(),
-                     [&] { return "Empty data point for curve " + std::to_string(i + 1); });
-  static_cast<TChartPlace*>(Chart)->SetCurves(static_cast<int>(Spec.Curves.size()));
+  quillon::TFastQChart* chart = AsChart(Chart);
+  chart->Clear();
+  chart->SetDrawLegend(Spec.DrawLegend);
+  chart->SetShiftHalfTick(true);
+  chart->XAxis.Name = kClusterSizeAxis;
+  chart->XAxis.ShowTickValues = true;
+  chart->XAxis.Offset = 1;
+  chart->YAxis.ShowTickValues = true;
+  chart->YAxis.PixSize = 52;
+  for (const TChartCurveSpec& c : Spec.Curves) {
+    quillon::TCurve* curve = chart->CreateCurve(c.Legend, ColorOf(c.Color), {PlotOf(c.Plot)});
+    curve->DataPoints = PointsOf(c.Points);
+    curve->DataPoints2 = PointsOf(c.Points2);
+  }
+  chart->DrawGraph();
 }
 
-int ClusterChartCurves(QWidget* Chart) { return static_cast<TChartPlace*>(Chart)->Curves(); }
+int ClusterChartCurves(QWidget* Chart) { return AsChart(Chart)->CurveCount(); }
 
 } // namespace dereplicator

@@ -140,6 +140,7 @@ QWidget* TfrmDereplicator::BuildDereplicatePage() {
 
   auto* clustering = Named(new QGroupBox("Clustering", page), "grpClustering");
   auto* form = new QFormLayout(clustering);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   spnL = NewSpin(clustering, "spnL", 1, 99999999, 10);
   spnL->setSuffix(" bases");
   form->addRow("Throw away sequences shorter than", spnL);
@@ -242,6 +243,7 @@ QWidget* TfrmDereplicator::BuildHardwarePage() {
   auto* layout = new QVBoxLayout(page);
   auto* memory = Named(new QGroupBox("Memory", page), "grpMemory");
   auto* memForm = new QFormLayout(memory);
+  memForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   chkB = Named(new QCheckBox("Store sequences to RAM", memory), "chkB");
   chkB->setChecked(true);
   chkB->setToolTip("Unchecked, the sequences stay on the disk: slower, for very large files");
@@ -299,6 +301,7 @@ QWidget* TfrmDereplicator::BuildOtherPage() {
   auto* layout = new QVBoxLayout(page);
   auto* others = Named(new QGroupBox("Other settings", page), "grpOthers");
   auto* form = new QFormLayout(others);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   chkBeep = Named(new QCheckBox("Make beep at the end of a long operation", others), "chkBeep");
   chkBeep->setChecked(true);
   form->addRow(chkBeep);
@@ -318,6 +321,7 @@ QWidget* TfrmDereplicator::BuildOtherPage() {
 
   auto* scores = Named(new QGroupBox("Alignment scores", page), "grpScores");
   auto* scoreForm = new QFormLayout(scores);
+  scoreForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   spnMatch = NewSpin(scores, "spnMatch", 0, 200000, 2);
   scoreForm->addRow("Matching score", spnMatch);
   spnMismatch = NewSpin(scores, "spnMismatch", -kUnbounded, kUnbounded, -2);
@@ -336,7 +340,10 @@ QWidget* TfrmDereplicator::BuildAboutPage() {
   auto* layout = new QVBoxLayout(page);
   lblProductName = Named(new QLabel(page), "lblProductName");
   QFont big = lblProductName->font();
-  big.setPointSize(big.pointSize() + 6);
+  if (big.pixelSize() > 0)
+    big.setPixelSize(big.pixelSize() * 2);
+  else
+    big.setPointSizeF(big.pointSizeF() * 2);
   big.setBold(true);
   lblProductName->setFont(big);
   lblVers = Named(new QLabel(page), "lblVers");
@@ -373,7 +380,7 @@ void TfrmDereplicator::LateStartup() {
   lblD->setEnabled(FTesterMode);
 
   ShowStatus();
-  lblVers->setText(Q("Version: " + legacy::GetAppVersionLabel()));
+  lblVers->setText(Q("Version:" + legacy::GetAppVersionLabel()));
   lblCoreCount->setText(
       Q("Number of available CPU cores: " + std::to_string(legacy::GetCPUCoreCount())));
   lblProductName->setText(kAppName);

@@ -14,6 +14,7 @@
 #include "foundation/ui/cvDirectoryListBox.h"
 #include "foundation/ui/cvFileListBox.h"
 #include "foundation/ui/cvStringGridUi.h"
+#include "platform/qt/Contrast.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,7 +49,10 @@ QColor ColorOf(uint32_t bgr) {
 QLabel* LegendLabel(QWidget* parent, const char* text, uint32_t bgr, const char* hint) {
   auto* label = new QLabel(text, parent);
   const QColor back = ColorOf(bgr);
-  const QColor fore = back.lightnessF() > 0.45 ? Qt::black : Qt::white;
+  const QColor fore =
+      platform::ContrastRatio(Qt::black, back) >= platform::ContrastRatio(Qt::white, back)
+          ? Qt::black
+          : Qt::white;
   label->setStyleSheet(QString("QLabel { background: %1; color: %2; padding: 1px 4px; }")
                            .arg(back.name(), fore.name()));
   label->setToolTip(hint);

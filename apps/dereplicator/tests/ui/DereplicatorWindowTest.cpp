@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TextContrast.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -183,4 +184,26 @@ TEST(ClusterViewer, LoadsReplacesAndReportsWhatItCannotRead) {
   ASSERT_EQ(w.ui.Boxes().size(), 1u);
   EXPECT_EQ(ClusterChartCurves(viewer->crt1), 0);
   EXPECT_EQ(viewer->Grid->RowCount(), 4);
+}
+
+TEST(ClusterViewer, EveryTextReads) {
+  DereplicatorWindow w;
+  auto form = w.Open();
+  TfrmViewer* viewer = form->Viewer();
+  viewer->LoadFile(
+      WriteTestFile("v/c.clstr", std::string(fixtures::kOneOneThreeClusters) + "1\tbroken line\n")
+          .string());
+  viewer->resize(1000, 1900);
+  const QImage shot = viewer->grab().toImage();
+  EXPECT_EQ(
+      testing_support::LowContrastReport(testing_support::MeasureTexts(*viewer, *viewer, shot)),
+      "");
+  for (QWidget* page :
+       {form->tabDereplicate, form->tabHardware, form->tabOut, form->tabOther, form->tabAbout}) {
+    form->pgControl->setCurrentWidget(page);
+    const QImage pageShot = form->grab().toImage();
+    EXPECT_EQ(
+        testing_support::LowContrastReport(testing_support::MeasureTexts(*form, *form, pageShot)),
+        "");
+  }
 }
