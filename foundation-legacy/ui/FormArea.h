@@ -11,7 +11,8 @@ namespace legacy {
 // window, from the last to the first: a negative top or left becomes 1, and one wider or higher
 // than the parent's client area is made as wide or high as it.
 void KeepFormInArea(QWidget* Form, int AreaWidth, int AreaHeight);
-// The same with the desktop work area (the primary screen's available area).
+// The same with the desktop work area (the primary screen's available area); then a window
+// that still reaches past the area, its frame included, is moved back and shrunk to fit.
 void KeepFormOnDesktop(QWidget* Form);
 
 } // namespace legacy

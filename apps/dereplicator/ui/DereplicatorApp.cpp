@@ -15,7 +15,6 @@ namespace dereplicator {
 int RunDereplicator(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Dereplicator");
-  QApplication::setApplicationDisplayName("Murrel Dereplicator - A DNA sequence dereplicator");
   platform::InstallUiFont();
   platform::InstallQtUserInteraction();
   legacy::AppName = kAppName;
