@@ -3,6 +3,7 @@
 #include "apps/dereplicator/DereplicatorSettings.h"
 #include "apps/dereplicator/tests/DereplicatorFixtures.h"
 
+#include "foundation-legacy/ShellRoutines.h"
 #include "foundation-legacy/StrayCR.h"
 #include "platform/IniFile.h"
 #include "platform/RecordingUserInteraction.h"
@@ -161,4 +162,14 @@ TEST(DereplicationRun, CdHitOnACrLfFastaGivesClustersOfOneOneAndThree) {
   EXPECT_EQ(parser.MXDuplicates, (TDataPoints{2, 0, 3}));
   EXPECT_EQ(parser.MXClustSizeSeq, (TDataPoints{2, 0, 1}));
   EXPECT_EQ(parser.MeanLenMean, (TDataPoints{310, 0, 450}));
+}
+
+TEST(DereplicationRun, StopEndsTheProgramAndAMissingOneRaises) {
+  std::vector<std::string> lines;
+  const int code = RunCdHit(
+      {"/bin/sh", "-c", "echo first; echo second; exec sleep 30"},
+      [&](const std::string& line) { lines.push_back(line); }, [&] { return lines.size() >= 2; });
+  EXPECT_EQ(code, -2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
+  EXPECT_THROW(RunCdHit({(TestHome() / "no-such-program").string()}, {}, {}), legacy::EOSError);
 }

@@ -49,6 +49,9 @@ constexpr const char* kSlowRunNote = "Important note: CRLF With large data sets,
 constexpr const char* kFastaFilter = "FASTA files (*.fa* *.fa *.fna *.fts *.fst *.fsa *.fsta)";
 constexpr const char* kClusterFilter = "Cluster files (*.clstr)";
 constexpr int kUnbounded = std::numeric_limits<int>::max();
+// The system sound at the end of a long run (the desktop plays its own beep).
+constexpr int kSystemSoundHz = 800;
+constexpr int kSystemSoundMs = 200;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -619,7 +622,8 @@ void TfrmDereplicator::Run() {
   const bool haveClusters = fs::is_regular_file(clusters, ec);
   if (haveClusters && legacy::RepairStrayCR(clusters))
     setWindowTitle("Fixed CR character in input file");
-  if (timer.elapsed() > kLongRunMs && chkBeep->isChecked()) QApplication::beep();
+  if (timer.elapsed() > kLongRunMs && chkBeep->isChecked())
+    platform::UI().Beep(kSystemSoundHz, kSystemSoundMs); // the system's own sound
   if (chkLoadClstr->isChecked() && haveClusters) FViewer->LoadFile(clusters);
 }
 

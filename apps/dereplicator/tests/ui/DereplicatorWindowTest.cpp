@@ -120,6 +120,8 @@ TEST(DereplicatorWindow, ARunShowsItsClustersInTheViewer) {
   EXPECT_EQ(form->WarningShown(), 3);
   EXPECT_TRUE(form->windowTitle().endsWith(" - Done"));
   EXPECT_TRUE(form->bntClusterStart->isEnabled());
+  // A short run ends with the two-tone signal only, never the system sound.
+  EXPECT_EQ(w.ui.Beeps(), (std::vector<platform::RecordedBeep>{{1100, 120}, {16000, 70}}));
 
   TfrmViewer* viewer = form->Viewer();
   EXPECT_TRUE(viewer->isVisible());
