@@ -614,7 +614,12 @@ void TfrmDereplicator::Run() {
     mmo->AddString("Stopped by the user.");
     return;
   }
-  if (code != 0) mmo->AddString("CD-HIT ended with exit code " + std::to_string(code) + ".");
+  if (code != 0) {
+    // A cluster file left by an earlier run is no result of this one.
+    mmo->AddString("CD-HIT ended with exit code " + std::to_string(code) +
+                   ": no clusters to show (its messages are above).");
+    return;
+  }
 
   ShowStatus("Converting...");
   const std::string clusters = ClusterFileOf(options.OutputFile);

@@ -209,3 +209,20 @@ TEST(ClusterViewer, EveryTextReads) {
         "");
   }
 }
+
+// CD-HIT refuses to run: its message is in the log, and the cluster file of an earlier
+// run with the same output name is not shown as this run's result.
+TEST(DereplicatorWindow, AFailedRunShowsNoOldClusters) {
+  DereplicatorWindow w;
+  auto form = w.Open();
+  if (FindCdHitProgram(legacy::GetAppSystemFolder().string()).empty())
+    GTEST_SKIP() << "cd-hit-est is not installed";
+  const fs::path input = fixtures::WriteOneOneThreeFasta("fail/reads.fa");
+  form->edtClusterInp->setText(QString::fromStdString(input.string()));
+  WriteTestFile("fail/reads-Dereplicated.fa.clstr", fixtures::kOneOneThreeClusters);
+  form->spnM->setValue(10); // too little memory for CD-HIT's tables
+  form->bntClusterStartClick();
+  const std::string log = form->mmo->toPlainText().toStdString();
+  EXPECT_NE(log.find("CD-HIT ended with exit code"), std::string::npos) << log;
+  EXPECT_FALSE(form->Viewer()->isVisible());
+}
