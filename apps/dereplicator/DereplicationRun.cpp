@@ -2,6 +2,7 @@
 
 #include "foundation-legacy/ShellRoutines.h"
 #include "foundation/ccIO.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 
 #include <filesystem>
@@ -135,6 +136,16 @@ std::string FindCdHitProgram(const std::string& SystemFolder) {
 std::string CmdLineTesterScript(const std::vector<std::string>& Argv) {
   return "#!/bin/sh\nclear\n" + ShellQuotedLine(Argv) +
          "\nprintf 'Press Enter to continue...'\nread dummy\n";
+}
+
+bool WriteCmdLineTester(const std::string& Folder, const std::vector<std::string>& Argv,
+                        std::string& Error) {
+  const fs::path script = fs::path(Folder) / "CmdLineTester.sh";
+  if (!platform::WriteFileAtomic(script, CmdLineTesterScript(Argv), &Error)) return false;
+  std::error_code ec;
+  fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add, ec);
+  if (ec) Error = ec.message();
+  return !ec;
 }
 
 int RunCdHit(const std::vector<std::string>& Argv,

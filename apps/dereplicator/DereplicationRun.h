@@ -77,6 +77,10 @@ std::string FindCdHitProgram(const std::string& SystemFolder);
 // The bytes of the tester's script: a shell script that clears the screen, runs the argv and
 // waits for Enter.
 std::string CmdLineTesterScript(const std::vector<std::string>& Argv);
+// Writes that script as Folder/"CmdLineTester.sh" (replacing one through a temporary file),
+// executable by its owner. False, with the reason in Error, when it cannot be written.
+bool WriteCmdLineTester(const std::string& Folder, const std::vector<std::string>& Argv,
+                        std::string& Error);
 
 // Runs the argv, handing its output (stdout and stderr together) to OnLine line by line as it
 // comes; Stop is asked every few milliseconds while it runs (it may process window messages)

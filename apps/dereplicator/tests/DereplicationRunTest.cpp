@@ -90,6 +90,18 @@ TEST(DereplicationRun, FileNamesStayOneArgumentAndScriptsQuoteThem) {
   const std::string line = ShellQuotedLine({"/usr/bin/cd-hit-est", "-i", o.InputFile});
   EXPECT_EQ(line, "/usr/bin/cd-hit-est -i '/data/my reads $(touch x); '\\''q'\\''.fa'");
   EXPECT_NE(CmdLineTesterScript(argv).find(ShellQuotedLine(argv)), std::string::npos);
+
+  // The shell runs exactly the argv.
+  std::vector<std::string> printed;
+  RunCdHit({"/bin/sh", "-c", ShellQuotedLine({"printf", "%s\\n", "a b", "$(x);", "'q'"})},
+           [&](const std::string& line) { printed.push_back(line); }, {});
+  EXPECT_EQ(printed, (std::vector<std::string>{"a b", "$(x);", "'q'"}));
+
+  std::string error;
+  ASSERT_TRUE(WriteCmdLineTester(TestHome().string(), argv, error)) << error;
+  const fs::path script = TestHome() / "CmdLineTester.sh";
+  EXPECT_EQ(testing_support::ReadFileBytes(script), CmdLineTesterScript(argv));
+  EXPECT_NE(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 TEST(DereplicatorSettings, DefaultsAndRoundTrip) {

@@ -546,13 +546,10 @@ void TfrmDereplicator::lblCommandLineClick() {
   std::string program = FindCdHitProgram(legacy::GetAppSystemFolder().string());
   if (program.empty()) program = (legacy::GetAppSystemFolder() / "che").string();
   try {
-    const fs::path script = legacy::GetAppDataFolder(kAppName, true) / kTesterScript;
+    const std::string folder = legacy::GetAppDataFolder(kAppName, true).string();
     std::string error;
-    if (!platform::WriteFileAtomic(script, CmdLineTesterScript(BuildArgv(program, Options())),
-                                   &error))
-      legacy::ShowError("Cannot write " + script.string() + "CRLF" + error);
-    else
-      fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+    if (!WriteCmdLineTester(folder, BuildArgv(program, Options()), error))
+      legacy::ShowError("Cannot write the command-line script in " + folder + "CRLF" + error);
   } catch (const std::exception& e) {
     legacy::ShowError(e.what());
   }

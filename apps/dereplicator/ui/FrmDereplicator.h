@@ -27,8 +27,6 @@ class TfrmViewer;
 
 // A file of this name in the program folder switches tester mode on.
 inline constexpr const char* kTesterMarker = "welqjrmnwk";
-// The tester's script, written to the program's application-data folder.
-inline constexpr const char* kTesterScript = "CmdLineTester.sh";
 // Runs longer than this (ms) end with the system sound when chkBeep is on.
 inline constexpr int kLongRunMs = 10000;
 
