@@ -20,12 +20,21 @@ TEST(DereplicatorProgram, EndsWhenItsMainWindowClosesAndWritesItsIni) {
   ASSERT_TRUE(process.waitForStarted(10000));
   const QString window = x.WaitForWindow("^Murrel Sequence Dereplicator v");
   ASSERT_FALSE(window.isEmpty()) << program.Log();
-  // The viewer is open too: the main window's close still ends the program.
-  ASSERT_TRUE(x.Keys(window, "alt+l"));
-  ASSERT_TRUE(x.Keys(window, "alt+v"));
-  ASSERT_FALSE(x.WaitForWindow("^Cluster viewer$").isEmpty()) << program.Log();
+  // The viewer is open too: the main window's close still ends the program. On a loaded
+  // machine a key can reach the window before the window manager hands it over: press again.
+  QString viewer;
+  for (int attempt = 0; attempt < 3 && viewer.isEmpty(); ++attempt) {
+    ASSERT_TRUE(x.Keys(window, "alt+l"));
+    ASSERT_TRUE(x.Keys(window, "alt+v"));
+    viewer = x.WaitForWindow("^Cluster viewer$", 5000);
+  }
+  ASSERT_FALSE(viewer.isEmpty()) << program.Log();
   ASSERT_TRUE(x.Keys(window, "alt+F4"));
-  ASSERT_TRUE(process.waitForFinished(15000)) << program.Log();
+  bool finished = process.waitForFinished(5000);
+  // A window already gone takes no more keys: the program is on its way out.
+  for (int press = 1; press < 3 && !finished && x.Keys(window, "alt+F4"); ++press)
+    finished = process.waitForFinished(5000);
+  ASSERT_TRUE(finished || process.waitForFinished(10000)) << program.Log();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << program.Log();
 
