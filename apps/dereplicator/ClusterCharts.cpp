@@ -3,34 +3,34 @@
 namespace dereplicator {
 namespace {
 
-TChartSpec SizeChart(const char* Legend, const TDataPoints& Points, const TDataPoints& Points2) {
-  TChartSpec spec;
-  spec.DrawLegend = true;
-  spec.Curves.push_back({Legend, kClrPercentile, TChartPlot::Bar, Points, Points2});
-  return spec;
+TChartSetup SizeChart(const char* Legend, const TDataPoints& Points, const TDataPoints& Points2) {
+  TChartSetup setup;
+  setup.DrawLegend = true;
+  setup.Curves.push_back({Legend, kClrPercentile, TChartPlot::Bar, Points, Points2});
+  return setup;
 }
 
-TChartSpec SpreadChart(const char* MedianLegend, const TDataPoints& Q10, const TDataPoints& Q90,
-                       const TDataPoints& Q25, const TDataPoints& Q75, const TDataPoints& Mean,
-                       const TDataPoints& Median) {
-  TChartSpec spec;
-  spec.Curves.push_back({"_10-90%", kClrPercentile, TChartPlot::Whisker, Q10, Q90});
-  spec.Curves.push_back({"_25-75%", kClrQuartile, TChartPlot::Bar, Q25, Q75});
-  spec.Curves.push_back({"_mean", kClrMean, TChartPlot::ConnLines, Mean, {}});
-  spec.Curves.push_back({MedianLegend, kClrMedian, TChartPlot::HorizLine, Median, {}});
-  return spec;
+TChartSetup SpreadChart(const char* MedianLegend, const TDataPoints& Q10, const TDataPoints& Q90,
+                        const TDataPoints& Q25, const TDataPoints& Q75, const TDataPoints& Mean,
+                        const TDataPoints& Median) {
+  TChartSetup setup;
+  setup.Curves.push_back({"_10-90%", kClrPercentile, TChartPlot::Whisker, Q10, Q90});
+  setup.Curves.push_back({"_25-75%", kClrQuartile, TChartPlot::Bar, Q25, Q75});
+  setup.Curves.push_back({"_mean", kClrMean, TChartPlot::ConnLines, Mean, {}});
+  setup.Curves.push_back({MedianLegend, kClrMedian, TChartPlot::HorizLine, Median, {}});
+  return setup;
 }
 
 } // namespace
 
-bool TChartSpec::HasData() const {
+bool TChartSetup::HasData() const {
   if (Curves.empty()) return false;
-  for (const TChartCurveSpec& c : Curves)
+  for (const TChartSeries& c : Curves)
     if (c.Points.empty()) return false;
   return true;
 }
 
-std::array<TChartSpec, 6> BuildChartSpecs(TClstrParser& p) {
+std::array<TChartSetup, 6> BuildChartSetups(TClstrParser& p) {
   p.GenerateGraph1();
   p.GenerateGraph2();
   p.GenerateGraph3();

@@ -12,7 +12,7 @@ namespace dereplicator {
 
 enum class TChartPlot { Bar, Whisker, ConnLines, HorizLine };
 
-struct TChartCurveSpec {
+struct TChartSeries {
   std::string Legend;
   uint32_t Color = 0; // 0x00BBGGRR
   TChartPlot Plot = TChartPlot::ConnLines;
@@ -20,9 +20,9 @@ struct TChartCurveSpec {
   TDataPoints Points2; // the other end of bars and whiskers
 };
 
-struct TChartSpec {
+struct TChartSetup {
   bool DrawLegend = false;
-  std::vector<TChartCurveSpec> Curves;
+  std::vector<TChartSeries> Curves;
   // Every series has points (a file without clusters gives none, and nothing can be drawn).
   bool HasData() const;
 };
@@ -37,6 +37,6 @@ inline constexpr uint32_t kClrMedian = 0x0000FF;
 inline constexpr const char* kClusterSizeAxis = "Cluster size (in sequences)";
 
 // Charts 1 to 6 in order; runs GenerateGraph1 .. GenerateGraph6 of the parser.
-std::array<TChartSpec, 6> BuildChartSpecs(TClstrParser& Parser);
+std::array<TChartSetup, 6> BuildChartSetups(TClstrParser& Parser);
 
 } // namespace dereplicator

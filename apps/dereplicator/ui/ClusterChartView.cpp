@@ -48,17 +48,17 @@ QWidget* NewClusterChart(QWidget* Parent, const char* Name) {
 
 void ClearClusterChart(QWidget* Chart) { AsChart(Chart)->Clear(); }
 
-void DrawClusterChart(QWidget* Chart, const TChartSpec& Spec) {
+void DrawClusterChart(QWidget* Chart, const TChartSetup& Setup) {
   quillon::TFastQChart* chart = AsChart(Chart);
   chart->Clear();
-  chart->SetDrawLegend(Spec.DrawLegend);
+  chart->SetDrawLegend(Setup.DrawLegend);
   chart->SetShiftHalfTick(true);
   chart->XAxis.Name = kClusterSizeAxis;
   chart->XAxis.ShowTickValues = true;
   chart->XAxis.Offset = 1;
   chart->YAxis.ShowTickValues = true;
   chart->YAxis.PixSize = 52;
-  for (const TChartCurveSpec& c : Spec.Curves) {
+  for (const TChartSeries& c : Setup.Curves) {
     quillon::TCurve* curve = chart->CreateCurve(c.Legend, ColorOf(c.Color), {PlotOf(c.Plot)});
     curve->DataPoints = PointsOf(c.Points);
     curve->DataPoints2 = PointsOf(c.Points2);

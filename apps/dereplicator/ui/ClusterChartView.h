@@ -11,9 +11,9 @@ namespace dereplicator {
 QWidget* NewClusterChart(QWidget* Parent, const char* Name);
 // Removes every series and shows the empty chart.
 void ClearClusterChart(QWidget* Chart);
-// Replaces the series and draws them. A spec without data is refused ("Empty data point for
+// Replaces the series and draws them. A setup without data is refused ("Empty data point for
 // curve " + number), as the chart control refuses empty series.
-void DrawClusterChart(QWidget* Chart, const TChartSpec& Spec);
+void DrawClusterChart(QWidget* Chart, const TChartSetup& Setup);
 // The number of series the chart shows now.
 int ClusterChartCurves(QWidget* Chart);
 

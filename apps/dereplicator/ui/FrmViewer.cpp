@@ -199,14 +199,14 @@ void TfrmViewer::LoadFile(const std::string& FileName) {
   Grid->SetColWidths(0, 90);
   Grid->SetColWidths(3, 110);
 
-  const std::array<TChartSpec, 6> specs = BuildChartSpecs(parser);
+  const std::array<TChartSetup, 6> setups = BuildChartSetups(parser);
   const std::array<QWidget*, 6> charts = Charts();
   if (parser.ClstrList.Count() == 0) {
     ShowProblems("The file holds no clusters.", "");
     return;
   }
   for (size_t i = 0; i < charts.size(); ++i)
-    DrawClusterChart(charts[i], specs[i]);
+    DrawClusterChart(charts[i], setups[i]);
   if (parser.SkippedLines > 0) {
     std::string details;
     for (const std::string& p : parser.Problems)
