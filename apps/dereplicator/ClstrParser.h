@@ -66,12 +66,13 @@ using TReport = std::vector<std::vector<std::string>>;
 
 class TClstrParser {
 public:
-  // The length bands of the report's columns (first and last length of each).
+  // The length bands of the report's columns (first and last length of each); the last, headed
+  // "1600-up", has no end, so that a chromosome-sized sequence is still counted.
   struct TLengthBand {
-    int From, To;
+    int32_t From, To;
   };
   static constexpr TLengthBand kLengthBands[] = {
-      {1, 59}, {60, 149}, {150, 399}, {400, 1599}, {1600, 2000000}};
+      {1, 59}, {60, 149}, {150, 399}, {400, 1599}, {1600, INT32_MAX}};
   static constexpr int kReportColumns = 9;
 
   TClstrParser() = default;

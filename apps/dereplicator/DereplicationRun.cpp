@@ -126,6 +126,29 @@ std::string OutputNameOf(const std::string& InputFile) {
 
 std::string ClusterFileOf(const std::string& OutputFile) { return OutputFile + ".clstr"; }
 
+namespace {
+
+// The same file by any name: a link, a relative path or "..".
+bool SameFile(const fs::path& A, const fs::path& B) {
+  std::error_code ec;
+  if (fs::equivalent(A, B, ec)) return true;
+  const fs::path a = fs::weakly_canonical(fs::absolute(A, ec), ec);
+  const fs::path b = fs::weakly_canonical(fs::absolute(B, ec), ec);
+  return !ec && a == b;
+}
+
+} // namespace
+
+std::string OutputProblem(const TDereplicateOptions& Options) {
+  if (Options.OutputFile.empty()) return "No output file specified!";
+  for (const std::string& written : {Options.OutputFile, ClusterFileOf(Options.OutputFile)})
+    if (SameFile(written, Options.InputFile))
+      return "The output file \"" + written +
+             "\" is the input file. CD-HIT would overwrite your sequences. CRLFPlease choose "
+             "another output file.";
+  return "";
+}
+
 std::string FindCdHitProgram(const std::string& SystemFolder) {
   std::error_code ec;
   const fs::path own = fs::path(SystemFolder) / "che";

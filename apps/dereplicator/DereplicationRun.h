@@ -70,6 +70,10 @@ std::string OutputNameOf(const std::string& InputFile);
 // CD-HIT's cluster file for an output name: the name + ".clstr".
 std::string ClusterFileOf(const std::string& OutputFile);
 
+// Why the files cannot be run as they are: no output name, or an output (or its cluster file)
+// that is the input file itself, which CD-HIT would empty before reading it. "" when they can.
+std::string OutputProblem(const TDereplicateOptions& Options);
+
 // The clustering program: "che" in SystemFolder when it is there, else "cd-hit-est" found on
 // the PATH; "" when neither exists.
 std::string FindCdHitProgram(const std::string& SystemFolder);

@@ -60,8 +60,11 @@ void KeepFormOnDesktop(QWidget* Form) {
   }
   const int width = std::min(Form->width(), area.width() - dx);
   const int height = std::min(Form->height(), area.height() - dy);
-  const int left = std::clamp(Form->x(), area.left(), area.right() + 1 - width - dx);
-  const int top = std::clamp(Form->y(), area.top(), area.bottom() + 1 - height - dy);
+  // The frame's corner from the client's: a window not shown yet reports its client position
+  // as its own, and a restored one must come back where it was saved, not one frame lower.
+  const int frameLeft = Form->geometry().x() - clientX, frameTop = Form->geometry().y() - clientY;
+  const int left = std::clamp(frameLeft, area.left(), area.right() + 1 - width - dx);
+  const int top = std::clamp(frameTop, area.top(), area.bottom() + 1 - height - dy);
   Form->setGeometry(left + clientX, top + clientY, width, height);
 }
 

@@ -123,3 +123,13 @@ TEST(ClstrParser, ABadLineIsSkippedAndTheRestIsRead) {
   EXPECT_EQ(p.Problems[0], "Line 3: not a cluster member: 1\tgarbled line");
   EXPECT_THROW(p.LoadFromFile(TestHome() / "missing.clstr"), foundation::EStreamError);
 }
+
+// Every sequence of a size is in one length column: the last one, "1600-up", has no upper end.
+TEST(ClstrParser, EveryLengthHasItsColumn) {
+  TClstrParser p = Load(">Cluster 0\n0\t1600nt, >a... *\n1\t2000001nt, >b... at +/99.00%\n"
+                        "2\t2147483647nt, >c... at +/98.00%\n");
+  TReport report;
+  p.GenerateReport(report);
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[3], (std::vector<std::string>{"3", "3", "1", "0", "0", "0", "0", "3", ""}));
+}

@@ -104,6 +104,31 @@ TEST(DereplicationRun, FileNamesStayOneArgumentAndScriptsQuoteThem) {
   EXPECT_NE(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
+// CD-HIT empties its output file before it reads its input: an output that is the input, by
+// whatever name, would lose the user's sequences.
+TEST(DereplicationRun, AnOutputThatIsTheInputIsRefused) {
+  const fs::path input = WriteTestFile("same/reads.fa", ">r\nACGT\n");
+  const fs::path clusters = WriteTestFile("same/old.clstr", ">r\nACGT\n");
+  fs::create_symlink(input, TestHome() / "same/link.fa");
+  struct Case {
+    fs::path Input, Output;
+  };
+  for (const Case& c :
+       {Case{input, input}, Case{input, TestHome() / "same/../same/./reads.fa"},
+        Case{input, TestHome() / "same/link.fa"}, Case{clusters, TestHome() / "same/old"}}) {
+    TDereplicateOptions o;
+    o.InputFile = c.Input.string();
+    o.OutputFile = c.Output.string();
+    EXPECT_NE(OutputProblem(o).find("is the input file"), std::string::npos) << c.Output;
+  }
+  TDereplicateOptions o;
+  o.InputFile = input.string();
+  o.OutputFile = OutputNameOf(o.InputFile);
+  EXPECT_EQ(OutputProblem(o), "");
+  o.OutputFile = "";
+  EXPECT_EQ(OutputProblem(o), "No output file specified!");
+}
+
 TEST(DereplicatorSettings, DefaultsAndRoundTrip) {
   const fs::path file = TestHome() / "Dereplicator.ini";
   {

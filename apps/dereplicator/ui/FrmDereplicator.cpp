@@ -562,6 +562,10 @@ void TfrmDereplicator::bntClusterStartClick() {
     legacy::FileExistsMsg((legacy::GetAppSystemFolder() / "che").string());
     return;
   }
+  if (const std::string problem = OutputProblem(Options()); !problem.empty()) {
+    legacy::ShowError(problem);
+    return;
+  }
   FRunning = true;
   FStop = false;
   bntClusterStart->setEnabled(false);

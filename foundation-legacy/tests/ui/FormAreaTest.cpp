@@ -1,5 +1,7 @@
 #include "foundation-legacy/ui/FormArea.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -21,4 +23,22 @@ TEST(KeepFormInArea, PutsAWindowBackInTheArea) {
     legacy::KeepFormInArea(&form, 1024, 800);
     EXPECT_EQ(QRect(form.pos(), form.size()), c.After) << c.Before.x() << "," << c.Before.y();
   }
+}
+
+// A window's saved place (its client area) is restored before it is shown: keeping it on the
+// desktop must not move it by a frame's size, or it creeps down the screen with every start.
+TEST(KeepFormOnDesktop, LeavesARestoredPlaceInsideTheDesktopWhereItIs) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect inside(area.left() + 40, area.top() + 60, area.width() / 2, area.height() / 2);
+  QWidget form;
+  form.setGeometry(inside);
+  for (int start = 0; start < 3; ++start) {
+    legacy::KeepFormOnDesktop(&form);
+    EXPECT_EQ(form.geometry(), inside) << "after " << start + 1 << " calls";
+  }
+  // A place too low is still brought back, its frame included.
+  form.setGeometry(area.left() + 40, area.bottom(), area.width() / 2, area.height() / 2);
+  legacy::KeepFormOnDesktop(&form);
+  EXPECT_LE(form.geometry().bottom(), area.bottom());
+  EXPECT_GE(form.geometry().top(), area.top());
 }

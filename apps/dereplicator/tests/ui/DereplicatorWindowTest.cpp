@@ -151,6 +151,24 @@ TEST(DereplicatorWindow, AMissingProgramIsNamedAndNothingRuns) {
   EXPECT_TRUE(form->mmo->toPlainText().isEmpty());
 }
 
+// An output name typed over with the input's: nothing runs and the input stays whole.
+TEST(DereplicatorWindow, AnOutputThatIsTheInputRunsNothing) {
+  DereplicatorWindow w;
+  auto form = w.Open();
+  if (FindCdHitProgram(legacy::GetAppSystemFolder().string()).empty())
+    GTEST_SKIP() << "cd-hit-est is not installed";
+  const fs::path input = fixtures::WriteOneOneThreeFasta("same/reads.fa");
+  const std::string before = testing_support::ReadFileBytes(input);
+  form->edtClusterInp->setText(QString::fromStdString(input.string()));
+  form->edtClusterOut->setText(QString::fromStdString(input.string()));
+  form->bntClusterStartClick();
+  ASSERT_EQ(w.ui.Boxes().size(), 1u);
+  EXPECT_NE(w.ui.Boxes()[0].text.find("is the input file"), std::string::npos);
+  EXPECT_TRUE(form->mmo->toPlainText().isEmpty());
+  EXPECT_EQ(form->WarningShown(), 0);
+  EXPECT_TRUE(testing_support::ReadFileBytes(input) == before);
+}
+
 TEST(ClusterViewer, LoadsReplacesAndReportsWhatItCannotRead) {
   DereplicatorWindow w;
   auto form = w.Open();
