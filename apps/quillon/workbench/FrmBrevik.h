@@ -1,0 +1,158 @@
+#pragma once
+// Quillon's main window: one reads file at a time, processed by the engine on a worker thread
+// with progress, abort (a click on the loading panel or Escape) and the charts redrawn as the
+// pass goes; the explorer, the option panels, the read list, the tool tabs, the settings and the
+// about page around it. Its settings live in Quillon.ini in the per-user data folder.
+#include "apps/quillon/NGCubeProc.h"
+#include "apps/quillon/workbench/core/WorkbenchFiles.h"
+#include "apps/quillon/workbench/core/WorkbenchIni.h"
+#include "apps/quillon/workbench/core/WorkbenchOptions.h"
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+
+namespace foundation {
+class TGradPanel;
+}
+
+namespace quillon {
+
+class TExplorerPanel;
+class TGraphPanels;
+class TOptionPanels;
+class TQueuedLogView;
+
+// The program's name: caption, data folder and settings file.
+inline constexpr const char* kProgramName = "Quillon";
+// The per-user data folder, created when missing.
+std::filesystem::path WorkbenchDataFolder();
+
+class TfrmBrevik : public QMainWindow {
+  Q_OBJECT
+public:
+  // FormCreate: builds the window; nothing is loaded before LateInitialize.
+  TfrmBrevik();
+  ~TfrmBrevik() override;
+
+  // The deferred start-up: settings, lists, then the file of the command line (trimmed; ignored
+  // when it names no file), else the last file when chosen, else the last folder.
+  void LateInitialize(const std::string& CommandLineFile);
+
+  // Opens and processes a reads file; the pass runs on a worker thread (WaitIdle waits for it).
+  void OpenReadsFile(const std::string& Path);
+  void CloseReadsFile();
+  // Processes the loaded file again; with an output path the kept reads are written there.
+  void ProcessLoadedFile(const std::string& OutputFile);
+  void actApplyFiltersExecute() { ProcessLoadedFile(""); }
+  void btnRefreshSaveClick();
+  // Sets the abort flag of the running pass.
+  void UserAbort();
+  bool Busy() const { return FJob.joinable(); }
+  // Runs the event loop until no pass is running.
+  void WaitIdle();
+
+  void SetCaption(const std::string& Text);
+  void ShowStatus(const std::string& Text);
+  void EnableGui(bool Enable);
+  bool NoFileLoaded();
+
+  void LoadSettings();
+  void SaveSettings();
+  // The window's options as the engine takes them.
+  RWorkbenchOptions GatherOptions() const;
+  void FilterBoxChange(TReadsFileType Filter);
+
+  // The engine of the loaded file (null when none is loaded).
+  TCubeProces* Container1() const { return FContainer.get(); }
+  std::string LastFile;
+  // A tool's engine while it runs (the abort goes to it instead).
+  legacy::TNgCube* ToolEngine = nullptr;
+  // Where the overrepresented table of the last pass went.
+  std::filesystem::path LastOverrepTable;
+
+  // Layout
+  QTabWidget *pgCntrl, *pgCntrl2;
+  QWidget *tabMain, *tabSettings, *tabInfo, *tabBT;
+  QWidget *tabGraphs, *tabSeqViewer, *tabConvertors, *tabDemux, *tabOverrepres, *tabDereplicator;
+  QSplitter *spliterLeft, *spltGraphs;
+  TExplorerPanel* Explorer;
+  TGraphPanels* Graphs;
+  TOptionPanels* Options;
+  QWidget* Lister;
+  QWidget* pnlListerBtns;
+  QLabel* lblCurPage;
+  QPushButton *btnFirstPage, *btnNextPage;
+  // Loading panel
+  foundation::TGradPanel* pnlLoading;
+  QLabel *lblLoading, *lblAbort, *lblTakeSurvey;
+  // Status bar panels 0..4
+  QLabel* stsPanels[5];
+  // Settings tab
+  QSpinBox *spnBufferSizeR, *spnBufferSizeW, *spnBufMaxSeq, *spnRowHeight, *spnRefreshEvery;
+  QCheckBox *chkShowMem, *chkMakeBeep, *chkLoadLast, *chkTakeSurvey, *chkCompactFsq;
+  QWidget* grpAssociations;
+  // Info tab
+  QLabel* lblVers;
+  // Actions
+  QAction *actOpenFile, *actClose, *actApplyFilters, *actSaveReport, *actCopyOverRep,
+      *actRefreshExpl, *actLeftPnl, *actRightPanel, *actShowNo, *actCopyAsFasta, *actCopyBases,
+      *actCopyName, *actExpandAll, *actFastRefresh, *actDemultiplex, *actConvertFormat, *actCutFile,
+      *actRemOverrep, *actDereplicate, *actConvEnc, *actMoreTools, *mnuExit;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void BuildActions();
+  void BuildMenus();
+  QWidget* BuildMainTab();
+  QWidget* BuildSeqViewer();
+  QWidget* BuildSettingsTab();
+  QWidget* BuildInfoTab();
+  void BuildLoadingPanel();
+  void BindEngine(TCubeProces& Engine);
+  void ShowLoadingPanel();
+  // Runs Work on the worker thread, then Done on the GUI thread.
+  void StartJob(std::function<bool()> Work, std::function<void(bool)> Done);
+  void FinishOpen(bool Processed, const std::string& Path);
+  void AfterProcessing();
+  void FillFileDetails();
+  void SaveOverrepTable();
+  void BeepIfLong(uint32_t Ms);
+  void ShowStatusPanels(const std::string& File, uint32_t Reads, uint32_t Ms);
+  void FormDestroy();
+  // The INI values from the controls, and back.
+  TIniValues CollectIniValues();
+  void ApplyIniValues(const TIniValues& Values, bool FirstRun);
+  void OpenWebPage(const std::string& Key);
+
+  std::unique_ptr<TCubeProces> FContainer;
+  std::unique_ptr<TQueuedLogView> FLogView;
+  std::thread FJob;
+  std::function<void(bool)> FJobDone;
+  std::atomic<bool> FJobResult = false;
+  // An abort asked before the pass itself has begun (the pass clears the engine's flag).
+  std::atomic<bool> FAbortAsked = false;
+  bool FFirstRun = false;
+  bool FDestroyed = false;
+  bool FTester = false;
+  TIniValues FIni; // as loaded: keys of controls this window lacks keep their values
+  std::string FCaptionText;
+};
+
+} // namespace quillon

@@ -1,0 +1,273 @@
+#include "apps/quillon/workbench/GraphPanels.h"
+
+#include "apps/quillon/workbench/WorkbenchControls.h"
+#include "foundation-legacy/ui/QuarnControls.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace quillon {
+namespace {
+
+constexpr const char* kFoldNames[] = {"fldGraph0", "fldGraph1", "fldGraph2", "fldGraph3",
+                                      "fldGraph4", "fldGraph5", "fldGraph6", "fldGraph7"};
+constexpr const char* kFoldCaptions[] = {"File details",
+                                         "Per sequence quality scores",
+                                         "Sequence length distribution",
+                                         "Per Base Sequence Quality",
+                                         "Per Base GC Content",
+                                         "Per sequence GC content",
+                                         "Sequence duplication",
+                                         "Overrepresented sequences"};
+constexpr int kDefaultHeights[] = {120, 200, 200, 320, 320, 200, 200, 200};
+
+QWidget* NewChartArea(QWidget* Parent, const char* Name) {
+  auto* area = Named(new QFrame(Parent), Name);
+  area->setFrameShape(QFrame::StyledPanel);
+  area->setMinimumHeight(60);
+  area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  return area;
+}
+
+QLabel* Legend(QWidget* Parent, const QString& Text, const char* Colour) {
+  auto* label = new QLabel(Text, Parent);
+  label->setStyleSheet(QString("color: %1;").arg(Colour));
+  return label;
+}
+
+} // namespace
+
+TGraphPanels::TGraphPanels(QWidget* Parent) : QWidget(Parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  ScrollBox = Named(new legacy::TQuarnScrollBox(this), "ScrollBox");
+  ScrollBox->setWidgetResizable(true);
+  outer->addWidget(ScrollBox);
+  auto* content = new QWidget(ScrollBox);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(4);
+
+  std::array<QVBoxLayout*, kFolds> layouts{};
+  for (int i = 0; i < kFolds; ++i) {
+    fldGraph[i] = NewFold(content, kFoldNames[i], kFoldCaptions[i], layouts[i]);
+    column->addWidget(fldGraph[i]);
+    SetFoldHeight(i, kDefaultHeights[i]);
+  }
+  column->addStretch(1);
+  ScrollBox->setWidget(content);
+
+  // File details
+  QWidget* details = fldGraph[0]->GetClientWindow();
+  lblFileDetails = Named(new QLabel("File details", details), "lblFileDetails");
+  lblFileDetails->setToolTip("Double click to copy the details");
+  lblFileDetails->installEventFilter(this);
+  auto* split = Named(new QSplitter(Qt::Horizontal, details), "spltDetails");
+  mmoDetails = Named(new QPlainTextEdit(split), "mmoDetails");
+  mmoDetails2 = Named(new QPlainTextEdit(split), "mmoDetails2");
+  for (QPlainTextEdit* memo : {mmoDetails, mmoDetails2})
+    memo->setReadOnly(true);
+  mmoDetails2->hide();
+  layouts[0]->addWidget(lblFileDetails);
+  layouts[0]->addWidget(split, 1);
+
+  auto graphCheck = [](QWidget* Parent, const char* Name, const char* Caption) {
+    return NewCheck(Parent, Name, Caption, true);
+  };
+  QWidget* c1 = fldGraph[1]->GetClientWindow();
+  chkGraph1 = graphCheck(c1, "chkGraph1", "Per sequence quality scores (Y= Number of reads)");
+  Chart1 = NewChartArea(c1, "Chart1");
+  layouts[1]->addWidget(BuildChartPanel(1, "pnlGraph1", chkGraph1, Chart1, nullptr));
+
+  QWidget* c2 = fldGraph[2]->GetClientWindow();
+  chkGraph2 = graphCheck(c2, "chkGraph2", "Sequence length distribution (Y= No of reads)");
+  Chart2 = NewChartArea(c2, "Chart2");
+  layouts[2]->addWidget(BuildChartPanel(2, "pnlGraph2", chkGraph2, Chart2, nullptr));
+
+  QWidget* c3 = fldGraph[3]->GetClientWindow();
+  chkGraph3 = graphCheck(c3, "chkGraph3", "Per Base Sequence Quality (Y= Quality)");
+  crtPerBaseQ1 = NewChartArea(c3, "crtPerBaseQ1");
+  crtPerBaseQ2 = NewChartArea(c3, "crtPerBaseQ2");
+  layouts[3]->addWidget(BuildChartPanel(3, "pnlGraph3", chkGraph3, crtPerBaseQ1, crtPerBaseQ2));
+
+  QWidget* c4 = fldGraph[4]->GetClientWindow();
+  chkGrPerBsCont = graphCheck(c4, "chkGrPerBsCont", "Per base sequence content (Y= Percent)");
+  crtPerBsCont = NewChartArea(c4, "crtPerBsCont");
+  crtPerBsContB = NewChartArea(c4, "crtPerBsContB");
+  layouts[4]->addWidget(
+      BuildChartPanel(4, "pnlGraph4", chkGrPerBsCont, crtPerBsCont, crtPerBsContB));
+
+  QWidget* c5 = fldGraph[5]->GetClientWindow();
+  chkPerSeqGC = graphCheck(c5, "chkPerSeqGC", "Per sequence GC content (Y= No of sequences)");
+  crtPerSeqGC = NewChartArea(c5, "crtPerSeqGC");
+  layouts[5]->addWidget(BuildChartPanel(5, "pnlGraph5", chkPerSeqGC, crtPerSeqGC, nullptr));
+
+  QWidget* c6 = fldGraph[6]->GetClientWindow();
+  chkGraph6 = graphCheck(c6, "chkGraph6", "Sequence duplication (Y= No of sequences (in %))");
+  crt6SeqDupe = NewChartArea(c6, "crt6SeqDupe");
+  layouts[6]->addWidget(BuildChartPanel(6, "pnlGraph6", chkGraph6, crt6SeqDupe, nullptr));
+
+  grdOver = Named(new foundation::TEnhStrGrid(fldGraph[7]->GetClientWindow()), "grdOver");
+  layouts[7]->addWidget(grdOver);
+  SetupOverrepGrid();
+
+  // The two panels that never show keep their switches for the settings file.
+  chkGraph7 = graphCheck(this, "chkGraph7", "chkGraph7");
+  chkGraph8 = graphCheck(this, "chkGraph8", "chkGraph8");
+  chkGraph7->hide();
+  chkGraph8->hide();
+}
+
+QWidget* TGraphPanels::BuildChartPanel(int Index, const char* Name, QCheckBox* Check,
+                                       QWidget* Chart, QWidget* Chart2) {
+  auto* panel = Named(new QWidget(Chart->parentWidget()), Name);
+  pnlGraph[Index] = panel;
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  btnExpand[Index] = new QPushButton("Expand", panel);
+  btnExpand[Index]->setObjectName(QString("btnExpand%1").arg(Index));
+  connect(btnExpand[Index], &QPushButton::clicked, this,
+          [this, Index] { ExpandGraphToTab(Index); });
+
+  auto* header = new QHBoxLayout;
+  header->addWidget(Check);
+  header->addStretch(1);
+  if (Index == 3) {
+    for (auto [text, colour] : {std::pair{"Mean", "#0000ff"},
+                                {"Median", "#d00000"},
+                                {"Interquartile (25-75%)", "#6b6b00"},
+                                {"10th-90th percentile", "#000000"}})
+      header->addWidget(Legend(panel, text, colour));
+  } else if (Index == 4) {
+    header->addWidget(Legend(panel, "Up=Before/Down=After processing", "#000000"));
+    for (auto [text, colour] : {std::pair{"A", "#008000"},
+                                {"C", "#0000ff"},
+                                {"G", "#000000"},
+                                {"T", "#d00000"},
+                                {"N", "#666666"}})
+      header->addWidget(Legend(panel, text, colour));
+  } else {
+    header->addWidget(Legend(panel, "Before processing", "#666666"));
+    header->addWidget(Legend(panel, "After processing", "#005f00"));
+  }
+  header->addWidget(btnExpand[Index]);
+  layout->addLayout(header);
+  Chart->setParent(panel);
+  if (Chart2) {
+    // Two rows: before over after.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    Chart2->setParent(panel);
+    grid->addWidget(Chart, 0, 0);
+    grid->addWidget(Chart2, 1, 0);
+    layout->addLayout(grid, 1);
+  } else {
+    layout->addWidget(Chart, 1);
+  }
+  return panel;
+}
+
+bool TGraphPanels::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == lblFileDetails && Event->type() == QEvent::MouseButtonDblClick) {
+    if (OnDetailsCopied) OnDetailsCopied(mmoDetails->toPlainText());
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TGraphPanels::SetFoldHeight(int Index, int Height) {
+  FHeights[Index] = std::max(Height, 20);
+  fldGraph[Index]->setMinimumHeight(FHeights[Index]);
+  if (fldGraph[Index]->isExpanded()) fldGraph[Index]->setFixedHeight(FHeights[Index]);
+}
+
+void TGraphPanels::SetupOverrepGrid() {
+  grdOver->SetColCount(5);
+  grdOver->SetRowCount(2);
+  grdOver->SetFixedRows(1);
+  static const char* const kHeaders[] = {"Overrepresented sequence", "Count (Before)",
+                                         "Count (After)", "Percentage (Before)",
+                                         "Percentage (After)"};
+  for (int c = 0; c < 5; ++c)
+    grdOver->SetCells(c, 0, kHeaders[c]);
+  grdOver->SetColWidths(0, 670);
+  grdOver->SetCenterAllColumns(false);
+  grdOver->CenteredColumns = {false, true, true, true, true};
+  grdOver->SetMouseSort(foundation::msSortClick);
+}
+
+void TGraphPanels::ClearGraphs() {
+  grdOver->SetRowCount(2);
+  for (int c = 0; c < 5; ++c)
+    grdOver->SetCells(c, 1, "");
+  grdOver->update();
+}
+
+void TGraphPanels::DrawGraphs(const TCubeProces& Engine) {
+  // The chart control draws here (TFastQChart); until it does, the areas stay empty.
+  (void)Engine;
+}
+
+void TGraphPanels::FillOverrepGrid(const TCubeProces& Engine) {
+  std::vector<ROverrepRow> rows = Engine.OverrepRows;
+  // Most frequent first (column 1, the count before processing).
+  std::stable_sort(rows.begin(), rows.end(), [](const ROverrepRow& a, const ROverrepRow& b) {
+    return a.CountBefore > b.CountBefore;
+  });
+  grdOver->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+  for (int c = 0; c < 5; ++c)
+    grdOver->SetCells(c, 1, "");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    grdOver->SetCells(0, row, rows[r].Sequence);
+    grdOver->SetCells(1, row, std::to_string(rows[r].CountBefore));
+    grdOver->SetCells(2, row, std::to_string(rows[r].CountAfter));
+    grdOver->SetCells(3, row, rows[r].PercentBefore);
+    grdOver->SetCells(4, row, rows[r].PercentAfter);
+  }
+  grdOver->update();
+}
+
+bool TGraphPanels::HasOverrepRows() const {
+  return grdOver->RowCount() > 1 && !grdOver->Cells(0, 1).empty();
+}
+
+std::vector<std::pair<std::string, std::string>> TGraphPanels::OverrepRows() const {
+  std::vector<std::pair<std::string, std::string>> rows;
+  if (!HasOverrepRows()) return rows;
+  for (int r = 1; r < grdOver->RowCount(); ++r)
+    rows.emplace_back(grdOver->Cells(0, r), grdOver->Cells(4, r));
+  return rows;
+}
+
+void TGraphPanels::ExpandGraphToTab(int Index) {
+  if (!ExpandTarget || Index < 1 || Index > 6 || fldGraph[Index]->isHidden()) return;
+  btnExpand[Index]->hide();
+  QWidget* panel = pnlGraph[Index];
+  const QString caption = panel->findChild<QCheckBox*>()->text().left(25);
+  auto* tab = new QWidget(ExpandTarget);
+  tab->setObjectName(QString("tabGraph%1").arg(Index));
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(2, 2, 2, 2);
+  fldGraph[Index]->hide();
+  panel->setParent(tab);
+  layout->addWidget(panel);
+  panel->show();
+  ExpandTarget->addTab(tab, caption);
+  ExpandTarget->setCurrentWidget(tab);
+}
+
+void TGraphPanels::ExpandAll() {
+  for (int i = 1; i <= 6; ++i)
+    ExpandGraphToTab(i);
+}
+
+} // namespace quillon
