@@ -153,6 +153,7 @@ private:
   bool FTester = false;
   TIniValues FIni; // as loaded: keys of controls this window lacks keep their values
   std::string FCaptionText;
+  int FExplorerWidth = 300; // as set or last laid out
 };
 
 } // namespace quillon

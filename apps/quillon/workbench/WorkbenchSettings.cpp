@@ -93,8 +93,8 @@ void TfrmBrevik::ApplyIniValues(const TIniValues& V, bool FirstRun) {
   const int tool = AsInt(get("Settings", "pgCntrl2"));
   pgCntrl2->setCurrentIndex(tool >= 0 && tool < pgCntrl2->count() ? tool : 0);
 
-  const int explorerWidth = std::max(AsInt(get("LeftPanel", "pnlExplorer")), 50);
-  spliterLeft->setSizes({explorerWidth, std::max(width() - explorerWidth - 1, 100)});
+  FExplorerWidth = std::max(AsInt(get("LeftPanel", "pnlExplorer")), 50);
+  spliterLeft->setSizes({FExplorerWidth, std::max(width() - FExplorerWidth - 1, 100)});
   Explorer->SetFilterIndex(AsInt(get("LeftPanel", "FilterBox")));
   FilterBoxChange(Explorer->Filter());
   for (foundation::TFoldPanel* fold :
@@ -134,8 +134,10 @@ TIniValues TfrmBrevik::CollectIniValues() {
   set("File", "LastFolder", Explorer->Folder());
   set("Settings", "pgCntrl", std::to_string(pgCntrl->currentIndex()));
   set("Settings", "pgCntrl2", std::to_string(pgCntrl2->currentIndex()));
-  if (!Explorer->isHidden())
-    set("LeftPanel", "pnlExplorer", std::to_string(spliterLeft->sizes().value(0, 300)));
+  // A window never laid out has no sizes yet: the width it was given then stands.
+  if (!Explorer->isHidden() && spliterLeft->sizes().value(0) > 0)
+    FExplorerWidth = spliterLeft->sizes().value(0);
+  set("LeftPanel", "pnlExplorer", std::to_string(FExplorerWidth));
   set("LeftPanel", "FilterBox", std::to_string(Explorer->FilterBox->currentIndex()));
   for (foundation::TFoldPanel* fold :
        {Explorer->fldExplorer, Explorer->fldEncode, Explorer->fldLog})

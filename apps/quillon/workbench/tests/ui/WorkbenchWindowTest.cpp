@@ -1,0 +1,257 @@
+// Quillon's window: a reads file from the command line is processed and shown, unsupported and
+// missing files are refused with their messages, the overrepresented table is written to the
+// data folder, and the settings file keeps its defaults and carries changes to the next start.
+#include "apps/quillon/workbench/ExplorerPanel.h"
+#include "apps/quillon/workbench/GraphPanels.h"
+#include "apps/quillon/workbench/OptionPanels.h"
+#include "apps/quillon/workbench/tests/ui/WorkbenchFixture.h"
+#include "foundation-legacy/ui/QuarnControls.h"
+#include "foundation/ui/FileControls.h"
+#include "foundation/ui/FoldPanel.h"
+#include "foundation/ui/cvStringGridUi.h"
+#include "platform/Version.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+using testing::IniFile;
+using testing::SampleCopy;
+using testing::StartedWindow;
+using testing_support::ReadFileBytes;
+using testing_support::TestHome;
+
+const std::string kVersion = std::string(" v") + platform::kVersionText;
+
+TEST(WorkbenchWindow, OpensTheFileOfTheCommandLine) {
+  platform::ScopedRecordingUI ui;
+  const std::string reads = SampleCopy("fastq/longreads_original_sanger.fastq");
+  auto window = StartedWindow("  " + reads + " ");
+  EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+  ASSERT_NE(window->Container1(), nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString().rfind(
+                "Quillon" + kVersion + " - longreads_original_sanger.fastq", 0),
+            0u)
+      << window->windowTitle().toStdString();
+  EXPECT_TRUE(window->actSaveReport->isEnabled());
+  EXPECT_TRUE(window->actCopyOverRep->isEnabled());
+  EXPECT_EQ(window->LastFile, reads);
+  const std::string details = window->Graphs->mmoDetails->toPlainText().toStdString();
+  EXPECT_NE(details.find("File: longreads_original_sanger.fastq"), std::string::npos) << details;
+  EXPECT_NE(details.find("Total reads: 10. Reads after filtering: "), std::string::npos) << details;
+  EXPECT_NE(details.find("Detected encoding: Sanger"), std::string::npos) << details;
+  EXPECT_TRUE(window->Graphs->mmoDetails2->isHidden());
+  EXPECT_EQ(window->stsPanels[4]->text().toStdString(), "File: " + reads);
+  // The explorer shows the file's folder with the FASTQ filter.
+  EXPECT_EQ(window->Explorer->Folder(), (TestHome() / "reads/").string());
+  EXPECT_EQ(window->Explorer->SelectedFile(), reads);
+}
+
+TEST(WorkbenchWindow, WritesTheOverrepresentedTableOfTheFile) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow(SampleCopy("fastq/longreads_original_sanger.fastq"));
+  ASSERT_NE(window->Container1(), nullptr);
+  const auto table = TestHome() / ".config/Quillon/Overrep seq-longreads_original_sanger.fastq.txt";
+  EXPECT_EQ(window->LastOverrepTable, table);
+  // One line per grid row, most frequent first: the sequence, ",", the percentage after.
+  std::vector<ROverrepRow> rows = window->Container1()->OverrepRows;
+  ASSERT_FALSE(rows.empty());
+  std::stable_sort(rows.begin(), rows.end(), [](const ROverrepRow& a, const ROverrepRow& b) {
+    return a.CountBefore > b.CountBefore;
+  });
+  std::string expected;
+  for (const ROverrepRow& row : rows)
+    expected += row.Sequence + "," + row.PercentAfter + "\r\n";
+  EXPECT_EQ(ReadFileBytes(table), expected);
+  EXPECT_EQ(window->Graphs->grdOver->Cells(0, 1), rows[0].Sequence);
+}
+
+TEST(WorkbenchWindow, RefusesWhatItCannotOpen) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow();
+  const std::string text = testing_support::WriteTestFile("notes.txt", "ACGT\n").string();
+  window->OpenReadsFile(text);
+  window->WaitIdle();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "Unsuported file type!");
+  EXPECT_EQ(window->Container1(), nullptr);
+  EXPECT_FALSE(window->actSaveReport->isEnabled());
+
+  ui.Clear();
+  const std::string missing = (TestHome() / "gone.fastq").string();
+  window->OpenReadsFile(missing);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "File \"" + missing + "\" does not exist");
+
+  // A FASTQ file that is no FASTQ: the reader refuses it, the window goes on without a file.
+  ui.Clear();
+  window->OpenReadsFile(testing_support::WriteTestFile("bad.fastq", "\x01\x02garbage").string());
+  window->WaitIdle();
+  EXPECT_EQ(window->Container1(), nullptr);
+  EXPECT_FALSE(window->actSaveReport->isEnabled());
+
+  ui.Clear();
+  window->actApplyFiltersExecute();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "No file loaded. Please load a file first.");
+}
+
+TEST(WorkbenchWindow, CommandLineFileThatIsMissingIsIgnored) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow((TestHome() / "nothing.fastq").string());
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(window->Container1(), nullptr);
+  EXPECT_NE(window->windowTitle().indexOf("No file loaded."), -1);
+}
+
+TEST(WorkbenchWindow, ApplyingTheFiltersAgainKeepsTheFileLoaded) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow(SampleCopy("fastq/longreads_original_sanger.fastq"));
+  ASSERT_NE(window->Container1(), nullptr);
+  window->Options->chkCutLongReads->setChecked(true);
+  window->Options->spnLongReads->setValue(10);
+  window->actApplyFiltersExecute();
+  window->WaitIdle();
+  ASSERT_NE(window->Container1(), nullptr);
+  EXPECT_EQ(window->Container1()->NoOfGoodSamples, 0u) << "every read is longer than 10 bases";
+  EXPECT_NE(window->Graphs->mmoDetails->toPlainText().indexOf("Reads after filtering: 0"), -1);
+}
+
+TEST(WorkbenchWindow, AnAbortLeavesNoFileLoaded) {
+  platform::ScopedRecordingUI ui;
+  const std::string reads = SampleCopy("fastq/longreads_original_sanger.fastq");
+  auto window = StartedWindow();
+  window->OpenReadsFile(reads);
+  window->UserAbort();
+  window->WaitIdle();
+  EXPECT_EQ(window->Container1(), nullptr);
+  EXPECT_NE(window->windowTitle().indexOf(" - Aborted"), -1) << window->windowTitle().toStdString();
+  EXPECT_FALSE(window->actSaveReport->isEnabled());
+  EXPECT_FALSE(window->actCopyOverRep->isEnabled());
+}
+
+TEST(WorkbenchWindow, FirstRunWritesTheDefaults) {
+  platform::ScopedRecordingUI ui;
+  {
+    auto window = StartedWindow();
+    EXPECT_EQ(window->pgCntrl->currentWidget(), window->tabInfo) << "a first run shows Info";
+    EXPECT_FALSE(window->Explorer->lblInfoExplorer->isHidden());
+    window->SaveSettings();
+  }
+  const std::string docs = (TestHome() / "Documents/").string();
+  TIniValues expected = WorkbenchIniDefaults(docs);
+  TIniValues saved = LoadWorkbenchIni(IniFile(), docs);
+  // What the first run itself chose: the Info tab, and the explorer's folder.
+  EXPECT_EQ(saved.at("Settings/pgCntrl"), "2");
+  saved.erase("Settings/pgCntrl");
+  expected.erase("Settings/pgCntrl");
+  saved.erase("File/LastFolder");
+  expected.erase("File/LastFolder");
+  for (const auto& [key, value] : expected)
+    EXPECT_EQ(saved.at(key), value) << key;
+}
+
+TEST(WorkbenchWindow, SettingsCarryToTheNextStart) {
+  platform::ScopedRecordingUI ui;
+  // Tool settings whose controls live in the tool tabs pass through unchanged.
+  testing_support::WriteTestFile(".config/Quillon/Quillon.ini",
+                                 "[Cutter]\r\nspnKeepTo=777\r\n[Multiplex]\r\nspnSlack=9\r\n");
+  {
+    auto window = StartedWindow();
+    window->Options->spnOverrep->SetValue(1.25);
+    window->Options->chkTrimEnds->setChecked(true);
+    window->Options->cmbAdaptorPos->setCurrentIndex(2);
+    window->Options->chkSkipSamples->setChecked(true);
+    window->Explorer->radIllumina18->setChecked(true);
+    window->Explorer->fldLog->Collaps();
+    window->Graphs->SetFoldHeight(2, 5);
+    window->Graphs->fldGraph[5]->Collaps();
+    window->Graphs->chkGraph6->setChecked(false);
+    window->spnRefreshEvery->setValue(1500);
+    window->chkLoadLast->setChecked(true);
+    window->pgCntrl->setCurrentWidget(window->tabSettings);
+    window->pgCntrl2->setCurrentIndex(1);
+    window->SaveSettings();
+  }
+  const std::string first = ReadFileBytes(IniFile());
+  EXPECT_NE(first.find("spnOverrep=1.25\r\n"), std::string::npos);
+  EXPECT_NE(first.find("[GraphHght]\r\nfldGraph0=120\r\nfldGraph1=200\r\nfldGraph2=20\r\n"),
+            std::string::npos)
+      << "a height under 20 is raised";
+  EXPECT_NE(first.find("spnKeepTo=777\r\n"), std::string::npos);
+  EXPECT_NE(first.find("spnSlack=9\r\n"), std::string::npos);
+  auto window = StartedWindow();
+  EXPECT_DOUBLE_EQ(window->Options->spnOverrep->Value(), 1.25);
+  EXPECT_TRUE(window->Options->chkTrimEnds->isChecked());
+  EXPECT_EQ(window->Options->cmbAdaptorPos->currentIndex(), 2);
+  EXPECT_TRUE(window->actFastRefresh->isChecked());
+  EXPECT_TRUE(window->Explorer->radIllumina18->isChecked());
+  EXPECT_FALSE(window->Explorer->radAutoDetect->isChecked());
+  EXPECT_TRUE(window->Explorer->fldLog->isCollapsed());
+  EXPECT_TRUE(window->Graphs->fldGraph[5]->isCollapsed());
+  EXPECT_EQ(window->Graphs->FoldHeight(2), 20);
+  EXPECT_FALSE(window->Graphs->chkGraph6->isChecked());
+  EXPECT_EQ(window->spnRefreshEvery->value(), 1500);
+  EXPECT_EQ(window->pgCntrl->currentWidget(), window->tabSettings);
+  EXPECT_EQ(window->pgCntrl2->currentIndex(), 1);
+  EXPECT_EQ(window->GatherOptions().Encoding.Illumina18, true);
+  window->SaveSettings();
+  EXPECT_EQ(ReadFileBytes(IniFile()), first) << "a start without changes writes the same file";
+}
+
+TEST(WorkbenchWindow, ToolTabBeyondTheLastOpensTheFirst) {
+  platform::ScopedRecordingUI ui;
+  testing_support::WriteTestFile(".config/Quillon/Quillon.ini", "[Settings]\r\npgCntrl2=6\r\n");
+  auto window = StartedWindow();
+  EXPECT_EQ(window->pgCntrl2->currentIndex(), 0);
+}
+
+TEST(WorkbenchWindow, FastaFilterSwitchesOffTheQualityOptions) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow();
+  window->Options->chkTrimEnds->setChecked(true);
+  window->Options->chkCutReadsQV->setChecked(true);
+  window->Explorer->FilterBox->setCurrentIndex(2);
+  EXPECT_EQ(window->pgCntrl->tabText(0), "Fasta Editor");
+  for (QCheckBox* box : {window->Options->chkTrimEnds, window->Options->chkCutReadsQV,
+                         window->Graphs->chkGraph1, window->Graphs->chkGraph3}) {
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+  }
+  EXPECT_TRUE(window->Graphs->fldGraph[1]->isCollapsed());
+  window->Explorer->FilterBox->setCurrentIndex(0);
+  EXPECT_EQ(window->pgCntrl->tabText(0), "Fastq Editor");
+  EXPECT_FALSE(window->Graphs->chkGraph1->isChecked()) << "they stay unchecked";
+  EXPECT_TRUE(window->Graphs->chkGraph1->isEnabled());
+}
+
+TEST(WorkbenchWindow, AdaptorChoicesFollowTheirSwitch) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow();
+  TOptionPanels& o = *window->Options;
+  EXPECT_FALSE(o.pnlAdaptors2->isEnabled());
+  EXPECT_FALSE(o.grpAdaptors->isEnabled());
+  o.chkDetectAdapt->setChecked(true);
+  EXPECT_TRUE(o.radCutBases->isEnabled());
+  EXPECT_FALSE(o.radAdaptClipSFF->isEnabled()) << "the SFF clips only for SFF files";
+  EXPECT_TRUE(o.edtAdaptSeq->isEnabled());
+  EXPECT_FALSE(o.chkAdaptorSlow->isEnabled());
+  o.radCutBases->setChecked(true);
+  EXPECT_FALSE(o.edtAdaptSeq->isEnabled());
+  window->Explorer->FilterBox->setCurrentIndex(1);
+  EXPECT_TRUE(o.radAdaptClipSFF->isEnabled());
+}
+
+} // namespace
+} // namespace quillon
