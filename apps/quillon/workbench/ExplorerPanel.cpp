@@ -83,6 +83,8 @@ TExplorerPanel::TExplorerPanel(QWidget* Parent) : QWidget(Parent) {
   fldLog = NewFold(this, "fldLog", "Log", l);
   MainLog = Named(new legacy::TRichLog(fldLog->GetClientWindow()), "MainLog");
   MainLog->SetVerbosity(1);
+  // The panel is narrow: long paths wrap instead of scrolling out of sight.
+  MainLog->setLineWrapMode(QTextEdit::WidgetWidth);
   l->addWidget(MainLog);
   column->addWidget(fldLog, 2);
 

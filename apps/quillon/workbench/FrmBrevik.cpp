@@ -221,6 +221,7 @@ QWidget* TfrmBrevik::BuildMainTab() {
   spltGraphs->addWidget(Graphs);
   spltGraphs->addWidget(Options);
   spltGraphs->setStretchFactor(0, 1);
+  spltGraphs->setStretchFactor(1, 0);
   graphsLayout->addWidget(spltGraphs);
   pgCntrl2->addTab(tabGraphs, "Clipping && filtering");
   tabSeqViewer = BuildSeqViewer();
@@ -701,7 +702,7 @@ void TfrmBrevik::OpenReadsFile(const std::string& Path) {
   SetCaption("Loading " + name + "... ");
   ShowStatus("Loading " + Path);
   lblCurPage->setText("Page 0/0");
-  Graphs->ClearGraphs();
+  Graphs->SetupCharts(false);
 
   FContainer = std::make_unique<TCubeProces>();
   ApplyFilterSettings(GatherOptions(), *FContainer);
@@ -717,6 +718,16 @@ void TfrmBrevik::OpenReadsFile(const std::string& Path) {
       [this, engine, Path, opened] {
         if (!engine->OpenFileR(Path)) return false;
         *opened = true;
+        // Short reads give scattered GC values: their curves are dots only.
+        bool longReads = false;
+        try {
+          engine->ParserR->GoToFirstSample();
+          const legacy::TSample* first = engine->ParserR->ReadNextSample();
+          longReads = first && first->NoOfBases >= 100;
+        } catch (const std::exception&) {
+        }
+        OnGuiThread(
+            this, [this, longReads] { Graphs->SetupCharts(longReads); }, true);
         return !FAbortAsked && engine->Process("");
       },
       [this, Path, opened](bool Processed) {

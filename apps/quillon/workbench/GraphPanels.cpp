@@ -1,6 +1,7 @@
 #include "apps/quillon/workbench/GraphPanels.h"
 
 #include "apps/quillon/workbench/WorkbenchControls.h"
+#include "foundation-legacy/Round51.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 
 #include <QFrame>
@@ -27,12 +28,29 @@ constexpr const char* kFoldCaptions[] = {"File details",
                                          "Overrepresented sequences"};
 constexpr int kDefaultHeights[] = {120, 200, 200, 320, 320, 200, 200, 200};
 
-QWidget* NewChartArea(QWidget* Parent, const char* Name) {
-  auto* area = Named(new QFrame(Parent), Name);
-  area->setFrameShape(QFrame::StyledPanel);
-  area->setMinimumHeight(60);
-  area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return area;
+TFastQChart* NewChartArea(QWidget* Parent, const char* Name) {
+  auto* chart = Named(new TFastQChart(Parent), Name);
+  chart->setMinimumHeight(60);
+  chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  return chart;
+}
+
+// Axis titles, tick steps and the label band of one chart.
+void SetAxes(TFastQChart& Chart, const char* XTitle, int XTick, int YTick, int XOffset,
+             bool Legend) {
+  Chart.XAxis.Name = XTitle;
+  Chart.XAxis.TickEvery = XTick;
+  Chart.XAxis.Offset = XOffset;
+  Chart.XAxis.ShowTickValues = true;
+  Chart.XAxis.Labels.clear();
+  Chart.YAxis.TickEvery = YTick;
+  Chart.YAxis.ShowTickValues = true;
+  Chart.YAxis.PixSize = 52;
+  Chart.SetDrawLegend(Legend);
+}
+
+TDataPoints Points(const std::vector<int>& Values) {
+  return TDataPoints(Values.begin(), Values.end());
 }
 
 QLabel* Legend(QWidget* Parent, const QString& Text, const char* Colour) {
@@ -139,14 +157,17 @@ QWidget* TGraphPanels::BuildChartPanel(int Index, const char* Name, QCheckBox* C
   auto* header = new QHBoxLayout;
   header->addWidget(Check);
   header->addStretch(1);
+  // The longer legends of the per-base charts get a row of their own.
+  auto* legends = new QHBoxLayout;
+  legends->addStretch(1);
   if (Index == 3) {
     for (auto [text, colour] : {std::pair{"Mean", "#0000ff"},
                                 {"Median", "#d00000"},
                                 {"Interquartile (25-75%)", "#6b6b00"},
                                 {"10th-90th percentile", "#000000"}})
-      header->addWidget(Legend(panel, text, colour));
+      legends->addWidget(Legend(panel, text, colour));
   } else if (Index == 4) {
-    header->addWidget(Legend(panel, "Up=Before/Down=After processing", "#000000"));
+    legends->addWidget(Legend(panel, "Up=Before/Down=After processing", "#000000"));
     for (auto [text, colour] : {std::pair{"A", "#008000"},
                                 {"C", "#0000ff"},
                                 {"G", "#000000"},
@@ -159,6 +180,10 @@ QWidget* TGraphPanels::BuildChartPanel(int Index, const char* Name, QCheckBox* C
   }
   header->addWidget(btnExpand[Index]);
   layout->addLayout(header);
+  if (Index == 3 || Index == 4)
+    layout->addLayout(legends);
+  else
+    delete legends;
   Chart->setParent(panel);
   if (Chart2) {
     // Two rows: before over after.
@@ -204,16 +229,122 @@ void TGraphPanels::SetupOverrepGrid() {
   grdOver->SetMouseSort(foundation::msSortClick);
 }
 
+std::vector<TFastQChart*> TGraphPanels::Charts() const {
+  return {Chart1,       Chart2,        crtPerBaseQ1, crtPerBaseQ2,
+          crtPerBsCont, crtPerBsContB, crtPerSeqGC,  crt6SeqDupe};
+}
+
+void TGraphPanels::SetupCharts(bool LongReads) {
+  for (TFastQChart* chart : Charts())
+    chart->Clear();
+  const QColor grey(160, 160, 160), green(0, 95, 0);
+  for (TFastQChart* chart : {Chart1, Chart2}) {
+    chart->CreateCurve("", grey, {plDots, plConnLines});
+    chart->CreateCurve("", green, {plDots, plConnLines});
+  }
+  SetAxes(*Chart1, "Average read quality", 20, 10, 0, false);
+  SetAxes(*Chart2, "Read length", 30, 10, 1, false);
+  const char* const legends[2][4] = {{"10-90%", "25-75%", "mean", "median_qual"},
+                                     {"10-90%", "25-75%", "Mean", "Median"}};
+  int side = 0;
+  for (TFastQChart* chart : {crtPerBaseQ1, crtPerBaseQ2}) {
+    chart->CreateCurve(legends[side][0], Qt::black, {plWisker});
+    chart->CreateCurve(legends[side][1], QColor(221, 221, 0), {plBar});
+    chart->CreateCurve(legends[side][2], QColor(0, 0, 255), {plConnLines});
+    chart->CreateCurve(legends[side][3], QColor(255, 0, 0), {plHorizLine});
+    SetAxes(*chart, "Base position", 30, 15, 1, false);
+    ++side;
+  }
+  for (TFastQChart* chart : {crtPerBsCont, crtPerBsContB}) {
+    for (auto [name, colour] : {std::pair{"A", QColor(0, 128, 0)},
+                                {"C", QColor(0, 0, 255)},
+                                {"G", QColor(Qt::black)},
+                                {"T", QColor(255, 0, 0)},
+                                {"N", QColor(128, 128, 128)}})
+      chart->CreateCurve(name, colour, {plConnLines});
+    SetAxes(*chart, "Base position", 20, 10, 1, true);
+  }
+  const TPlotTypes gc = LongReads ? TPlotTypes{plDots, plConnLines} : TPlotTypes{plDots};
+  crtPerSeqGC->CreateCurve("", QColor(128, 128, 128), gc);
+  crtPerSeqGC->CreateCurve("", QColor(0, 128, 0), gc);
+  SetAxes(*crtPerSeqGC, "GC percent", 30, 20, 0, false);
+  crt6SeqDupe->CreateCurve("", QColor(128, 128, 128), {plDots, plConnLines});
+  crt6SeqDupe->CreateCurve("", QColor(0, 128, 0), {plDots, plConnLines});
+  SetAxes(*crt6SeqDupe, "No of duplicates", 30, 20, 1, false);
+  crt6SeqDupe->XAxis.ShowTickValues = false;
+  crt6SeqDupe->XAxis.TickEvery = 1;
+  crt6SeqDupe->XAxis.Labels = {"1",    "2",    "3",    "4",    "5",   "6",   "7",   "8",   "9",
+                               "10",   "11",   "12",   "13",   "14",  "15",  "16",  "17",  "18",
+                               "19",   "20",   "21",   "22",   "23",  "24",  "25",  ">25", ">100",
+                               ">200", ">300", ">400", ">500", ">1K", ">2K", ">3K", ">10K"};
+}
+
+void TGraphPanels::DrawPerBaseContent(TFastQChart& Chart, const TPerBaseMx& Counts) {
+  if (Chart.CurveCount() < 5) return;
+  for (int c = 0; c < 5; ++c)
+    Chart.Curve(c).DataPoints.assign(Counts.size(), 0);
+  for (size_t i = 0; i < Counts.size(); ++i) {
+    const TBasesRec& b = Counts[i];
+    const int64_t total = b.A + b.C + b.G + b.T + b.N;
+    if (total <= 0) continue;
+    const int64_t counts[5] = {b.A, b.C, b.G, b.T, b.N};
+    for (int c = 0; c < 5; ++c)
+      Chart.Curve(c).DataPoints[i] = legacy::round51(static_cast<double>(counts[c]) * 100 / total);
+  }
+  Chart.DrawGraph();
+  Chart.repaint();
+}
+
 void TGraphPanels::ClearGraphs() {
+  for (TFastQChart* chart : Charts())
+    chart->Clear();
   grdOver->SetRowCount(2);
   for (int c = 0; c < 5; ++c)
     grdOver->SetCells(c, 1, "");
   grdOver->update();
 }
 
-void TGraphPanels::DrawGraphs(const TCubeProces& Engine) {
-  // The chart control draws here (TFastQChart); until it does, the areas stay empty.
-  (void)Engine;
+void TGraphPanels::DrawGraphs(const TCubeProces& E) {
+  auto draw = [](TFastQChart* Chart) {
+    try {
+      Chart->DrawGraph();
+    } catch (const std::exception&) {
+      // A chart that cannot draw its series stays as it was; the others go on.
+    }
+    Chart->repaint();
+  };
+  auto pair = [&draw](QCheckBox* Check, TFastQChart* Chart, const TDataPoints& Before,
+                      const TDataPoints& After) {
+    if (!Check->isChecked() || Before.empty() || Chart->CurveCount() < 2) return;
+    Chart->Curve(0).DataPoints = Before;
+    Chart->Curve(1).DataPoints = After;
+    draw(Chart);
+  };
+  pair(chkGraph1, Chart1, E.Before.PerSeqQV, E.After.PerSeqQV);
+  pair(chkGraph2, Chart2, E.Before.SeqLenDist, E.After.SeqLenDist);
+  pair(chkPerSeqGC, crtPerSeqGC, E.Before.PerSeqGCMX, E.After.PerSeqGCMX);
+  pair(chkGraph6, crt6SeqDupe, E.MXSeqDupe1, E.MXSeqDupe2);
+  if (chkGraph3->isChecked()) {
+    const TReadStatistics* sides[] = {&E.Before, &E.After};
+    TFastQChart* charts[] = {crtPerBaseQ1, crtPerBaseQ2};
+    for (int s = 0; s < 2; ++s) {
+      const TReadStatistics& q = *sides[s];
+      TFastQChart& chart = *charts[s];
+      if (q.Q10.empty() || chart.CurveCount() < 4) continue;
+      // The upper ends go first: the chart's Y extent follows the first points of the series.
+      chart.Curve(0).DataPoints = Points(q.Q90);
+      chart.Curve(0).DataPoints2 = Points(q.Q10);
+      chart.Curve(1).DataPoints = Points(q.Q75);
+      chart.Curve(1).DataPoints2 = Points(q.Q25);
+      chart.Curve(2).DataPoints = Points(q.QAv);
+      chart.Curve(3).DataPoints = Points(q.Q50);
+      draw(&chart);
+    }
+  }
+  if (chkGrPerBsCont->isChecked()) {
+    DrawPerBaseContent(*crtPerBsCont, E.MXPerBsCont1);
+    DrawPerBaseContent(*crtPerBsContB, E.MXPerBsCont2);
+  }
 }
 
 void TGraphPanels::FillOverrepGrid(const TCubeProces& Engine) {

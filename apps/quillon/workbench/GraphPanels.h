@@ -4,6 +4,7 @@
 // foldable and each chart switched on by its check box. A panel's "Expand" moves its charts
 // into a tab of their own.
 #include "apps/quillon/NGCubeProc.h"
+#include "apps/quillon/widgets/FastQChart.h"
 #include "foundation/ui/cvStringGridUi.h"
 
 #include <QWidget>
@@ -45,8 +46,7 @@ public:
   QCheckBox *chkGraph1, *chkGraph2, *chkGraph3, *chkGrPerBsCont, *chkPerSeqGC, *chkGraph6;
   // Saved and loaded only: their panels are never shown.
   QCheckBox *chkGraph7, *chkGraph8;
-  // The chart areas, by the chart names.
-  QWidget *Chart1, *Chart2, *crtPerBaseQ1, *crtPerBaseQ2, *crtPerBsCont, *crtPerBsContB,
+  TFastQChart *Chart1, *Chart2, *crtPerBaseQ1, *crtPerBaseQ2, *crtPerBsCont, *crtPerBsContB,
       *crtPerSeqGC, *crt6SeqDupe;
   foundation::TEnhStrGrid* grdOver;
 
@@ -61,8 +61,13 @@ public:
 
   // Gives the grid its headers and column rules.
   void SetupOverrepGrid();
+  // Axes and curves of the eight charts, at every opening; LongReads: the GC curves are joined
+  // by lines (the first read has 100 bases or more).
+  void SetupCharts(bool LongReads);
   // Removes the charts' curves and empties the table.
   void ClearGraphs();
+  // The five curves A, C, G, T, N of the chart: each base's share of the position's bases.
+  static void DrawPerBaseContent(TFastQChart& Chart, const TPerBaseMx& Counts);
   // Draws the charts that are switched on from the engine's arrays (the engine is not running).
   void DrawGraphs(const TCubeProces& Engine);
   // The engine's overrepresented sequences into the grid, sorted by column 1.
@@ -80,6 +85,7 @@ protected:
 private:
   QWidget* BuildChartPanel(int Index, const char* Name, QCheckBox* Check, QWidget* Chart,
                            QWidget* Chart2);
+  std::vector<TFastQChart*> Charts() const;
   std::array<int, kFolds> FHeights{};
 };
 

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace quillon {
 namespace {
@@ -47,7 +48,7 @@ TOptionPanels::TOptionPanels(QWidget* Parent) : QScrollArea(Parent) {
   column->addWidget(BuildClipping(content));
   column->addStretch(1);
   setWidget(content);
-  setMinimumWidth(content->sizeHint().width() + 20);
+  setMinimumWidth(content->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 4);
 
   connect(chkTrimPoly, &QCheckBox::toggled, this, [this] { chkTrimPolyClick(); });
   connect(chkCutNreads, &QCheckBox::toggled, this, [this] { chkCutNreadsClick(); });
@@ -75,7 +76,6 @@ QWidget* TOptionPanels::BuildDuplication(QWidget* Parent) {
 
 QWidget* TOptionPanels::BuildClipping(QWidget* Parent) {
   auto* group = Named(new QGroupBox("End clipping && filtering", Parent), "grpClipping");
-  group->setTitle("End clipping & filtering");
   auto* layout = new QVBoxLayout(group);
   layout->setSpacing(3);
   chkSkipSamples = NewCheck(group, "chkSkipSamples", "Fast refresh", false);
@@ -119,8 +119,8 @@ QWidget* TOptionPanels::BuildClipping(QWidget* Parent) {
   radAdaptClipCstm =
       NewRadio(pnlAdaptors2, "radAdaptClipCstm", "Use custom adaptor clipping settings:", true);
   choice->addWidget(radAdaptClipSFF);
-  choice->addLayout(
-      Row({radCutBases, spnCutBasesNo, new QLabel("bases at", pnlAdaptors2), cmbCutBases}));
+  choice->addLayout(Row({radCutBases, spnCutBasesNo, new QLabel("bases at", pnlAdaptors2)}));
+  choice->addLayout(Row({new QLabel("     ", pnlAdaptors2), cmbCutBases}));
   choice->addLayout(Row({radAdaptCutFrom, spnAdaptCutFrom}));
   choice->addWidget(radAdaptClipCstm);
   adaptLayout->addWidget(pnlAdaptors2);
