@@ -22,16 +22,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QUrl>
 
 #include <chrono>
 
@@ -86,6 +90,7 @@ TfrmBrevik::TfrmBrevik() {
   }
   setStatusBar(bar);
   setMinimumSize(1200, 740);
+  setAcceptDrops(true);
   resize(1300, 900);
   qApp->installEventFilter(this);
   FLogView = std::make_unique<TQueuedLogView>(Explorer->MainLog);
@@ -113,7 +118,6 @@ void TfrmBrevik::BuildActions() {
     addAction(Action);
   };
   action(actOpenFile, "actOpenFile", "&Open file...", QKeySequence(Qt::CTRL | Qt::Key_O));
-  actOpenFile->setVisible(false);
   action(actClose, "actClose", "&Close file", QKeySequence(Qt::CTRL | Qt::Key_F4));
   action(actApplyFilters, "actApplyFilters", "&Apply", QKeySequence(Qt::Key_F2));
   action(actSaveReport, "actSaveReport", "&Save report as...", QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -144,6 +148,7 @@ void TfrmBrevik::BuildActions() {
   actSaveReport->setEnabled(false);
   actCopyOverRep->setEnabled(false);
 
+  connect(actOpenFile, &QAction::triggered, this, [this] { actOpenFileExecute(); });
   connect(actClose, &QAction::triggered, this, [this] { CloseReadsFile(); });
   connect(actApplyFilters, &QAction::triggered, this, [this] { actApplyFiltersExecute(); });
   connect(actCopyOverRep, &QAction::triggered, this, [this] {
@@ -445,6 +450,40 @@ void TfrmBrevik::closeEvent(QCloseEvent* Event) {
   WaitIdle();
   SaveSettings();
   Event->accept();
+}
+
+void TfrmBrevik::actOpenFileExecute() {
+  if (Busy()) return;
+  const QString file = QFileDialog::getOpenFileName(
+      this, "Open reads file", QString::fromStdString(Explorer->Folder()),
+      "Reads files (*.fastq *.fq *.sff *.fasta *.fa *.fna *.fas *.fsa *.fst *.fts *.fsta "
+      "*.fast);;FastQ files (*.fastq *.fq);;SFF files (*.sff);;Fasta (*.fasta *.fa *.fst);;"
+      "All files (*)");
+  if (file.isEmpty()) return;
+  Explorer->ShowFileInExplorer(file.toStdString());
+  OpenReadsFile(file.toStdString());
+}
+
+namespace {
+// The first local file of a drag, empty when it carries none.
+std::string DroppedFile(const QMimeData* Data) {
+  if (!Data || !Data->hasUrls()) return {};
+  for (const QUrl& url : Data->urls())
+    if (url.isLocalFile()) return url.toLocalFile().toStdString();
+  return {};
+}
+} // namespace
+
+void TfrmBrevik::dragEnterEvent(QDragEnterEvent* Event) {
+  if (!Busy() && !DroppedFile(Event->mimeData()).empty()) Event->acceptProposedAction();
+}
+
+void TfrmBrevik::dropEvent(QDropEvent* Event) {
+  const std::string file = DroppedFile(Event->mimeData());
+  if (file.empty() || Busy()) return;
+  Event->acceptProposedAction();
+  Explorer->ShowFileInExplorer(file);
+  OpenReadsFile(file);
 }
 
 void TfrmBrevik::UserAbort() {

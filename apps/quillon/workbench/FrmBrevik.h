@@ -113,8 +113,14 @@ public:
       *actCopyName, *actExpandAll, *actFastRefresh, *actDemultiplex, *actConvertFormat, *actCutFile,
       *actRemOverrep, *actDereplicate, *actConvEnc, *actMoreTools, *mnuExit;
 
+  // The open dialog of "&Open file..." (Ctrl+O).
+  void actOpenFileExecute();
+
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // A reads file dropped on the window is opened.
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -12,15 +12,19 @@
 #include "platform/Version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace quillon {
@@ -251,6 +255,31 @@ TEST(WorkbenchWindow, AdaptorChoicesFollowTheirSwitch) {
   EXPECT_FALSE(o.edtAdaptSeq->isEnabled());
   window->Explorer->FilterBox->setCurrentIndex(1);
   EXPECT_TRUE(o.radAdaptClipSFF->isEnabled());
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(WorkbenchWindow, ADroppedFileIsOpened) {
+  platform::ScopedRecordingUI ui;
+  const std::string reads = testing::SampleCopy("sff/E3MFGYR02_random_10_reads.sff");
+  auto window = testing::StartedWindow();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(reads))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  window->WaitIdle();
+  ASSERT_NE(window->Container1(), nullptr);
+  EXPECT_NE(window->windowTitle().indexOf(" - E3MFGYR02_random_10_reads.sff"), -1);
+  EXPECT_EQ(window->pgCntrl->tabText(0), "SFF Editor");
+  EXPECT_FALSE(window->Graphs->mmoDetails2->isHidden()) << "the flow characters show";
+  EXPECT_NE(window->Graphs->mmoDetails->toPlainText().indexOf("Key sequence: TCAG"), -1);
 }
 
 } // namespace
