@@ -73,6 +73,18 @@ TfrmBrevik::TfrmBrevik() {
   tabInfo = BuildInfoTab();
   pgCntrl->addTab(tabInfo, "Info");
   tabBT = Named(new QWidget(pgCntrl), "tabBT");
+  {
+    // The testers' page: a crash that reaches the crash reporter, and the order page.
+    auto* layout = new QHBoxLayout(tabBT);
+    auto* crash = Named(new QPushButton("Crash test", tabBT), "btnCrash");
+    auto* order = Named(new QPushButton("Order", tabBT), "btnOrder");
+    connect(crash, &QPushButton::clicked, this,
+            [] { throw std::runtime_error("Crash test: this exception was raised on purpose."); });
+    connect(order, &QPushButton::clicked, this, [this] { OpenWebPage("Order"); });
+    layout->addWidget(crash);
+    layout->addWidget(order);
+    layout->addStretch(1);
+  }
   setCentralWidget(pgCntrl);
   BuildLoadingPanel();
 

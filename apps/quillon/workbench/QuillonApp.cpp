@@ -1,6 +1,7 @@
 #include "apps/quillon/workbench/QuillonApp.h"
 
 #include "apps/quillon/workbench/FrmBrevik.h"
+#include "platform/CrashHandler.h"
 #include "platform/UserInteraction.h"
 #include "platform/qt/QtUserInteraction.h"
 #include "platform/qt/UiFont.h"
@@ -18,6 +19,8 @@ int RunQuillon(int argc, char** argv) {
   platform::InstallUiFont();
   platform::InstallQtUserInteraction();
   platform::SetApplicationTitle("Brevik Workbench");
+  // Crash reports go to the program's data folder.
+  platform::InstallCrashHandler(WorkbenchDataFolder(), kProgramName);
   const std::string file = argc > 1 ? argv[1] : "";
   auto main = std::make_unique<TfrmBrevik>();
   main->show();

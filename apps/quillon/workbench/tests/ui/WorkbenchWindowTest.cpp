@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -280,6 +282,72 @@ TEST(WorkbenchWindow, ADroppedFileIsOpened) {
   EXPECT_EQ(window->pgCntrl->tabText(0), "SFF Editor");
   EXPECT_FALSE(window->Graphs->mmoDetails2->isHidden()) << "the flow characters show";
   EXPECT_NE(window->Graphs->mmoDetails->toPlainText().indexOf("Key sequence: TCAG"), -1);
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(WorkbenchGraphs, ExpandingAGraphMovesItsPanelIntoATab) {
+  platform::ScopedRecordingUI ui;
+  auto window =
+      testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
+  const int tabs = window->pgCntrl2->count();
+  window->Graphs->btnExpand[3]->click();
+  ASSERT_EQ(window->pgCntrl2->count(), tabs + 1);
+  EXPECT_EQ(window->pgCntrl2->tabText(tabs), "Per Base Sequence Quality");
+  EXPECT_EQ(window->pgCntrl2->currentIndex(), tabs);
+  QWidget* tab = window->pgCntrl2->widget(tabs);
+  EXPECT_TRUE(tab->isAncestorOf(window->Graphs->crtPerBaseQ1));
+  EXPECT_TRUE(tab->isAncestorOf(window->Graphs->crtPerBaseQ2));
+  EXPECT_TRUE(window->Graphs->fldGraph[3]->isHidden());
+  // "Expand all" expands the other five; the expanded one stays where it is.
+  window->actExpandAll->trigger();
+  EXPECT_EQ(window->pgCntrl2->count(), tabs + 6);
+  EXPECT_EQ(window->pgCntrl2->tabText(tabs + 1), "Per sequence quality scor");
+}
+
+TEST(WorkbenchGraphs, PerBaseContentIsEachBasesShareRoundedAt51) {
+  TFastQChart chart;
+  for (const char* name : {"A", "C", "G", "T", "N"})
+    chart.CreateCurve(name, Qt::black, {plConnLines});
+  TBasesRec third;
+  third.A = third.C = third.G = 1;
+  TBasesRec mostlyT;
+  mostlyT.T = 3;
+  mostlyT.N = 1;
+  TGraphPanels::DrawPerBaseContent(chart, {third, TBasesRec{}, mostlyT});
+  EXPECT_EQ(chart.Curve(0).DataPoints, (TDataPoints{33, 0, 0}));
+  EXPECT_EQ(chart.Curve(1).DataPoints, (TDataPoints{33, 0, 0}));
+  EXPECT_EQ(chart.Curve(2).DataPoints, (TDataPoints{33, 0, 0}));
+  EXPECT_EQ(chart.Curve(3).DataPoints, (TDataPoints{0, 0, 75}));
+  EXPECT_EQ(chart.Curve(4).DataPoints, (TDataPoints{0, 0, 25}));
+}
+
+TEST(WorkbenchGraphs, ChartsShowTheStatisticsOfThePass) {
+  platform::ScopedRecordingUI ui;
+  auto window =
+      testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
+  const TCubeProces& engine = *window->Container1();
+  TGraphPanels& g = *window->Graphs;
+  ASSERT_EQ(g.Chart1->CurveCount(), 2);
+  EXPECT_EQ(g.Chart1->Curve(0).DataPoints, engine.Before.PerSeqQV);
+  EXPECT_EQ(g.Chart2->Curve(1).DataPoints, engine.After.SeqLenDist);
+  EXPECT_EQ(g.crt6SeqDupe->Curve(0).DataPoints, engine.MXSeqDupe1);
+  ASSERT_EQ(g.crtPerBaseQ1->CurveCount(), 4);
+  EXPECT_EQ(g.crtPerBaseQ1->Curve(2).DataPoints.size(), engine.Before.QAv.size());
+  EXPECT_EQ(g.crtPerBsCont->CurveCount(), 5);
+  EXPECT_EQ(g.crt6SeqDupe->XAxis.Labels.size(), 35u);
+  EXPECT_EQ(g.crt6SeqDupe->XAxis.Labels.back(), ">10K");
+  // Reads of 100 bases or more: the GC curves are dots joined by lines.
+  EXPECT_TRUE(g.crtPerSeqGC->Curve(0).PlotType.Has(plConnLines));
+  // The table goes to the clipboard whole, header included.
+  window->actCopyOverRep->trigger();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Overrepresented sequence,Count (Before),"))
+      << copied.toStdString();
 }
 
 } // namespace
