@@ -73,6 +73,7 @@ TfrmBrevik::TfrmBrevik() {
   tabInfo = BuildInfoTab();
   pgCntrl->addTab(tabInfo, "Info");
   tabBT = Named(new QWidget(pgCntrl), "tabBT");
+  tabBT->hide(); // a page only in tester mode
   {
     // The testers' page: a crash that reaches the crash reporter, and the order page.
     auto* layout = new QHBoxLayout(tabBT);
@@ -368,7 +369,7 @@ QWidget* TfrmBrevik::BuildInfoTab() {
   auto* al = new QVBoxLayout(about);
   auto* title = new QLabel("Brevik Workbench", about);
   QFont font = title->font();
-  font.setPointSize(font.pointSize() + 8);
+  font.setPixelSize(22);
   font.setBold(true);
   title->setFont(font);
   lblVers = Named(new QLabel("Version: ", about), "lblVers");
@@ -411,7 +412,7 @@ void TfrmBrevik::BuildLoadingPanel() {
   auto* layout = new QVBoxLayout(pnlLoading);
   lblLoading = Named(new QLabel("Processing...", pnlLoading), "lblLoading");
   QFont font = lblLoading->font();
-  font.setPointSize(font.pointSize() + 3);
+  font.setPixelSize(15);
   font.setBold(true);
   lblLoading->setFont(font);
   lblLoading->setAlignment(Qt::AlignCenter);
@@ -533,6 +534,9 @@ void TfrmBrevik::LateInitialize(const std::string& CommandLineFile) {
   while (!file.empty() && std::isspace(static_cast<unsigned char>(file.back())))
     file.pop_back();
   if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+    file = std::filesystem::absolute(file, ec).lexically_normal().string();
+    // The file is what the user came for, also on a first run.
+    pgCntrl->setCurrentWidget(tabMain);
     Explorer->ShowFileInExplorer(file);
     OpenReadsFile(file);
   } else if (chkLoadLast->isChecked() && !LastFile.empty() &&
