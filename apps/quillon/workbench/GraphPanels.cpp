@@ -98,38 +98,38 @@ TGraphPanels::TGraphPanels(QWidget* Parent) : QWidget(Parent) {
   auto graphCheck = [](QWidget* Parent, const char* Name, const char* Caption) {
     return NewCheck(Parent, Name, Caption, true);
   };
-  QWidget* c1 = fldGraph[1]->GetClientWindow();
-  chkGraph1 = graphCheck(c1, "chkGraph1", "Per sequence quality scores (Y= Number of reads)");
-  Chart1 = NewChartArea(c1, "Chart1");
-  layouts[1]->addWidget(BuildChartPanel(1, "pnlGraph1", chkGraph1, Chart1, nullptr));
-
-  QWidget* c2 = fldGraph[2]->GetClientWindow();
-  chkGraph2 = graphCheck(c2, "chkGraph2", "Sequence length distribution (Y= No of reads)");
-  Chart2 = NewChartArea(c2, "Chart2");
-  layouts[2]->addWidget(BuildChartPanel(2, "pnlGraph2", chkGraph2, Chart2, nullptr));
-
-  QWidget* c3 = fldGraph[3]->GetClientWindow();
-  chkGraph3 = graphCheck(c3, "chkGraph3", "Per Base Sequence Quality (Y= Quality)");
-  crtPerBaseQ1 = NewChartArea(c3, "crtPerBaseQ1");
-  crtPerBaseQ2 = NewChartArea(c3, "crtPerBaseQ2");
-  layouts[3]->addWidget(BuildChartPanel(3, "pnlGraph3", chkGraph3, crtPerBaseQ1, crtPerBaseQ2));
-
-  QWidget* c4 = fldGraph[4]->GetClientWindow();
-  chkGrPerBsCont = graphCheck(c4, "chkGrPerBsCont", "Per base sequence content (Y= Percent)");
-  crtPerBsCont = NewChartArea(c4, "crtPerBsCont");
-  crtPerBsContB = NewChartArea(c4, "crtPerBsContB");
-  layouts[4]->addWidget(
-      BuildChartPanel(4, "pnlGraph4", chkGrPerBsCont, crtPerBsCont, crtPerBsContB));
-
-  QWidget* c5 = fldGraph[5]->GetClientWindow();
-  chkPerSeqGC = graphCheck(c5, "chkPerSeqGC", "Per sequence GC content (Y= No of sequences)");
-  crtPerSeqGC = NewChartArea(c5, "crtPerSeqGC");
-  layouts[5]->addWidget(BuildChartPanel(5, "pnlGraph5", chkPerSeqGC, crtPerSeqGC, nullptr));
-
-  QWidget* c6 = fldGraph[6]->GetClientWindow();
-  chkGraph6 = graphCheck(c6, "chkGraph6", "Sequence duplication (Y= No of sequences (in %))");
-  crt6SeqDupe = NewChartArea(c6, "crt6SeqDupe");
-  layouts[6]->addWidget(BuildChartPanel(6, "pnlGraph6", chkGraph6, crt6SeqDupe, nullptr));
+  struct RGraph {
+    QCheckBox** Check;
+    const char* CheckName;
+    const char* Caption;
+    TFastQChart** Chart;
+    const char* ChartName;
+    TFastQChart** Chart2; // the "after" chart under the "before" one
+    const char* Chart2Name;
+  };
+  const RGraph graphs[] = {
+      {&chkGraph1, "chkGraph1", "Per sequence quality scores (Y= Number of reads)", &Chart1,
+       "Chart1", nullptr, nullptr},
+      {&chkGraph2, "chkGraph2", "Sequence length distribution (Y= No of reads)", &Chart2, "Chart2",
+       nullptr, nullptr},
+      {&chkGraph3, "chkGraph3", "Per Base Sequence Quality (Y= Quality)", &crtPerBaseQ1,
+       "crtPerBaseQ1", &crtPerBaseQ2, "crtPerBaseQ2"},
+      {&chkGrPerBsCont, "chkGrPerBsCont", "Per base sequence content (Y= Percent)", &crtPerBsCont,
+       "crtPerBsCont", &crtPerBsContB, "crtPerBsContB"},
+      {&chkPerSeqGC, "chkPerSeqGC", "Per sequence GC content (Y= No of sequences)", &crtPerSeqGC,
+       "crtPerSeqGC", nullptr, nullptr},
+      {&chkGraph6, "chkGraph6", "Sequence duplication (Y= No of sequences (in %))", &crt6SeqDupe,
+       "crt6SeqDupe", nullptr, nullptr}};
+  for (int i = 1; i <= 6; ++i) {
+    const RGraph& g = graphs[i - 1];
+    QWidget* client = fldGraph[i]->GetClientWindow();
+    *g.Check = graphCheck(client, g.CheckName, g.Caption);
+    *g.Chart = NewChartArea(client, g.ChartName);
+    if (g.Chart2) *g.Chart2 = NewChartArea(client, g.Chart2Name);
+    const QByteArray panel = "pnlGraph" + QByteArray::number(i);
+    layouts[i]->addWidget(
+        BuildChartPanel(i, panel.constData(), *g.Check, *g.Chart, g.Chart2 ? *g.Chart2 : nullptr));
+  }
 
   grdOver = Named(new foundation::TEnhStrGrid(fldGraph[7]->GetClientWindow()), "grdOver");
   layouts[7]->addWidget(grdOver);

@@ -31,6 +31,13 @@ std::string DocumentsFolder() {
   return folder;
 }
 
+// Keys that a control of the same name holds (the others are placed by hand).
+bool IsControlKey(const RIniKey& Key) {
+  for (const char* section : {"Form", "File", "GraphFld", "GraphHght", "OverRep", "LeftPanel"})
+    if (Key.Section == section) return false;
+  return Key.Key != "pgCntrl" && Key.Key != "pgCntrl2";
+}
+
 bool AsBool(const std::string& Value) { return Value == "1"; }
 int AsInt(const std::string& Value) {
   try {
@@ -68,9 +75,7 @@ void TfrmBrevik::ApplyIniValues(const TIniValues& V, bool FirstRun) {
 
   // Controls named like their keys.
   for (const RIniKey& key : WorkbenchIniKeys(DocumentsFolder())) {
-    if (key.Section == "Form" || key.Section == "File" || key.Section == "GraphFld" ||
-        key.Section == "GraphHght" || key.Section == "OverRep" || key.Section == "LeftPanel")
-      continue;
+    if (!IsControlKey(key)) continue;
     const std::string value = get(key.Section.c_str(), key.Key);
     QObject* control = findChild<QObject*>(QString::fromStdString(key.Key));
     if (auto* box = qobject_cast<QAbstractButton*>(control))
@@ -150,10 +155,7 @@ TIniValues TfrmBrevik::CollectIniValues() {
     set("GraphHght", name, std::to_string(Graphs->FoldHeight(i)));
   }
   for (const RIniKey& key : WorkbenchIniKeys(DocumentsFolder())) {
-    if (key.Section == "Form" || key.Section == "File" || key.Section == "GraphFld" ||
-        key.Section == "GraphHght" || key.Section == "OverRep" || key.Section == "LeftPanel" ||
-        key.Key == "pgCntrl" || key.Key == "pgCntrl2")
-      continue;
+    if (!IsControlKey(key)) continue;
     QObject* control = findChild<QObject*>(QString::fromStdString(key.Key));
     if (auto* box = qobject_cast<QAbstractButton*>(control))
       set(key.Section.c_str(), key.Key, flag(box->isChecked()));
