@@ -104,6 +104,10 @@ TfrmBrevik::TfrmBrevik() {
   setStatusBar(bar);
   setMinimumSize(1200, 740);
   setAcceptDrops(true);
+  AskSaveFile = [this](const std::string& Title, const std::string& Filter, std::string& File,
+                       int& FilterIndex) {
+    return AskSaveFileDialog(Title, Filter, File, FilterIndex);
+  };
   resize(1300, 900);
   qApp->installEventFilter(this);
   FLogView = std::make_unique<TQueuedLogView>(Explorer->MainLog);
@@ -828,16 +832,17 @@ void TfrmBrevik::AfterProcessing() {
   BeepIfLong(FContainer->ProcessingTime);
 }
 
-void TfrmBrevik::ProcessLoadedFile(const std::string& OutputFile) {
+void TfrmBrevik::ProcessLoadedFile(const std::string& OutputFile, std::function<void()> After) {
   if (Busy() || NoFileLoaded()) return;
   EnableGui(false);
   ApplyFilterSettings(GatherOptions(), *FContainer);
   TCubeProces* engine = FContainer.get();
   FAbortAsked = false;
   StartJob([engine, OutputFile] { return engine->Process(OutputFile); },
-           [this](bool) {
+           [this, After](bool) {
              AfterProcessing();
              EnableGui(true);
+             if (After) After();
            });
 }
 
@@ -845,24 +850,36 @@ void TfrmBrevik::btnRefreshSaveClick() {
   if (Busy() || NoFileLoaded()) return;
   if (Options->chkSkipSamples->isChecked()) legacy::ShowWarning("'Fast Refresh' is enabled!");
   const std::string input = FContainer->ParserR->FileName;
-  QString filter = QString::fromStdString(OutputFilterFor(input));
+  // The proposed name is the input's with its number raised, in the last folder saved to.
+  std::filesystem::path proposed = legacy::IncrementFileName(input);
+  if (!FSaveFolder.empty()) proposed = FSaveFolder / proposed.filename();
+  std::string chosen = proposed.string();
+  int index = 1;
+  if (!AskSaveFile("Save processed file as...", OutputFilterFor(input), chosen, index)) return;
+  const std::string output = OutputFileByFilter(chosen, index);
+  FSaveFolder = std::filesystem::path(output).parent_path();
+  ProcessLoadedFile(output, [this, output] {
+    ShowStatus("Saved as: " + output);
+    Explorer->Refresh();
+  });
+}
+
+bool TfrmBrevik::AskSaveFileDialog(const std::string& Title, const std::string& Filter,
+                                   std::string& File, int& FilterIndex) {
   // "Name|mask|Name|mask" as Qt's "Name (mask);;Name (mask)".
-  const QStringList parts = filter.split('|');
+  const QStringList parts = QString::fromStdString(Filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2)
     filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  QFileDialog dialog(this, "Save processed file as...");
+  QFileDialog dialog(this, QString::fromStdString(Title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
-  dialog.selectFile(QString::fromStdString(legacy::IncrementFileName(input)));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  const std::string output =
-      OutputFileByFilter(dialog.selectedFiles().first().toStdString(), index);
-  ProcessLoadedFile(output);
-  WaitIdle();
-  ShowStatus("Saved as: " + output);
-  Explorer->Refresh();
+  dialog.selectNameFilter(filters.value(FilterIndex - 1));
+  dialog.selectFile(QString::fromStdString(File));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  File = dialog.selectedFiles().first().toStdString();
+  FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return true;
 }
 
 void TfrmBrevik::FillFileDetails() {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -56,9 +57,15 @@ public:
   void OpenReadsFile(const std::string& Path);
   void CloseReadsFile();
   // Processes the loaded file again; with an output path the kept reads are written there.
-  void ProcessLoadedFile(const std::string& OutputFile);
+  // After runs once the pass has ended.
+  void ProcessLoadedFile(const std::string& OutputFile, std::function<void()> After = {});
   void actApplyFiltersExecute() { ProcessLoadedFile(""); }
   void btnRefreshSaveClick();
+  // Asks for an output file: File holds the proposed path and gets the chosen one, FilterIndex
+  // (1-based) the chosen filter of Filter ("Name|masks|..."). Qt's dialog unless replaced.
+  std::function<bool(const std::string& Title, const std::string& Filter, std::string& File,
+                     int& FilterIndex)>
+      AskSaveFile;
   // Sets the abort flag of the running pass.
   void UserAbort();
   bool Busy() const { return FJob.joinable(); }
@@ -146,6 +153,8 @@ private:
   TIniValues CollectIniValues();
   void ApplyIniValues(const TIniValues& Values, bool FirstRun);
   void OpenWebPage(const std::string& Key);
+  bool AskSaveFileDialog(const std::string& Title, const std::string& Filter, std::string& File,
+                         int& FilterIndex);
 
   std::unique_ptr<TCubeProces> FContainer;
   std::unique_ptr<TQueuedLogView> FLogView;
@@ -159,7 +168,8 @@ private:
   bool FTester = false;
   TIniValues FIni; // as loaded: keys of controls this window lacks keep their values
   std::string FCaptionText;
-  int FExplorerWidth = 300; // as set or last laid out
+  int FExplorerWidth = 300;          // as set or last laid out
+  std::filesystem::path FSaveFolder; // where "Apply && save" saved last
 };
 
 } // namespace quillon

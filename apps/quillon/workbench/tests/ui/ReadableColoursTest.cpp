@@ -16,13 +16,15 @@ using testing_support::MeasureTexts;
 using testing_support::RTextContrast;
 
 void Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
 }
 
 TEST(QuillonReadableColours, EveryPageOfTheMainWindow) {
   platform::ScopedRecordingUI ui;
   platform::InstallUiFont();
-  auto window = testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
+  auto window =
+      testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
   window->resize(1300, 900);
   window->show();
   Settle();

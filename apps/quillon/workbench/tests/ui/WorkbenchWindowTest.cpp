@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -348,6 +349,55 @@ TEST(WorkbenchGraphs, ChartsShowTheStatisticsOfThePass) {
   const QString copied = QApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith("Overrepresented sequence,Count (Before),"))
       << copied.toStdString();
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+// "Apply && save" proposes the input's name with its number raised; whatever extension the user
+// types, the chosen filter's replaces it.
+TEST(WorkbenchWindow, ApplyAndSaveWritesTheKeptReadsInTheChosenFormat) {
+  platform::ScopedRecordingUI ui;
+  const auto reads = testing_support::WriteTestFile(
+      "data/sample.fq", testing_support::ReadFileBytes(testing_support::TestDataDir() /
+                                                       "fastq/longreads_original_sanger.fastq"));
+  auto window = testing::StartedWindow(reads.string());
+  ASSERT_NE(window->Container1(), nullptr);
+  std::string proposed, filter;
+  window->AskSaveFile = [&](const std::string& Title, const std::string& Filter, std::string& File,
+                            int& FilterIndex) {
+    EXPECT_EQ(Title, "Save processed file as...");
+    proposed = File;
+    filter = Filter;
+    File = (TestHome() / "data/sample0.txt").string();
+    FilterIndex = 1;
+    return true;
+  };
+  window->btnRefreshSaveClick();
+  window->WaitIdle();
+  EXPECT_EQ(proposed, (TestHome() / "data/sample0.fq").string());
+  EXPECT_EQ(filter, "FASTA files|*.fasta|FASTAQ files|*.fq;*.fastQ");
+  const auto output = TestHome() / "data/sample0.FASTA";
+  EXPECT_EQ(window->stsPanels[4]->text().toStdString(), "Saved as: " + output.string());
+  const std::string fasta = ReadFileBytes(output);
+  EXPECT_EQ(fasta.rfind(">", 0), 0u) << fasta.substr(0, 40);
+  EXPECT_EQ(std::count(fasta.begin(), fasta.end(), '>'), 10);
+}
+
+TEST(WorkbenchWindow, EscapeStopsAPassThatRuns) {
+  platform::ScopedRecordingUI ui;
+  const std::string reads = testing::SampleCopy("fastq/longreads_original_sanger.fastq");
+  auto window = testing::StartedWindow();
+  window->OpenReadsFile(reads);
+  ASSERT_TRUE(window->Busy());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->Explorer, &escape);
+  window->WaitIdle();
+  EXPECT_EQ(window->Container1(), nullptr);
+  EXPECT_NE(window->windowTitle().indexOf(" - Aborted"), -1);
 }
 
 } // namespace
