@@ -141,7 +141,13 @@ bool TCubeEx::SplitMultiplex(const std::string& OutputFile,
       const std::string name = foundation::AppendToFileName(
           OutputFile,
           barcode.empty() ? " [None]" : " " + foundation::CorrectFilename(barcode, "_"));
-      std::unique_ptr<TParserW> opened = OpenFileW(name);
+      std::unique_ptr<TParserW> opened;
+      try {
+        opened = OpenFileW(name);
+      } catch (const std::exception& e) {
+        // A file that cannot be created: the reason in the log, then the message below.
+        Log.AddError(e.what());
+      }
       if (!opened) {
         legacy::ShowError("Operation aborted becuase cannot write to output file!");
         writers.CloseAll();
