@@ -1,5 +1,8 @@
 #include "apps/quillon/workbench/FrmBrevik.h"
 
+#include "apps/quillon/report/WorkbenchReport.h"
+#include "apps/quillon/tools/ToolRoutines.h"
+#include "apps/quillon/tools/WorkbenchTools.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/GraphPanels.h"
 #include "apps/quillon/workbench/OptionPanels.h"
@@ -10,6 +13,7 @@
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/WorkbenchRoutines.h"
+#include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/csExecuteShell.h"
 #include "foundation/csSystem.h"
@@ -37,6 +41,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <array>
 #include <chrono>
 
 namespace quillon {
@@ -67,6 +72,8 @@ TfrmBrevik::TfrmBrevik() {
   BuildMenus();
   pgCntrl = Named(new QTabWidget(this), "pgCntrl");
   tabMain = BuildMainTab();
+  FLogView = std::make_unique<TQueuedLogView>(Explorer->MainLog);
+  Tools->Host.Log = FLogView.get();
   pgCntrl->addTab(tabMain, "Fastq Editor");
   tabSettings = BuildSettingsTab();
   pgCntrl->addTab(tabSettings, "Settings");
@@ -110,7 +117,6 @@ TfrmBrevik::TfrmBrevik() {
   };
   resize(1300, 900);
   qApp->installEventFilter(this);
-  FLogView = std::make_unique<TQueuedLogView>(Explorer->MainLog);
   SetCaption("No file loaded.");
 }
 
@@ -166,6 +172,7 @@ void TfrmBrevik::BuildActions() {
   actCopyOverRep->setEnabled(false);
 
   connect(actOpenFile, &QAction::triggered, this, [this] { actOpenFileExecute(); });
+  connect(actSaveReport, &QAction::triggered, this, [this] { actSaveReportExecute(); });
   connect(actClose, &QAction::triggered, this, [this] { CloseReadsFile(); });
   connect(actApplyFilters, &QAction::triggered, this, [this] { actApplyFiltersExecute(); });
   connect(actCopyOverRep, &QAction::triggered, this, [this] {
@@ -226,9 +233,15 @@ QWidget* TfrmBrevik::BuildMainTab() {
   layout->setContentsMargins(2, 2, 2, 2);
   spliterLeft = Named(new QSplitter(Qt::Horizontal, tab), "spliterLeft");
   Explorer = new TExplorerPanel(spliterLeft);
-  pgCntrl2 = Named(new QTabWidget(spliterLeft), "pgCntrl2");
+  // The tool pages and, under them, the progress strip of a running tool.
+  auto* right = Named(new QWidget(spliterLeft), "pnlRight");
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(2);
+  pgCntrl2 = Named(new QTabWidget(right), "pgCntrl2");
+  rightLayout->addWidget(pgCntrl2, 1);
   spliterLeft->addWidget(Explorer);
-  spliterLeft->addWidget(pgCntrl2);
+  spliterLeft->addWidget(right);
   spliterLeft->setStretchFactor(1, 1);
   spliterLeft->setSizes({300, 1000});
   layout->addWidget(spliterLeft);
@@ -248,17 +261,8 @@ QWidget* TfrmBrevik::BuildMainTab() {
   pgCntrl2->addTab(tabGraphs, "Clipping && filtering");
   tabSeqViewer = BuildSeqViewer();
   pgCntrl2->addTab(tabSeqViewer, "Sequence viewer");
-  // The tool pages; their content is the tools' own.
-  const std::pair<QWidget**, std::pair<const char*, const char*>> tools[] = {
-      {&tabConvertors, {"tabConvertors", "Split/Convert"}},
-      {&tabDemux, {"tabDemux", "Demultiplex file"}},
-      {&tabOverrepres, {"tabOverrepres", "Overrepresented/Contaminants"}},
-      {&tabDereplicator, {"tabDereplicator", "Clustering && dereplication "}}};
-  for (const auto& [tabPtr, names] : tools) {
-    *tabPtr = Named(new QWidget(pgCntrl2), names.first);
-    new QVBoxLayout(*tabPtr);
-    pgCntrl2->addTab(*tabPtr, names.second);
-  }
+  EmbedTools();
+  rightLayout->addWidget(Tools->pnlToolProgress);
 
   Explorer->OnOpenFile = [this](const std::string& Path) {
     if (pgCntrl2->currentWidget() != tabSeqViewer) pgCntrl2->setCurrentWidget(tabGraphs);
@@ -410,6 +414,48 @@ QWidget* TfrmBrevik::BuildInfoTab() {
   return tab;
 }
 
+void TfrmBrevik::EmbedTools() {
+  Tools = Named(new TWorkbenchTools(this), "WorkbenchTools");
+  Tools->hide(); // only its pages and its progress strip show
+  const std::pair<QWidget**, std::pair<QWidget*, const char*>> pages[] = {
+      {&tabConvertors, {Tools->tabSplitConvert, "Split/Convert"}},
+      {&tabDemux, {Tools->tabDemux, "Demultiplex file"}},
+      {&tabOverrepres, {Tools->tabOverrepres, "Overrepresented/Contaminants"}},
+      {&tabDereplicator, {Tools->tabDereplicator, "Clustering && dereplication "}}};
+  for (const auto& [tab, page] : pages) {
+    Tools->pgTools->removeTab(Tools->pgTools->indexOf(page.first));
+    *tab = page.first;
+    pgCntrl2->addTab(page.first, page.second);
+  }
+  tabConvertors->setObjectName("tabConvertors");
+
+  RToolsHost& host = Tools->Host;
+  host.SelectedFile = [this] { return Explorer->SelectedFile(); };
+  host.ShowStatus = [this](int Panel, const std::string& Text) {
+    if (Panel >= 0 && Panel < 5) stsPanels[Panel]->setText(QString::fromStdString(Text));
+  };
+  host.ApplyCubeSettings = [this](TCubeEx& Engine) {
+    quillon::ApplyCubeSettings(GatherOptions(), Engine);
+  };
+  host.ApplyFilterSettings = [this](TCubeProces& Engine) {
+    quillon::ApplyFilterSettings(GatherOptions(), Engine);
+  };
+  host.EnableGui = [this](bool Enable) { EnableGui(Enable); };
+  host.ShowProgress = [this](const std::string& Text, int) {
+    lblLoading->setText(QString::fromStdString(Text));
+  };
+  host.BeepIfLong = [this](uint32_t Ms) { BeepIfLong(Ms); };
+  host.RefreshFileList = [this] { Explorer->Refresh(); };
+  host.OverrepGrid = [this] { return &Graphs->grdOver->Table(); };
+  host.ShowOverrepTable = [this] {
+    pgCntrl->setCurrentWidget(tabMain);
+    pgCntrl2->setCurrentWidget(tabGraphs);
+    Graphs->fldGraph[7]->Expand();
+    Graphs->ScrollBox->ensureWidgetVisible(Graphs->fldGraph[7]);
+  };
+  host.DataFolder = WorkbenchDataFolder();
+}
+
 void TfrmBrevik::BuildLoadingPanel() {
   pnlLoading = Named(new foundation::TGradPanel(tabMain), "pnlLoading");
   pnlLoading->setFixedSize(420, 150);
@@ -503,12 +549,14 @@ void TfrmBrevik::dropEvent(QDropEvent* Event) {
   OpenReadsFile(file);
 }
 
+bool TfrmBrevik::Busy() const { return FJob.joinable() || (Tools && Tools->Running()); }
+
 void TfrmBrevik::UserAbort() {
-  if (ToolEngine) {
-    ToolEngine->AbortIt = true;
+  if (Tools && Tools->Running()) {
+    Tools->UserAbort();
     return;
   }
-  FAbortAsked = Busy();
+  FAbortAsked = FJob.joinable();
   if (FContainer) FContainer->AbortIt = true;
 }
 
@@ -862,6 +910,41 @@ void TfrmBrevik::btnRefreshSaveClick() {
     ShowStatus("Saved as: " + output);
     Explorer->Refresh();
   });
+}
+
+void TfrmBrevik::actSaveReportExecute() {
+  if (Busy()) return;
+  if (!FContainer) {
+    legacy::ShowError("No file loaded!");
+    return;
+  }
+  const std::string loaded = FContainer->ParserR->FileName;
+  std::filesystem::path proposed = ReportFileNameFor(loaded);
+  if (!FReportFolder.empty()) proposed = FReportFolder / proposed;
+  std::string chosen = proposed.string();
+  int index = 1;
+  if (!AskSaveFile(kReportDialogTitle, kReportDialogFilter, chosen, index)) return;
+  std::filesystem::path page(chosen);
+  if (page.extension().empty()) page += std::string(".") + kReportDefaultExt;
+  RReportTexts texts;
+  texts.FileName = std::filesystem::path(loaded).filename().string();
+  texts.Version = VersionText();
+  platform::IniFile ini(legacy::GetAppIniFileName(false));
+  texts.Url = ini.ReadString("Web pages", "Program", "");
+  texts.SendToFriendUrl = ini.ReadString("Web pages", "SendToFriend", "");
+  texts.CiteUrl = ini.ReadString("Web pages", "Cite", "");
+  texts.Details = Graphs->mmoDetails->toPlainText().toStdString();
+  texts.Details2 = Graphs->mmoDetails2->toPlainText().toStdString();
+  texts.ProcessingTimeMs = FContainer->ProcessingTime;
+  texts.OverrepTable = &Graphs->grdOver->Table();
+  texts.OverrepTableWidth = Graphs->grdOver->width();
+  // Each picture is a whole graph panel: the chart, its switch and its legend.
+  std::array<QImage, 6> charts;
+  for (int i = 0; i < 6; ++i)
+    charts[i] = ControlToBitmap(Graphs->pnlGraph[i + 1]);
+  if (!SaveReport(page, texts, charts)) return;
+  FReportFolder = page.parent_path();
+  ShowStatus("Report saved as: " + page.string());
 }
 
 bool TfrmBrevik::AskSaveFileDialog(const std::string& Title, const std::string& Filter,

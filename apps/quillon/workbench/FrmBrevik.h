@@ -36,6 +36,7 @@ class TExplorerPanel;
 class TGraphPanels;
 class TOptionPanels;
 class TQueuedLogView;
+class TWorkbenchTools;
 
 // The program's name: caption, data folder and settings file.
 inline constexpr const char* kProgramName = "Quillon";
@@ -68,7 +69,8 @@ public:
       AskSaveFile;
   // Sets the abort flag of the running pass.
   void UserAbort();
-  bool Busy() const { return FJob.joinable(); }
+  // A pass or a tool runs.
+  bool Busy() const;
   // Runs the event loop until no pass is running.
   void WaitIdle();
 
@@ -86,8 +88,6 @@ public:
   // The engine of the loaded file (null when none is loaded).
   TCubeProces* Container1() const { return FContainer.get(); }
   std::string LastFile;
-  // A tool's engine while it runs (the abort goes to it instead).
-  legacy::TNgCube* ToolEngine = nullptr;
   // Where the overrepresented table of the last pass went.
   std::filesystem::path LastOverrepTable;
 
@@ -99,6 +99,8 @@ public:
   TExplorerPanel* Explorer;
   TGraphPanels* Graphs;
   TOptionPanels* Options;
+  // The tool tabs' own widget (its pages are pgCntrl2's tool tabs).
+  TWorkbenchTools* Tools;
   QWidget* Lister;
   QWidget* pnlListerBtns;
   QLabel* lblCurPage;
@@ -122,6 +124,8 @@ public:
 
   // The open dialog of "&Open file..." (Ctrl+O).
   void actOpenFileExecute();
+  // "&Save report as...": the HTML page with the six chart pictures beside it.
+  void actSaveReportExecute();
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -138,6 +142,8 @@ private:
   QWidget* BuildSettingsTab();
   QWidget* BuildInfoTab();
   void BuildLoadingPanel();
+  // Moves the tools' pages into pgCntrl2 and gives them what they need of the window.
+  void EmbedTools();
   void BindEngine(TCubeProces& Engine);
   void ShowLoadingPanel();
   // Runs Work on the worker thread, then Done on the GUI thread.
@@ -168,8 +174,9 @@ private:
   bool FTester = false;
   TIniValues FIni; // as loaded: keys of controls this window lacks keep their values
   std::string FCaptionText;
-  int FExplorerWidth = 300;          // as set or last laid out
-  std::filesystem::path FSaveFolder; // where "Apply && save" saved last
+  int FExplorerWidth = 300;            // as set or last laid out
+  std::filesystem::path FSaveFolder;   // where "Apply && save" saved last
+  std::filesystem::path FReportFolder; // where the last report went
 };
 
 } // namespace quillon

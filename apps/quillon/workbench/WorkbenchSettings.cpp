@@ -1,6 +1,7 @@
 // The window's settings file: the controls named like the keys take their values, the rest
 // (window bounds, panel widths and fold states, column widths) is placed by hand. Keys whose
 // controls this window does not hold keep the values they were loaded with.
+#include "apps/quillon/tools/WorkbenchTools.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/FrmBrevik.h"
 #include "apps/quillon/workbench/GraphPanels.h"
@@ -52,6 +53,7 @@ int AsInt(const std::string& Value) {
 void TfrmBrevik::LoadSettings() {
   FIni = LoadWorkbenchIni(legacy::GetAppIniFileName(true), DocumentsFolder());
   ApplyIniValues(FIni, FFirstRun);
+  Tools->LoadLists();
 }
 
 void TfrmBrevik::SaveSettings() {
@@ -60,6 +62,7 @@ void TfrmBrevik::SaveSettings() {
   if (!SaveWorkbenchIni(legacy::GetAppIniFileName(true), values, DocumentsFolder(), error))
     Explorer->MainLog->AddError("Cannot save the settings: " + error);
   FIni = std::move(values);
+  Tools->SaveLists();
 }
 
 void TfrmBrevik::ApplyIniValues(const TIniValues& V, bool FirstRun) {

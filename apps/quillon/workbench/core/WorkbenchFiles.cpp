@@ -5,8 +5,6 @@
 #include "platform/AtomicFile.h"
 #include "sequence/QuarnDNA.h"
 
-#include <stdexcept>
-
 namespace quillon {
 
 TReadsFileType ReadsFileTypeOf(const std::string& Path) {
@@ -31,19 +29,6 @@ bool SaveOverrepTable(const std::filesystem::path& Folder, const std::string& Re
                       const std::string& Text, std::filesystem::path& Written, std::string& Error) {
   Written = Folder / OverrepTableName(ReadsFile);
   return platform::WriteFileAtomic(Written, Text, &Error);
-}
-
-std::string OutputFilterFor(const std::string& Input) {
-  if (legacy::IsSffFile(Input))
-    return "FASTA files|*.fasta|FASTAQ files|*.fq;*.fastQ|SFF files|*.sff";
-  if (legacy::IsFastqFile(Input)) return "FASTA files|*.fasta|FASTAQ files|*.fq;*.fastQ";
-  return "FASTA files|*.fasta";
-}
-
-std::string OutputFileByFilter(const std::string& Path, int FilterIndex) {
-  static const char* const kExtensions[] = {".FASTA", ".FastQ", ".SFF"};
-  if (FilterIndex < 1 || FilterIndex > 3) throw std::runtime_error("Invalid output format");
-  return std::filesystem::path(Path).replace_extension(kExtensions[FilterIndex - 1]).string();
 }
 
 std::string FormatBytesCut(int Decimals, int64_t Size) {

@@ -1,7 +1,6 @@
 #pragma once
 // The workbench's rules about files: which reads files it opens, when the survey reminder shows,
-// the overrepresented-sequence tables it keeps in its data folder, and the output names and
-// filters of its save dialogs.
+// and the overrepresented-sequence tables it keeps in its data folder.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,13 +27,6 @@ std::string OverrepTableText(const std::vector<std::pair<std::string, std::strin
 // when it cannot be written.
 bool SaveOverrepTable(const std::filesystem::path& Folder, const std::string& ReadsFile,
                       const std::string& Text, std::filesystem::path& Written, std::string& Error);
-
-// The save dialog's filter for an input's type: SFF offers FASTA, FASTQ and SFF, FASTQ offers
-// FASTA and FASTQ, anything else FASTA.
-std::string OutputFilterFor(const std::string& Input);
-// Path with its extension replaced after the chosen filter (1-based): ".FASTA", ".FastQ",
-// ".SFF"; another index raises "Invalid output format".
-std::string OutputFileByFilter(const std::string& Path, int FilterIndex);
 
 // The byte-size text with its decimals cut rather than rounded ("1.99 KB").
 std::string FormatBytesCut(int Decimals, int64_t Size);

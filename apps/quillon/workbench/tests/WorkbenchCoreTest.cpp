@@ -1,6 +1,6 @@
 // What the workbench window decides without widgets: the file types it opens, the survey
-// reminder's limit, the overrepresented tables, the save dialog's names, the settings file and
-// how the options become the engine's settings.
+// reminder's limit, the overrepresented tables, the settings file and how the options become
+// the engine's settings.
 #include "apps/quillon/workbench/core/WorkbenchFiles.h"
 #include "apps/quillon/workbench/core/WorkbenchIni.h"
 #include "apps/quillon/workbench/core/WorkbenchOptions.h"
@@ -42,18 +42,6 @@ TEST(WorkbenchFiles, OverrepTableLinesAndName) {
   // A second table of the same file replaces the first.
   ASSERT_TRUE(SaveOverrepTable(folder, "/x/reads.fastq", "C,2\r\n", written, error)) << error;
   EXPECT_EQ(ReadFileBytes(written), "C,2\r\n");
-}
-
-TEST(WorkbenchFiles, SaveDialogFiltersAndExtensions) {
-  EXPECT_EQ(OutputFilterFor("a.sff"),
-            "FASTA files|*.fasta|FASTAQ files|*.fq;*.fastQ|SFF files|*.sff");
-  EXPECT_EQ(OutputFilterFor("a.fq"), "FASTA files|*.fasta|FASTAQ files|*.fq;*.fastQ");
-  EXPECT_EQ(OutputFilterFor("a.fasta"), "FASTA files|*.fasta");
-  // Whatever the user typed, the filter's extension replaces it.
-  EXPECT_EQ(OutputFileByFilter("/d/sample0.fq", 1), "/d/sample0.FASTA");
-  EXPECT_EQ(OutputFileByFilter("/d/sample0.txt", 2), "/d/sample0.FastQ");
-  EXPECT_EQ(OutputFileByFilter("/d/sample0", 3), "/d/sample0.SFF");
-  EXPECT_THROW(OutputFileByFilter("/d/x.fq", 4), std::runtime_error);
 }
 
 TEST(WorkbenchTexts, CaptionAndCutSizes) {

@@ -1,6 +1,7 @@
 // Quillon's window: a reads file from the command line is processed and shown, unsupported and
 // missing files are refused with their messages, the overrepresented table is written to the
 // data folder, and the settings file keeps its defaults and carries changes to the next start.
+#include "apps/quillon/tools/WorkbenchTools.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/GraphPanels.h"
 #include "apps/quillon/workbench/OptionPanels.h"
@@ -213,6 +214,8 @@ TEST(WorkbenchWindow, SettingsCarryToTheNextStart) {
   EXPECT_EQ(window->pgCntrl->currentWidget(), window->tabSettings);
   EXPECT_EQ(window->pgCntrl2->currentIndex(), 1);
   EXPECT_EQ(window->GatherOptions().Encoding.Illumina18, true);
+  EXPECT_EQ(window->Tools->spnKeepTo->value(), 777) << "the tools' controls take their keys";
+  EXPECT_EQ(window->Tools->spnSlack->value(), 9);
   window->SaveSettings();
   EXPECT_EQ(ReadFileBytes(IniFile()), first) << "a start without changes writes the same file";
 }
@@ -398,6 +401,62 @@ TEST(WorkbenchWindow, EscapeStopsAPassThatRuns) {
   window->WaitIdle();
   EXPECT_EQ(window->Container1(), nullptr);
   EXPECT_NE(window->windowTitle().indexOf(" - Aborted"), -1);
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(WorkbenchWindow, ToolTabsFollowTheViewerAndTheirKeysBringThemUp) {
+  platform::ScopedRecordingUI ui;
+  auto window = testing::StartedWindow();
+  QStringList tabs;
+  for (int i = 0; i < window->pgCntrl2->count(); ++i)
+    tabs << window->pgCntrl2->tabText(i);
+  EXPECT_EQ(tabs.join('|').toStdString(),
+            "Clipping && filtering|Sequence viewer|Split/Convert|Demultiplex file|"
+            "Overrepresented/Contaminants|Clustering && dereplication ");
+  window->pgCntrl->setCurrentWidget(window->tabInfo);
+  window->actDemultiplex->trigger();
+  EXPECT_EQ(window->pgCntrl->currentWidget(), window->tabMain);
+  EXPECT_EQ(window->pgCntrl2->currentWidget(), window->tabDemux);
+  window->actCutFile->trigger();
+  EXPECT_EQ(window->pgCntrl2->currentWidget(), window->tabConvertors);
+  // ">>" takes the explorer's file.
+  const std::string reads = testing::SampleCopy("fastq/longreads_original_sanger.fastq");
+  window->Explorer->ShowFileInExplorer(reads);
+  window->Tools->btnImportFile2->click();
+  EXPECT_EQ(window->Tools->edtConvInp->text().toStdString(), reads);
+}
+
+TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
+  platform::ScopedRecordingUI ui;
+  auto window = testing::StartedWindow();
+  window->actSaveReport->setEnabled(true);
+  window->actSaveReport->trigger();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].text, "No file loaded!");
+
+  window->OpenReadsFile(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
+  window->WaitIdle();
+  std::string proposed;
+  window->AskSaveFile = [&](const std::string& Title, const std::string&, std::string& File, int&) {
+    EXPECT_EQ(Title, "Save report as...");
+    proposed = std::filesystem::path(File).filename().string();
+    File = (TestHome() / "report/run").string();
+    return true;
+  };
+  window->actSaveReport->trigger();
+  EXPECT_EQ(proposed, "longreads_original_sanger.htm");
+  const std::string page = ReadFileBytes(TestHome() / "report/run.htm");
+  EXPECT_NE(page.find("longreads_original_sanger.fastq"), std::string::npos);
+  EXPECT_NE(page.find("Total reads: 10"), std::string::npos);
+  for (int i = 1; i <= 6; ++i) {
+    const std::string png = ReadFileBytes(TestHome() / ("report/" + std::to_string(i) + ".png"));
+    EXPECT_EQ(png.substr(1, 3), "PNG") << i;
+  }
 }
 
 } // namespace
