@@ -4,6 +4,7 @@
 #include "foundation/ccCore.h"
 #include "foundation/ccIO.h"
 #include "foundation/csExecuteShell.h"
+#include "foundation/csSystem.h"
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
@@ -24,6 +25,10 @@ void CheckExtension(const std::string& FileExt) {
 }
 
 std::string XmlEscape(const std::string& text) { return EscapeMarkup(text, true); }
+
+void WarnCannotAssociate(const std::string& FileExt) {
+  ShowWarning("Cannot associate application with " + FileExt);
+}
 
 std::string MimePackageText(const std::string& FileExt, const std::string& Description) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -137,18 +142,38 @@ bool AssociateWith(const std::string& FileExt, const std::string& Description, b
   } catch (...) {
     ok = false;
   }
-  if (!ok && ShowErrorBox) ShowWarning("Cannot associate application with " + FileExt);
+  if (!ok && ShowErrorBox) WarnCannotAssociate(FileExt);
   if (ok && Notify) NotifyAssociationChanged();
   return ok;
 }
 
-bool RemoveAssociation(const std::string& FileExt, bool /*AllUsers*/) {
+bool AssociateWithNotify(const std::string& FileExt, const std::string& Description, bool AllUsers,
+                         bool ShowError) {
+  if (AllUsers && !HasAdminRights()) {
+    CheckExtension(FileExt);
+    if (ShowError) WarnCannotAssociate(FileExt);
+    return false;
+  }
+  return AssociateWith(FileExt, Description, AllUsers, true, ShowError);
+}
+
+bool DeleteAssociation(const std::string& FileExt, bool AllUsers) {
   CheckExtension(FileExt);
   if (FileExt.find('/') != std::string::npos) return false;
+  // A system-wide removal needs administrator rights, as the association itself.
+  if (AllUsers && !HasAdminRights()) return false;
   std::error_code ec;
-  const bool removed = fs::remove(AssociationMimeFile(FileExt), ec);
+  return fs::remove(AssociationMimeFile(FileExt), ec);
+}
+
+bool DeleteAssociationNotify(const std::string& FileExt, bool AllUsers) {
+  const bool removed = DeleteAssociation(FileExt, AllUsers);
   if (removed) NotifyAssociationChanged();
   return removed;
+}
+
+bool RemoveAssociation(const std::string& FileExt, bool AllUsers) {
+  return DeleteAssociationNotify(FileExt, AllUsers);
 }
 
 } // namespace foundation

@@ -30,6 +30,15 @@ std::filesystem::path AssociationDesktopFile(const std::string& FileExt);
 bool AssociateWith(const std::string& FileExt, const std::string& Description, bool AllUsers,
                    bool Notify, bool ShowError);
 // Removes the extension's MIME package (not the program's desktop entry); true when removed.
+bool DeleteAssociation(const std::string& FileExt, bool AllUsers);
+// DeleteAssociation, then, when it removed the package, refreshes the caches.
+bool DeleteAssociationNotify(const std::string& FileExt, bool AllUsers);
 bool RemoveAssociation(const std::string& FileExt, bool AllUsers);
+
+// AssociateWith with the caches refreshed. An association for all users needs administrator
+// rights: without them it fails (with the warning when ShowError) and writes nothing; with
+// them it is made for the current user, as nothing is written system-wide.
+bool AssociateWithNotify(const std::string& FileExt, const std::string& Description, bool AllUsers,
+                         bool ShowError);
 
 } // namespace foundation

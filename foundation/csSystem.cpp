@@ -90,7 +90,16 @@ std::string CurrentUserName() {
   return name;
 }
 
-bool HasAdminRights() { return geteuid() == 0; }
+namespace {
+std::optional<bool>& AdminRightsOverride() {
+  static std::optional<bool> value;
+  return value;
+}
+} // namespace
+
+bool HasAdminRights() { return AdminRightsOverride().value_or(geteuid() == 0); }
+
+void testing_hooks::SetAdminRights(std::optional<bool> Value) { AdminRightsOverride() = Value; }
 
 std::string AppBitnessText() { return std::to_string(sizeof(void*) * 8) + "bit"; }
 

@@ -2,6 +2,7 @@
 // Machine and process facts: names, rights, memory figures, byte-size texts and the plain-text
 // system report. Clipboard and fonts are in foundation/ui/csSystemUi.h.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace foundation {
@@ -13,6 +14,12 @@ std::string CurrentUserName();
 
 // Administrator rights: running as root.
 bool HasAdminRights();
+
+namespace testing_hooks {
+// HasAdminRights answers Value from now on (tests run as root and as users alike);
+// std::nullopt restores the real answer.
+void SetAdminRights(std::optional<bool> Value);
+} // namespace testing_hooks
 // "64bit" or "32bit": the bitness of this build.
 std::string AppBitnessText();
 // Text followed by a TAB, to the diagnostic output (stderr).

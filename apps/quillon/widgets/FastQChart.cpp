@@ -98,7 +98,12 @@ void DrawWuLine(QImage& Image, const QColor& Color, double X1, double Y1, double
   plot(xpxl2, ypxl2, (1 - Frac(yend)) * xgap);
   plot(xpxl2, ypxl2 + 1, Frac(yend) * xgap);
 
-  for (int x = xpxl1 + 1; x < xpxl2; ++x) {
+  // Only the part inside the picture is walked, however far outside the ends lie.
+  const int limit = steep ? Image.height() : Image.width();
+  const int from = std::max(xpxl1 + 1, 0);
+  const int to = std::min(xpxl2, limit);
+  intery += gradient * (from - (xpxl1 + 1));
+  for (int x = from; x < to; ++x) {
     const int y = int(std::floor(intery));
     plot(x, y, 1 - Frac(intery));
     plot(x, y + 1, Frac(intery));

@@ -6,6 +6,7 @@
 #include "platform/Assert.h"
 #include "platform/testing/TestEnvironment.h"
 
+#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,15 @@ TEST_F(ChartTest, TheLegendBandMovesTheGroundUp) {
   EXPECT_EQ(chart.LegendRect().topLeft(), QPoint(chart.GraphRect().left() + 20, 20));
 }
 
+TEST_F(ChartTest, ResizingRedrawsASeriesWithData) {
+  chart.show();
+  chart.CreateCurve()->DataPoints = {3, 1, 2};
+  chart.DrawGraph();
+  chart.resize(200, 120);
+  QApplication::processEvents();
+  EXPECT_EQ(chart.Picture().size(), QSize(200, 120));
+}
+
 TEST(WuLine, BlendsTheTwoPixelsAroundTheLine) {
   QImage image(12, 12, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -236,6 +246,10 @@ TEST(WuLine, BlendsTheTwoPixelsAroundTheLine) {
   EXPECT_EQ(a, b);
   // Points outside the picture are left out.
   EXPECT_NO_THROW(DrawWuLine(a, Qt::red, -20, -3, 30, 40));
+  // A line far outside costs no more than the picture: the clipped part is not walked.
+  QImage c = b;
+  DrawWuLine(c, Qt::blue, -2e9, 5, 2e9, 5);
+  EXPECT_EQ(c.pixel(6, 5), qRgb(0, 0, 255));
 }
 
 TEST(ChartSnapshot, CopiesAControlAndRefusesNone) {
