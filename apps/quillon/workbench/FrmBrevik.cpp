@@ -3,6 +3,9 @@
 #include "apps/quillon/report/WorkbenchReport.h"
 #include "apps/quillon/tools/ToolRoutines.h"
 #include "apps/quillon/tools/WorkbenchTools.h"
+#include "apps/quillon/widgets/AssociateExt.h"
+#include "apps/quillon/widgets/BigLister.h"
+#include "apps/quillon/widgets/Gradient.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/GraphPanels.h"
 #include "apps/quillon/workbench/OptionPanels.h"
@@ -18,7 +21,6 @@
 #include "foundation/csExecuteShell.h"
 #include "foundation/csSystem.h"
 #include "foundation/ui/FoldPanel.h"
-#include "foundation/ui/cvGradientPanel.h"
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
 #include "platform/Version.h"
@@ -29,12 +31,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -184,6 +189,10 @@ void TfrmBrevik::BuildActions() {
   connect(actRightPanel, &QAction::triggered, this,
           [this] { Options->setVisible(Options->isHidden()); });
   connect(actExpandAll, &QAction::triggered, this, [this] { Graphs->ExpandAll(); });
+  connect(actShowNo, &QAction::triggered, this, [this] { actShowNoExecute(); });
+  connect(actCopyBases, &QAction::triggered, this, [this] { CopyCurrentRead(0); });
+  connect(actCopyName, &QAction::triggered, this, [this] { CopyCurrentRead(1); });
+  connect(actCopyAsFasta, &QAction::triggered, this, [this] { CopyCurrentRead(2); });
   connect(mnuExit, &QAction::triggered, this, [this] { close(); });
   connect(actMoreTools, &QAction::triggered, this, [this] { OpenWebPage("SimilarTools"); });
   // The tool actions bring the main tab and then their tool's tab to the front.
@@ -301,9 +310,18 @@ QWidget* TfrmBrevik::BuildSeqViewer() {
   auto* tab = Named(new QWidget(pgCntrl2), "tabSeqViewer");
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(2, 2, 2, 2);
-  // The paged read list goes here.
-  Lister = Named(new QWidget(tab), "Lister");
-  Lister->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  Lister = Named(new TNGLister(tab), "Lister");
+  ScrollBar = Named(new QScrollBar(Qt::Vertical, tab), "ScrollBar");
+  ScrollBar->hide();
+  Lister->SetScrollBar(ScrollBar);
+  Lister->SetLog(Explorer->MainLog);
+  auto* popup = new QMenu(Lister);
+  for (QAction* a : {actCopyAsFasta, actCopyBases, actCopyName})
+    popup->addAction(a);
+  Lister->SetPopupMenu(popup);
+  Lister->OnScroll = [this](TNGLister& List) {
+    lblCurPage->setText(QString::fromStdString(List.GetCurPage()));
+  };
   layout->addWidget(Lister, 1);
   pnlListerBtns = Named(new QWidget(tab), "pnlListerBtns");
   lblCurPage = Named(new QLabel("Page: 0/0", pnlListerBtns), "lblCurPage");
@@ -321,6 +339,8 @@ QWidget* TfrmBrevik::BuildSeqViewer() {
   buttons->addStretch(1);
   layout->addWidget(pnlListerBtns);
   tab->setEnabled(false); // until the first file is loaded
+  connect(btnFirstPage, &QPushButton::clicked, this, [this] { btnFirstPageClick(); });
+  connect(btnNextPage, &QPushButton::clicked, this, [this] { btnNextPageClick(); });
   return tab;
 }
 
@@ -328,7 +348,18 @@ QWidget* TfrmBrevik::BuildSettingsTab() {
   auto* tab = Named(new QWidget(pgCntrl), "tabSettings");
   auto* layout = new QVBoxLayout(tab);
   grpAssociations = Named(new QGroupBox("File associations", tab), "grpAssociations");
-  new QHBoxLayout(grpAssociations);
+  auto* assoc = new QHBoxLayout(grpAssociations);
+  const std::pair<TAssociateFileExt**, std::pair<const char*, const char*>> boxes[] = {
+      {&ascFQ, {"ascFQ", ".FQ"}},
+      {&ascFastQ, {"ascFastQ", ".FastQ"}},
+      {&ascSFF, {"ascSFF", ".SFF"}}};
+  for (const auto& [box, names] : boxes) {
+    *box = Named(new TAssociateFileExt(grpAssociations), names.first);
+    (*box)->setTitle(QString("Associate with ") + (names.second + 1));
+    (*box)->SetFileType(names.second);
+    assoc->addWidget(*box);
+  }
+  assoc->addStretch(1);
   layout->addWidget(grpAssociations);
 
   auto* perf = Named(new QGroupBox("Performance", tab), "grpPerformance");
@@ -364,6 +395,8 @@ QWidget* TfrmBrevik::BuildSettingsTab() {
   layout->addStretch(1);
 
   connect(chkShowMem, &QCheckBox::clicked, this, [this] { SetCaption(""); });
+  connect(spnRowHeight, &QSpinBox::valueChanged, this,
+          [this](int Value) { Lister->SetDefaultRowHeight(Value); });
   connect(spnRefreshEvery, &QSpinBox::valueChanged, this, [this](int Value) {
     if (FContainer) FContainer->RefreshEvery = Value;
   });
@@ -457,8 +490,16 @@ void TfrmBrevik::EmbedTools() {
 }
 
 void TfrmBrevik::BuildLoadingPanel() {
-  pnlLoading = Named(new foundation::TGradPanel(tabMain), "pnlLoading");
+  pnlLoading = Named(new QFrame(tabMain), "pnlLoading");
+  static_cast<QFrame*>(pnlLoading)->setFrameShape(QFrame::Box);
   pnlLoading->setFixedSize(420, 150);
+  // The gradient fills the panel behind its texts.
+  grdLoading = Named(new TGradient(pnlLoading), "grdLoading");
+  grdLoading->setGeometry(0, 0, 420, 150);
+  grdLoading->SetColorBegin(QColor(255, 255, 255));
+  grdLoading->SetColorEnd(QColor(198, 218, 242));
+  grdLoading->SetStyle(gsLinearV);
+  grdLoading->lower();
   auto* layout = new QVBoxLayout(pnlLoading);
   lblLoading = Named(new QLabel("Processing...", pnlLoading), "lblLoading");
   QFont font = lblLoading->font();
@@ -500,7 +541,8 @@ bool TfrmBrevik::eventFilter(QObject* Watched, QEvent* Event) {
       OpenWebPage("Survey");
       return true;
     }
-    if (Watched == pnlLoading || Watched == lblLoading || Watched == lblAbort) {
+    if (Watched == pnlLoading || Watched == grdLoading || Watched == lblLoading ||
+        Watched == lblAbort) {
       UserAbort();
       return true;
     }
@@ -573,6 +615,8 @@ void TfrmBrevik::LateInitialize(const std::string& CommandLineFile) {
   FTester = std::filesystem::exists(legacy::GetAppFolder() / "WelqjRmnwk", ec);
   if (FTester) pgCntrl->addTab(tabBT, "BT");
   Explorer->lblInfoExplorer->setVisible(FFirstRun);
+  for (TAssociateFileExt* box : {ascFQ, ascFastQ, ascSFF})
+    box->SetAssocName(kProgramName);
   lblVers->setText(QString::fromStdString("Version:  v" + VersionText()));
   for (QLabel* panel : stsPanels)
     panel->clear();
@@ -773,6 +817,7 @@ void TfrmBrevik::StartJob(std::function<bool()> Work, std::function<void(bool)> 
 
 void TfrmBrevik::CloseReadsFile() {
   if (Busy()) return;
+  Lister->Clear();
   Graphs->ClearGraphs();
   EnableGui(false);
   pnlLoading->hide();
@@ -873,7 +918,10 @@ void TfrmBrevik::FinishOpen(bool Processed, const std::string& Path) {
 }
 
 void TfrmBrevik::AfterProcessing() {
-  lblCurPage->setText("Page: 1");
+  // The list reads from the engine's reader, which is free again now.
+  Lister->AssignContainer(FContainer.get());
+  Lister->SetLeftCol(0); // the names first
+  lblCurPage->setText(QString::fromStdString(Lister->GetCurPage()));
   FillFileDetails();
   Graphs->FillOverrepGrid(*FContainer);
   SaveOverrepTable();
@@ -883,6 +931,8 @@ void TfrmBrevik::AfterProcessing() {
 void TfrmBrevik::ProcessLoadedFile(const std::string& OutputFile, std::function<void()> After) {
   if (Busy() || NoFileLoaded()) return;
   EnableGui(false);
+  // The pass moves the reader: the list lets go of it until the pass is over.
+  Lister->Clear();
   ApplyFilterSettings(GatherOptions(), *FContainer);
   TCubeProces* engine = FContainer.get();
   FAbortAsked = false;
@@ -963,6 +1013,40 @@ bool TfrmBrevik::AskSaveFileDialog(const std::string& Title, const std::string& 
   File = dialog.selectedFiles().first().toStdString();
   FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return true;
+}
+
+void TfrmBrevik::btnFirstPageClick() {
+  if (!FContainer || Busy()) return;
+  Lister->GoToFirstPage();
+  lblCurPage->setText(QString::fromStdString(Lister->GetCurPage()));
+}
+
+void TfrmBrevik::btnNextPageClick() {
+  if (!FContainer || Busy()) return;
+  Lister->NextPage();
+  lblCurPage->setText(QString::fromStdString(Lister->GetCurPage()));
+}
+
+void TfrmBrevik::actShowNoExecute() {
+  pgCntrl->setCurrentWidget(tabMain);
+  pgCntrl2->setCurrentWidget(tabSeqViewer);
+  Lister->SetShowNumbers(actShowNo->isChecked());
+}
+
+void TfrmBrevik::CopyCurrentRead(int What) {
+  pgCntrl->setCurrentWidget(tabMain);
+  pgCntrl2->setCurrentWidget(tabSeqViewer);
+  if (!Lister->GetCurrentRow()) {
+    ShowStatus("No read selected");
+    return;
+  }
+  static const char* const kDone[] = {"Bases copied to clipboard", "Name copied to clipboard",
+                                      "Sample copied to clipboard as FASTA"};
+  const std::string text = What == 0   ? Lister->GetBasesCurItem()
+                           : What == 1 ? Lister->GetNameCurItem()
+                                       : Lister->GetAsFasta();
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+  ShowStatus(kDone[What]);
 }
 
 void TfrmBrevik::FillFileDetails() {

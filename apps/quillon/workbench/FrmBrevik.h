@@ -26,9 +26,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 
-namespace foundation {
-class TGradPanel;
-}
+class QScrollBar;
 
 namespace quillon {
 
@@ -37,6 +35,9 @@ class TGraphPanels;
 class TOptionPanels;
 class TQueuedLogView;
 class TWorkbenchTools;
+class TNGLister;
+class TGradient;
+class TAssociateFileExt;
 
 // The program's name: caption, data folder and settings file.
 inline constexpr const char* kProgramName = "Quillon";
@@ -101,12 +102,14 @@ public:
   TOptionPanels* Options;
   // The tool tabs' own widget (its pages are pgCntrl2's tool tabs).
   TWorkbenchTools* Tools;
-  QWidget* Lister;
+  TNGLister* Lister;
+  QScrollBar* ScrollBar; // the list's own, kept hidden
   QWidget* pnlListerBtns;
   QLabel* lblCurPage;
   QPushButton *btnFirstPage, *btnNextPage;
   // Loading panel
-  foundation::TGradPanel* pnlLoading;
+  QWidget* pnlLoading;
+  TGradient* grdLoading;
   QLabel *lblLoading, *lblAbort, *lblTakeSurvey;
   // Status bar panels 0..4
   QLabel* stsPanels[5];
@@ -114,6 +117,7 @@ public:
   QSpinBox *spnBufferSizeR, *spnBufferSizeW, *spnBufMaxSeq, *spnRowHeight, *spnRefreshEvery;
   QCheckBox *chkShowMem, *chkMakeBeep, *chkLoadLast, *chkTakeSurvey, *chkCompactFsq;
   QWidget* grpAssociations;
+  TAssociateFileExt *ascFQ, *ascFastQ, *ascSFF;
   // Info tab
   QLabel* lblVers;
   // Actions
@@ -126,6 +130,11 @@ public:
   void actOpenFileExecute();
   // "&Save report as...": the HTML page with the six chart pictures beside it.
   void actSaveReportExecute();
+  // The read list's commands.
+  void btnFirstPageClick();
+  void btnNextPageClick();
+  void actShowNoExecute();
+  void CopyCurrentRead(int What); // 0 bases, 1 name, 2 FASTA
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

@@ -2,6 +2,7 @@
 // (window bounds, panel widths and fold states, column widths) is placed by hand. Keys whose
 // controls this window does not hold keep the values they were loaded with.
 #include "apps/quillon/tools/WorkbenchTools.h"
+#include "apps/quillon/widgets/BigLister.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/FrmBrevik.h"
 #include "apps/quillon/workbench/GraphPanels.h"
@@ -36,8 +37,15 @@ std::string DocumentsFolder() {
 bool IsControlKey(const RIniKey& Key) {
   for (const char* section : {"Form", "File", "GraphFld", "GraphHght", "OverRep", "LeftPanel"})
     if (Key.Section == section) return false;
-  return Key.Key != "pgCntrl" && Key.Key != "pgCntrl2";
+  return Key.Key != "pgCntrl" && Key.Key != "pgCntrl2" && Key.Key.rfind("Col", 0) != 0;
 }
+
+// The read list's column-width keys, by column.
+const std::pair<const char*, int> kListerColumns[] = {
+    {"ColName", TNGLister::colName},         {"ColLength", TNGLister::colLength},
+    {"ColAvQual", TNGLister::colAvQuality},  {"ColChroma", TNGLister::colQualityGraph},
+    {"ColBases", TNGLister::colBases},       {"ColAvQual2", TNGLister::colTrimAvQuality},
+    {"ColLength2", TNGLister::colTrimLength}};
 
 bool AsBool(const std::string& Value) { return Value == "1"; }
 int AsInt(const std::string& Value) {
@@ -112,6 +120,14 @@ void TfrmBrevik::ApplyIniValues(const TIniValues& V, bool FirstRun) {
                             : foundation::fsExpanded);
   for (int c = 0; c < 5; ++c)
     Graphs->grdOver->SetColWidths(c, AsInt(get("OverRep", "Column" + std::to_string(c))));
+  // A column is never narrower than its header, whatever width was stored.
+  for (const auto& [key, column] : kListerColumns)
+    if (column < Lister->ColCount())
+      Lister->SetColWidths(column, std::max(AsInt(get("Lister", key)),
+                                            Lister->fontMetrics().horizontalAdvance(
+                                                QString::fromStdString(Lister->Cells(column, 0))) +
+                                                10));
+  Lister->SetDefaultRowHeight(spnRowHeight->value());
   for (int i = 0; i < TGraphPanels::kFolds; ++i) {
     const std::string name = "fldGraph" + std::to_string(i);
     Graphs->SetFoldHeight(i, AsInt(get("GraphHght", name)));
@@ -152,6 +168,8 @@ TIniValues TfrmBrevik::CollectIniValues() {
     set("LeftPanel", fold->objectName().toStdString(), flag(fold->isCollapsed()));
   for (int c = 0; c < 5; ++c)
     set("OverRep", "Column" + std::to_string(c), std::to_string(Graphs->grdOver->ColWidths(c)));
+  for (const auto& [key, column] : kListerColumns)
+    if (column < Lister->ColCount()) set("Lister", key, std::to_string(Lister->ColWidths(column)));
   for (int i = 0; i < TGraphPanels::kFolds; ++i) {
     const std::string name = "fldGraph" + std::to_string(i);
     set("GraphFld", name, flag(Graphs->fldGraph[i]->isCollapsed()));

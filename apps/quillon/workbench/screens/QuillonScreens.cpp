@@ -18,6 +18,8 @@ TEST(QuillonScreens, MainWindowOnAFastqFile) {
   window->pgCntrl->setCurrentWidget(window->tabMain);
   window->pgCntrl2->setCurrentWidget(window->tabGraphs);
   testing_support::SaveScreen(*window, "quillon-main", 1300, 900);
+  window->pgCntrl2->setCurrentWidget(window->tabSeqViewer);
+  testing_support::SaveScreen(*window, "quillon-reads", 1300, 900);
   window->pgCntrl2->setCurrentWidget(window->tabConvertors);
   testing_support::SaveScreen(*window, "quillon-tools", 1300, 900);
   window->pgCntrl->setCurrentWidget(window->tabSettings);

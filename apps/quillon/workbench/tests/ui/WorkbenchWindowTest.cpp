@@ -2,6 +2,7 @@
 // missing files are refused with their messages, the overrepresented table is written to the
 // data folder, and the settings file keeps its defaults and carries changes to the next start.
 #include "apps/quillon/tools/WorkbenchTools.h"
+#include "apps/quillon/widgets/BigLister.h"
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/GraphPanels.h"
 #include "apps/quillon/workbench/OptionPanels.h"
@@ -166,6 +167,14 @@ TEST(WorkbenchWindow, FirstRunWritesTheDefaults) {
   expected.erase("Settings/pgCntrl");
   saved.erase("File/LastFolder");
   expected.erase("File/LastFolder");
+  // The read list's narrow columns are widened to their headers.
+  for (const char* column :
+       {"ColName", "ColLength", "ColAvQual", "ColChroma", "ColBases", "ColAvQual2", "ColLength2"}) {
+    const std::string key = std::string("Lister/") + column;
+    EXPECT_GE(std::stoi(saved.at(key)), std::stoi(expected.at(key))) << key;
+    saved.erase(key);
+    expected.erase(key);
+  }
   for (const auto& [key, value] : expected)
     EXPECT_EQ(saved.at(key), value) << key;
 }
@@ -457,6 +466,44 @@ TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
     const std::string png = ReadFileBytes(TestHome() / ("report/" + std::to_string(i) + ".png"));
     EXPECT_EQ(png.substr(1, 3), "PNG") << i;
   }
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(WorkbenchReadList, ShowsTheReadsAndCopiesTheCurrentOne) {
+  platform::ScopedRecordingUI ui;
+  auto window =
+      testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
+  TNGLister& list = *window->Lister;
+  EXPECT_TRUE(window->tabSeqViewer->isEnabled());
+  EXPECT_EQ(list.Container(), window->Container1());
+  EXPECT_FALSE(list.IsEmpty());
+  EXPECT_EQ(window->lblCurPage->text().toStdString(), list.GetCurPage());
+  list.SetRow(1);
+  const std::string name = list.GetNameCurItem();
+  ASSERT_FALSE(name.empty());
+  window->actCopyName->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), name);
+  EXPECT_EQ(window->stsPanels[4]->text(), "Name copied to clipboard");
+  EXPECT_EQ(window->pgCntrl2->currentWidget(), window->tabSeqViewer);
+  window->actCopyBases->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list.GetBasesCurItem());
+  window->actCopyAsFasta->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), list.GetAsFasta());
+  EXPECT_EQ(window->stsPanels[4]->text(), "Sample copied to clipboard as FASTA");
+  window->actShowNo->trigger();
+  EXPECT_TRUE(list.ShowNumbers());
+  // Applying the filters again hands the engine to the list anew; closing empties it.
+  window->actApplyFiltersExecute();
+  window->WaitIdle();
+  EXPECT_EQ(list.Container(), window->Container1());
+  window->CloseReadsFile();
+  EXPECT_EQ(list.Container(), nullptr);
+  EXPECT_EQ(window->lblCurPage->text(), "Page 0/0");
 }
 
 } // namespace
