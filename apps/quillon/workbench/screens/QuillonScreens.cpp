@@ -4,6 +4,7 @@
 #include "platform/qt/UiFont.h"
 #include "platform/testing/Screens.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,13 @@ TEST(QuillonScreens, MainWindowOnAFastqFile) {
   window->pgCntrl->setCurrentWidget(window->tabMain);
   window->pgCntrl2->setCurrentWidget(window->tabGraphs);
   testing_support::SaveScreen(*window, "quillon-main", 1300, 900);
+  // The busy state as a pass shows it.
+  window->EnableGui(false);
+  window->lblLoading->setText("Processing 40% (Processed reads: 1200000)");
+  window->lblTakeSurvey->show();
+  testing_support::SaveScreen(*window, "quillon-busy", 1300, 900);
+  window->lblTakeSurvey->hide();
+  window->EnableGui(true);
   window->pgCntrl2->setCurrentWidget(window->tabSeqViewer);
   testing_support::SaveScreen(*window, "quillon-reads", 1300, 900);
   window->pgCntrl2->setCurrentWidget(window->tabConvertors);
