@@ -700,10 +700,9 @@ bool TfrmBrevik::NoFileLoaded() {
   return true;
 }
 
-void TfrmBrevik::ShowStatusPanels(const std::string& File, uint32_t Reads, uint32_t Ms) {
-  if (FContainer && !Busy())
-    stsPanels[0]->setText(
-        QString::fromStdString("File size: " + FormatBytesCut(2, FContainer->FileSize())));
+void TfrmBrevik::ShowStatusPanels(const std::string& File, int64_t Size, uint32_t Reads,
+                                  uint32_t Ms) {
+  stsPanels[0]->setText(QString::fromStdString("File size: " + FormatBytesCut(2, Size)));
   stsPanels[1]->setText(QString("Reads: %1").arg(Reads));
   stsPanels[3]->setText(QString::fromStdString("Time: " + legacy::FormatMilliseconds(Ms)));
   stsPanels[4]->setText(QString::fromStdString("File: " + File));
@@ -731,11 +730,10 @@ RWorkbenchOptions TfrmBrevik::GatherOptions() const {
 
 void TfrmBrevik::BindEngine(TCubeProces& Engine) {
   Engine.Log.RichLog = FLogView.get();
-  const auto started =
-      std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-  auto elapsed = [started] {
+  // Time of the running pass (its start is set before the worker starts).
+  auto elapsed = [this] {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - *started)
+                                     std::chrono::steady_clock::now() - FPassStart)
                                      .count());
   };
   Engine.OnDecoding = [this](legacy::TParserR* Sender, int Percent) {
@@ -769,25 +767,27 @@ void TfrmBrevik::BindEngine(TCubeProces& Engine) {
     auto* engine = static_cast<TCubeProces*>(Sender);
     const std::string file = engine->ParserR ? engine->ParserR->FileName : "";
     const uint32_t count = engine->ParserR ? engine->ParserR->Count : 0;
+    const int64_t size = engine->ParserR ? engine->FileSize() : 0;
     const uint32_t ms = elapsed();
     OnGuiThread(
         this,
-        [this, engine, file, count, ms] {
+        [this, engine, file, size, count, ms] {
           Graphs->DrawGraphs(*engine);
-          ShowStatusPanels(file, count, ms);
+          ShowStatusPanels(file, size, count, ms);
         },
         true);
   };
   Engine.OnProgressDone = [this, elapsed](legacy::TNgCube* Sender) {
     const std::string file = Sender->ParserR ? Sender->ParserR->FileName : "";
     const uint32_t count = Sender->ParserR ? Sender->ParserR->CountTemp : 0;
+    const int64_t size = Sender->ParserR ? Sender->FileSize() : 0;
     const uint32_t ms = elapsed();
     OnGuiThread(
         this,
-        [this, file, count, ms] {
+        [this, file, size, count, ms] {
           pnlLoading->hide();
           SetCaption("Done");
-          ShowStatusPanels(file, count, ms);
+          ShowStatusPanels(file, size, count, ms);
         },
         false);
   };
@@ -795,6 +795,7 @@ void TfrmBrevik::BindEngine(TCubeProces& Engine) {
 
 void TfrmBrevik::StartJob(std::function<bool()> Work, std::function<void(bool)> Done) {
   FJobDone = std::move(Done);
+  FPassStart = std::chrono::steady_clock::now();
   FJob = std::thread([this, Work = std::move(Work)] {
     bool result = false;
     try {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -162,7 +163,7 @@ private:
   void FillFileDetails();
   void SaveOverrepTable();
   void BeepIfLong(uint32_t Ms);
-  void ShowStatusPanels(const std::string& File, uint32_t Reads, uint32_t Ms);
+  void ShowStatusPanels(const std::string& File, int64_t Size, uint32_t Reads, uint32_t Ms);
   void FormDestroy();
   // The INI values from the controls, and back.
   TIniValues CollectIniValues();
@@ -174,6 +175,7 @@ private:
   std::unique_ptr<TCubeProces> FContainer;
   std::unique_ptr<TQueuedLogView> FLogView;
   std::thread FJob;
+  std::chrono::steady_clock::time_point FPassStart; // set before the worker starts
   std::function<void(bool)> FJobDone;
   std::atomic<bool> FJobResult = false;
   // An abort asked before the pass itself has begun (the pass clears the engine's flag).
