@@ -674,14 +674,9 @@ void TfrmBrevik::EnableGui(bool Enable) {
     pnlLoading->hide();
   else
     ShowLoadingPanel();
-  auto withChildren = [Enable](QWidget* w) {
-    w->setEnabled(Enable);
-    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      child->setEnabled(Enable);
-  };
-  withChildren(Explorer->fldExplorer);
-  withChildren(Explorer->grpEncoding);
-  withChildren(pnlListerBtns);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Explorer->fldExplorer, Explorer->grpEncoding, pnlListerBtns})
+    EnableWithChildren(w, Enable);
   tabSeqViewer->setEnabled(Enable && FContainer);
   for (QAction* a : {actApplyFilters, actCopyAsFasta, actCopyBases, actCopyName})
     a->setEnabled(Enable);

@@ -28,13 +28,6 @@ QComboBox* NewCombo(QWidget* Parent, const char* Name, const QStringList& Items)
   return combo;
 }
 
-// The widget and its direct children follow Enabled.
-void EnableWithChildren(QWidget* Widget, bool Enabled) {
-  Widget->setEnabled(Enabled);
-  for (QWidget* child : Widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    child->setEnabled(Enabled);
-}
-
 } // namespace
 
 TOptionPanels::TOptionPanels(QWidget* Parent) : QScrollArea(Parent) {

@@ -32,6 +32,12 @@ foundation::TFoldPanel* NewFold(QWidget* Parent, const char* Name, const QString
   return fold;
 }
 
+void EnableWithChildren(QWidget* Widget, bool Enabled) {
+  Widget->setEnabled(Enabled);
+  for (QWidget* child : Widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    child->setEnabled(Enabled);
+}
+
 QHBoxLayout* Row(std::initializer_list<QWidget*> Widgets) {
   auto* row = new QHBoxLayout;
   row->setSpacing(4);

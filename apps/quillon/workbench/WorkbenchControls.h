@@ -23,6 +23,8 @@ QRadioButton* NewRadio(QWidget* Parent, const char* Name, const QString& Caption
 // A fold panel whose client holds a vertical layout (returned through Layout).
 foundation::TFoldPanel* NewFold(QWidget* Parent, const char* Name, const QString& Caption,
                                 QVBoxLayout*& Layout);
+// The widget and its direct children follow Enabled.
+void EnableWithChildren(QWidget* Widget, bool Enabled);
 // Widgets side by side, the last followed by a stretch.
 QHBoxLayout* Row(std::initializer_list<QWidget*> Widgets);
 
