@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace quillon {
 namespace {
 
@@ -504,6 +506,33 @@ TEST(WorkbenchReadList, ShowsTheReadsAndCopiesTheCurrentOne) {
   window->CloseReadsFile();
   EXPECT_EQ(list.Container(), nullptr);
   EXPECT_EQ(window->lblCurPage->text(), "Page 0/0");
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Sparse files of exactly 100 MiB and one byte more: only the larger shows the reminder.
+TEST(WorkbenchWindow, SurveyReminderOnlyForFilesAbove100MiB) {
+  platform::ScopedRecordingUI ui;
+  auto window = testing::StartedWindow();
+  for (const auto& [size, shown] : {std::pair{104857600LL, false}, {104857601LL, true}}) {
+    const auto file = TestHome() / ("big" + std::to_string(size) + ".fastq");
+    { std::ofstream(file).put('@'); }
+    std::filesystem::resize_file(file, static_cast<uintmax_t>(size));
+    window->OpenReadsFile(file.string());
+    EXPECT_EQ(!window->lblTakeSurvey->isHidden(), shown) << size;
+    window->UserAbort();
+    window->WaitIdle();
+  }
+  // Switched off, it never shows.
+  window->chkTakeSurvey->setChecked(false);
+  window->OpenReadsFile((TestHome() / "big104857601.fastq").string());
+  EXPECT_TRUE(window->lblTakeSurvey->isHidden());
+  window->UserAbort();
+  window->WaitIdle();
 }
 
 } // namespace
