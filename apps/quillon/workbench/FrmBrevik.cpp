@@ -398,7 +398,8 @@ QWidget* TfrmBrevik::BuildSettingsTab() {
   connect(spnRowHeight, &QSpinBox::valueChanged, this,
           [this](int Value) { Lister->SetDefaultRowHeight(Value); });
   connect(spnRefreshEvery, &QSpinBox::valueChanged, this, [this](int Value) {
-    if (FContainer) FContainer->RefreshEvery = Value;
+    // A running pass took its interval at its start; the next one takes the new value.
+    if (FContainer && !FJob.joinable()) FContainer->RefreshEvery = Value;
   });
   return tab;
 }
