@@ -86,6 +86,15 @@ std::string ConvertDialogFilter(const std::string& Ext) {
   return "FASTA files|*.fasta";
 }
 
+std::string ToolProgressText(const std::string& Counted, uint32_t Count, int Percent) {
+  return "Processing " + std::to_string(Percent) + "% (" + Counted + ": " + std::to_string(Count) +
+         ")";
+}
+
+std::string DecodingProgressText(int Percent) {
+  return "Finding encoding " + std::to_string(Percent) + "%";
+}
+
 std::string CutRangeWarning(int64_t To, int64_t Count) {
   return "You want to cut up to " + std::to_string(To) + " sample but this file only has " +
          std::to_string(Count) + " samples.\r\nThe upper limit was automatically set to " +

@@ -46,6 +46,12 @@ std::string ConvertDialogName(const std::string& Input,
 // The converter dialog's filter for a target extension.
 std::string ConvertDialogFilter(const std::string& Ext);
 
+// The progress line of a running tool: "Processing 40% (Processed reads: 1200)"; Counted names
+// what the engine counts (the removal counts the reads it removed).
+std::string ToolProgressText(const std::string& Counted, uint32_t Count, int Percent);
+// While a FASTQ reader finds the quality encoding: "Finding encoding 40%".
+std::string DecodingProgressText(int Percent);
+
 // The warning of a keep-range cut beyond the file's last read.
 std::string CutRangeWarning(int64_t To, int64_t Count);
 

@@ -73,7 +73,7 @@ bool TToolRunner::Start(std::unique_ptr<legacy::TNgCube> Engine, legacy::TLogVie
     QMetaObject::invokeMethod(
         this,
         [this, percent] {
-          if (OnProgress && !FClosing) OnProgress(0, percent);
+          if (OnDecoding && !FClosing) OnDecoding(percent);
         },
         Qt::QueuedConnection);
   };

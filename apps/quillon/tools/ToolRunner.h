@@ -24,8 +24,10 @@ public:
   explicit TToolRunner(QObject* parent = nullptr);
   ~TToolRunner() override;
 
-  // Called on the window's thread: reads done so far and percent of the file.
-  std::function<void(uint32_t Reads, int Percent)> OnProgress;
+  // Called on the window's thread: the engine's count so far and percent of the file.
+  std::function<void(uint32_t Count, int Percent)> OnProgress;
+  // Called on the window's thread while a FASTQ reader finds the file's quality encoding.
+  std::function<void(int Percent)> OnDecoding;
   // Called on the window's thread once the work is over and the engine freed.
   std::function<void(const RToolOutcome& Outcome)> OnDone;
 

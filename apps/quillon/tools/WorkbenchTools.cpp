@@ -137,13 +137,14 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit || (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+    const QEvent::Type type = event->type();
+    if (!edit || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
       return false;
     auto* drop = static_cast<QDropEvent*>(event);
     const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
     if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
     drop->acceptProposedAction();
-    if (event->type() == QEvent::Drop) edit->setText(urls.front().toLocalFile());
+    if (type == QEvent::Drop) edit->setText(urls.front().toLocalFile());
     return true;
   }
 };
@@ -179,6 +180,7 @@ TWorkbenchTools::~TWorkbenchTools() {
   // A run still going on is stopped before the controls go away.
   FRunner->OnDone = nullptr;
   FRunner->OnProgress = nullptr;
+  FRunner->OnDecoding = nullptr;
   FRunner->Stop();
   FRunner->WaitForEnd();
 }
@@ -431,7 +433,11 @@ void TWorkbenchTools::BindHandlers() {
   };
   using T = TWorkbenchTools;
   click(btnImportFile1, &T::btnImportFile1Click);
-  edited(edtDemuxInp, &T::EnableDemuxPanel);
+  // A typed or dropped input enables the barcode groups as ">>" does.
+  connect(edtDemuxInp, &QLineEdit::textChanged, this, [this] {
+    EnableDemuxPanel();
+    radMultiplexSplitMethod();
+  });
   toggled(radSplitCustom, &T::radMultiplexSplitMethod);
   toggled(radSplitIllum, &T::radMultiplexSplitMethod);
   toggled(radMplexFast, &T::radMultiplexSplitMethod);
@@ -536,20 +542,25 @@ void TWorkbenchTools::SetBusy(bool Busy) {
 }
 
 void TWorkbenchTools::StartRun(std::unique_ptr<legacy::TNgCube> Engine,
-                               const std::string& StartStatus, TToolRunner::TWork Work) {
+                               const std::string& StartStatus, TToolRunner::TWork Work,
+                               const std::string& Counted) {
   legacy::TLogView* log = EngineLog(*Engine);
   if (!StartStatus.empty()) ShowStatus(4, StartStatus);
   SetBusy(true);
-  FRunner->OnProgress = [this](uint32_t reads, int percent) {
-    const std::string text = reads == 0 ? "Finding encoding " + std::to_string(percent) + "%"
-                                        : "Processing " + std::to_string(percent) +
-                                              "% (Processed reads: " + std::to_string(reads) + ")";
-    if (!FRunner->StopRequested()) lblToolProgress->setText(QString::fromStdString(text));
-    prgTool->setValue(percent);
-    if (Host.ShowProgress) Host.ShowProgress(text, percent);
+  FRunner->OnProgress = [this, Counted](uint32_t count, int percent) {
+    ShowRunProgress(ToolProgressText(Counted, count, percent), percent);
+  };
+  FRunner->OnDecoding = [this](int percent) {
+    ShowRunProgress(DecodingProgressText(percent), percent);
   };
   FRunner->OnDone = [this](const RToolOutcome& outcome) { RunDone(outcome); };
   if (!FRunner->Start(std::move(Engine), log, std::move(Work))) SetBusy(false);
+}
+
+void TWorkbenchTools::ShowRunProgress(const std::string& Text, int Percent) {
+  if (!FRunner->StopRequested()) lblToolProgress->setText(QString::fromStdString(Text));
+  prgTool->setValue(Percent);
+  if (Host.ShowProgress) Host.ShowProgress(Text, Percent);
 }
 
 void TWorkbenchTools::RunDone(const RToolOutcome& Outcome) {
@@ -826,10 +837,12 @@ void TWorkbenchTools::bntRemOverrepClick() {
   options.UseContaminants = chkOverContaLst->isChecked();
   auto engine = std::make_unique<TCubeProces>();
   PrepareEngine(*engine, true);
-  StartRun(std::move(engine), "Removing overrepresented sequences from " + input,
-           [input, output, options](legacy::TNgCube& e) {
-             return RunRemoval(static_cast<TCubeProces&>(e), input, output, options);
-           });
+  StartRun(
+      std::move(engine), "Removing overrepresented sequences from " + input,
+      [input, output, options](legacy::TNgCube& e) {
+        return RunRemoval(static_cast<TCubeProces&>(e), input, output, options);
+      },
+      "Removed reads");
 }
 
 // ---------------------------------------------------------------------------------------------

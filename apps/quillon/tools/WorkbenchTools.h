@@ -191,13 +191,14 @@ private:
   void PrepareEngine(TCubeEx& Engine, bool Filters);
   legacy::TLogView* EngineLog(legacy::TNgCube& Engine) const;
   // Busy state, the run on the worker thread, and on its end the status, time, sound and list.
+  // Counted names what the engine's progress counts.
   void StartRun(std::unique_ptr<legacy::TNgCube> Engine, const std::string& StartStatus,
-                TToolRunner::TWork Work);
+                TToolRunner::TWork Work, const std::string& Counted = "Processed reads");
+  void ShowRunProgress(const std::string& Text, int Percent);
   void RunDone(const RToolOutcome& Outcome);
   void SetBusy(bool Busy);
 
   TToolRunner* FRunner;
-  std::string FLastDialogFolder;
 };
 
 } // namespace quillon

@@ -103,6 +103,11 @@ TEST_F(ToolsFixture, AFileDroppedOnAnInputGivesItsPath) {
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tools->edtConvInp, &enter);
   EXPECT_TRUE(enter.isAccepted());
+  // The line edit takes only text drags; the file's address is taken while it moves, too.
+  QDragMoveEvent move(QPoint(6, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  move.ignore();
+  QCoreApplication::sendEvent(tools->edtConvInp, &move);
+  EXPECT_TRUE(move.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tools->edtConvInp, &drop);
   EXPECT_EQ(Text(tools->edtConvInp), run);
@@ -119,6 +124,15 @@ TEST_F(ToolsFixture, SplitMethodRule) {
   EXPECT_TRUE(tools->grpBarcodes->isEnabled());
   EXPECT_FALSE(tools->radMplexSlow->isEnabled() || tools->spnMplexMism->isEnabled() ||
                tools->lblMplexDels->isEnabled());
+
+  // An input typed (or dropped) instead of taken with ">>" opens the barcode list alike.
+  auto typed = std::make_unique<quillon::TWorkbenchTools>();
+  EXPECT_FALSE(typed->mmoBarcodes->isEnabled());
+  typed->edtDemuxInp->setText(Q(selected));
+  EXPECT_TRUE(typed->grpBarcodeOptions->isEnabled() && typed->mmoBarcodes->isEnabled() &&
+              typed->chkClipBarCode->isEnabled());
+  typed->edtDemuxInp->setText(Q(selected + "x"));
+  EXPECT_FALSE(typed->mmoBarcodes->isEnabled());
 }
 
 TEST_F(ToolsFixture, DemultiplexByBarcodes) {
@@ -391,6 +405,28 @@ TEST_F(ToolsFixture, OutputDialogs) {
   tools->btnOverChooseClick();
   EXPECT_EQ(asked.back().Title, "Choose where to save the cleaned file:");
   EXPECT_EQ(Text(tools->edtOverrepOut), Home("clean.FASTA"));
+}
+
+TEST_F(ToolsFixture, DecodingAndProgressReachTheWindowApart) {
+  // A progress report of no reads counted yet (a removal that has removed none) is progress,
+  // not the search for the encoding.
+  quillon::TToolRunner runner;
+  std::vector<std::string> seen;
+  runner.OnProgress = [&](uint32_t count, int percent) {
+    seen.push_back(quillon::ToolProgressText("Removed reads", count, percent));
+  };
+  runner.OnDecoding = [&](int percent) { seen.push_back(quillon::DecodingProgressText(percent)); };
+  ASSERT_TRUE(
+      runner.Start(std::make_unique<quillon::TCubeEx>(), nullptr, [](legacy::TNgCube& engine) {
+        engine.OnDecoding(nullptr, 50);
+        engine.OnProgress(&engine, 0, 40);
+        engine.OnProgress(&engine, 3, 80);
+        return quillon::RToolOutcome{};
+      }));
+  runner.WaitForEnd();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Finding encoding 50%", "Processing 40% (Removed reads: 0)",
+                                      "Processing 80% (Removed reads: 3)"}));
 }
 
 TEST_F(ToolsFixture, StopEndsARunAtTheEnginesNextProgressPoint) {
