@@ -353,6 +353,12 @@ TEST(WorkbenchGraphs, ChartsShowTheStatisticsOfThePass) {
   EXPECT_EQ(g.crt6SeqDupe->Curve(0).DataPoints, engine.MXSeqDupe1);
   ASSERT_EQ(g.crtPerBaseQ1->CurveCount(), 4);
   EXPECT_EQ(g.crtPerBaseQ1->Curve(2).DataPoints.size(), engine.Before.QAv.size());
+  // The whiskers' and bars' upper ends go first: the chart sizes its Y axis from the first points
+  // of each series, so the 90th percentile stays inside the picture.
+  const TDataPoints q90(engine.Before.Q90.begin(), engine.Before.Q90.end());
+  const TDataPoints q10(engine.Before.Q10.begin(), engine.Before.Q10.end());
+  EXPECT_EQ(g.crtPerBaseQ1->Curve(0).DataPoints, q90);
+  EXPECT_EQ(g.crtPerBaseQ1->Curve(0).DataPoints2, q10);
   EXPECT_EQ(g.crtPerBsCont->CurveCount(), 5);
   EXPECT_EQ(g.crt6SeqDupe->XAxis.Labels.size(), 35u);
   EXPECT_EQ(g.crt6SeqDupe->XAxis.Labels.back(), ">10K");
