@@ -7,6 +7,7 @@
 #include "foundation-legacy/NgsParser.h"
 #include "foundation-legacy/RamLog.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,8 @@ public:
   bool FirstPass = true;
   TRamLog Log;
   uint32_t ProcessingTime = 0;
-  bool AbortIt = false;
+  // Set from another thread (the window's abort) while a pass runs on a worker.
+  std::atomic<bool> AbortIt = false;
   uint32_t NoOfGoodSamples = 0;
   bool CompactFastQ = true;
   uint32_t MaxSeqLen = 9000;

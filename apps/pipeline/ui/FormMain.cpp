@@ -164,8 +164,14 @@ TfrmMain::TfrmMain() {
       TrayIcon->PutIconOnlyInTask();
   });
   frmBlastParam = new TfrmBlastParam(legacy::GetAppIniFileName(false), this);
-  FPanels->Register(std::make_unique<TfrmBlast>(
-      frmBlastParam, [this] { return edtBlastPath->text().toStdString(); }));
+  auto blast = std::make_unique<TfrmBlast>(frmBlastParam,
+                                           [this] { return edtBlastPath->text().toStdString(); });
+  // "NGS workbench" opens the panel's input file in Quillon.
+  blast->OnWorkbench = [this](const std::string& File) {
+    StartSibling("Quillon",
+                 File.empty() ? std::vector<std::string>{} : std::vector<std::string>{File});
+  };
+  FPanels->Register(std::move(blast));
 
   setWindowTitle(kProgramTitle);
   resize(1200, 560);
@@ -317,16 +323,7 @@ void TfrmMain::BuildMenus() {
   table->addAction(actLoadTrvFile);
   table->addAction(actSaveTrvFile);
   QMenu* tools = menuBar()->addMenu("T&ools");
-  // The suite's programs lie beside this one; they start by absolute path, without a shell.
-  auto sibling = [](const char* Name) {
-    return [Name] {
-      const std::filesystem::path program = legacy::GetAppFolder() / Name;
-      std::string error;
-      if (!legacy::FileExistsMsg(program.string())) return;
-      if (!platform::SpawnDetached({program.string()}, error))
-        legacy::ShowError("Cannot execute file \r\n" + program.string());
-    };
-  };
+  auto sibling = [this](const char* Name) { return [this, Name] { StartSibling(Name); }; };
   QAction* quillon = tools->addAction("&Process SFQ/SFF/FASTA file...", this, sibling("Quillon"));
   quillon->setObjectName("actQuillon");
   quillon->setToolTip("Load the input file in Quillon and pre-process it (dirty sequence "
@@ -346,6 +343,17 @@ void TfrmMain::BuildMenus() {
   blastMenu->addAction("&Kelvane", this, sibling("Kelvane"))->setObjectName("mnuKelvane");
   QMenu* help = menuBar()->addMenu("&Help");
   help->addAction("&About", this, [this] { pgMain->setCurrentWidget(tabAbout); });
+}
+
+void TfrmMain::StartSibling(const std::string& Name, const std::vector<std::string>& Args) {
+  // The suite's programs lie beside this one.
+  const std::filesystem::path program = legacy::GetAppFolder() / Name;
+  if (!legacy::FileExistsMsg(program.string())) return;
+  std::vector<std::string> argv{program.string()};
+  argv.insert(argv.end(), Args.begin(), Args.end());
+  std::string error;
+  if (!platform::SpawnDetached(argv, error))
+    legacy::ShowError("Cannot execute file \r\n" + program.string());
 }
 
 QWidget* TfrmMain::BuildBuilderPage() {

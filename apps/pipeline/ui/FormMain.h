@@ -229,6 +229,10 @@ protected:
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Starts one of the suite's programs beside this one (by absolute path, without a shell),
+  // with Args; a missing program is named in a message.
+  void StartSibling(const std::string& Name, const std::vector<std::string>& Args = {});
+
 private:
   void BuildActions();
   void BuildMenus();

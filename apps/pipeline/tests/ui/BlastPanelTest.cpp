@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -128,6 +129,20 @@ TEST_F(BlastPanel, ParametersAreSavedAtEveryClose) {
   pipeline::TfrmBlastParam again(IniPath().string());
   EXPECT_EQ(again.spedtExpectThrProt->value(), 2.5);
   EXPECT_EQ(again.cmbDBNt->currentIndex(), 15);
+}
+
+} // namespace
+
+namespace {
+
+// "NGS workbench" starts Quillon from beside the program; the test binary's folder has none, so
+// the missing program is named and nothing starts.
+TEST_F(BlastPanel, WorkbenchButtonStartsQuillonBesideTheProgram) {
+  panel->radInpFile->click();
+  panel->edtInput->setText("/data/reads.fastq");
+  panel->btnWorkbench->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].text.find("/Quillon\""), std::string::npos) << ui.Boxes()[0].text;
 }
 
 } // namespace
