@@ -72,8 +72,8 @@ TEST_F(ListerTest, FiveReadsInAFortyRowListGiveSixRowsAndOnePage) {
   // Every read shows: neither the scroll bar nor the wheel moves the page.
   EXPECT_EQ(scrollBar.maximum(), 0);
   scrollBar.setValue(3);
-  QWheelEvent wheel(QPointF(50, 50), lister.mapToGlobal(QPointF(50, 50)), QPoint(),
-                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(50, 50), lister.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(lister.viewport(), &wheel);
   EXPECT_EQ(lister.TopItem(), 0);
   EXPECT_EQ(Page(), Reads(1, 5));
