@@ -285,6 +285,94 @@ void TReadCachedStream::ReadPadding(int64_t bytes) {
   }
 }
 
+// --- Lines ---
+
+void TReadCachedStream::FirstLine() { GoToOffset(0); }
+
+void TReadCachedStream::GoToOffset(int64_t Offset) {
+  Buff.clear();
+  BuffPos = 0;
+  LastAddress = std::clamp<int64_t>(Offset, 0, GetFileSize());
+  LineOffset = LastAddress;
+  FPosition = LastAddress;
+  FEof = false;
+}
+
+void TReadCachedStream::FillBuffer() {
+  const int64_t unread = static_cast<int64_t>(Buff.size() - BuffPos);
+  if (unread >= MaxLineLength || LastAddress >= GetFileSize()) return;
+  Buff.erase(0, BuffPos);
+  BuffPos = 0;
+  const size_t old = Buff.size();
+  const auto wanted = static_cast<size_t>(
+      std::min<int64_t>(std::max<int64_t>(MaxLineLength, 1), GetFileSize() - LastAddress));
+  Buff.resize(old + wanted);
+  FPosition = LastAddress;
+  const size_t moved = Read(Buff.data() + old, wanted);
+  Buff.resize(old + moved);
+  LastAddress += static_cast<int64_t>(moved);
+  if (moved == 0) LastAddress = GetFileSize(); // the file shrank under us: nothing more to read
+}
+
+void TReadCachedStream::ScanLine(std::string* Line) {
+  LineOffset = LastAddress - static_cast<int64_t>(Buff.size() - BuffPos);
+  const size_t end = std::min(Buff.find_first_of("\r\n", BuffPos), Buff.size());
+  if (Line) Line->assign(Buff, BuffPos, end - BuffPos);
+  BuffPos = end;
+  // The line break may run on into bytes not yet buffered.
+  for (;;) {
+    while (BuffPos < Buff.size() && (Buff[BuffPos] == '\r' || Buff[BuffPos] == '\n'))
+      ++BuffPos;
+    if (BuffPos < Buff.size() || LastAddress >= GetFileSize()) break;
+    FillBuffer();
+  }
+  FEof = BuffPos >= Buff.size() && LastAddress >= GetFileSize();
+}
+
+std::string TReadCachedStream::ReadLine() {
+  FillBuffer();
+  platform::Assert(BuffPos < Buff.size(), "Trying to read beyond EOF!");
+  std::string line;
+  ScanLine(&line);
+  return line;
+}
+
+std::string TReadCachedStream::ReadLines(char StopChar) {
+  std::string text = ReadLine();
+  while (!FEof) {
+    FillBuffer();
+    if (BuffPos >= Buff.size() || Buff[BuffPos] == StopChar) break;
+    std::string line;
+    ScanLine(&line);
+    text += line;
+  }
+  return text;
+}
+
+int64_t TReadCachedStream::CountLines() {
+  FirstLine();
+  int64_t count = 0;
+  for (;;) {
+    FillBuffer();
+    if (BuffPos >= Buff.size()) break;
+    ScanLine(nullptr);
+    ++count;
+  }
+  return count;
+}
+
+int64_t TReadCachedStream::CountAppearance(uint8_t Value) {
+  FirstLine();
+  std::vector<uint8_t> block(1048576);
+  int64_t count = 0;
+  for (;;) {
+    const size_t moved = Read(block.data(), block.size());
+    if (moved == 0) break;
+    count += std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(moved), Value);
+  }
+  return count;
+}
+
 // --- TWriteCachedStream ---
 
 TWriteCachedStream::TWriteCachedStream(const std::filesystem::path& fileName, int cacheSize,

@@ -102,8 +102,12 @@ public:
   // While disabled (counted), reads go straight to the file.
   void DisableCache() { ++FDisableStreamReadCacheRefCount; }
   void EnableCache() { --FDisableStreamReadCacheRefCount; }
-  // Forgets the cached bytes (the file changed under them).
-  void ResetCache() { FCacheStart = FCacheEnd = 0; }
+  // Forgets the cached bytes and the line buffer (the file changed under them).
+  void ResetCache() {
+    FCacheStart = FCacheEnd = 0;
+    Buff.clear();
+    BuffPos = 0;
+  }
 
   // Lenient reads.
   int32_t ReadInteger();
@@ -131,8 +135,43 @@ public:
   std::vector<std::string> ReadStrings();
   void ReadPadding(int64_t bytes);
 
+  // --- Lines of a text file, read through a buffer of at least MaxLineLength bytes ---
+  // Lines end at CR, LF or any run of them, so empty lines are never returned; a line longer
+  // than MaxLineLength comes in pieces.
+
+  // Bytes copied from the file; the unread ones start at BuffPos (0-based).
+  std::string Buff;
+  size_t BuffPos = 0;
+  // File offset of the line last read.
+  int64_t LineOffset = 0;
+  // File offset up to which the file has been copied into Buff.
+  int64_t LastAddress = 0;
+  int64_t MaxLineLength = 2097152;
+
+  // True once no unread byte is left.
+  bool Eof() const { return FEof; }
+  // Back to the start of the file.
+  void FirstLine();
+  // Reading goes on at Offset.
+  void GoToOffset(int64_t Offset);
+  // The next line (8-bit text) without its line break. Raises the assertion "Trying to read
+  // beyond EOF!" when nothing is left.
+  std::string ReadLine();
+  // One line, then the following ones joined to it (without line breaks) up to a line that
+  // begins with StopChar or the end of the file.
+  std::string ReadLines(char StopChar);
+  // Rewinds and counts the lines of the whole file.
+  int64_t CountLines();
+  // Rewinds and counts the bytes of the whole file equal to Value.
+  int64_t CountAppearance(uint8_t Value);
+
 protected:
   int CreateHandle() override;
+  // Tops the line buffer up when fewer than MaxLineLength unread bytes are left.
+  void FillBuffer();
+  // Scans the next line from BuffPos; copies it into Line when given.
+  void ScanLine(std::string* Line);
+  bool FEof = false;
   // Lenient: the bytes present, the rest zero.
   void ReadLenient(void* buffer, size_t count);
   friend class TWriteCachedStream;

@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "platform/Version.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -120,6 +121,10 @@ std::string GetAppVersion() {
   return std::to_string(platform::kVersionMajor) + "." + std::to_string(platform::kVersionMinor) +
          "." + std::to_string(platform::kVersionPatch);
 }
+
+std::string GetAppVersionLabel() { return " v" + GetAppVersion(); }
+
+int GetCPUCoreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 bool IsFirstRun(const std::string& Name) {
   std::error_code ec;

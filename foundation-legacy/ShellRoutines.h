@@ -68,6 +68,10 @@ std::vector<std::string> RegGetSubkeys(platform::RootKey Root, const std::string
 
 // "major.minor.release" of the suite's version.
 std::string GetAppVersion();
+// " v" + GetAppVersion().
+std::string GetAppVersionLabel();
+// The number of processors the system reports (at least 1).
+int GetCPUCoreCount();
 // True when the INI file of that name does not exist in its application-data folder (the folder
 // is not created).
 bool IsFirstRun(const std::string& Name);

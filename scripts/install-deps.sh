@@ -19,7 +19,7 @@ PACKAGES=(
   # the striped alignment library the kernel benchmark compares with
   libparasail-dev
   # outside programs that tests run for real (fastp and seqkit: the read engine's references)
-  ncbi-blast+ seqtk p7zip-full fastp seqkit
+  ncbi-blast+ seqtk p7zip-full fastp seqkit cd-hit
   # a local FTP server for the download tests
   python3-pyftpdlib
   # the programs' UI font (Liberation Sans) and the fallback

@@ -220,3 +220,38 @@ TEST(CachedFileStream, CountedBytesRoundTrip) {
   legacy::TReadCachedStream huge(TestHome() / "huge.bin");
   EXPECT_THROW(huge.ReadBytes(), platform::EAssertionFailed);
 }
+
+TEST(CachedFileStreamLines, ReadsLinesOverEveryLineEnd) {
+  const fs::path file = WriteTestFile("lines.txt", "ab\r\n\ncd\rlast");
+  legacy::TReadCachedStream in(file);
+  in.FirstLine();
+  EXPECT_EQ(in.ReadLine(), "ab");
+  EXPECT_EQ(in.LineOffset, 0);
+  EXPECT_FALSE(in.Eof());
+  EXPECT_EQ(in.ReadLine(), "cd");
+  EXPECT_EQ(in.LineOffset, 5);
+  EXPECT_EQ(in.ReadLine(), "last");
+  EXPECT_TRUE(in.Eof());
+  EXPECT_EQ(MessageOf([&] { in.ReadLine(); }), "Trying to read beyond EOF!");
+  EXPECT_EQ(in.CountLines(), 3);
+  EXPECT_EQ(in.CountAppearance('\r'), 2);
+  in.GoToOffset(5);
+  EXPECT_EQ(in.ReadLine(), "cd");
+}
+
+TEST(CachedFileStreamLines, LinesAndLineBreaksAcrossTheBufferEdge) {
+  // A tiny buffer makes lines and CR LF pairs straddle refills.
+  std::string text;
+  for (int i = 0; i < 50; ++i)
+    text += ">r" + std::to_string(i) + "\r\nACGTACGT\r\nTTGG\r\n";
+  const fs::path file = WriteTestFile("records.fa", text);
+  legacy::TReadCachedStream in(file);
+  in.MaxLineLength = 9; // the longest line is 8 bytes
+  in.FirstLine();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(in.ReadLine(), ">r" + std::to_string(i));
+    ASSERT_EQ(in.ReadLines('>'), "ACGTACGTTTGG");
+  }
+  EXPECT_TRUE(in.Eof());
+  EXPECT_EQ(in.CountLines(), 150);
+}

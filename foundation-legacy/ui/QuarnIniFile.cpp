@@ -59,6 +59,38 @@ TQuarnIniFile::TQuarnIniFile(const QWidget* ParentForm, bool ForcePath)
       }()),
       Section(NameOf(ParentForm)) {}
 
+TQuarnIniFile::TQuarnIniFile(const std::string& SectionName, bool ForcePath)
+    : platform::IniFile([&] {
+        platform::Assert(!AppName.empty(), "AppName is empty!");
+        platform::Assert(AppName.find_first_of("\\/") == std::string::npos,
+                         "\"AppName\" cannot be a full path!");
+        return GetAppIniFileName(ForcePath);
+      }()),
+      Section(SectionName) {}
+
+std::unique_ptr<TQuarnIniFile> TQuarnIniFile::CreateR(const std::string& SectionName) {
+  return std::make_unique<TQuarnIniFile>(SectionName, false);
+}
+
+std::unique_ptr<TQuarnIniFile> TQuarnIniFile::CreateW(const std::string& SectionName) {
+  return std::make_unique<TQuarnIniFile>(SectionName, true);
+}
+
+void TQuarnIniFile::ReadCtrlPos(QWidget* Ctrl) {
+  const std::string section = NameOf(Ctrl);
+  if (!ValueExists(section, "Top")) return;
+  const int top = ReadInteger(section, "Top", 0);
+  const int left = ReadInteger(section, "Left", 0);
+  const int width = ReadInteger(section, "Width", 0);
+  const int height = ReadInteger(section, "Height", 0);
+  if (width > 0 && height > 0)
+    Ctrl->setGeometry(left, top, width, height);
+  else
+    Ctrl->move(left, top);
+  if (Ctrl->isWindow() && ValueExists(section, "WindowState"))
+    foundation::RestoreWindowState(*Ctrl, ReadInteger(section, "WindowState", 0));
+}
+
 foundation::TColor TQuarnIniFile::ReadColor(const std::string& Section, const std::string& Ident,
                                             foundation::TColor DefaultValue) const {
   const std::string text = ReadString(Section, Ident, foundation::ColorToString(DefaultValue));

@@ -12,6 +12,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 #include <string>
 
 class QObject;
@@ -25,8 +27,48 @@ public:
   // Asserts that AppName is set and a window is given; raises EIniFileException "INIFile error.
   // The parameter cannot be a full path!" when AppName holds a path delimiter.
   TQuarnIniFile(const QWidget* ParentForm, bool ForcePath);
+  // The same file with a current section of the caller's choice. Asserts "AppName is empty!" and
+  // "\"AppName\" cannot be a full path!"; ForcePath creates the folder first.
+  TQuarnIniFile(const std::string& SectionName, bool ForcePath);
+  // For reading (the folder is not created) and for writing (it is).
+  static std::unique_ptr<TQuarnIniFile> CreateR(const std::string& SectionName);
+  static std::unique_ptr<TQuarnIniFile> CreateW(const std::string& SectionName);
 
   std::string Section;
+
+  // The standard operations in the current Section.
+  using platform::IniFile::ReadBool;
+  using platform::IniFile::ReadFloat;
+  using platform::IniFile::ReadInteger;
+  using platform::IniFile::ReadString;
+  using platform::IniFile::ValueExists;
+  using platform::IniFile::WriteBool;
+  using platform::IniFile::WriteFloat;
+  using platform::IniFile::WriteInteger;
+  using platform::IniFile::WriteString;
+  bool ValueExists(const std::string& Key) const { return ValueExists(Section, Key); }
+  bool ReadBool(const std::string& Key, bool Default) const {
+    return ReadBool(Section, Key, Default);
+  }
+  void WriteBool(const std::string& Key, bool Value) { WriteBool(Section, Key, Value); }
+  int ReadInteger(const std::string& Key, int Default) const {
+    return ReadInteger(Section, Key, Default);
+  }
+  void WriteInteger(const std::string& Key, int Value) { WriteInteger(Section, Key, Value); }
+  std::string ReadString(const std::string& Key, const std::string& Default) const {
+    return ReadString(Section, Key, Default);
+  }
+  void WriteString(const std::string& Key, const std::string& Value) {
+    WriteString(Section, Key, Value);
+  }
+  double ReadFloat(const std::string& Key, double Default) const {
+    return ReadFloat(Section, Key, Default);
+  }
+  void WriteFloat(const std::string& Key, double Value) { WriteFloat(Section, Key, Value); }
+
+  // In the section named after the control, only when "Top" exists there: "Top", "Left", client
+  // "Width" and "Height" (each 0 when missing); a window then gets "WindowState" when present.
+  void ReadCtrlPos(QWidget* Ctrl);
 
   // The colour's text (a name such as clRed, else "$00BBGGRR"); a text that is no colour gives
   // DefaultValue, so a hand-edited file cannot stop a window from loading.

@@ -1,5 +1,7 @@
 #include "foundation-legacy/ui/QuarnControls.h"
+#include "foundation-legacy/ui/EnhStrGridCsv.h"
 #include "foundation-legacy/ui/PathEdit.h"
+#include "foundation/ui/cvStringGridUi.h"
 
 #include "foundation/tests/ui/KeyAndWait.h"
 #include "platform/Assert.h"
@@ -323,4 +325,18 @@ TEST_F(PathEditTest, EnterLeavesAFolder) {
   KeyClick(&edit, Qt::Key_Return);
   EXPECT_EQ(Text(edit), "/no/such/place");
   EXPECT_EQ(edit.LastKey(), Qt::Key_Return);
+}
+
+TEST(EnhStrGridCsv, ImportsEveryRecordIntoItsRow) {
+  foundation::TEnhStrGrid grid;
+  legacy::ImportCSV(grid, "size;seqs;clusters\r\n1;2;2\r\n3;3;1\r\n", ';');
+  ASSERT_EQ(grid.RowCount(), 3);
+  ASSERT_EQ(grid.ColCount(), 3);
+  EXPECT_EQ(grid.Cells(0, 0), "size");
+  EXPECT_EQ(grid.Cells(2, 1), "2");
+  EXPECT_EQ(grid.Cells(1, 2), "3");
+  legacy::ImportCSV(grid, "only,one", ',');
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cells(1, 0), "one");
+  EXPECT_THROW(legacy::ImportCSV(grid, "", ','), platform::EAssertionFailed);
 }

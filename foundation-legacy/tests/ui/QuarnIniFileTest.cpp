@@ -173,3 +173,39 @@ TEST_F(LegacyIniFile, AppNameMustBeAName) {
   legacy::AppName = "";
   EXPECT_THROW(TQuarnIniFile ini(&form, false), platform::EAssertionFailed);
 }
+
+TEST_F(LegacyIniFile, ASectionOfItsOwnAndAControlsPlace) {
+  {
+    const auto ini = TQuarnIniFile::CreateW("Viewer");
+    EXPECT_EQ(ini->Section, "Viewer");
+    ini->WriteInteger("Zoom", 3);
+    ini->WriteString("Last", "x.clstr");
+    ini->WriteBool("Grid", true);
+    ini->WriteInteger("frmViewer", "Top", 40);
+    ini->WriteInteger("frmViewer", "Left", 30);
+    ini->WriteInteger("frmViewer", "Width", 700);
+    ini->WriteInteger("frmViewer", "Height", 520);
+    ASSERT_TRUE(ini->Save());
+  }
+  const auto ini = TQuarnIniFile::CreateR("Viewer");
+  EXPECT_TRUE(ini->ValueExists("Zoom"));
+  EXPECT_EQ(ini->ReadInteger("Zoom", 0), 3);
+  EXPECT_EQ(ini->ReadString("Last", ""), "x.clstr");
+  EXPECT_TRUE(ini->ReadBool("Grid", false));
+  EXPECT_EQ(ini->ReadInteger("Viewer", "Zoom", 0), 3);
+
+  QWidget viewer;
+  viewer.setObjectName("frmViewer");
+  ini->ReadCtrlPos(&viewer);
+  EXPECT_EQ(viewer.geometry(), QRect(30, 40, 700, 520));
+  QWidget other; // no "Top" in its section: left alone
+  other.setObjectName("frmOther");
+  other.setGeometry(1, 2, 300, 200);
+  ini->ReadCtrlPos(&other);
+  EXPECT_EQ(other.geometry(), QRect(1, 2, 300, 200));
+
+  legacy::AppName = "";
+  EXPECT_EQ(MessageOf([] { TQuarnIniFile::CreateR("S"); }), "AppName is empty!");
+  legacy::AppName = "a\\b";
+  EXPECT_EQ(MessageOf([] { TQuarnIniFile::CreateW("S"); }), "\"AppName\" cannot be a full path!");
+}
