@@ -280,7 +280,8 @@ void TNGLister::UpdateScrollBar() {
   const int count = ReadCount();
   if (count > 0) {
     if (count < RowCount()) {
-      FScrollBar->setMaximum(count);
+      // Every read shows: any other position would only empty rows.
+      FScrollBar->setMaximum(0);
       FScrollBar->setValue(0);
       FTopItem = 0;
       FScrollBar->setEnabled(true);

@@ -199,8 +199,10 @@ void TFastQChart::ComputeExtents() {
   XAxis.ScaleFactor = double(XAxis.LengthPx) / XAxis.LengthDp;
   YAxis.ScaleFactor = double(YAxis.LengthPx) / YAxis.LengthDp;
   FHalfSlot = FShiftHalfTick ? XAxis.ScaleFactor / 2 : 0;
-  XAxis.FTickEvery = XAxis.TickEvery > 0 ? XAxis.TickEvery : std::max(XAxis.LengthDp / 50, 1);
-  YAxis.FTickEvery = YAxis.TickEvery > 0 ? YAxis.TickEvery : std::max(YAxis.LengthDp / 10, 1);
+  // A caller's step is taken only when it is not finer than the automatic one: the axis then
+  // keeps at most about 50 (X) or 10 (Y) ticks, however far the data reach.
+  XAxis.FTickEvery = std::max(XAxis.TickEvery, std::max(XAxis.LengthDp / 50, 1));
+  YAxis.FTickEvery = std::max(YAxis.TickEvery, std::max(YAxis.LengthDp / 10, 1));
 }
 
 void TFastQChart::DrawXAxis(QPainter& Painter) {

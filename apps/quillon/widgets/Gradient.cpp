@@ -293,7 +293,9 @@ void TGradient::paintEvent(QPaintEvent*) {
     p.drawImage(rect(), fPattern);
     return;
   }
-  QRect area(b / 2, b / 2, width() - b + (b > 0 ? 1 : 0), height() - b + (b > 0 ? 1 : 0));
+  // The outline runs along the area's edges, half of the pen inside: an area of the control's
+  // size less one pen width keeps the whole border on the control on every side.
+  QRect area(b / 2, b / 2, width() - b, height() - b);
   if (fShape == stSquare || fShape == stRoundSquare || fShape == stCircle) {
     const int side = std::min(area.width(), area.height());
     area = QRect(area.left() + (area.width() - side) / 2, area.top() + (area.height() - side) / 2,

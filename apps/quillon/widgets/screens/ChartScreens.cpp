@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quillon;
@@ -68,12 +69,13 @@ TEST(ChartScreens, PerBaseContentWithLegend) {
   } bases[] = {{"A", QColor(0, 128, 0), 29},
                {"C", QColor(0, 0, 255), 21},
                {"G", Qt::black, 20},
-               {"T", QColor(255, 0, 0), 29},
+               {"T", QColor(255, 0, 0), 27},
                {"N", QColor(128, 128, 128), 1}};
   for (const auto& base : bases) {
     TCurve* c = chart.CreateCurve(base.name, base.colour, {plConnLines});
     for (int i = 0; i < 60; ++i)
-      c->DataPoints.push_back(base.level + (i < 10 ? (i * base.level) % 7 - 3 : 0));
+      // Percentages: never below 0.
+      c->DataPoints.push_back(std::max(0, base.level + (i < 10 ? (i * base.level) % 7 - 3 : 0)));
   }
   Shoot(chart, "quillon_chart_per_base_content");
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -66,6 +67,14 @@ TEST_F(ListerTest, FiveReadsInAFortyRowListGiveSixRowsAndOnePage) {
   EXPECT_EQ(lister.Cells(6, 0), "Bases");
   // Next page on the last page does nothing.
   lister.NextPage();
+  EXPECT_EQ(lister.TopItem(), 0);
+  EXPECT_EQ(Page(), Reads(1, 5));
+  // Every read shows: neither the scroll bar nor the wheel moves the page.
+  EXPECT_EQ(scrollBar.maximum(), 0);
+  scrollBar.setValue(3);
+  QWheelEvent wheel(QPointF(50, 50), lister.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(lister.viewport(), &wheel);
   EXPECT_EQ(lister.TopItem(), 0);
   EXPECT_EQ(Page(), Reads(1, 5));
 

@@ -81,6 +81,16 @@ TEST_F(ChartTest, ExtentsFollowTheData) {
   EXPECT_EQ(chart.XAxis.FTickEvery, 20);
   EXPECT_EQ(chart.YAxis.FTickEvery, 15);
 
+  // A step finer than the automatic one is not taken: read counts in the millions with a
+  // step of 10 would draw a tick and a label for every 10 reads.
+  c->DataPoints[10] = 5000000;
+  chart.YAxis.TickEvery = 10;
+  chart.DrawGraph();
+  EXPECT_EQ(chart.YAxis.FTickEvery, chart.YAxis.LengthDp / 10);
+  chart.XAxis.TickEvery = 1;
+  chart.DrawGraph();
+  EXPECT_EQ(chart.XAxis.FTickEvery, 4);
+
   chart.SetScaleDownYAxis(false);
   chart.YAxis.LengthDp = 400;
   chart.DrawGraph();

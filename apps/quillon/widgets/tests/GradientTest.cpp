@@ -171,3 +171,27 @@ TEST(Gradient, ShapesClipThePatternAndDrawTheBorder) {
   EXPECT_EQ(shot.pixel(60, 50), qRgb(255, 255, 255)); // inside: the pattern
   EXPECT_EQ(shot.pixel(60, 3), qRgb(255, 0, 0));      // the border at the top of the circle
 }
+
+TEST(Gradient, TheBorderIsAsThickOnEverySide) {
+  for (const int width : {1, 2, 3, 4}) {
+    TGradient g;
+    g.resize(120, 100);
+    g.SetColorBegin(Qt::white);
+    g.SetColorEnd(Qt::white);
+    g.SetBorderWidth(width);
+    g.SetBorderColor(Qt::red);
+    const QImage shot = Shot(g);
+    auto redRun = [&](int x, int y, int dx, int dy) {
+      int n = 0;
+      for (; x >= 0 && y >= 0 && x < 120 && y < 100 && shot.pixel(x, y) == qRgb(255, 0, 0);
+           x += dx, y += dy)
+        ++n;
+      return n;
+    };
+    const int left = redRun(0, 50, 1, 0);
+    EXPECT_GE(left, width / 2) << width;
+    EXPECT_EQ(redRun(119, 50, -1, 0), left) << width;
+    EXPECT_EQ(redRun(60, 0, 0, 1), left) << width;
+    EXPECT_EQ(redRun(60, 99, 0, -1), left) << width;
+  }
+}
