@@ -395,8 +395,15 @@ QWidget* TfrmBrevik::BuildSettingsTab() {
   layout->addStretch(1);
 
   connect(chkShowMem, &QCheckBox::clicked, this, [this] { SetCaption(""); });
-  connect(spnRowHeight, &QSpinBox::valueChanged, this,
-          [this](int Value) { Lister->SetDefaultRowHeight(Value); });
+  connect(spnRowHeight, &QSpinBox::valueChanged, this, [this](int Value) {
+    Lister->SetDefaultRowHeight(Value);
+    // The page takes as many rows as fit at the new height.
+    try {
+      Lister->FitRows();
+    } catch (const std::exception& e) {
+      legacy::ShowError(e.what());
+    }
+  });
   connect(spnRefreshEvery, &QSpinBox::valueChanged, this, [this](int Value) {
     // A running pass took its interval at its start; the next one takes the new value.
     if (FContainer && !FJob.joinable()) FContainer->RefreshEvery = Value;

@@ -12,6 +12,7 @@
 #include "foundation/ui/FoldPanel.h"
 #include "foundation/ui/cvStringGridUi.h"
 #include "platform/Version.h"
+#include "sequence/tests/CommandTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace quillon {
 namespace {
@@ -474,6 +476,15 @@ TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
     const std::string png = ReadFileBytes(TestHome() / ("report/" + std::to_string(i) + ".png"));
     EXPECT_EQ(png.substr(1, 3), "PNG") << i;
   }
+  // Every placeholder of the template is filled, and the page is valid HTML.
+  EXPECT_FALSE(std::regex_search(page, std::regex("#[A-Za-z]+#")));
+  std::string out;
+  int status = -1;
+  ASSERT_TRUE(command_test::RunCommand("xmllint --html --noout '" +
+                                           (TestHome() / "report/run.htm").string() + "' 2>&1",
+                                       out, status));
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
 }
 
 } // namespace
@@ -512,6 +523,32 @@ TEST(WorkbenchReadList, ShowsTheReadsAndCopiesTheCurrentOne) {
   window->CloseReadsFile();
   EXPECT_EQ(list.Container(), nullptr);
   EXPECT_EQ(window->lblCurPage->text(), "Page 0/0");
+}
+
+// A new row height refills the list: as many rows as now fit, none cut off, none missing.
+TEST(WorkbenchReadList, RowHeightRefitsTheRows) {
+  platform::ScopedRecordingUI ui;
+  std::string reads;
+  for (int i = 0; i < 300; ++i)
+    reads += "@read" + std::to_string(i) + "\nACGTACGTACGTACGTACGT\n+\n!#5?IIIIIIIIIIIIIIII\n";
+  auto window =
+      testing::StartedWindow(testing_support::WriteTestFile("reads/many.fastq", reads).string());
+  window->show();
+  window->pgCntrl->setCurrentWidget(window->tabMain);
+  window->pgCntrl2->setCurrentWidget(window->tabSeqViewer);
+  QApplication::processEvents();
+  TNGLister& list = *window->Lister;
+  ASSERT_NE(window->Container1(), nullptr);
+  ASSERT_EQ(list.Container(), window->Container1());
+  ASSERT_GT(list.viewport()->height(), 200) << list.height() << " " << list.isVisible();
+  for (int height : {40, 8, 15}) {
+    window->spnRowHeight->setValue(height);
+    EXPECT_EQ(list.DefaultRowHeight(), height);
+    EXPECT_EQ(list.RowCount(), list.RowsThatFit()) << height;
+    EXPECT_EQ(list.CellText(TNGLister::colName, list.RowCount() - 1),
+              "read" + std::to_string(list.RowCount() - 2))
+        << height;
+  }
 }
 
 } // namespace
