@@ -5,8 +5,7 @@
 //
 //   bench_clstr [sequences] [folder]
 #include "apps/dereplicator/ClstrParser.h"
-
-#include <sys/resource.h>
+#include "bench/BenchClock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,15 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using bench::Clock;
+using bench::PeakRssKb;
+using bench::Seconds;
 
 void WriteClusters(const fs::path& File, long Sequences) {
   std::ofstream out(File, std::ios::binary);

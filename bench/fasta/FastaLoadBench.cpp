@@ -3,10 +3,9 @@
 // records of 1 to 20 kb in lines of 70 letters, some lower case, some N runs, a few gaps.
 //
 //   bench_fasta [megabytes] [folder]       (50 MB in a temporary folder by default)
+#include "bench/BenchClock.h"
 #include "foundation/clRamLog.h"
 #include "sequence/ReadFastaM.h"
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,11 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using bench::PeakRssKb;
 
 // Written a record at a time, so that making the file does not raise the peak memory.
 void WriteFile(const fs::path& path, std::int64_t bytes) {

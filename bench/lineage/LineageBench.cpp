@@ -5,8 +5,7 @@
 //
 //   bench_lineage [records] [folder]
 #include "apps/pipeline/LineageComparer.h"
-
-#include <sys/resource.h>
+#include "bench/BenchClock.h"
 
 #include <array>
 #include <chrono>
@@ -22,15 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using bench::Clock;
+using bench::PeakRssKb;
+using bench::Seconds;
 
 constexpr std::array<const char*, 21> kRanks{
     "superkingdom", "kingdom", "subkingdom", "superphylum", "phylum", "subphylum",

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testing_support {
@@ -134,6 +135,15 @@ bool XSession::Keys(const QString& Window, const QString& Keys) const {
       return XDoTool(QStringList{"key", "--clearmodifiers"} + Keys.split(' '));
   }
   return false;
+}
+
+bool XSession::CloseAndWaitForEnd(const QString& Window, QProcess& Program, int TimeoutMs) const {
+  if (!Keys(Window, "alt+F4")) return false;
+  bool ended = Program.waitForFinished(5000);
+  // A window already gone takes no more keys: the program is on its way out.
+  for (int press = 1; press < 3 && !ended && Keys(Window, "alt+F4"); ++press)
+    ended = Program.waitForFinished(5000);
+  return ended || Program.waitForFinished(std::max(0, TimeoutMs - 15000));
 }
 
 int XSession::RunOnDisplay(const QString& TestName, QString& Output) const {

@@ -46,6 +46,10 @@ public:
   bool WaitUntilActive(const QString& Window, int TimeoutMs = 5000) const;
   // Activates the window (waiting until it stays active), then presses the keys ("ctrl+t").
   bool Keys(const QString& Window, const QString& Keys) const;
+  // Closes the window as a user would (Alt+F4) and waits for Program to end; true when it ended.
+  // On a loaded machine a key can reach the window before the window manager takes it, so the
+  // keys go again while the window still takes them (a real hang still fails).
+  bool CloseAndWaitForEnd(const QString& Window, QProcess& Program, int TimeoutMs = 20000) const;
 
   // Runs the test TestName of the running test binary (also a disabled one) on this display;
   // its exit code (0: passed), its output in Output.

@@ -34,8 +34,7 @@ TEST_F(KelvaneWindowFixture, ProgramStartsListsAndEndsWhenItsWindowCloses) {
     ASSERT_TRUE(x.Keys(box, "Return"));
     const QString window = x.WaitForWindow("^Kelvane [0-9]");
     ASSERT_FALSE(window.isEmpty()) << program.Log();
-    ASSERT_TRUE(x.Keys(window, "alt+F4"));
-    ASSERT_TRUE(program.process.waitForFinished(15000)) << program.Log();
+    ASSERT_TRUE(x.CloseAndWaitForEnd(window, program.process)) << program.Log();
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0) << program.Log();
   }
@@ -68,8 +67,7 @@ TEST_F(KelvaneWindowFixture, ProgramStartsListsAndEndsWhenItsWindowCloses) {
       QThread::msleep(50);
     ASSERT_TRUE(quit()) << program.Log();
     QThread::msleep(300);
-    ASSERT_TRUE(x.Keys(window, "alt+F4"));
-    ASSERT_TRUE(program.process.waitForFinished(15000)) << program.Log();
+    ASSERT_TRUE(x.CloseAndWaitForEnd(window, program.process)) << program.Log();
     EXPECT_EQ(program.process.exitCode(), 0) << program.Log();
   }
   blasttools::TBlastKelvane catalogue;

@@ -24,14 +24,7 @@ void StartAndClose(const char* Program, const QString& Title) {
   ASSERT_TRUE(process.waitForStarted(10000));
   const QString window = x.WaitForWindow(Title);
   ASSERT_FALSE(window.isEmpty()) << program.Log();
-  // On a loaded machine the first Alt+F4 can reach the window before the window manager takes it
-  // (the program then never sees a close): press it again while the program runs.
-  ASSERT_TRUE(x.Keys(window, "alt+F4"));
-  bool finished = process.waitForFinished(5000);
-  // A window already gone takes no more keys: the program is on its way out.
-  for (int press = 1; press < 3 && !finished && x.Keys(window, "alt+F4"); ++press)
-    finished = process.waitForFinished(5000);
-  ASSERT_TRUE(finished || process.waitForFinished(10000)) << program.Log();
+  ASSERT_TRUE(x.CloseAndWaitForEnd(window, process)) << program.Log();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << program.Log();
 }

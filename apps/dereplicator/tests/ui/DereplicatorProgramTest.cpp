@@ -29,12 +29,7 @@ TEST(DereplicatorProgram, EndsWhenItsMainWindowClosesAndWritesItsIni) {
     viewer = x.WaitForWindow("^Cluster viewer$", 5000);
   }
   ASSERT_FALSE(viewer.isEmpty()) << program.Log();
-  ASSERT_TRUE(x.Keys(window, "alt+F4"));
-  bool finished = process.waitForFinished(5000);
-  // A window already gone takes no more keys: the program is on its way out.
-  for (int press = 1; press < 3 && !finished && x.Keys(window, "alt+F4"); ++press)
-    finished = process.waitForFinished(5000);
-  ASSERT_TRUE(finished || process.waitForFinished(10000)) << program.Log();
+  ASSERT_TRUE(x.CloseAndWaitForEnd(window, process)) << program.Log();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << program.Log();
 

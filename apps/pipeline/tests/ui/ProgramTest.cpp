@@ -52,8 +52,7 @@ TEST(TorvaneProgram, FirstStartARunWithoutAProjectNameAndClosingEndsTheProgramAn
   ASSERT_FALSE(x.WaitForWindow("^Torvane Visual Flowrigline v[0-9.]+$").isEmpty()) << program.Log();
 
   // Closing the main window (Alt+F4 through the window manager) ends the program.
-  ASSERT_TRUE(x.Keys(window, "alt+F4"));
-  ASSERT_TRUE(program.process.waitForFinished(15000)) << program.Log();
+  ASSERT_TRUE(x.CloseAndWaitForEnd(window, program.process)) << program.Log();
   EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.process.exitCode(), 0) << program.Log();
 

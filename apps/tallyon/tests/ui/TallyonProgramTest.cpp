@@ -64,8 +64,7 @@ TEST(TallyonProgram, FirstStartAgreeingPaintingAndClosingEndsTheProgramAndWrites
   EXPECT_FALSE(shown) << "the desktop grid is still shown";
 
   // Closing the main window (Alt+F4 through the window manager) ends the program.
-  ASSERT_TRUE(x.Keys(window, "alt+F4"));
-  ASSERT_TRUE(program.process.waitForFinished(15000)) << program.Log();
+  ASSERT_TRUE(x.CloseAndWaitForEnd(window, program.process)) << program.Log();
   EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.process.exitCode(), 0) << program.Log();
 
