@@ -77,7 +77,9 @@ TExplorerPanel::TExplorerPanel(QWidget* Parent) : QWidget(Parent) {
   lblEncType = Named(new QLabel("Encoding: unknown", grpEncoding), "lblEncType");
   grid->addWidget(lblEncType, 4, 0, 1, 2);
   l->addWidget(grpEncoding);
-  fldEncode->setFixedHeight(fldEncode->sizeHint().height() + 10);
+  // The fold panel places its client by hand and has no size hint of its own: its height is
+  // that of the encoding group with the client's margins and the panel's bevels.
+  fldEncode->setFixedHeight(l->sizeHint().height() + 10);
   column->addWidget(fldEncode);
 
   fldLog = NewFold(this, "fldLog", "Log", l);

@@ -120,6 +120,20 @@ TEST(WorkbenchWindow, RefusesWhatItCannotOpen) {
   EXPECT_EQ(ui.Boxes()[0].text, "No file loaded. Please load a file first.");
 }
 
+// The encoding choices show whole in the explorer, under the file list.
+TEST(WorkbenchWindow, EncodingChoicesShowWhole) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow();
+  window->pgCntrl->setCurrentWidget(window->tabMain);
+  window->show();
+  QApplication::processEvents();
+  QGroupBox& group = *window->Explorer->grpEncoding;
+  ASSERT_TRUE(group.isVisible());
+  EXPECT_GE(group.height(), group.sizeHint().height());
+  const QRect shown = group.visibleRegion().boundingRect();
+  EXPECT_EQ(shown.height(), group.height());
+}
+
 TEST(WorkbenchWindow, CommandLineFileThatIsMissingIsIgnored) {
   platform::ScopedRecordingUI ui;
   auto window = StartedWindow((TestHome() / "nothing.fastq").string());
