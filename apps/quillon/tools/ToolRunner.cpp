@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 
 namespace quillon {
+namespace {
 
-// Passes every log call to the window's log on the window's thread.
-class TQueuedLogView : public legacy::TLogView {
+// Passes every log call to the window's log on the window's thread. Local to this file: the
+// window has a log view of the same name, and two classes of one name in one program would
+// share one vtable.
+class TRunnerLogView : public legacy::TLogView {
 public:
   // Closing: set on the window's thread when the lines are no longer wanted (the window's log
   // may be gone).
-  TQueuedLogView(QObject* Context, legacy::TLogView* Target, const bool* Closing)
+  TRunnerLogView(QObject* Context, legacy::TLogView* Target, const bool* Closing)
       : FContext(Context), FTarget(Target), FClosing(Closing) {}
 
   void AddVerb(const std::string& M) override { Post(&legacy::TLogView::AddVerb, M); }
@@ -41,6 +44,8 @@ private:
   const bool* FClosing;
 };
 
+} // namespace
+
 TToolRunner::TToolRunner(QObject* parent) : QObject(parent) {}
 
 TToolRunner::~TToolRunner() {
@@ -55,7 +60,7 @@ bool TToolRunner::Start(std::unique_ptr<legacy::TNgCube> Engine, legacy::TLogVie
   FStop = false;
   FWorkDone = false;
   FEngine = std::move(Engine);
-  FLogView = std::make_unique<TQueuedLogView>(this, LogView, &FClosing);
+  FLogView = std::make_unique<TRunnerLogView>(this, LogView, &FClosing);
   legacy::TNgCube* engine = FEngine.get();
   engine->Log.RichLog = FLogView.get();
   // The engine reads its abort flag only on its own thread: a stop asked for is handed to it at

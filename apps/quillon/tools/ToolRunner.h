@@ -14,8 +14,6 @@
 
 namespace quillon {
 
-class TQueuedLogView;
-
 class TToolRunner : public QObject {
   Q_OBJECT
 public:
@@ -46,7 +44,8 @@ private:
   void Finished();
 
   std::unique_ptr<legacy::TNgCube> FEngine;
-  std::unique_ptr<TQueuedLogView> FLogView;
+  // Hands the engine's log lines to the window's log on the window's thread.
+  std::unique_ptr<legacy::TLogView> FLogView;
   std::thread FThread;
   std::atomic<bool> FStop{false};
   std::atomic<bool> FWorkDone{false};

@@ -464,6 +464,23 @@ TEST(WorkbenchWindow, ToolTabsFollowTheViewerAndTheirKeysBringThemUp) {
   EXPECT_EQ(window->Tools->edtConvInp->text().toStdString(), reads);
 }
 
+// A tool run from its tab, then the window closes cleanly.
+TEST(WorkbenchWindow, ClosesCleanlyAfterATool) {
+  platform::ScopedRecordingUI ui;
+  const std::string reads = testing::SampleCopy("fastq/longreads_original_sanger.fastq");
+  auto window = testing::StartedWindow(reads);
+  window->actConvertFormat->trigger();
+  window->Tools->edtConvInp->setText(QString::fromStdString(reads));
+  window->Tools->btnConvert->click();
+  window->WaitIdle();
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      std::filesystem::exists(TestHome() / "reads/longreads_original_sanger-converted.fasta"));
+  window->close();
+  window.reset();
+  SUCCEED();
+}
+
 TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
   platform::ScopedRecordingUI ui;
   auto window = testing::StartedWindow();
