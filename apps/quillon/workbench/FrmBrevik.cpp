@@ -273,11 +273,7 @@ QWidget* TfrmBrevik::BuildMainTab() {
   EmbedTools();
   rightLayout->addWidget(Tools->pnlToolProgress);
 
-  Explorer->OnOpenFile = [this](const std::string& Path) {
-    if (pgCntrl2->currentWidget() != tabSeqViewer) pgCntrl2->setCurrentWidget(tabGraphs);
-    Explorer->lblInfoExplorer->hide();
-    OpenReadsFile(Path);
-  };
+  Explorer->OnOpenFile = [this](const std::string& Path) { OpenChosenFile(Path); };
   Explorer->OnFileSelected = [this](const std::string& Path) {
     if (LastFile.empty()) LastFile = Path;
   };
@@ -327,14 +323,14 @@ QWidget* TfrmBrevik::BuildSeqViewer() {
   lblCurPage = Named(new QLabel("Page: 0/0", pnlListerBtns), "lblCurPage");
   btnFirstPage = Named(new QPushButton("First page", pnlListerBtns), "btnFirstPage");
   btnNextPage = Named(new QPushButton("Next page", pnlListerBtns), "btnNextPage");
-  auto* jump = Named(new QPushButton("Jump to page", pnlListerBtns), "btnJumpPage");
-  auto* jumpSpin = NewSpin(pnlListerBtns, "spnJumpPage", 1, 1000000, 1);
-  jump->setEnabled(false);
-  jumpSpin->setEnabled(false);
+  btnJumpPage = Named(new QPushButton("Jump to page", pnlListerBtns), "btnJumpPage");
+  spnJumpPage = NewSpin(pnlListerBtns, "spnJumpPage", 1, 1000000, 1);
+  btnJumpPage->setEnabled(false);
+  spnJumpPage->setEnabled(false);
   auto* buttons = new QHBoxLayout(pnlListerBtns);
   buttons->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{lblCurPage, btnFirstPage, btnNextPage, jump, jumpSpin})
+  for (QWidget* w : std::initializer_list<QWidget*>{lblCurPage, btnFirstPage, btnNextPage,
+                                                    btnJumpPage, spnJumpPage})
     buttons->addWidget(w);
   buttons->addStretch(1);
   layout->addWidget(pnlListerBtns);
@@ -574,7 +570,15 @@ void TfrmBrevik::actOpenFileExecute() {
       "All files (*)");
   if (file.isEmpty()) return;
   Explorer->ShowFileInExplorer(file.toStdString());
-  OpenReadsFile(file.toStdString());
+  OpenChosenFile(file.toStdString());
+}
+
+void TfrmBrevik::OpenChosenFile(const std::string& Path) {
+  // The user sees the charts of the file (or its reads, when the list is in front).
+  pgCntrl->setCurrentWidget(tabMain);
+  if (pgCntrl2->currentWidget() != tabSeqViewer) pgCntrl2->setCurrentWidget(tabGraphs);
+  Explorer->lblInfoExplorer->hide();
+  OpenReadsFile(Path);
 }
 
 namespace {
@@ -596,7 +600,7 @@ void TfrmBrevik::dropEvent(QDropEvent* Event) {
   if (file.empty() || Busy()) return;
   Event->acceptProposedAction();
   Explorer->ShowFileInExplorer(file);
-  OpenReadsFile(file);
+  OpenChosenFile(file);
 }
 
 bool TfrmBrevik::Busy() const { return FJob.joinable() || (Tools && Tools->Running()); }
@@ -685,6 +689,9 @@ void TfrmBrevik::EnableGui(bool Enable) {
   for (QWidget* w :
        std::initializer_list<QWidget*>{Explorer->fldExplorer, Explorer->grpEncoding, pnlListerBtns})
     EnableWithChildren(w, Enable);
+  // Jumping to a page is not offered.
+  for (QWidget* jump : std::initializer_list<QWidget*>{btnJumpPage, spnJumpPage})
+    jump->setEnabled(false);
   tabSeqViewer->setEnabled(Enable && FContainer);
   for (QAction* a : {actApplyFilters, actCopyAsFasta, actCopyBases, actCopyName})
     a->setEnabled(Enable);
@@ -973,8 +980,10 @@ void TfrmBrevik::actSaveReportExecute() {
     return;
   }
   const std::string loaded = FContainer->ParserR->FileName;
-  std::filesystem::path proposed = ReportFileNameFor(loaded);
-  if (!FReportFolder.empty()) proposed = FReportFolder / proposed;
+  // The first report goes beside the reads file; later ones where the last one went.
+  const std::filesystem::path folder =
+      FReportFolder.empty() ? std::filesystem::path(loaded).parent_path() : FReportFolder;
+  const std::filesystem::path proposed = folder / ReportFileNameFor(loaded);
   std::string chosen = proposed.string();
   int index = 1;
   if (!AskSaveFile(kReportDialogTitle, kReportDialogFilter, chosen, index)) return;
@@ -1099,6 +1108,9 @@ void TfrmBrevik::FilterBoxChange(TReadsFileType Filter) {
     Graphs->fldGraph[1]->Collaps();
     Graphs->fldGraph[3]->Collaps();
   }
+  // Only FASTQ read names carry a multiplex ID.
+  if (Filter == rfSff && Tools->radSplitIllum->isChecked()) Tools->radSplitCustom->setChecked(true);
+  Tools->radSplitIllum->setEnabled(Filter == rfFastq);
 }
 
 void TfrmBrevik::OpenWebPage(const std::string& Key) {

@@ -108,6 +108,9 @@ public:
   QWidget* pnlListerBtns;
   QLabel* lblCurPage;
   QPushButton *btnFirstPage, *btnNextPage;
+  // Shown, never enabled.
+  QPushButton* btnJumpPage;
+  QSpinBox* spnJumpPage;
   // Loading panel
   QWidget* pnlLoading;
   TGradient* grdLoading;
@@ -129,6 +132,9 @@ public:
 
   // The open dialog of "&Open file..." (Ctrl+O).
   void actOpenFileExecute();
+  // A file the user chose (explorer, open dialog, drop): the charts come to the front (the read
+  // list stays when it is in front) and the file is opened.
+  void OpenChosenFile(const std::string& Path);
   // "&Save report as...": the HTML page with the six chart pictures beside it.
   void actSaveReportExecute();
   // The read list's commands.

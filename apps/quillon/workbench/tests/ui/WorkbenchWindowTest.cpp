@@ -273,6 +273,24 @@ TEST(WorkbenchWindow, FastaFilterSwitchesOffTheQualityOptions) {
   EXPECT_TRUE(window->Graphs->chkGraph1->isEnabled());
 }
 
+// The split by the read names' multiplex ID is offered for FASTQ only; SFF falls back to the
+// barcode list.
+TEST(WorkbenchWindow, MultiplexIdSplitOnlyForFastq) {
+  platform::ScopedRecordingUI ui;
+  auto window = StartedWindow();
+  QRadioButton& byId = *window->Tools->radSplitIllum;
+  // Its group follows the tool's input file; the choice itself follows the filter.
+  auto offered = [&byId] { return byId.isEnabledTo(byId.parentWidget()); };
+  byId.setChecked(true);
+  window->Explorer->FilterBox->setCurrentIndex(1);
+  EXPECT_TRUE(window->Tools->radSplitCustom->isChecked());
+  EXPECT_FALSE(offered());
+  window->Explorer->FilterBox->setCurrentIndex(2);
+  EXPECT_FALSE(offered());
+  window->Explorer->FilterBox->setCurrentIndex(0);
+  EXPECT_TRUE(offered());
+}
+
 TEST(WorkbenchWindow, AdaptorChoicesFollowTheirSwitch) {
   platform::ScopedRecordingUI ui;
   auto window = StartedWindow();
@@ -300,6 +318,9 @@ TEST(WorkbenchWindow, ADroppedFileIsOpened) {
   platform::ScopedRecordingUI ui;
   const std::string reads = testing::SampleCopy("sff/E3MFGYR02_random_10_reads.sff");
   auto window = testing::StartedWindow();
+  // Dropped while another page is in front, the file's charts come to the front.
+  window->pgCntrl->setCurrentWidget(window->tabSettings);
+  window->pgCntrl2->setCurrentWidget(window->tabDemux);
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(reads))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -313,6 +334,8 @@ TEST(WorkbenchWindow, ADroppedFileIsOpened) {
   EXPECT_EQ(window->pgCntrl->tabText(0), "SFF Editor");
   EXPECT_FALSE(window->Graphs->mmoDetails2->isHidden()) << "the flow characters show";
   EXPECT_NE(window->Graphs->mmoDetails->toPlainText().indexOf("Key sequence: TCAG"), -1);
+  EXPECT_EQ(window->pgCntrl->currentWidget(), window->tabMain);
+  EXPECT_EQ(window->pgCntrl2->currentWidget(), window->tabGraphs);
 }
 
 } // namespace
@@ -491,15 +514,16 @@ TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
 
   window->OpenReadsFile(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
   window->WaitIdle();
-  std::string proposed;
+  std::filesystem::path proposed;
   window->AskSaveFile = [&](const std::string& Title, const std::string&, std::string& File, int&) {
     EXPECT_EQ(Title, "Save report as...");
-    proposed = std::filesystem::path(File).filename().string();
+    proposed = File;
     File = (TestHome() / "report/run").string();
     return true;
   };
   window->actSaveReport->trigger();
-  EXPECT_EQ(proposed, "longreads_original_sanger.htm");
+  // The first report is proposed beside the reads.
+  EXPECT_EQ(proposed, TestHome() / "reads/longreads_original_sanger.htm");
   const std::string page = ReadFileBytes(TestHome() / "report/run.htm");
   EXPECT_NE(page.find("longreads_original_sanger.fastq"), std::string::npos);
   EXPECT_NE(page.find("Total reads: 10"), std::string::npos);
@@ -516,6 +540,9 @@ TEST(WorkbenchWindow, SavesTheReportWithItsSixPictures) {
                                        out, status));
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, "");
+  // The next report is proposed where the last one went.
+  window->actSaveReport->trigger();
+  EXPECT_EQ(proposed, TestHome() / "report/longreads_original_sanger.htm");
 }
 
 } // namespace
@@ -530,6 +557,9 @@ TEST(WorkbenchReadList, ShowsTheReadsAndCopiesTheCurrentOne) {
       testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
   TNGLister& list = *window->Lister;
   EXPECT_TRUE(window->tabSeqViewer->isEnabled());
+  EXPECT_TRUE(window->btnNextPage->isEnabled());
+  EXPECT_FALSE(window->btnJumpPage->isEnabled()) << "jumping to a page is not offered";
+  EXPECT_FALSE(window->spnJumpPage->isEnabled());
   EXPECT_EQ(list.Container(), window->Container1());
   EXPECT_FALSE(list.IsEmpty());
   EXPECT_EQ(window->lblCurPage->text().toStdString(), list.GetCurPage());
