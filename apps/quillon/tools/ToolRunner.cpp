@@ -1,50 +1,10 @@
 #include "apps/quillon/tools/ToolRunner.h"
 
+#include "foundation-legacy/ui/GuiThreadLogView.h"
+
 #include <QCoreApplication>
 
 namespace quillon {
-namespace {
-
-// Passes every log call to the window's log on the window's thread. Local to this file: the
-// window has a log view of the same name, and two classes of one name in one program would
-// share one vtable.
-class TRunnerLogView : public legacy::TLogView {
-public:
-  // Closing: set on the window's thread when the lines are no longer wanted (the window's log
-  // may be gone).
-  TRunnerLogView(QObject* Context, legacy::TLogView* Target, const bool* Closing)
-      : FContext(Context), FTarget(Target), FClosing(Closing) {}
-
-  void AddVerb(const std::string& M) override { Post(&legacy::TLogView::AddVerb, M); }
-  void AddHint(const std::string& M) override { Post(&legacy::TLogView::AddHint, M); }
-  void AddInfo(const std::string& M) override { Post(&legacy::TLogView::AddInfo, M); }
-  void AddPath(const std::string& M) override { Post(&legacy::TLogView::AddPath, M); }
-  void AddWarn(const std::string& M) override { Post(&legacy::TLogView::AddWarn, M); }
-  void AddError(const std::string& M) override { Post(&legacy::TLogView::AddError, M); }
-  void AddBold(const std::string& M) override { Post(&legacy::TLogView::AddBold, M); }
-  void AddMsg(const std::string& M) override { Post(&legacy::TLogView::AddMsg, M); }
-  void Clear() override {}
-  void SetVerbosity(int) override {}
-
-private:
-  void Post(void (legacy::TLogView::*Add)(const std::string&), const std::string& Text) {
-    if (!FTarget) return;
-    legacy::TLogView* target = FTarget;
-    const bool* closing = FClosing;
-    QMetaObject::invokeMethod(
-        FContext,
-        [target, closing, Add, Text] {
-          if (!*closing) (target->*Add)(Text);
-        },
-        Qt::QueuedConnection);
-  }
-
-  QObject* FContext;
-  legacy::TLogView* FTarget;
-  const bool* FClosing;
-};
-
-} // namespace
 
 TToolRunner::TToolRunner(QObject* parent) : QObject(parent) {}
 
@@ -60,7 +20,7 @@ bool TToolRunner::Start(std::unique_ptr<legacy::TNgCube> Engine, legacy::TLogVie
   FStop = false;
   FWorkDone = false;
   FEngine = std::move(Engine);
-  FLogView = std::make_unique<TRunnerLogView>(this, LogView, &FClosing);
+  FLogView = std::make_unique<legacy::TGuiThreadLogView>(this, LogView, &FClosing, false);
   legacy::TNgCube* engine = FEngine.get();
   engine->Log.RichLog = FLogView.get();
   // The engine reads its abort flag only on its own thread: a stop asked for is handed to it at

@@ -421,6 +421,11 @@ void TNGLister::DrawCell(int aCol, int aRow, const QRect& rect, foundation::TGri
   case colAvQuality:
   case colTrimAvQuality: {
     const int q = aCol == colAvQuality ? read->AvQualEntire() : read->AvQualGoodBases();
+    // The middle quality colours read only just with black or white: the digits are drawn in
+    // full ink, as smoothed edges would fall below readable there.
+    QFont digits = font();
+    digits.setStyleStrategy(QFont::NoAntialias);
+    p->setFont(digits);
     centred(CellText(aCol, aRow), selected || !read->HasQualities() ? back : QualityBack(q));
     break;
   }

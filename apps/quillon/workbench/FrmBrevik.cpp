@@ -9,13 +9,13 @@
 #include "apps/quillon/workbench/ExplorerPanel.h"
 #include "apps/quillon/workbench/GraphPanels.h"
 #include "apps/quillon/workbench/OptionPanels.h"
-#include "apps/quillon/workbench/QueuedLogView.h"
 #include "apps/quillon/workbench/WorkbenchControls.h"
 #include "apps/quillon/workbench/core/WorkbenchTexts.h"
 #include "foundation-legacy/FileRoutines.h"
 #include "foundation-legacy/FoundationServices.h"
 #include "foundation-legacy/MessageBoxes.h"
 #include "foundation-legacy/WorkbenchRoutines.h"
+#include "foundation-legacy/ui/GuiThreadLogView.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/RichLog.h"
 #include "foundation/csExecuteShell.h"
@@ -77,7 +77,7 @@ TfrmBrevik::TfrmBrevik() {
   BuildMenus();
   pgCntrl = Named(new QTabWidget(this), "pgCntrl");
   tabMain = BuildMainTab();
-  FLogView = std::make_unique<TQueuedLogView>(Explorer->MainLog);
+  FLogView = std::make_unique<legacy::TGuiThreadLogView>(Explorer->MainLog);
   Tools->Host.Log = FLogView.get();
   pgCntrl->addTab(tabMain, "Fastq Editor");
   tabSettings = BuildSettingsTab();

@@ -29,12 +29,15 @@ class QTabWidget;
 
 class QScrollBar;
 
+namespace legacy {
+class TGuiThreadLogView;
+}
+
 namespace quillon {
 
 class TExplorerPanel;
 class TGraphPanels;
 class TOptionPanels;
-class TQueuedLogView;
 class TWorkbenchTools;
 class TNGLister;
 class TGradient;
@@ -179,7 +182,7 @@ private:
                          int& FilterIndex);
 
   std::unique_ptr<TCubeProces> FContainer;
-  std::unique_ptr<TQueuedLogView> FLogView;
+  std::unique_ptr<legacy::TGuiThreadLogView> FLogView;
   std::thread FJob;
   std::chrono::steady_clock::time_point FPassStart; // set before the worker starts
   std::function<void(bool)> FJobDone;

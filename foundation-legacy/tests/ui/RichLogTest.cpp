@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/RecordingUserInteraction.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/testing/TextContrast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,6 +91,37 @@ TEST(LegacyRichLog, TakesARamLogsLinesAndItsMessages) {
   legacy::CopyToClipboard(saved);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
             "bold line\r\ninfo line\r\nplain line");
+}
+
+// Every program on this log shows every level readably: a line too light for the log's paper (the
+// hints' grey, the warnings' orange) is drawn in a darker shade, while the line and the saved
+// file keep the logged colour.
+TEST(LegacyRichLog, EveryLevelReadsWhileTheFileKeepsTheLoggedColour) {
+  TRichLog log;
+  log.SetVerbosity(legacy::lvlVerbose);
+  log.AddVerb("Reading the file header.");
+  log.AddHint("Done filtering.");
+  log.AddInfo("The file holds 12 reads.");
+  log.AddPath("/data/run1/reads.fastq");
+  log.AddWarn("Some reads have no qualities.");
+  log.AddError("Cannot open the output file.");
+  log.AddBold("Summary");
+  log.AddMsg("The file is indexed");
+  log.FlushPending();
+  log.resize(420, 260);
+  log.show();
+  QApplication::processEvents();
+  const auto texts = testing_support::MeasureTexts(log, log, log.grab().toImage());
+  EXPECT_GE(texts.size(), 8u);
+  EXPECT_EQ(testing_support::LowContrastReport(texts).toStdString(), "");
+  EXPECT_EQ(log.LineColor(1), 0x808080u);
+  EXPECT_EQ(log.LineColor(4), 0x0058DFu);
+  const auto rtf = TestHome() / "levels.rtf";
+  log.SaveAsRtf(rtf);
+  foundation::TRichLog loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(rtf));
+  EXPECT_EQ(loaded.LineColor(1), 0x808080u);
+  EXPECT_EQ(loaded.LineColor(4), 0x0058DFu);
 }
 
 TEST(LegacyRichLog, SavesOnlyWhereItCanWrite) {

@@ -3,6 +3,7 @@
 #include "apps/quillon/widgets/BigLister.h"
 #include "apps/quillon/widgets/tests/ListerFixture.h"
 #include "platform/RecordingUserInteraction.h"
+#include "platform/testing/TextContrast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -206,6 +207,28 @@ TEST_F(ListerTest, CellsShowLengthsQualitiesAndTheTrimmedPart) {
             "tail\t30\t" +
                 std::to_string(q) + "\t\t" + std::to_string(trimmed) +
                 "\t40\tACGTACGTACGTACGTACGTACGTACGTAC\n");
+}
+
+// The digits of an average quality read on the cell's quality colour, whatever the band: one
+// read of each quality from 0 to 93, every quality cell measured as drawn.
+TEST_F(ListerTest, QualityDigitsReadOnEveryQualityColour) {
+  std::string text;
+  for (int q = 0; q <= 93; ++q)
+    text += "@q" + std::to_string(q) + "\nACGTACGTACGTACGTACGT\n+\n" +
+            std::string(20, char(33 + q)) + "\n";
+  ShowRows(100);
+  auto engine = ProcessedEngine("bands.fastq", text);
+  lister.AssignContainer(engine.get());
+  ASSERT_EQ(lister.RowCount(), 95);
+  const QImage shot = lister.viewport()->grab().toImage();
+  std::vector<testing_support::RTextContrast> cells;
+  for (int row = 1; row < lister.RowCount(); ++row)
+    for (const int col : {TNGLister::colAvQuality, TNGLister::colTrimAvQuality}) {
+      const QString name = QString("%1 of %2").arg(col).arg(QString::fromStdString(NameAt(row)));
+      cells.push_back(testing_support::MeasureArea(shot, lister.CellRect(col, row), name));
+    }
+  EXPECT_EQ(lister.CellText(TNGLister::colAvQuality, 94), "93");
+  EXPECT_EQ(testing_support::LowContrastReport(cells).toStdString(), "");
 }
 
 TEST_F(ListerTest, FastaReadsShowNoQualities) {
