@@ -12,17 +12,21 @@ TGuiThreadLogView::TGuiThreadLogView(QObject* Context, TLogView* Target, const b
 
 TGuiThreadLogView::TGuiThreadLogView(TRichLog* Target) : TGuiThreadLogView(Target, Target) {}
 
-void TGuiThreadLogView::Post(void (TLogView::*Add)(const std::string&), const std::string& Mesaj) {
+void TGuiThreadLogView::Queue(std::function<void(TLogView&)> Call) {
   QObject* context = FContext.data();
   if (!context || !FTarget) return;
   TLogView* target = FTarget;
   const bool* closing = FClosing;
   QMetaObject::invokeMethod(
       context,
-      [target, closing, Add, Mesaj] {
-        if (!closing || !*closing) (target->*Add)(Mesaj);
+      [target, closing, call = std::move(Call)] {
+        if (!closing || !*closing) call(*target);
       },
       Qt::QueuedConnection);
+}
+
+void TGuiThreadLogView::Post(void (TLogView::*Add)(const std::string&), const std::string& Mesaj) {
+  Queue([Add, Mesaj](TLogView& target) { (target.*Add)(Mesaj); });
 }
 
 void TGuiThreadLogView::AddVerb(const std::string& M) { Post(&TLogView::AddVerb, M); }
@@ -35,16 +39,7 @@ void TGuiThreadLogView::AddBold(const std::string& M) { Post(&TLogView::AddBold,
 void TGuiThreadLogView::AddMsg(const std::string& M) { Post(&TLogView::AddMsg, M); }
 
 void TGuiThreadLogView::Clear() {
-  QObject* context = FContext.data();
-  if (!FPassClear || !context || !FTarget) return;
-  TLogView* target = FTarget;
-  const bool* closing = FClosing;
-  QMetaObject::invokeMethod(
-      context,
-      [target, closing] {
-        if (!closing || !*closing) target->Clear();
-      },
-      Qt::QueuedConnection);
+  if (FPassClear) Queue([](TLogView& target) { target.Clear(); });
 }
 
 } // namespace legacy

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace legacy {
 
 class TRichLog;
@@ -33,6 +35,7 @@ public:
   void SetVerbosity(int) override {}
 
 private:
+  void Queue(std::function<void(TLogView&)> Call);
   void Post(void (TLogView::*Add)(const std::string&), const std::string& Mesaj);
 
   QPointer<QObject> FContext;
