@@ -24,13 +24,19 @@ void Settle() {
     QApplication::processEvents();
 }
 
-TEST(QuillonReadableColours, EveryPageOfTheMainWindow) {
-  platform::ScopedRecordingUI ui;
+// The window at a size where it reads whole, with sample reads loaded, in the program's font.
+std::unique_ptr<TfrmBrevik> ShownWindow() {
   platform::InstallUiFont();
   auto window =
       testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
   window->resize(1300, 900);
   window->show();
+  return window;
+}
+
+TEST(QuillonReadableColours, EveryPageOfTheMainWindow) {
+  platform::ScopedRecordingUI ui;
+  auto window = ShownWindow();
   Settle();
   std::vector<RTextContrast> texts;
   for (QTabWidget* pages : {window->pgCntrl, window->pgCntrl2}) {
@@ -51,11 +57,7 @@ TEST(QuillonReadableColours, EveryPageOfTheMainWindow) {
 // (hints in light grey among them) and the read list's quality digits on their quality colours.
 TEST(QuillonReadableColours, LogLinesAndReadListCells) {
   platform::ScopedRecordingUI ui;
-  platform::InstallUiFont();
-  auto window =
-      testing::StartedWindow(testing::SampleCopy("fastq/longreads_original_sanger.fastq"));
-  window->resize(1300, 900);
-  window->show();
+  auto window = ShownWindow();
   legacy::TRichLog& log = *window->Explorer->MainLog;
   log.Clear();
   log.SetVerbosity(legacy::lvlVerbose);
