@@ -21,6 +21,14 @@
 namespace quillon {
 namespace {
 
+// A caller's step is taken only when it is not finer than the automatic one (the axis then keeps
+// at most about MostTicks ticks, however far the data reach) and still leaves a labelled tick
+// above zero (a step of 10 on a count of 3 would label only the 0).
+int TickStep(int Asked, int Extent, int MostTicks) {
+  const int automatic = std::max(Extent / MostTicks, 1);
+  return Asked > automatic && Asked * 2 <= Extent ? Asked : automatic;
+}
+
 int R51(double x) { return static_cast<int>(legacy::round51(x)); }
 
 // The chart's font at a size in points, laid out for 96 dpi whatever the picture's resolution.
@@ -199,10 +207,8 @@ void TFastQChart::ComputeExtents() {
   XAxis.ScaleFactor = double(XAxis.LengthPx) / XAxis.LengthDp;
   YAxis.ScaleFactor = double(YAxis.LengthPx) / YAxis.LengthDp;
   FHalfSlot = FShiftHalfTick ? XAxis.ScaleFactor / 2 : 0;
-  // A caller's step is taken only when it is not finer than the automatic one: the axis then
-  // keeps at most about 50 (X) or 10 (Y) ticks, however far the data reach.
-  XAxis.FTickEvery = std::max(XAxis.TickEvery, std::max(XAxis.LengthDp / 50, 1));
-  YAxis.FTickEvery = std::max(YAxis.TickEvery, std::max(YAxis.LengthDp / 10, 1));
+  XAxis.FTickEvery = TickStep(XAxis.TickEvery, XAxis.LengthDp, 50);
+  YAxis.FTickEvery = TickStep(YAxis.TickEvery, YAxis.LengthDp, 10);
 }
 
 void TFastQChart::DrawXAxis(QPainter& Painter) {

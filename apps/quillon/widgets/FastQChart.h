@@ -64,8 +64,9 @@ struct TAxis {
   int LengthPx = 0;         // extent in pixels
   double ScaleFactor = 1.0; // pixels per data unit
   double FTickEvery = 1.0;  // data units between ticks, computed at each drawing
-  // Data units between ticks asked for by the caller; 0 or a step finer than the automatic
-  // one (the X extent div 50, the Y extent div 10, at least 1): the automatic step.
+  // Data units between ticks asked for by the caller; 0, a step finer than the automatic one
+  // (the X extent div 50, the Y extent div 10, at least 1) or one over half the extent: the
+  // automatic step.
   int TickEvery = 0;
   int Offset = 0;                  // added to the tick value shown
   std::vector<std::string> Labels; // tick labels used when ShowTickValues is off

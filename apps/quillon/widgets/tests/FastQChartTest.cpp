@@ -91,6 +91,17 @@ TEST_F(ChartTest, ExtentsFollowTheData) {
   chart.DrawGraph();
   EXPECT_EQ(chart.XAxis.FTickEvery, 4);
 
+  // A step that would leave only the 0 labelled is not taken either: small files keep a scale.
+  c->DataPoints[10] = 3;
+  chart.YAxis.TickEvery = 20;
+  chart.DrawGraph();
+  EXPECT_EQ(chart.YAxis.LengthDp, 154); // the whisker's 150
+  EXPECT_EQ(chart.YAxis.FTickEvery, 20);
+  w->DataPoints2 = {2};
+  w->DataPoints = {1};
+  chart.DrawGraph();
+  EXPECT_EQ(chart.YAxis.FTickEvery, 1);
+
   chart.SetScaleDownYAxis(false);
   chart.YAxis.LengthDp = 400;
   chart.DrawGraph();
