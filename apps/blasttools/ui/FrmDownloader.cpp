@@ -12,6 +12,7 @@
 #include "foundation-legacy/Round51.h"
 #include "foundation-legacy/WebDownload.h"
 #include "foundation-legacy/ui/FileRoutinesUi.h"
+#include "foundation-legacy/ui/GuiThreadLogView.h"
 #include "foundation-legacy/ui/QuarnControls.h"
 #include "foundation-legacy/ui/QuarnIniFile.h"
 #include "foundation-legacy/ui/RichLog.h"
@@ -91,49 +92,6 @@ std::string VersionLabel() { return foundation::TAppData::GetVersionInfo(false);
 
 } // namespace
 
-// Passes the engine's log lines, from whichever thread, to the window's log on its own thread.
-class TfrmDownloader::TQueuedLogView : public legacy::TLogView {
-public:
-  explicit TQueuedLogView(TfrmDownloader* Window) : FWindow(Window) {}
-  void AddVerb(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddVerb(m); });
-  }
-  void AddHint(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddHint(m); });
-  }
-  void AddInfo(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddInfo(m); });
-  }
-  void AddPath(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddPath(m); });
-  }
-  void AddWarn(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddWarn(m); });
-  }
-  void AddError(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddError(m); });
-  }
-  void AddBold(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddBold(m); });
-  }
-  void AddMsg(const std::string& m) override {
-    Post([m](legacy::TRichLog& l) { l.AddMsg(m); });
-  }
-  void Clear() override {
-    Post([](legacy::TRichLog& l) { l.Clear(); });
-  }
-  // The window's track bar decides what is shown.
-  void SetVerbosity(int) override {}
-
-private:
-  void Post(std::function<void(legacy::TRichLog&)> Call) {
-    TfrmDownloader* window = FWindow;
-    QMetaObject::invokeMethod(
-        window, [window, Call] { Call(*window->Log); }, Qt::QueuedConnection);
-  }
-  TfrmDownloader* FWindow;
-};
-
 void TKelvaneGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const foundation::TGridCoord cell = MouseCoord(at.x(), at.y());
@@ -153,8 +111,6 @@ void TKelvaneGrid::DrawCell(int aCol, int aRow, const QRect& rect,
 TfrmDownloader::TfrmDownloader(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmDownloader");
   setMinimumSize(240, 500);
-  FLogView = std::make_unique<TQueuedLogView>(this);
-  FEngineLog.RichLog = FLogView.get();
 
   pgCrtl = new QTabWidget(this);
   pgCrtl->setObjectName("pgCrtl");
@@ -290,6 +246,9 @@ QWidget* TfrmDownloader::BuildMainPage() {
   auto* bottomLayout = new QVBoxLayout(bottom);
   bottomLayout->setContentsMargins(0, 0, 0, 0);
   Log = new legacy::TRichLog(bottom);
+  // The engine logs from its worker thread; its lines reach this log on the window's thread.
+  FLogView = std::make_unique<legacy::TGuiThreadLogView>(Log);
+  FEngineLog.RichLog = FLogView.get();
   Log->setObjectName("Log");
   trkVerbosity = new TRichLogTrckbr(bottom);
   trkVerbosity->setObjectName("trkVerbosity");

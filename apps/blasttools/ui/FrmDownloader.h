@@ -143,8 +143,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  class TQueuedLogView;
-
   QWidget* BuildMainPage();
   QWidget* BuildSettingsPage();
   QWidget* BuildAboutPage();
@@ -172,7 +170,7 @@ private:
 
   download::TFtpClient FFtp;
   legacy::TRamLog FEngineLog;
-  std::unique_ptr<TQueuedLogView> FLogView;
+  std::unique_ptr<legacy::TLogView> FLogView;
   std::unique_ptr<TBlastKelvane> FCatalogue;
   std::thread FWorker;
   std::atomic<bool> FRunning{false};
